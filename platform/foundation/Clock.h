@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+// Where "now" comes from. The application runs on the real clock; tests install
+// a VirtualClock so that timers and delays run on demand, never by sleeping.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Seconds since 1970-01-01 00:00 UTC.
+    virtual double now() const = 0;
+
+    static Clock& current();
+    static void setCurrent(std::shared_ptr<Clock> clock);
+};
+
+class RealClock : public Clock {
+public:
+    double now() const override;
+};
+
+class VirtualClock : public Clock {
+public:
+    explicit VirtualClock(double start = 0) : now_(start) {}
+    double now() const override { return now_; }
+    // Only the run loop moves a virtual clock forward (RunLoop::advance), so
+    // every timer that falls due on the way fires at its own instant.
+    void set(double t) { now_ = t; }
+
+private:
+    double now_;
+};

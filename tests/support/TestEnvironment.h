@@ -1,0 +1,28 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/foundation/Clock.h"
+
+// Every test case gets a fresh container folder, a virtual clock at a fixed
+// instant and freshly reset process-wide services, so no case sees another's state.
+class DrivloTest : public ::testing::Test {
+protected:
+    // 2024-03-15 12:00:00 UTC, a Friday.
+    static constexpr double kStartTime = 1710504000;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::filesystem::path& home() const { return home_; }
+    VirtualClock& clock() { return *clock_; }
+
+private:
+    std::filesystem::path home_;
+    std::shared_ptr<VirtualClock> clock_;
+};
+
+// The shared/ folder beside the project (tracks and other real inputs).
+std::filesystem::path sharedDir();
