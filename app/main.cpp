@@ -1,6 +1,57 @@
+// The application's main job: starts the store as the application does at
+// launch and tells where its files are.
 #include <cstdio>
+#include <memory>
+
+#include "platform/data/NSPersistentContainer.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "store/AppCentral.h"
+#include "store/AppDelegateStore.h"
+#include "store/AppSettingManager.h"
+#include "store/logging/FileLogger.h"
+
+namespace {
+// Every getter writes its default back on a missing key, so a first run leaves
+// the complete settings file behind.
+void readEverySetting() {
+    AppSettingManager::appUnitStringIs();
+    AppSettingManager::getCurrecy();
+    AppSettingManager::firstTimeAuthSettings();
+    AppSettingManager::getCurrentAppVersion();
+    AppSettingManager::getPreviousAppVersion();
+    AppSettingManager::appInstallDate();
+    AppSettingManager::isNewMileageRatings();
+    AppSettingManager::appReviewReminderArray();
+    AppSettingManager::appReviewAlertShowAgain();
+    AppSettingManager::isAutoDetect();
+    AppSettingManager::isDailyReminderAlert();
+    AppSettingManager::isEmailSubscription();
+    AppSettingManager::getMiles();
+    AppSettingManager::getDefaultMileageaType();
+    AppSettingManager::getDefaultVehicle();
+    AppSettingManager::isCaptureShortTrips();
+    AppSettingManager::dailyAlertExpiryDate();
+    AppSettingManager::weeklyAlertExpiryDate();
+    AppSettingManager::userType();
+    AppSettingManager::canShowReviewPrompt();
+    AppSettingManager::appLaunchCount();
+}
+}  // namespace
 
 int main() {
-    std::puts("Drivlo");
+    FileLogger::instance().writeToTextFileWithText("appDelegate -> didFinishalLaunchingWithOptions -> Start");
+
+    auto delegate = std::make_shared<AppDelegateStore>();
+    auto container = delegate->persistentContainer();
+    AppCentral::instance().setContext(container->viewContext());
+    AppCentral::instance().setDelegate(delegate);
+    readEverySetting();
+    delegate->saveContext();
+
+    std::printf("Drivlo container: %s\n", Container::root().c_str());
+    std::printf("Store:    %s\n", container->storeURL().c_str());
+    std::printf("Settings: %s\n", (Container::preferencesDirectory() / "drivlo.settings.json").c_str());
+    std::printf("Log:      %s\n", FileLogger::logFilePath().c_str());
     return 0;
 }

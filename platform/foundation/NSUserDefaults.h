@@ -14,8 +14,11 @@
 using Bytes = std::vector<std::uint8_t>;
 
 // The per-user key-value store: one JSON file "<container>/Library/Preferences/
-// drivlo.settings.json" holding typed values (bool, string, number, date, data).
-// Reads may come from any thread.
+// drivlo.settings.json" holding typed values (bool, string, number, date, data,
+// JSON object), each key as {"type": ..., "value": ...}. The file is read at the
+// first use. A file that cannot be read or parsed counts as empty, and before the
+// next write it is kept beside as "<name>.corrupt", so nothing is lost unseen.
+// Any thread may read and write.
 class NSUserDefaults {
 public:
     static NSUserDefaults& standardUserDefaults();
@@ -52,9 +55,15 @@ public:
 private:
     void set(const std::string& key, nlohmann::json typed);
     std::optional<nlohmann::json> typed(const std::string& key, const char* type) const;
+    // Callers hold mutex_.
+    void loadLocked() const;
+    bool writeLocked();
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;
-    nlohmann::json values_ = nlohmann::json::object();
+    mutable nlohmann::json values_ = nlohmann::json::object();
+    mutable bool loaded_ = false;
+    // The file on disk could not be read; it is kept aside before being replaced.
+    mutable bool corrupt_ = false;
     bool dirty_ = false;
 };

@@ -3,6 +3,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/foundation/DeviceInfoProvider.h"
+#include "platform/foundation/NSLocale.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
+
 void DrivloTest::SetUp() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "drivlo-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -11,10 +19,22 @@ void DrivloTest::SetUp() {
     clock_ = std::make_shared<VirtualClock>(kStartTime);
     Clock::setCurrent(clock_);
     // Process-wide services are reset here as they appear.
+    RunLoop::resetMain();
+    NSNotificationCenter::resetDefaultCenter();
+    NSUserDefaults::resetStandardUserDefaults();
+    UIApplication::resetSharedApplication();
+    // Dates are shown in New York, not UTC, so a case that mixes up local and
+    // GMT fails here whatever the machine's own zone and language are.
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("America/New_York"));
+    NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX"));
+    DeviceInfoProvider::setCurrent(std::nullopt);
 }
 
 void DrivloTest::TearDown() {
+    RunLoop::resetMain();
     Clock::setCurrent(nullptr);
+    // Pending settings are written now, into this case's container, not after it is gone.
+    NSUserDefaults::resetStandardUserDefaults();
     std::error_code ec;
     std::filesystem::remove_all(home_, ec);
 }

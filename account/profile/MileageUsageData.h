@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+// The usage figures the application reports to the cloud profile.
+class MileageUsageData {
+public:
+    // Adds one to the shared profile's counter of a mileage type ("Business",
+    // "Personal", "Medical", "Charity"; any other name changes no counter),
+    // then writes the whole profile record.
+    void updateUserTypeCount(const std::string& mileageType);
+};

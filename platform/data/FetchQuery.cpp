@@ -1,0 +1,109 @@
+#include "platform/data/FetchQuery.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/data/SqliteDatabase.h"
+
+namespace {
+const char* sqlOperator(NSPredicate::Op op) {
+    switch (op) {
+        case NSPredicate::Op::Equal: return "=";
+        case NSPredicate::Op::NotEqual: return "<>";
+        case NSPredicate::Op::Less: return "<";
+        case NSPredicate::Op::LessOrEqual: return "<=";
+        case NSPredicate::Op::Greater: return ">";
+        case NSPredicate::Op::GreaterOrEqual: return ">=";
+    }
+    return "=";
+}
+
+bool comparable(const NSAttributeValue& value, NSAttributeType type) {
+    if (attributeValueFits(value, type)) return true;
+    // Whole and fractional numbers compare by value in SQL, so either may be used.
+    bool number = std::holds_alternative<std::int64_t>(value) || std::holds_alternative<double>(value);
+    return number && (type == NSAttributeType::Integer || type == NSAttributeType::Double);
+}
+
+std::optional<std::string> whereClause(const NSEntityDescription& entity, const NSPredicate& predicate,
+                                       FetchQuery& query) {
+    if (predicate.kind() == NSPredicate::Kind::Comparison) {
+        auto index = entity.indexOfAttribute(predicate.key());
+        if (!index) return "entity \"" + entity.name + "\" has no attribute \"" + predicate.key() + "\"";
+        auto type = entity.attributes[*index].type;
+        if (type == NSAttributeType::Decimal)
+            return "decimal attribute \"" + predicate.key() + "\" cannot be compared in a fetch";
+        if (!comparable(predicate.value(), type))
+            return "attribute \"" + predicate.key() + "\" is a " + attributeTypeName(type) + ", compared with a " +
+                   attributeValueTypeName(predicate.value());
+        query.sql += quoteSqlIdentifier(predicate.key()) + " " + sqlOperator(predicate.op()) + " ?";
+        query.bindings.push_back(predicate.value());
+        return std::nullopt;
+    }
+    const auto& parts = predicate.subpredicates();
+    if (parts.empty()) {
+        query.sql += predicate.kind() == NSPredicate::Kind::And ? "1" : "0";
+        return std::nullopt;
+    }
+    const char* joiner = predicate.kind() == NSPredicate::Kind::And ? " AND " : " OR ";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) query.sql += joiner;
+        query.sql += "(";
+        if (auto failure = whereClause(entity, *parts[i], query)) return failure;
+        query.sql += ")";
+    }
+    return std::nullopt;
+}
+
+// FROM ... WHERE ... ORDER BY ... LIMIT ..., shared by both queries.
+std::optional<std::string> tail(const NSEntityDescription& entity, const NSFetchRequest& request,
+                                 FetchQuery& query) {
+    query.sql += " FROM " + quoteSqlIdentifier(entity.name);
+    if (request.predicate) {
+        if (request.predicate->refusal()) return *request.predicate->refusal();
+        query.sql += " WHERE ";
+        if (auto failure = whereClause(entity, *request.predicate, query)) return failure;
+    }
+    query.sql += " ORDER BY ";
+    for (const auto& sort : request.sortDescriptors) {
+        auto index = entity.indexOfAttribute(sort.key);
+        if (!index) return "entity \"" + entity.name + "\" has no attribute \"" + sort.key + "\" to sort by";
+        // Decimals are kept as text, which would sort "10" before "9".
+        if (entity.attributes[*index].type == NSAttributeType::Decimal)
+            return "decimal attribute \"" + sort.key + "\" cannot be sorted by in a fetch";
+        query.sql += quoteSqlIdentifier(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
+    }
+    // Ties, and requests without a sort, keep the order of insertion.
+    query.sql += quoteSqlIdentifier(kStorePrimaryKeyColumn) + " ASC";
+    if (request.fetchLimit) {
+        query.sql += " LIMIT ?";
+        constexpr auto most = std::size_t(INT64_MAX);
+        query.bindings.emplace_back(std::int64_t(std::min(*request.fetchLimit, most)));
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<FetchQuery> FetchQuery::select(const NSEntityDescription& entity, const NSFetchRequest& request,
+                                              std::string* error) {
+    FetchQuery query;
+    query.sql = "SELECT " + quoteSqlIdentifier(kStorePrimaryKeyColumn);
+    for (const auto& attribute : entity.attributes) query.sql += ", " + quoteSqlIdentifier(attribute.name);
+    if (auto failure = tail(entity, request, query)) {
+        *error = *failure;
+        return std::nullopt;
+    }
+    return query;
+}
+
+std::optional<FetchQuery> FetchQuery::count(const NSEntityDescription& entity, const NSFetchRequest& request,
+                                            std::string* error) {
+    FetchQuery query;
+    query.sql = "SELECT count(*) FROM (SELECT 1";
+    if (auto failure = tail(entity, request, query)) {
+        *error = *failure;
+        return std::nullopt;
+    }
+    query.sql += ")";
+    return query;
+}

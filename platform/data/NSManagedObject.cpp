@@ -1,0 +1,93 @@
+#include "platform/data/NSManagedObject.h"
+
+#include "platform/data/NSManagedObjectContext.h"
+#include "platform/foundation/SystemLog.h"
+
+NSManagedObject::NSManagedObject(std::weak_ptr<NSManagedObjectContext> context,
+                                 std::shared_ptr<const NSManagedObjectModel> model, size_t entityIndex,
+                                 std::int64_t rowid, std::vector<NSAttributeValue> values)
+    : context_(std::move(context)),
+      model_(std::move(model)),
+      entityIndex_(entityIndex),
+      rowid_(rowid),
+      values_(std::move(values)) {}
+
+const std::string& NSManagedObject::entityName() const { return entity().name; }
+
+NSAttributeValue NSManagedObject::valueForKey(const std::string& key) const {
+    auto index = entity().indexOfAttribute(key);
+    if (!index) {
+        SystemLog::write("NSManagedObject: entity \"" + entityName() + "\" has no attribute \"" + key + "\"");
+        return {};
+    }
+    return detached_ ? NSAttributeValue() : values_[*index];
+}
+
+const NSAttributeValue* NSManagedObject::checkedValue(const std::string& key, NSAttributeType type) const {
+    auto index = entity().indexOfAttribute(key);
+    if (!index) {
+        SystemLog::write("NSManagedObject: entity \"" + entityName() + "\" has no attribute \"" + key + "\"");
+        return nullptr;
+    }
+    auto actual = entity().attributes[*index].type;
+    if (actual != type) {
+        SystemLog::write("NSManagedObject: attribute \"" + key + "\" of \"" + entityName() + "\" is a " +
+                         attributeTypeName(actual) + ", read as a " + attributeTypeName(type));
+        return nullptr;
+    }
+    return detached_ ? nullptr : &values_[*index];
+}
+
+namespace {
+template <class T>
+std::optional<T> as(const NSAttributeValue* value) {
+    if (value)
+        if (const T* v = std::get_if<T>(value)) return *v;
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> NSManagedObject::stringValue(const std::string& key) const {
+    return as<std::string>(checkedValue(key, NSAttributeType::String));
+}
+std::optional<NSDate> NSManagedObject::dateValue(const std::string& key) const {
+    return as<NSDate>(checkedValue(key, NSAttributeType::Date));
+}
+std::optional<Decimal> NSManagedObject::decimalValue(const std::string& key) const {
+    return as<Decimal>(checkedValue(key, NSAttributeType::Decimal));
+}
+std::optional<std::int64_t> NSManagedObject::integerValue(const std::string& key) const {
+    return as<std::int64_t>(checkedValue(key, NSAttributeType::Integer));
+}
+std::optional<bool> NSManagedObject::boolValue(const std::string& key) const {
+    return as<bool>(checkedValue(key, NSAttributeType::Boolean));
+}
+std::optional<double> NSManagedObject::doubleValue(const std::string& key) const {
+    return as<double>(checkedValue(key, NSAttributeType::Double));
+}
+
+void NSManagedObject::setValue(const std::string& key, NSAttributeValue value) {
+    auto index = entity().indexOfAttribute(key);
+    if (!index) {
+        SystemLog::write("NSManagedObject: entity \"" + entityName() + "\" has no attribute \"" + key +
+                         "\"; value ignored");
+        return;
+    }
+    auto type = entity().attributes[*index].type;
+    if (!attributeValueFits(value, type)) {
+        SystemLog::write("NSManagedObject: attribute \"" + key + "\" of \"" + entityName() + "\" is a " +
+                         attributeTypeName(type) + ", given a " + attributeValueTypeName(value) + "; value ignored");
+        return;
+    }
+    if (detached_) {
+        SystemLog::write("NSManagedObject: \"" + entityName() + "\" was deleted; value of \"" + key + "\" ignored");
+        return;
+    }
+    if (values_[*index] == value) return;  // nothing to write
+    auto context = context_.lock();
+    if (!context || !context->writeValue(*this, *index, value)) {
+        SystemLog::write("NSManagedObject: value of \"" + key + "\" of \"" + entityName() + "\" not written");
+        return;
+    }
+    values_[*index] = std::move(value);
+}

@@ -1,0 +1,270 @@
+#include "platform/data/NSManagedObjectContext.h"
+
+#include <algorithm>
+
+#include "platform/data/FetchQuery.h"
+#include "platform/data/SqliteDatabase.h"
+#include "platform/foundation/SystemLog.h"
+
+namespace {
+void logLine(const std::string& text) { SystemLog::write("NSManagedObjectContext: " + text); }
+
+std::string pk() { return quoteSqlIdentifier(kStorePrimaryKeyColumn); }
+}  // namespace
+
+NSManagedObjectContext::NSManagedObjectContext(std::shared_ptr<const NSManagedObjectModel> model)
+    : model_(std::move(model)) {}
+
+NSManagedObjectContext::~NSManagedObjectContext() = default;
+
+std::shared_ptr<NSManagedObjectContext> NSManagedObjectContext::make(
+    std::shared_ptr<const NSManagedObjectModel> model) {
+    return std::shared_ptr<NSManagedObjectContext>(new NSManagedObjectContext(std::move(model)));
+}
+
+void NSManagedObjectContext::attachStore(std::unique_ptr<SqliteDatabase> db) {
+    db_ = std::move(db);
+    changed_ = false;
+}
+
+void NSManagedObjectContext::closeStore() {
+    if (!db_) return;
+    rollback();
+    for (auto& [key, weak] : registered_)
+        if (auto object = weak.lock()) object->detached_ = true;
+    registered_.clear();
+    db_.reset();
+}
+
+std::shared_ptr<NSManagedObject> NSManagedObjectContext::registeredObject(const RowKey& key) const {
+    auto it = registered_.find(key);
+    return it == registered_.end() ? nullptr : it->second.lock();
+}
+
+void NSManagedObjectContext::registerObject(const std::shared_ptr<NSManagedObject>& object) {
+    registered_[{object->entityIndex_, object->rowid_}] = object;
+    if (registered_.size() < pruneAt_) return;
+    std::erase_if(registered_, [](const auto& entry) { return entry.second.expired(); });
+    pruneAt_ = std::max<size_t>(64, registered_.size() * 2);
+}
+
+bool NSManagedObjectContext::beginIfNeeded() {
+    if (db_->inTransaction()) return true;
+    if (auto failure = db_->exec("BEGIN IMMEDIATE")) {
+        logLine("cannot begin a transaction: " + *failure);
+        return false;
+    }
+    return true;
+}
+
+void NSManagedObjectContext::noteFailure(const std::string& what) {
+    logLine(what + ": " + db_->errorMessage());
+    if (changed_ && !db_->inTransaction()) {
+        // Some errors (a full disk, an I/O error) make SQLite roll back on its own.
+        logLine("the store rolled back; unsaved changes are lost");
+        resyncAfterRollback();
+    }
+}
+
+std::optional<size_t> NSManagedObjectContext::entityIndexForRequest(const NSFetchRequest& request,
+                                                                    const char* operation) {
+    if (!db_) {
+        logLine(std::string(operation) + " of \"" + request.entityName + "\" failed: the store is not open");
+        return std::nullopt;
+    }
+    auto index = model_->indexOfEntity(request.entityName);
+    if (!index) logLine(std::string(operation) + " failed: unknown entity \"" + request.entityName + "\"");
+    return index;
+}
+
+std::vector<NSAttributeValue> NSManagedObjectContext::valuesOfRow(const SqliteStatement& stmt, size_t entityIndex) {
+    const auto& entity = model_->entities[entityIndex];
+    std::vector<NSAttributeValue> values;
+    values.reserve(entity.attributes.size());
+    for (size_t i = 0; i < entity.attributes.size(); ++i)
+        values.push_back(stmt.columnValue(int(i) + 1, entity.attributes[i].type,
+                                          entity.name + "." + entity.attributes[i].name));
+    return values;
+}
+
+std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntityForName(
+    const std::string& entityName) {
+    auto index = entityIndexForRequest(NSFetchRequest{entityName}, "insert");
+    if (!index || !beginIfNeeded()) return nullptr;
+    const auto& entity = model_->entities[*index];
+    SqliteStatement stmt(db_->handle(), "INSERT INTO " + quoteSqlIdentifier(entity.name) + " DEFAULT VALUES");
+    if (!stmt.prepared() || stmt.step() != SQLITE_DONE) {
+        noteFailure("insert into \"" + entity.name + "\" failed");
+        return nullptr;
+    }
+    changed_ = true;
+    std::shared_ptr<NSManagedObject> object(
+        new NSManagedObject(weak_from_this(), model_, *index, sqlite3_last_insert_rowid(db_->handle()),
+                            std::vector<NSAttributeValue>(entity.attributes.size())));
+    registerObject(object);
+    return object;
+}
+
+std::optional<std::vector<std::shared_ptr<NSManagedObject>>> NSManagedObjectContext::executeFetchRequest(
+    const NSFetchRequest& request) {
+    auto index = entityIndexForRequest(request, "fetch");
+    if (!index) return std::nullopt;
+    std::string error;
+    auto query = FetchQuery::select(model_->entities[*index], request, &error);
+    if (!query) {
+        logLine("fetch of \"" + request.entityName + "\" refused: " + error);
+        return std::nullopt;
+    }
+    SqliteStatement stmt(db_->handle(), query->sql);
+    bool bound = stmt.prepared();
+    for (size_t i = 0; bound && i < query->bindings.size(); ++i) bound = stmt.bind(int(i) + 1, query->bindings[i]);
+    if (!bound) {
+        noteFailure("fetch of \"" + request.entityName + "\" failed");
+        return std::nullopt;
+    }
+    std::vector<std::shared_ptr<NSManagedObject>> objects;
+    int rc;
+    while ((rc = stmt.step()) == SQLITE_ROW) {
+        RowKey key{*index, stmt.columnInt64(0)};
+        auto object = registeredObject(key);
+        if (!object) {
+            object.reset(new NSManagedObject(weak_from_this(), model_, *index, key.second, valuesOfRow(stmt, *index)));
+            registerObject(object);
+        }
+        objects.push_back(std::move(object));
+    }
+    if (rc != SQLITE_DONE) {
+        noteFailure("fetch of \"" + request.entityName + "\" failed");
+        return std::nullopt;
+    }
+    return objects;
+}
+
+std::optional<size_t> NSManagedObjectContext::countForFetchRequest(const NSFetchRequest& request) {
+    auto index = entityIndexForRequest(request, "count");
+    if (!index) return std::nullopt;
+    std::string error;
+    auto query = FetchQuery::count(model_->entities[*index], request, &error);
+    if (!query) {
+        logLine("count of \"" + request.entityName + "\" refused: " + error);
+        return std::nullopt;
+    }
+    SqliteStatement stmt(db_->handle(), query->sql);
+    bool bound = stmt.prepared();
+    for (size_t i = 0; bound && i < query->bindings.size(); ++i) bound = stmt.bind(int(i) + 1, query->bindings[i]);
+    if (!bound || stmt.step() != SQLITE_ROW) {
+        noteFailure("count of \"" + request.entityName + "\" failed");
+        return std::nullopt;
+    }
+    return size_t(stmt.columnInt64(0));
+}
+
+void NSManagedObjectContext::deleteObject(const std::shared_ptr<NSManagedObject>& object) {
+    if (!object || object->detached_) return;
+    if (object->context_.lock().get() != this) {
+        logLine("delete ignored: the object belongs to another context");
+        return;
+    }
+    if (!db_) {
+        logLine("delete of \"" + object->entityName() + "\" failed: the store is not open");
+        return;
+    }
+    if (!beginIfNeeded()) return;
+    SqliteStatement stmt(db_->handle(),
+                         "DELETE FROM " + quoteSqlIdentifier(object->entityName()) + " WHERE " + pk() + " = ?");
+    if (!stmt.prepared() || !stmt.bindInt64(1, object->rowid_) || stmt.step() != SQLITE_DONE) {
+        noteFailure("delete from \"" + object->entityName() + "\" failed");
+        return;
+    }
+    changed_ = true;
+    object->detached_ = true;
+    registered_.erase({object->entityIndex_, object->rowid_});
+    deletedPending_.push_back(object);
+}
+
+bool NSManagedObjectContext::writeValue(NSManagedObject& object, size_t attributeIndex,
+                                        const NSAttributeValue& value) {
+    if (!db_) {
+        logLine("change of \"" + object.entityName() + "\" failed: the store is not open");
+        return false;
+    }
+    if (!beginIfNeeded()) return false;
+    const auto& entity = model_->entities[object.entityIndex_];
+    SqliteStatement stmt(db_->handle(), "UPDATE " + quoteSqlIdentifier(entity.name) + " SET " +
+                                            quoteSqlIdentifier(entity.attributes[attributeIndex].name) +
+                                            " = ? WHERE " + pk() + " = ?");
+    if (!stmt.prepared() || !stmt.bind(1, value) || !stmt.bindInt64(2, object.rowid_) ||
+        stmt.step() != SQLITE_DONE) {
+        noteFailure("update of \"" + entity.name + "\" failed");
+        return false;
+    }
+    if (sqlite3_changes(db_->handle()) != 1) {
+        logLine("update of \"" + entity.name + "\" found no row");
+        return false;
+    }
+    changed_ = true;
+    return true;
+}
+
+std::optional<std::string> NSManagedObjectContext::save() {
+    if (!changed_) {
+        // A transaction opened by a change that then failed holds nothing to keep.
+        if (db_ && db_->inTransaction()) db_->exec("ROLLBACK");
+        return std::nullopt;
+    }
+    if (!db_) return "the store could not be saved: it is not open";
+    if (auto failure = db_->exec("COMMIT")) {
+        std::string text = "the store could not be saved: " + *failure;
+        logLine(text);
+        if (!db_->inTransaction()) resyncAfterRollback();
+        return text;
+    }
+    changed_ = false;
+    deletedPending_.clear();
+    return std::nullopt;
+}
+
+void NSManagedObjectContext::rollback() {
+    if (!db_) return;
+    if (db_->inTransaction()) {
+        if (auto failure = db_->exec("ROLLBACK")) logLine("rollback failed: " + *failure);
+    }
+    resyncAfterRollback();
+}
+
+std::optional<std::vector<NSAttributeValue>> NSManagedObjectContext::readRow(size_t entityIndex,
+                                                                             std::int64_t rowid) {
+    const auto& entity = model_->entities[entityIndex];
+    std::string sql = "SELECT " + pk();
+    for (const auto& attribute : entity.attributes) sql += ", " + quoteSqlIdentifier(attribute.name);
+    sql += " FROM " + quoteSqlIdentifier(entity.name) + " WHERE " + pk() + " = ?";
+    SqliteStatement stmt(db_->handle(), sql);
+    if (!stmt.prepared() || !stmt.bindInt64(1, rowid) || stmt.step() != SQLITE_ROW) return std::nullopt;
+    return valuesOfRow(stmt, entityIndex);
+}
+
+void NSManagedObjectContext::resyncAfterRollback() {
+    changed_ = false;
+    for (auto it = registered_.begin(); it != registered_.end();) {
+        auto object = it->second.lock();
+        auto values = object ? readRow(it->first.first, it->first.second) : std::nullopt;
+        if (values) {
+            object->values_ = std::move(*values);
+            ++it;
+        } else {
+            // Inserted in the dropped transaction (or no longer held).
+            if (object) object->detached_ = true;
+            it = registered_.erase(it);
+        }
+    }
+    for (const auto& weak : deletedPending_) {
+        auto object = weak.lock();
+        if (!object) continue;
+        if (auto values = readRow(object->entityIndex_, object->rowid_)) {
+            object->values_ = std::move(*values);
+            object->detached_ = false;
+            registerObject(object);
+        }
+    }
+    deletedPending_.clear();
+}

@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/data/NSFetchRequest.h"
+#include "platform/data/NSManagedObject.h"
+#include "platform/data/NSManagedObjectModel.h"
+
+class SqliteDatabase;
+class SqliteStatement;
+
+// The one place objects of a store are made, fetched, changed and saved. Every
+// change is written at once inside a transaction that the first change opens,
+// so fetches see unsaved inserts, updates and deletes; save commits it and
+// rollback drops it. Without an open store (not loaded yet, or closed) every
+// operation fails gracefully with a log line. Main thread only.
+class NSManagedObjectContext : public std::enable_shared_from_this<NSManagedObjectContext> {
+public:
+    ~NSManagedObjectContext();
+    NSManagedObjectContext(const NSManagedObjectContext&) = delete;
+    NSManagedObjectContext& operator=(const NSManagedObjectContext&) = delete;
+
+    // A new, empty row of the entity; nullptr for an unknown entity or without a store.
+    std::shared_ptr<NSManagedObject> insertNewObjectForEntityForName(const std::string& entityName);
+    // Nothing when the fetch fails (unknown entity or key, a refused predicate,
+    // no store, an SQL error); the reason goes to the log.
+    std::optional<std::vector<std::shared_ptr<NSManagedObject>>> executeFetchRequest(const NSFetchRequest& request);
+    std::optional<size_t> countForFetchRequest(const NSFetchRequest& request);
+    void deleteObject(const std::shared_ptr<NSManagedObject>& object);
+
+    bool hasChanges() const { return changed_; }
+    // Nothing on success, else the error text. With no changes nothing is written.
+    std::optional<std::string> save();
+    // Drops every unsaved change: inserted objects are detached, updated ones
+    // read their saved values again, deleted ones come back.
+    void rollback();
+
+private:
+    friend class NSPersistentContainer;
+    friend class NSManagedObject;
+    using RowKey = std::pair<size_t, std::int64_t>;  // entity index, primary key
+
+    explicit NSManagedObjectContext(std::shared_ptr<const NSManagedObjectModel> model);
+    static std::shared_ptr<NSManagedObjectContext> make(std::shared_ptr<const NSManagedObjectModel> model);
+
+    // The container hands the opened store over, and takes it back on close
+    // (unsaved changes are dropped, and every object handed out is detached so
+    // none can write into a store opened later).
+    void attachStore(std::unique_ptr<SqliteDatabase> db);
+    void closeStore();
+    bool hasStore() const { return db_ != nullptr; }
+
+    bool writeValue(NSManagedObject& object, size_t attributeIndex, const NSAttributeValue& value);
+    bool beginIfNeeded();
+    // After a failed statement: SQLite may have rolled the whole transaction back.
+    void noteFailure(const std::string& what);
+    void resyncAfterRollback();
+    std::optional<std::vector<NSAttributeValue>> readRow(size_t entityIndex, std::int64_t rowid);
+    std::vector<NSAttributeValue> valuesOfRow(const SqliteStatement& stmt, size_t entityIndex);
+    std::shared_ptr<NSManagedObject> registeredObject(const RowKey& key) const;
+    void registerObject(const std::shared_ptr<NSManagedObject>& object);
+    std::optional<size_t> entityIndexForRequest(const NSFetchRequest& request, const char* operation);
+
+    std::shared_ptr<const NSManagedObjectModel> model_;
+    std::unique_ptr<SqliteDatabase> db_;
+    // Identity map: the object handed out for each row, while anyone holds it.
+    std::map<RowKey, std::weak_ptr<NSManagedObject>> registered_;
+    size_t pruneAt_ = 64;
+    // Deleted in the open transaction, to bring back on rollback.
+    std::vector<std::weak_ptr<NSManagedObject>> deletedPending_;
+    bool changed_ = false;
+};

@@ -1,0 +1,112 @@
+#include "platform/data/SqliteDatabase.h"
+
+#include "platform/foundation/SystemLog.h"
+
+std::string quoteSqlIdentifier(std::string_view name) {
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
+    if (sqlite3_prepare_v2(db, sql.data(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+}
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+
+bool SqliteStatement::bind(int position, const NSAttributeValue& value) {
+    int rc = SQLITE_OK;
+    switch (value.index()) {
+        case 0: rc = sqlite3_bind_null(stmt_, position); break;
+        case 1: {
+            const auto& s = std::get<std::string>(value);
+            rc = sqlite3_bind_text64(stmt_, position, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        case 2: rc = sqlite3_bind_double(stmt_, position, std::get<NSDate>(value).timeIntervalSince1970()); break;
+        case 3: {
+            auto s = std::get<Decimal>(value).stringValue();
+            rc = sqlite3_bind_text64(stmt_, position, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        case 4: rc = sqlite3_bind_int64(stmt_, position, std::get<std::int64_t>(value)); break;
+        case 5: rc = sqlite3_bind_int(stmt_, position, std::get<bool>(value) ? 1 : 0); break;
+        case 6: rc = sqlite3_bind_double(stmt_, position, std::get<double>(value)); break;
+    }
+    return rc == SQLITE_OK;
+}
+
+bool SqliteStatement::bindInt64(int position, std::int64_t value) {
+    return sqlite3_bind_int64(stmt_, position, value) == SQLITE_OK;
+}
+
+int SqliteStatement::step() { return sqlite3_step(stmt_); }
+
+std::string SqliteStatement::columnText(int column) const {
+    const auto* text = sqlite3_column_text(stmt_, column);
+    int size = sqlite3_column_bytes(stmt_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), size_t(size)) : std::string();
+}
+
+NSAttributeValue SqliteStatement::columnValue(int column, NSAttributeType type, std::string_view what) const {
+    int stored = columnType(column);
+    if (stored == SQLITE_NULL) return {};
+    bool numeric = stored == SQLITE_INTEGER || stored == SQLITE_FLOAT;
+    switch (type) {
+        case NSAttributeType::String:
+            if (stored == SQLITE_TEXT) return columnText(column);
+            break;
+        case NSAttributeType::Date:
+            if (numeric) return NSDate::dateWithTimeIntervalSince1970(columnDouble(column));
+            break;
+        case NSAttributeType::Decimal:
+            if (stored == SQLITE_TEXT || numeric) {
+                if (auto d = Decimal::fromString(columnText(column))) return *d;
+            }
+            break;
+        case NSAttributeType::Integer:
+            if (stored == SQLITE_INTEGER) return columnInt64(column);
+            break;
+        case NSAttributeType::Boolean:
+            if (stored == SQLITE_INTEGER) return columnInt64(column) != 0;
+            break;
+        case NSAttributeType::Double:
+            if (numeric) return columnDouble(column);
+            break;
+    }
+    SystemLog::write("SQLite store: " + std::string(what) + " holds a value that is not a " +
+                     attributeTypeName(type) + "; read as empty");
+    return {};
+}
+
+std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& file, int flags,
+                                                     std::string* error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error) *error = "cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db));
+}
+
+SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
+
+std::optional<std::string> SqliteDatabase::exec(const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return std::nullopt;
+    std::string text = message ? message : errorMessage();
+    sqlite3_free(message);
+    return text;
+}
+
+std::string SqliteDatabase::errorMessage() const { return sqlite3_errmsg(db_); }

@@ -1,0 +1,67 @@
+#pragma once
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/data/NSAttributeValue.h"
+
+// The column every entity table has besides its attributes: the row's identity,
+// never reused (AUTOINCREMENT), so rowid order is insertion order.
+inline constexpr std::string_view kStorePrimaryKeyColumn = "_pk";
+
+// "name" with inner quotes doubled: every identifier in our SQL goes through it.
+std::string quoteSqlIdentifier(std::string_view name);
+
+// One prepared statement; finalized when it goes.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, std::string_view sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    bool prepared() const { return stmt_ != nullptr; }
+    // Binds at 1-based position; bools as 0/1, dates as seconds since 1970,
+    // decimals as their canonical text, the empty value as NULL.
+    bool bind(int position, const NSAttributeValue& value);
+    bool bindInt64(int position, std::int64_t value);
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int step();
+
+    int columnType(int column) const { return sqlite3_column_type(stmt_, column); }
+    std::int64_t columnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
+    double columnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+    std::string columnText(int column) const;
+    // The column's value read as an attribute of that type; a stored value of
+    // another kind (a file written by someone else) gives empty and a log line.
+    NSAttributeValue columnValue(int column, NSAttributeType type, std::string_view what) const;
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// One connection; closed when it goes.
+class SqliteDatabase {
+public:
+    // Opens with sqlite3_open_v2 flags; on failure nothing, and *error tells why.
+    static std::unique_ptr<SqliteDatabase> open(const std::filesystem::path& file, int flags, std::string* error);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    // Runs statements without results; nothing on success, else the error text.
+    std::optional<std::string> exec(const std::string& sql);
+    // The text of the last error on this connection.
+    std::string errorMessage() const;
+    bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+private:
+    explicit SqliteDatabase(sqlite3* db) : db_(db) {}
+    sqlite3* db_;
+};

@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// What the device says about itself. On Linux the host's values stand in:
+// uname's machine and release, on a phone. Tests and the demo set a phone or
+// tablet of their choice.
+struct DeviceInfoProvider {
+    enum class Idiom { Phone, Pad };
+
+    // The hardware identifier ("hw.machine"), such as "iPhone15,3".
+    std::string machine;
+    Idiom idiom = Idiom::Phone;
+    // The operating system's version text.
+    std::string systemVersion;
+
+    // The device set by setCurrent, else host().
+    static DeviceInfoProvider current();
+    // nullopt goes back to the host's values.
+    static void setCurrent(std::optional<DeviceInfoProvider> device);
+    static DeviceInfoProvider host();
+};

@@ -1,0 +1,171 @@
+#include "platform/foundation/NSFileManager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/foundation/SystemLog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string describe(const std::string& what, const std::string& path, const std::error_code& ec) {
+    return what + " \"" + path + "\": " + ec.message();
+}
+
+std::string describeErrno(const std::string& what, const std::string& path, int err) {
+    return describe(what, path, std::error_code(err, std::generic_category()));
+}
+
+// New files get the mode open(2) would give them: 0666 less the process umask.
+mode_t newFileMode() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0) return 0666 & ~static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    return 0644;
+}
+
+bool writeAll(int fd, const Bytes& contents) {
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+std::optional<std::string> writeAtomically(const std::string& path, const Bytes& contents) {
+    fs::path target(path);
+    if (target.filename().empty()) return "Cannot write \"" + path + "\": not a file name";
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) return describeErrno("Cannot write", path, errno);
+
+    struct stat existing {};
+    mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return describeErrno("Cannot write", path, err);
+    }
+    // Make the rename itself survive a power cut.
+    if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return std::nullopt;
+}
+}  // namespace
+
+bool NSFileManager::fileExistsAtPath(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+std::optional<std::string> NSFileManager::removeItemAtPath(const std::string& path) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return "Cannot remove \"" + path + "\": no such file or folder";
+    fs::remove_all(path, ec);
+    if (ec) return describe("Cannot remove", path, ec);
+    return std::nullopt;
+}
+
+std::optional<std::string> NSFileManager::moveItemAtPath(const std::string& src, const std::string& dst) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(src, ec))) return "Cannot move \"" + src + "\": no such file or folder";
+    if (fs::exists(fs::symlink_status(dst, ec))) return "Cannot move to \"" + dst + "\": the item already exists";
+    fs::rename(src, dst, ec);
+    if (ec == std::errc::cross_device_link) {
+        // Another file system: copy, and remove the source only once the copy is whole.
+        if (auto error = copyItemAtPath(src, dst)) return error;
+        fs::remove_all(src, ec);
+        if (ec) return describe("Moved, but cannot remove", src, ec);
+        return std::nullopt;
+    }
+    if (ec) return describe("Cannot move \"" + src + "\" to", dst, ec);
+    return std::nullopt;
+}
+
+std::optional<std::string> NSFileManager::copyItemAtPath(const std::string& src, const std::string& dst) {
+    std::error_code ec;
+    if (!fs::exists(src, ec)) return "Cannot copy \"" + src + "\": no such file or folder";
+    if (fs::exists(fs::symlink_status(dst, ec))) return "Cannot copy to \"" + dst + "\": the item already exists";
+    fs::copy(src, dst, fs::copy_options::recursive, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove_all(dst, ignored);  // no half copy left behind
+        return describe("Cannot copy \"" + src + "\" to", dst, ec);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> NSFileManager::createDirectoryAtPath(const std::string& path, bool intermediate) {
+    std::error_code ec;
+    if (path.empty()) return std::string("Cannot create a folder without a path");
+    if (intermediate) {
+        fs::create_directories(path, ec);
+        if (ec) return describe("Cannot create folder", path, ec);
+        if (!fs::is_directory(path, ec)) return "Cannot create folder \"" + path + "\": a file is in the way";
+        return std::nullopt;
+    }
+    if (::mkdir(path.c_str(), 0777) != 0) return describeErrno("Cannot create folder", path, errno);
+    return std::nullopt;
+}
+
+std::optional<Bytes> NSFileManager::contentsAtPath(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return data;
+}
+
+bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& contents) {
+    if (auto error = writeAtomically(path, contents)) {
+        SystemLog::write(*error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> NSFileManager::fileSize(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    auto size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return size;
+}
+
+std::vector<std::string> NSFileManager::contentsOfDirectoryAtPath(const std::string& path) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -1,0 +1,201 @@
+#include "platform/foundation/NSUserDefaults.h"
+
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/SystemLog.h"
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+std::mutex sharedMutex;
+std::unique_ptr<NSUserDefaults> sharedDefaults;
+
+json entry(const char* type, json value) { return json{{"type", type}, {"value", std::move(value)}}; }
+
+// JSON has no infinities or NaN; those are kept as text so they read back unchanged.
+json numberValue(double d) {
+    if (std::isnan(d)) return "nan";
+    if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
+    return d;
+}
+
+std::optional<double> toDouble(const json& v) {
+    if (v.is_number()) return v.get<double>();
+    if (v == "nan") return std::numeric_limits<double>::quiet_NaN();
+    if (v == "inf") return std::numeric_limits<double>::infinity();
+    if (v == "-inf") return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+std::int64_t toInteger(const json& v) {
+    if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();
+    if (v.is_number_unsigned()) {
+        auto u = v.get<std::uint64_t>();
+        return u > std::uint64_t(std::numeric_limits<std::int64_t>::max()) ? std::numeric_limits<std::int64_t>::max()
+                                                                            : std::int64_t(u);
+    }
+    double d = toDouble(v).value_or(0);
+    if (std::isnan(d)) return 0;
+    if (d >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (d <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
+Bytes textBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+}  // namespace
+
+NSUserDefaults& NSUserDefaults::standardUserDefaults() {
+    std::lock_guard lock(sharedMutex);
+    if (!sharedDefaults)
+        sharedDefaults = std::make_unique<NSUserDefaults>(Container::preferencesDirectory() / "drivlo.settings.json");
+    return *sharedDefaults;
+}
+
+void NSUserDefaults::resetStandardUserDefaults() {
+    std::unique_ptr<NSUserDefaults> old;
+    {
+        std::lock_guard lock(sharedMutex);
+        old = std::move(sharedDefaults);
+    }
+    // Destroyed outside the lock: its destructor may write the file.
+}
+
+NSUserDefaults::NSUserDefaults(std::filesystem::path file) : file_(std::move(file)) {}
+
+NSUserDefaults::~NSUserDefaults() {
+    std::lock_guard lock(mutex_);
+    if (dirty_) writeLocked();
+}
+
+void NSUserDefaults::loadLocked() const {
+    if (loaded_) return;
+    loaded_ = true;
+    std::error_code ec;
+    if (!fs::exists(file_, ec) && !ec) return;  // no settings yet
+    auto bytes = NSFileManager::contentsAtPath(file_.string());
+    json parsed = bytes ? json::parse(bytes->begin(), bytes->end(), nullptr, false) : json(json::value_t::discarded);
+    if (parsed.is_object()) {
+        values_ = std::move(parsed);
+        return;
+    }
+    corrupt_ = true;
+    SystemLog::write("NSUserDefaults: cannot read \"" + file_.string() +
+                     (bytes ? "\" (not a settings file)" : "\" (unreadable)") +
+                     "; starting with no settings, the file is kept as \"" + file_.filename().string() +
+                     ".corrupt\" before the next write");
+}
+
+bool NSUserDefaults::writeLocked() {
+    loadLocked();
+    std::error_code ec;
+    fs::create_directories(file_.parent_path(), ec);
+    if (corrupt_) {
+        fs::path kept = file_;
+        kept += ".corrupt";
+        fs::copy_file(file_, kept, fs::copy_options::overwrite_existing, ec);
+        std::error_code existsError;
+        if (ec && fs::exists(file_, existsError)) {
+            // Replacing a file we could not keep would lose it for good.
+            SystemLog::write("NSUserDefaults: cannot keep \"" + file_.string() + "\" as \"" + kept.string() +
+                             "\": " + ec.message() + "; settings not written");
+            return false;
+        }
+        corrupt_ = false;
+    }
+    std::string text = values_.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    if (!NSFileManager::createFileAtPath(file_.string(), textBytes(text))) return false;
+    dirty_ = false;
+    return true;
+}
+
+bool NSUserDefaults::synchronize() {
+    std::lock_guard lock(mutex_);
+    if (!dirty_) return true;
+    return writeLocked();
+}
+
+void NSUserDefaults::set(const std::string& key, nlohmann::json typed) {
+    std::lock_guard lock(mutex_);
+    loadLocked();
+    values_[key] = std::move(typed);
+    dirty_ = true;
+}
+
+std::optional<nlohmann::json> NSUserDefaults::typed(const std::string& key, const char* type) const {
+    std::lock_guard lock(mutex_);
+    loadLocked();
+    auto it = values_.find(key);
+    // An entry of another type or of an unknown shape reads as missing.
+    if (it == values_.end() || !it->is_object()) return std::nullopt;
+    auto t = it->find("type");
+    auto v = it->find("value");
+    if (t == it->end() || v == it->end() || *t != type) return std::nullopt;
+    return *v;
+}
+
+bool NSUserDefaults::hasKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    loadLocked();
+    return values_.contains(key);
+}
+
+std::optional<std::string> NSUserDefaults::stringForKey(const std::string& key) const {
+    auto v = typed(key, "string");
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
+bool NSUserDefaults::boolForKey(const std::string& key) const {
+    if (auto v = typed(key, "bool"); v && v->is_boolean()) return v->get<bool>();
+    // A number reads as a bool the way the platform reads it: anything but zero is YES.
+    if (auto v = typed(key, "number")) return toInteger(*v) != 0;
+    return false;
+}
+
+std::optional<double> NSUserDefaults::numberForKey(const std::string& key) const {
+    auto v = typed(key, "number");
+    return v ? toDouble(*v) : std::nullopt;
+}
+
+std::int64_t NSUserDefaults::integerForKey(const std::string& key) const {
+    if (auto v = typed(key, "number")) return toInteger(*v);
+    if (auto v = typed(key, "bool"); v && v->is_boolean()) return v->get<bool>() ? 1 : 0;
+    return 0;
+}
+
+std::optional<NSDate> NSUserDefaults::dateForKey(const std::string& key) const {
+    auto v = typed(key, "date");
+    auto seconds = v ? toDouble(*v) : std::nullopt;
+    if (!seconds) return std::nullopt;
+    return NSDate::dateWithTimeIntervalSince1970(*seconds);
+}
+
+std::optional<Bytes> NSUserDefaults::dataForKey(const std::string& key) const {
+    auto v = typed(key, "data");
+    if (!v || !v->is_string()) return std::nullopt;
+    return Base64::decode(v->get<std::string>());
+}
+
+std::optional<nlohmann::json> NSUserDefaults::objectForKey(const std::string& key) const { return typed(key, "object"); }
+
+void NSUserDefaults::setString(const std::string& key, const std::string& value) { set(key, entry("string", value)); }
+void NSUserDefaults::setBool(const std::string& key, bool value) { set(key, entry("bool", value)); }
+void NSUserDefaults::setNumber(const std::string& key, double value) { set(key, entry("number", numberValue(value))); }
+void NSUserDefaults::setInteger(const std::string& key, std::int64_t value) { set(key, entry("number", value)); }
+void NSUserDefaults::setDate(const std::string& key, NSDate value) {
+    set(key, entry("date", numberValue(value.timeIntervalSince1970())));
+}
+void NSUserDefaults::setData(const std::string& key, const Bytes& value) { set(key, entry("data", Base64::encode(value))); }
+void NSUserDefaults::setObject(const std::string& key, const nlohmann::json& value) { set(key, entry("object", value)); }
+
+void NSUserDefaults::removeObjectForKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    loadLocked();
+    if (values_.erase(key) > 0) dirty_ = true;
+}

@@ -1,0 +1,156 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSTimer.h"
+
+namespace {
+VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(&Clock::current()); }
+
+// A sleeping run wakes at least this often, so a huge deadline never
+// overflows the wait and a clock change is noticed.
+constexpr double kLongestSleep = 60;
+}  // namespace
+
+RunLoop& RunLoop::main() {
+    // Never destroyed: blocks still pending at exit may refer to other
+    // process-wide objects whose destruction order is unknown.
+    static RunLoop* loop = new RunLoop();
+    return *loop;
+}
+
+void RunLoop::resetMain() { main().clear(); }
+
+void RunLoop::post(std::function<void()> block) {
+    if (!block) return;
+    schedule(Clock::current().now(), Entry{std::move(block), nullptr});
+}
+
+void RunLoop::postAfter(double seconds, std::function<void()> block) {
+    if (!block) return;
+    double delay = seconds > 0 ? seconds : 0;  // also turns NaN into 0
+    schedule(Clock::current().now() + delay, Entry{std::move(block), nullptr});
+}
+
+RunLoop::Key RunLoop::schedule(double due, Entry entry) {
+    Key key;
+    {
+        std::lock_guard lock(mutex_);
+        key = Key{due, nextSeq_++};
+        pending_.emplace(key, std::move(entry));
+        ++changes_;
+    }
+    wake_.notify_all();
+    return key;
+}
+
+void RunLoop::cancel(const Key& key) {
+    decltype(pending_)::node_type node;
+    {
+        std::lock_guard lock(mutex_);
+        auto it = pending_.find(key);
+        if (it != pending_.end()) node = pending_.extract(it);
+    }
+    // `node` is destroyed here, outside the lock: a block's captures may
+    // schedule or cancel work in their destructors.
+}
+
+void RunLoop::clear() {
+    std::map<Key, Entry> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        dropped.swap(pending_);
+        stopRequested_ = false;
+    }
+    for (auto& [key, entry] : dropped)
+        if (entry.timer) entry.timer->drop();
+}
+
+bool RunLoop::takeDue(double limit, Key& key, Entry& entry) {
+    std::lock_guard lock(mutex_);
+    if (pending_.empty() || pending_.begin()->first.first > limit) return false;
+    auto node = pending_.extract(pending_.begin());
+    key = node.key();
+    entry = std::move(node.mapped());
+    return true;
+}
+
+void RunLoop::runEntry(Entry& entry) {
+    if (entry.timer)
+        entry.timer->fireFromRunLoop();
+    else
+        entry.block();
+}
+
+void RunLoop::advance(double seconds) {
+    VirtualClock* clock = virtualClock();
+    if (!clock) throw std::logic_error("RunLoop::advance needs a VirtualClock");
+    if (!(seconds >= 0)) throw std::invalid_argument("RunLoop::advance needs a span of zero or more seconds");
+    const double end = clock->now() + seconds;
+    Key key;
+    Entry entry;
+    while (takeDue(end, key, entry)) {
+        // Looked up again each turn: a block may install another clock.
+        clock = virtualClock();
+        if (!clock) throw std::logic_error("RunLoop::advance: the VirtualClock was removed");
+        if (key.first > clock->now()) clock->set(key.first);
+        runEntry(entry);
+        entry = Entry{};
+    }
+    clock = virtualClock();
+    if (clock && end > clock->now()) clock->set(end);
+}
+
+void RunLoop::runUntilIdle() {
+    Key key;
+    Entry entry;
+    while (takeDue(Clock::current().now(), key, entry)) {
+        runEntry(entry);
+        entry = Entry{};
+    }
+}
+
+void RunLoop::runUntil(NSDate deadline) { runLoop(deadline.timeIntervalSince1970()); }
+
+void RunLoop::run() { runLoop(NSDate::distantFuture().timeIntervalSince1970()); }
+
+void RunLoop::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopRequested_ = true;
+        ++changes_;
+    }
+    wake_.notify_all();
+}
+
+void RunLoop::runLoop(double deadline) {
+    if (virtualClock())
+        throw std::logic_error("RunLoop::run needs the real clock; use advance with a VirtualClock");
+    Key key;
+    Entry entry;
+    for (;;) {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopRequested_) {
+                stopRequested_ = false;
+                return;
+            }
+        }
+        double now = Clock::current().now();
+        if (takeDue(now, key, entry)) {
+            runEntry(entry);
+            entry = Entry{};
+            continue;
+        }
+        if (now >= deadline) return;
+        std::unique_lock lock(mutex_);
+        double next = pending_.empty() ? deadline : std::min(deadline, pending_.begin()->first.first);
+        double wait = std::min(next - Clock::current().now(), kLongestSleep);
+        if (wait <= 0) continue;
+        const auto seen = changes_;
+        wake_.wait_for(lock, std::chrono::duration<double>(wait), [&] { return changes_ != seen; });
+    }
+}

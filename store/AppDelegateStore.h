@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <mutex>
+
+class NSPersistentContainer;
+
+// The store side of the application delegate: it owns the container "Dorod"
+// and the one save path that every table uses after each change. The shell's
+// application delegate is one of these.
+class AppDelegateStore {
+public:
+    virtual ~AppDelegateStore() = default;
+
+    // Created and loaded on first use, then kept. A store that cannot be loaded
+    // logs "Unresolved error %@, %@" and ends the process: the application has
+    // no mode without its store.
+    std::shared_ptr<NSPersistentContainer> persistentContainer();
+    // Saves the one context when it has changes; a failed save ends the process as above.
+    void saveContext();
+
+    // Restore swaps the store's files while the application runs: close first,
+    // then reopen on the new files; the new context goes to AppCentral.
+    void closeStore();
+    // Answers false (and keeps the store closed) when the files do not load,
+    // so the caller can put the original files back and try again.
+    bool reopenStore();
+
+private:
+    std::shared_ptr<NSPersistentContainer> makeLoadedContainer(std::string* error);
+
+    std::mutex mutex_;
+    std::shared_ptr<NSPersistentContainer> container_;
+};

@@ -1,0 +1,27 @@
+#include "store/TableSupport.h"
+
+#include "platform/data/NSPersistentContainer.h"
+#include "store/AppCentral.h"
+
+ManagedObjects TableSupport::fetch(const std::shared_ptr<NSManagedObjectContext>& ctx,
+                                   const NSFetchRequest& request) {
+    if (!ctx) return {};
+    auto rows = ctx->executeFetchRequest(request);
+    return rows ? std::move(*rows) : ManagedObjects{};
+}
+
+void TableSupport::save(const std::shared_ptr<AppDelegateStore>& ad) {
+    if (ad) ad->saveContext();
+}
+
+std::shared_ptr<AppDelegateStore> TableSupport::delegate() { return AppCentral::instance().getDelegate(); }
+
+std::shared_ptr<NSManagedObjectContext> TableSupport::delegateContext() {
+    auto ad = delegate();
+    return ad ? ad->persistentContainer()->viewContext() : nullptr;
+}
+
+SharedRequestTable::SharedRequestTable(const char* entityName)
+    : ctx_(AppCentral::instance().getContext()), ad_(AppCentral::instance().getDelegate()) {
+    request_.entityName = entityName;
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/data/NSFetchRequest.h"
+#include "platform/data/NSManagedObject.h"
+#include "platform/data/NSManagedObjectContext.h"
+#include "store/AppDelegateStore.h"
+
+using ManagedObjects = std::vector<std::shared_ptr<NSManagedObject>>;
+
+// What every table does with the store: a failed fetch is a fetch that found
+// nothing, and every change ends with the one save path.
+namespace TableSupport {
+ManagedObjects fetch(const std::shared_ptr<NSManagedObjectContext>& ctx, const NSFetchRequest& request);
+void save(const std::shared_ptr<AppDelegateStore>& ad);
+// The context of the delegate's container, as the per-call tables take it.
+std::shared_ptr<NSManagedObjectContext> delegateContext();
+// The delegate that AppCentral holds, through which every table saves.
+std::shared_ptr<AppDelegateStore> delegate();
+}  // namespace TableSupport
+
+// A table that keeps one fetch request for its life: a predicate or sort set by
+// one operation stays for the next, which is what callers that keep a table
+// object across calls rely on.
+class SharedRequestTable {
+protected:
+    explicit SharedRequestTable(const char* entityName);
+
+    ManagedObjects fetch() const { return TableSupport::fetch(ctx_, request_); }
+    void save() const { TableSupport::save(ad_); }
+
+    std::shared_ptr<NSManagedObjectContext> ctx_;
+    NSFetchRequest request_;
+    std::shared_ptr<AppDelegateStore> ad_;
+};

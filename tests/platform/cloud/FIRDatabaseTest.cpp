@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "platform/cloud/FIRDatabase.h"
+#include "platform/foundation/RunLoop.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+class FIRDatabaseTest : public DrivloTest {
+protected:
+    void SetUp() override {
+        DrivloTest::SetUp();
+        FIRDatabase::resetDatabase();
+    }
+};
+
+TEST_F(FIRDatabaseTest, MultiPathUpdateReplacesEachNodeWhole) {
+    auto& db = FIRDatabase::database();
+    db.updateChildValues({{"/user_records/u1", {{"a", "1"}, {"b", "2"}}}, {"/other/x", 5}});
+    db.updateChildValues({{"/user_records/u1", {{"a", "3"}}}});
+    EXPECT_EQ(db.valueAtPath("user_records/u1"), nlohmann::json({{"a", "3"}}));
+    EXPECT_EQ(db.valueAtPath("other/x"), nlohmann::json(5));
+    EXPECT_FALSE(db.valueAtPath("user_records/u2"));
+    EXPECT_FALSE(db.valueAtPath("other/x/deeper"));
+}
+
+TEST_F(FIRDatabaseTest, ReadsAnswerOnALaterTurnAndKeysWithSlashesStaySafe) {
+    auto& db = FIRDatabase::database();
+    db.updateChildValues({{"/t/a~b", "tilde"}});
+    std::optional<nlohmann::json> seen;
+    bool answered = false;
+    db.observeSingleEvent("t/a~b", [&](const FIRDatabase::Snapshot& s) { answered = true; seen = s; });
+    EXPECT_FALSE(answered);
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(seen, nlohmann::json("tilde"));
+}
+}  // namespace

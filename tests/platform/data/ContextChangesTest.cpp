@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/platform/data/DataTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using Strings = std::vector<std::string>;
+
+TEST_F(StoreTest, FetchesSeeUnsavedInsertsUpdatesAndDeletes) {
+    auto a = insertNote("a");
+    auto b = insertNote("b");
+    EXPECT_TRUE(ctx().hasChanges());
+    EXPECT_EQ(titles(notes()), (Strings{"a", "b"}));
+
+    a->setValue("title", std::string("a2"));
+    EXPECT_EQ(titles(notes(NSPredicate::equals("title", std::string("a2")))), Strings{"a2"});
+
+    ctx().deleteObject(b);
+    EXPECT_EQ(titles(notes()), Strings{"a2"});
+    EXPECT_EQ(ctx().countForFetchRequest(notes()), 1u);
+}
+
+TEST_F(StoreTest, SavedChangesSurviveReopeningAndUnsavedOnesDoNot) {
+    insertNote("kept");
+    auto changed = insertNote("before");
+    auto removed = insertNote("removed");
+    ASSERT_FALSE(ctx().save());
+    EXPECT_FALSE(ctx().hasChanges());
+
+    insertNote("pending");
+    changed->setValue("title", std::string("after, unsaved"));
+    ctx().deleteObject(removed);
+    reopen();
+    EXPECT_EQ(titles(notes()), (Strings{"kept", "before", "removed"}));
+}
+
+TEST_F(StoreTest, SaveWithNothingChangedWritesNothing) {
+    auto wal = dir() / "Notes.sqlite-wal";
+    insertNote("a");
+    ASSERT_FALSE(ctx().save());
+    auto size = fs::file_size(wal);
+    auto stamp = fs::last_write_time(wal);
+
+    EXPECT_FALSE(ctx().save());
+    // Setting the value a row already has is no change either.
+    auto rows = ctx().executeFetchRequest(notes());
+    (*rows)[0]->setValue("title", std::string("a"));
+    EXPECT_FALSE(ctx().hasChanges());
+    EXPECT_FALSE(ctx().save());
+
+    EXPECT_EQ(fs::file_size(wal), size);
+    EXPECT_EQ(fs::last_write_time(wal), stamp);
+}
+
+TEST_F(StoreTest, RollbackDropsInsertsRestoresUpdatesAndBringsDeletedBack) {
+    auto kept = insertNote("kept");
+    auto removed = insertNote("removed");
+    ASSERT_FALSE(ctx().save());
+
+    auto fresh = insertNote("fresh");
+    kept->setValue("title", std::string("changed"));
+    ctx().deleteObject(removed);
+    ctx().rollback();
+
+    EXPECT_FALSE(ctx().hasChanges());
+    EXPECT_TRUE(fresh->isDeleted());
+    EXPECT_EQ(kept->stringValue("title"), "kept");
+    EXPECT_FALSE(removed->isDeleted());
+    EXPECT_EQ(removed->stringValue("title"), "removed");
+    auto rows = ctx().executeFetchRequest(notes());
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(*rows, (std::vector<std::shared_ptr<NSManagedObject>>{kept, removed}));
+}
+
+TEST_F(StoreTest, ARowInsertedAfterADeleteIsNeverMistakenForTheDeletedOne) {
+    auto last = insertNote("last");
+    ASSERT_FALSE(ctx().save());
+    ctx().deleteObject(last);
+    auto fresh = insertNote("fresh");
+    ctx().rollback();
+
+    EXPECT_TRUE(fresh->isDeleted());
+    EXPECT_FALSE(last->isDeleted());
+    auto rows = ctx().executeFetchRequest(notes());
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(*rows, std::vector<std::shared_ptr<NSManagedObject>>{last});
+}
+
+TEST_F(StoreTest, OneRowIsOneObjectSoAChangeIsSeenByEveryHolder) {
+    auto inserted = insertNote("x");
+    auto first = ctx().executeFetchRequest(notes());
+    auto second = ctx().executeFetchRequest(notes(NSPredicate::equals("title", std::string("x"))));
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->size(), 1u);
+    EXPECT_EQ((*first)[0], inserted);
+    EXPECT_EQ((*second)[0], inserted);
+
+    (*first)[0]->setValue("count", std::int64_t(7));
+    EXPECT_EQ((*second)[0]->integerValue("count"), 7);
+}
+
+TEST_F(StoreTest, ObjectsReleasedAndFetchedAgainReadTheStoredValues) {
+    for (int i = 0; i < 200; ++i) insertNote("n" + std::to_string(i))->setValue("count", std::int64_t(i));
+    ASSERT_FALSE(ctx().save());
+    auto rows = ctx().executeFetchRequest(notes(NSPredicate::equals("count", std::int64_t(150))));
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ((*rows)[0]->stringValue("title"), "n150");
+}
+
+TEST_F(StoreTest, ADeletedObjectIsDetached) {
+    auto note = insertNote("gone");
+    ctx().deleteObject(note);
+    EXPECT_TRUE(note->isDeleted());
+    EXPECT_EQ(note->stringValue("title"), std::nullopt);
+    note->setValue("title", std::string("back?"));
+    ctx().deleteObject(note);  // a second delete changes nothing
+    EXPECT_EQ(ctx().countForFetchRequest(notes()), 0u);
+    EXPECT_EQ(note->entityName(), "Note");
+}
+
+TEST_F(StoreTest, AClosedStoreFailsEveryOperationGracefully) {
+    auto note = insertNote("unsaved");
+    container().close();
+    EXPECT_EQ(ctx().insertNewObjectForEntityForName("Note"), nullptr);
+    EXPECT_EQ(ctx().executeFetchRequest(notes()), std::nullopt);
+    EXPECT_EQ(ctx().countForFetchRequest(notes()), std::nullopt);
+    EXPECT_FALSE(ctx().hasChanges());
+    EXPECT_FALSE(ctx().save());
+    // Objects of a closed store cannot write into whatever store opens next.
+    EXPECT_TRUE(note->isDeleted());
+    note->setValue("title", std::string("late"));
+    ctx().deleteObject(note);
+}
+
+TEST_F(StoreTest, UnknownEntitiesGiveNoObjectAndFailedFetches) {
+    EXPECT_EQ(ctx().insertNewObjectForEntityForName("Trip"), nullptr);
+    EXPECT_EQ(ctx().executeFetchRequest(NSFetchRequest{"Trip"}), std::nullopt);
+    EXPECT_EQ(ctx().countForFetchRequest(NSFetchRequest{"Trip"}), std::nullopt);
+    EXPECT_FALSE(ctx().hasChanges());
+}
+}  // namespace

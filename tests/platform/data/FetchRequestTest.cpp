@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/SystemLog.h"
+#include "tests/platform/data/DataTestSupport.h"
+
+namespace {
+using Strings = std::vector<std::string>;
+using Op = NSPredicate::Op;
+
+NSDate at(double seconds) { return NSDate::dateWithTimeIntervalSince1970(seconds); }
+
+class FetchTest : public StoreTest {
+protected:
+    // Notes "b" (t=300, count 2), "C" (t=100), "a" (t=200, count 1), "<nil>" (no title, no date), in that order.
+    void SetUp() override {
+        StoreTest::SetUp();
+        auto b = insertNote("b");
+        b->setValue("created", at(300));
+        b->setValue("count", std::int64_t(2));
+        insertNote("C")->setValue("created", at(100));
+        auto a = insertNote("a");
+        a->setValue("created", at(200));
+        a->setValue("count", std::int64_t(1));
+        ctx().insertNewObjectForEntityForName("Note");
+    }
+};
+
+TEST_F(FetchTest, WithoutASortRowsComeInInsertionOrder) {
+    EXPECT_EQ(titles(notes()), (Strings{"b", "C", "a", "<nil>"}));
+    auto rows = ctx().executeFetchRequest(notes());
+    (*rows)[0]->setValue("title", std::string("b2"));  // an update keeps the place
+    ctx().deleteObject((*rows)[1]);
+    insertNote("d");
+    ASSERT_FALSE(ctx().save());
+    reopen();
+    EXPECT_EQ(titles(notes()), (Strings{"b2", "a", "<nil>", "d"}));
+}
+
+TEST_F(FetchTest, SortsByDateAndStringBothWays) {
+    struct Case {
+        NSSortDescriptor sort;
+        Strings expected;
+    };
+    // Strings order byte by byte, so upper case comes first; empty values first ascending, last descending.
+    const Case cases[] = {
+        {{"created", true}, {"<nil>", "C", "a", "b"}},
+        {{"created", false}, {"b", "a", "C", "<nil>"}},
+        {{"title", true}, {"<nil>", "C", "a", "b"}},
+        {{"title", false}, {"b", "a", "C", "<nil>"}},
+        {{"count", true}, {"C", "<nil>", "a", "b"}},  // equal (empty) counts keep insertion order
+    };
+    for (const auto& c : cases) {
+        auto request = notes();
+        request.sortDescriptors = {c.sort};
+        EXPECT_EQ(titles(request), c.expected) << c.sort.key << (c.sort.ascending ? " ascending" : " descending");
+    }
+}
+
+TEST_F(FetchTest, AKeptRequestKeepsItsPredicateAndSortForTheNextCall) {
+    NSFetchRequest kept{"Note"};
+    kept.predicate = NSPredicate::equals("title", std::string("a"));
+    EXPECT_EQ(titles(kept), Strings{"a"});
+    insertNote("a");
+    EXPECT_EQ(titles(kept), (Strings{"a", "a"}));
+    kept.sortDescriptors = {{"created", false}};
+    kept.predicate = nullptr;
+    EXPECT_EQ(titles(kept), (Strings{"b", "a", "C", "<nil>", "a"}));
+}
+
+TEST_F(FetchTest, EmptyValuesAndEmptyAttributesMatchNothing) {
+    const std::shared_ptr<NSPredicate> predicates[] = {
+        NSPredicate::equals("title", std::monostate{}),
+        NSPredicate::equals("title", std::optional<std::string>()),
+        NSPredicate::compare("title", Op::NotEqual, std::monostate{}),
+        NSPredicate::compare("created", Op::GreaterOrEqual, std::optional<NSDate>()),
+        NSPredicate::compare("created", Op::LessOrEqual, std::optional<NSDate>()),
+    };
+    for (const auto& p : predicates) EXPECT_EQ(titles(notes(p)), Strings{}) << p->description();
+    // A row without a title is not "different from b": comparing an empty attribute matches nothing.
+    EXPECT_EQ(titles(notes(NSPredicate::compare("title", Op::NotEqual, std::string("b")))), (Strings{"C", "a"}));
+    EXPECT_EQ(titles(notes(NSPredicate::equals("title", std::optional<std::string>("a")))), Strings{"a"});
+}
+
+TEST_F(FetchTest, StringEqualityIsExactAndValuesAreNeverSql) {
+    const char* misses[] = {"A", "a ", "", "a' OR '1'='1", "%", "\" OR 1 --"};
+    for (auto text : misses) EXPECT_EQ(titles(notes(NSPredicate::equals("title", std::string(text)))), Strings{}) << text;
+}
+
+TEST_F(FetchTest, DatesMatchAtInclusiveBoundsAndComparisonsFollowTheOperator) {
+    struct Case {
+        std::shared_ptr<NSPredicate> predicate;
+        Strings expected;
+    };
+    const Case cases[] = {
+        {NSPredicate::andPredicates({NSPredicate::compare("created", Op::GreaterOrEqual, at(100)),
+                                     NSPredicate::compare("created", Op::LessOrEqual, at(200))}),
+         {"C", "a"}},
+        {NSPredicate::compare("created", Op::Greater, at(100)), {"b", "a"}},
+        {NSPredicate::compare("created", Op::Less, at(300)), {"C", "a"}},
+        {NSPredicate::equals("created", at(300)), {"b"}},
+        {NSPredicate::compare("created", Op::NotEqual, at(300)), {"C", "a"}},
+        {NSPredicate::orPredicates({NSPredicate::equals("title", std::string("C")),
+                                    NSPredicate::compare("count", Op::GreaterOrEqual, std::int64_t(2))}),
+         {"b", "C"}},
+        {NSPredicate::compare("count", Op::Less, 1.5), {"a"}},  // a whole-number attribute against a fraction
+        {NSPredicate::andPredicates({}), {"b", "C", "a", "<nil>"}},
+        {NSPredicate::orPredicates({}), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(titles(notes(c.predicate)), c.expected) << c.predicate->description();
+
+    // A date a microsecond past the bound is outside it.
+    insertNote("late")->setValue("created", at(200.000001));
+    EXPECT_EQ(titles(notes(NSPredicate::compare("created", Op::LessOrEqual, at(200)))), (Strings{"C", "a"}));
+}
+
+TEST_F(FetchTest, FetchLimitAndCountFollowTheRequest) {
+    auto request = notes(NSPredicate::compare("created", Op::GreaterOrEqual, at(100)));
+    request.sortDescriptors = {{"created", false}};
+    EXPECT_EQ(ctx().countForFetchRequest(request), 3u);
+    request.fetchLimit = 2;
+    EXPECT_EQ(titles(request), (Strings{"b", "a"}));
+    EXPECT_EQ(ctx().countForFetchRequest(request), 2u);
+}
+
+TEST_F(FetchTest, RequestsThatDoNotFitTheModelFailWithALogLine) {
+    SystemLog::startCapture();
+    auto decimalValue = NSPredicate::equals("amount", Decimal(5));
+    auto lines = SystemLog::captured();
+    EXPECT_EQ(lines.size(), 1u) << "a decimal predicate is refused when it is built";
+    ASSERT_TRUE(decimalValue->refusal());
+
+    NSFetchRequest sortedByDecimal = notes();
+    sortedByDecimal.sortDescriptors = {{"amount", true}};
+    NSFetchRequest sortedByUnknown = notes();
+    sortedByUnknown.sortDescriptors = {{"colour", true}};
+    const NSFetchRequest bad[] = {
+        notes(decimalValue),
+        notes(NSPredicate::andPredicates({NSPredicate::equals("title", std::string("a")), decimalValue})),
+        notes(NSPredicate::orPredicates({nullptr})),
+        notes(NSPredicate::equals("amount", std::string("5"))),
+        notes(NSPredicate::equals("title", std::int64_t(5))),
+        notes(NSPredicate::equals("colour", std::string("red"))),
+        sortedByDecimal,
+        sortedByUnknown,
+    };
+    for (const auto& request : bad) {
+        SystemLog::startCapture();
+        EXPECT_EQ(ctx().executeFetchRequest(request), std::nullopt)
+            << (request.predicate ? request.predicate->description() : "sorted by " + request.sortDescriptors[0].key);
+        EXPECT_EQ(ctx().countForFetchRequest(request), std::nullopt);
+        EXPECT_FALSE(SystemLog::captured().empty());
+    }
+    SystemLog::stopCapture();
+}
+
+TEST(NSPredicateDescription, ReadsLikeTheConditionItHolds) {
+    auto p = NSPredicate::andPredicates(
+        {NSPredicate::equals("t_id", std::string("tdr-1")),
+         NSPredicate::compare("start_date", Op::GreaterOrEqual, NSDate::dateWithTimeIntervalSince1970(1710504000)),
+         NSPredicate::orPredicates({NSPredicate::equals("is_on", true),
+                                    NSPredicate::compare("n", Op::NotEqual, std::monostate{})})});
+    EXPECT_EQ(p->description(),
+              "(t_id == \"tdr-1\") AND (start_date >= 2024-03-15 12:00:00 +0000) AND ((is_on == YES) OR (n != nil))");
+}
+}  // namespace
