@@ -1,6 +1,7 @@
 // The application's main job: starts the store as the application does at
 // launch and tells where its files are.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "platform/data/NSPersistentContainer.h"
@@ -50,7 +51,12 @@ int main() {
     delegate->saveContext();
 
     std::printf("Drivlo container: %s\n", Container::root().c_str());
-    std::printf("Store:    %s\n", container->storeURL().c_str());
+    // SQLite removes the "-wal" and "-shm" companions when the store closes, so
+    // they are listed while it is open.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        auto file = container->storeURL().string() + suffix;
+        if (std::filesystem::exists(file)) std::printf("Store:    %s\n", file.c_str());
+    }
     std::printf("Settings: %s\n", (Container::preferencesDirectory() / "drivlo.settings.json").c_str());
     std::printf("Log:      %s\n", FileLogger::logFilePath().c_str());
     return 0;

@@ -25,3 +25,15 @@ SharedRequestTable::SharedRequestTable(const char* entityName)
     : ctx_(AppCentral::instance().getContext()), ad_(AppCentral::instance().getDelegate()) {
     request_.entityName = entityName;
 }
+
+NSAttributeValue textValue(const std::string& text) {
+    return text.empty() ? NSAttributeValue() : NSAttributeValue(text);
+}
+
+std::string textOf(const std::shared_ptr<NSManagedObject>& row, const std::string& key) {
+    return row->stringValue(key).value_or(std::string());
+}
+
+std::shared_ptr<NSPredicate> textEquals(const std::string& key, const std::string& text) {
+    return NSPredicate::equals(key, textValue(text));
+}

@@ -5,9 +5,16 @@
 #include "platform/data/NSFetchRequest.h"
 #include "platform/data/NSManagedObject.h"
 #include "platform/data/NSManagedObjectContext.h"
+#include "platform/data/NSPredicate.h"
 #include "store/AppDelegateStore.h"
 
 using ManagedObjects = std::vector<std::shared_ptr<NSManagedObject>>;
+
+// Text fields travel as std::string with "" for nil; the store keeps nil as an
+// empty attribute, so an empty key never matches a row.
+NSAttributeValue textValue(const std::string& text);
+std::string textOf(const std::shared_ptr<NSManagedObject>& row, const std::string& key);
+std::shared_ptr<NSPredicate> textEquals(const std::string& key, const std::string& text);
 
 // What every table does with the store: a failed fetch is a fetch that found
 // nothing, and every change ends with the one save path.

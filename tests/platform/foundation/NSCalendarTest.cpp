@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/foundation/NSCalendar.h"
 #include "tests/platform/foundation/DateTestSupport.h"
 #include "tests/support/TestEnvironment.h"
@@ -10,6 +12,11 @@ constexpr double kHour = 3600;
 // The fixture's zone is America/New_York (UTC-5 in winter, UTC-4 in summer).
 class NSCalendarTest : public DrivloTest {
 protected:
+    // Made after the fixture has pinned the zone.
+    void SetUp() override {
+        DrivloTest::SetUp();
+        gregorian = NSCalendar::gregorianCalendar();
+    }
     NSCalendar gregorian = NSCalendar::gregorianCalendar();
 
     // Local New York wall-clock time, given as its UTC instant and offset in hours.

@@ -1,0 +1,147 @@
+#include "platform/graphics/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+PangoContext* newContext() {
+    PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    pango_cairo_context_set_resolution(context, 72);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    return context;
+}
+
+PangoFontDescription* newDescription(const TextStyle& style) {
+    auto font = style.font ? style.font : UIFont::systemFontOfSize(12);
+    const FontFace& face = font->face();
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, face.family.c_str());
+    pango_font_description_set_weight(desc, static_cast<PangoWeight>(face.weight));
+    pango_font_description_set_style(desc, face.oblique ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(desc, font->pointSize() * PANGO_SCALE);
+    return desc;
+}
+
+int toPango(CGFloat points) {
+    // Clamped so that huge boxes cannot overflow pango's integer units.
+    constexpr CGFloat kLimit = 1e6;
+    return static_cast<int>(std::lround(std::clamp(points, -kLimit, kLimit) * PANGO_SCALE));
+}
+
+bool hasBox(CGFloat width) { return std::isfinite(width) && width > 0; }
+
+}  // namespace
+
+TextLayout::TextLayout(const std::string& text, const TextStyle& style, CGFloat width, bool wrap) {
+    PangoContext* context = newContext();
+    layout_ = pango_layout_new(context);
+    g_object_unref(context);
+
+    // Invalid UTF-8 would make pango complain and drop the text; show it as
+    // replacement characters instead.
+    gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
+    pango_layout_set_text(layout_, valid, -1);
+    g_free(valid);
+    empty_ = text.empty();
+
+    PangoFontDescription* desc = newDescription(style);
+    pango_layout_set_font_description(layout_, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_spacing(layout_, toPango(std::max<CGFloat>(0, style.lineSpacing)));
+
+    // Pango indents only the first line; a hanging indent (the other lines
+    // further in) is a negative indent, and both sit right of the lead.
+    CGFloat lead = std::min(style.firstLineHeadIndent, style.headIndent);
+    pango_layout_set_indent(layout_, toPango(style.firstLineHeadIndent - style.headIndent));
+    xOffset_ = lead;
+
+    bool box = hasBox(width);
+    CGFloat available = 0;
+    if (box) {
+        CGFloat lineEnd = style.tailIndent > 0 ? style.tailIndent : width + style.tailIndent;
+        available = std::max<CGFloat>(1, lineEnd - lead);
+    }
+
+    PangoAlignment align = PANGO_ALIGN_LEFT;
+    if (style.alignment == NSTextAlignment::Center) align = PANGO_ALIGN_CENTER;
+    if (style.alignment == NSTextAlignment::Right) align = PANGO_ALIGN_RIGHT;
+    pango_layout_set_alignment(layout_, align);
+    pango_layout_set_justify(layout_, style.alignment == NSTextAlignment::Justified);
+
+    if (!box) return;
+    if (wrap) {
+        pango_layout_set_width(layout_, toPango(available));
+        pango_layout_set_wrap(layout_, style.lineBreakMode == NSLineBreakMode::ByCharWrapping
+                                           ? PANGO_WRAP_CHAR
+                                           : PANGO_WRAP_WORD_CHAR);
+        return;
+    }
+    PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
+    if (style.lineBreakMode == NSLineBreakMode::ByTruncatingHead) ellipsize = PANGO_ELLIPSIZE_START;
+    if (style.lineBreakMode == NSLineBreakMode::ByTruncatingMiddle) ellipsize = PANGO_ELLIPSIZE_MIDDLE;
+    // A one-line text that would otherwise wrap is cut short at its end.
+    if (style.lineBreakMode == NSLineBreakMode::ByTruncatingTail ||
+        style.lineBreakMode == NSLineBreakMode::ByWordWrapping ||
+        style.lineBreakMode == NSLineBreakMode::ByCharWrapping) {
+        ellipsize = PANGO_ELLIPSIZE_END;
+    }
+    if (ellipsize != PANGO_ELLIPSIZE_NONE) {
+        pango_layout_set_width(layout_, toPango(available));
+        pango_layout_set_ellipsize(layout_, ellipsize);
+        return;
+    }
+    // Clipping: the line keeps its natural width and is placed by hand.
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_, nullptr, &logical);
+    CGFloat natural = static_cast<CGFloat>(logical.width) / PANGO_SCALE;
+    if (align == PANGO_ALIGN_CENTER) xOffset_ += (available - natural) / 2;
+    if (align == PANGO_ALIGN_RIGHT) xOffset_ += available - natural;
+}
+
+TextLayout::~TextLayout() {
+    if (layout_) g_object_unref(layout_);
+}
+
+CGSize TextLayout::size() const {
+    if (empty_) return {0, 0};
+    PangoRectangle logical;
+    pango_layout_get_extents(layout_, nullptr, &logical);
+    CGFloat right = static_cast<CGFloat>(logical.x + logical.width) / PANGO_SCALE;
+    return {std::max<CGFloat>(0, xOffset_ + right), static_cast<CGFloat>(logical.height) / PANGO_SCALE};
+}
+
+int TextLayout::lineCount() const { return empty_ ? 0 : pango_layout_get_line_count(layout_); }
+
+void TextLayout::draw(cairo_t* cr, CGPoint origin) const {
+    if (empty_) return;
+    // The layout was set for a plain 72-dpi context; bring it to this target's
+    // transform without letting the surface's hinting change the metrics.
+    PangoContext* context = pango_layout_get_context(layout_);
+    pango_cairo_update_context(cr, context);
+    pango_layout_context_changed(layout_);
+    cairo_save(cr);
+    cairo_move_to(cr, origin.x + xOffset_, origin.y);
+    pango_cairo_show_layout(cr, layout_);
+    cairo_restore(cr);
+}
+
+std::string TextLayout::loadedFontDescription() const {
+    PangoContext* context = pango_layout_get_context(layout_);
+    const PangoFontDescription* wanted = pango_layout_get_font_description(layout_);
+    PangoFont* font = pango_context_load_font(context, wanted);
+    if (!font) return {};
+    PangoFontDescription* loaded = pango_font_describe(font);
+    char* text = pango_font_description_to_string(loaded);
+    std::string result = text ? text : "";
+    g_free(text);
+    pango_font_description_free(loaded);
+    g_object_unref(font);
+    return result;
+}

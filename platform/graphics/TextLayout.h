@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "platform/graphics/TextStyle.h"
+#include "platform/ui/UIGeometry.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
+
+// One laid-out text (pango at 72 dpi, so one unit is one point), shared by
+// measuring and drawing so that a text drawn in the rectangle it was measured
+// for breaks its lines at the same places. Metric hinting is off: widths then
+// scale exactly with the font size and do not depend on the target surface.
+class TextLayout {
+public:
+    // `width` is the box the text is set in; infinite or not positive: no box,
+    // each paragraph on one line. `wrap` breaks lines at the box's width (a
+    // word longer than a line is broken between characters); otherwise each
+    // paragraph stays on one line, truncated or clipped by the line break mode.
+    TextLayout(const std::string& text, const TextStyle& style, CGFloat width, bool wrap);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // The space the text takes from the box's top-left corner (indents
+    // included); zero for an empty text.
+    CGSize size() const;
+    int lineCount() const;
+
+    // Draws with the box's top-left corner at `origin` in the current colour
+    // (the caller sets the source).
+    void draw(cairo_t* cr, CGPoint origin) const;
+
+    // Family, style and size of the face actually loaded, e.g.
+    // "DejaVu Sans Condensed Bold 18" (for checks that the mapping holds).
+    std::string loadedFontDescription() const;
+
+private:
+    PangoLayout* layout_ = nullptr;
+    bool empty_ = true;
+    CGFloat xOffset_ = 0;  // leading indent, plus alignment of an unwrapped, clipped line
+};

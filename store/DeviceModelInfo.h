@@ -1,0 +1,20 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "store/DeviceModelData.h"
+
+struct UserProfileData;
+
+// Names the device for the cloud profile and the support mail. Made per use.
+class DeviceModelInfo {
+public:
+    // The hardware identifier ("hw.machine").
+    std::string platform() const;
+    // The identifier and its model name; an identifier the table does not know
+    // is named "iPad" on a tablet and "iPhone" on anything else.
+    std::shared_ptr<DeviceModelData> getDeviceModel() const;
+    // Sets the profile's device_type_ (model name) and device_os_version_.
+    void setDeviceInfo(const std::shared_ptr<UserProfileData>& profile) const;
+    std::string getDeviceOSVersion() const;
+};

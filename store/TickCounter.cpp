@@ -1,0 +1,6 @@
+#include "store/TickCounter.h"
+
+TickCounter& TickCounter::instance() {
+    static TickCounter counter;
+    return counter;
+}

@@ -1,0 +1,79 @@
+#include "store/tables/PlaceDataTable.h"
+
+#include "store/RecordIdentifier.h"
+#include "store/Records.h"
+#include "store/tables/TripRowValues.h"
+
+namespace {
+using trip_rows::optionalValue;
+
+void writePlace(NSManagedObject& row, const PlaceData& place) {
+    row.setValue("name", textValue(place.name_));
+    row.setValue("address", textValue(place.address_));
+    row.setValue("latitude", optionalValue(place.latitude_));
+    row.setValue("longitude", optionalValue(place.longitude_));
+}
+
+std::shared_ptr<PlaceData> readPlace(const std::shared_ptr<NSManagedObject>& row) {
+    auto place = std::make_shared<PlaceData>();
+    place->p_id_ = textOf(row, "p_id");
+    place->name_ = textOf(row, "name");
+    place->address_ = textOf(row, "address");
+    place->latitude_ = row->decimalValue("latitude");
+    place->longitude_ = row->decimalValue("longitude");
+    return place;
+}
+}  // namespace
+
+PlaceDataTable::PlaceDataTable() : SharedRequestTable(PlaceDataRecord::entityName) {}
+
+std::shared_ptr<NSManagedObject> PlaceDataTable::firstWithId(const std::string& placeId) {
+    request_.predicate = textEquals("p_id", placeId);
+    auto rows = fetch();
+    return rows.empty() ? nullptr : rows.front();
+}
+
+std::shared_ptr<PlaceData> PlaceDataTable::insert(const std::shared_ptr<PlaceData>& place) {
+    if (!place || !ctx_) return nullptr;
+    auto row = ctx_->insertNewObjectForEntityForName(PlaceDataRecord::entityName);
+    if (!row) return nullptr;
+    place->p_id_ = RecordIdentifier::make("pdr-%@");
+    row->setValue("p_id", textValue(place->p_id_));
+    writePlace(*row, *place);
+    save();
+    return place;
+}
+
+bool PlaceDataTable::isExist(const std::string& placeId) {
+    NSFetchRequest request = PlaceDataRecord::fetchRequest();
+    request.predicate = textEquals("p_id", placeId);
+    request.fetchLimit = 1;
+    return !TableSupport::fetch(ctx_, request).empty();
+}
+
+std::shared_ptr<PlaceData> PlaceDataTable::update(const std::shared_ptr<PlaceData>& place) {
+    if (!place) return nullptr;
+    auto row = firstWithId(place->p_id_);
+    if (!row) return nullptr;
+    writePlace(*row, *place);
+    save();
+    auto stored = firstWithId(place->p_id_);
+    return stored ? readPlace(stored) : nullptr;
+}
+
+bool PlaceDataTable::remove(const std::string& placeId) {
+    request_.predicate = textEquals("p_id", placeId);
+    auto rows = fetch();
+    if (rows.empty()) return false;
+    for (const auto& row : rows) ctx_->deleteObject(row);
+    save();
+    return true;
+}
+
+std::shared_ptr<PlaceData> PlaceDataTable::get(const std::string& placeId) {
+    std::int64_t start = ZVDateTimeUtils::ticks();
+    auto row = firstWithId(placeId);
+    auto place = row ? readPlace(row) : nullptr;
+    TickCounter::instance().place_ticks_ += trip_rows::ticksSince(start);
+    return place;
+}

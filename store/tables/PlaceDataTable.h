@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "store/PlaceData.h"
+#include "store/TableSupport.h"
+
+// Origins and destinations of trips, found by their "pdr-" identifier. Lookups
+// leave their predicate on the table's one request; isExist uses its own.
+class PlaceDataTable : public SharedRequestTable {
+public:
+    PlaceDataTable();
+
+    // Nothing for a missing place; otherwise the same place with a new identifier.
+    std::shared_ptr<PlaceData> insert(const std::shared_ptr<PlaceData>& place);
+    bool isExist(const std::string& placeId);
+    // Writes name, address and coordinates into the place's row; a fresh copy, or nothing.
+    std::shared_ptr<PlaceData> update(const std::shared_ptr<PlaceData>& place);
+    bool remove(const std::string& placeId);
+    // The stored fields only: coordinate_ is left for the caller to fill.
+    std::shared_ptr<PlaceData> get(const std::string& placeId);
+
+private:
+    std::shared_ptr<NSManagedObject> firstWithId(const std::string& placeId);
+};

@@ -1,0 +1,242 @@
+#include "store/tables/TripDataTable.h"
+
+#include <algorithm>
+
+#include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/foundation/SystemLog.h"
+#include "store/RecordIdentifier.h"
+#include "store/Records.h"
+#include "store/TickCounter.h"
+#include "store/ZVDateTimeUtils.h"
+#include "store/tables/TripRowValues.h"
+
+namespace {
+using Op = NSPredicate::Op;
+using trip_rows::optionalValue;
+
+std::shared_ptr<TripData> readTrip(const std::shared_ptr<NSManagedObject>& row) {
+    auto trip = std::make_shared<TripData>();
+    trip->t_id_ = textOf(row, "t_id");
+    trip->tripName_ = textOf(row, "trip_name");
+    trip->trip_type_ = textOf(row, "trip_type");
+    trip->totalExpense_ = row->decimalValue("total_expense");
+    trip->startDate_ = row->dateValue("start_date");
+    trip->endDate_ = row->dateValue("end_date");
+    trip->startOdometer_ = row->decimalValue("odometer_start");
+    trip->endOdometer_ = row->decimalValue("odometer_end");
+    trip->meters_ = row->decimalValue("meters");
+    trip->statusType_ = textOf(row, "status_type");
+    trip->mileageRate_ = textOf(row, "mileage_rate_type");
+    trip->origin_id_ = textOf(row, "origin_id");
+    trip->dest_id_ = textOf(row, "dest_id");
+    trip->notes_ = textOf(row, "notes");
+    return trip;
+}
+
+// Every attribute but t_id, which an update never changes.
+void writeTrip(NSManagedObject& row, const TripData& trip) {
+    row.setValue("trip_name", textValue(trip.tripName_));
+    row.setValue("trip_type", textValue(trip.trip_type_));
+    row.setValue("total_expense", optionalValue(trip.totalExpense_));
+    row.setValue("start_date", optionalValue(trip.startDate_));
+    row.setValue("end_date", optionalValue(trip.endDate_));
+    row.setValue("odometer_start", optionalValue(trip.startOdometer_));
+    row.setValue("odometer_end", optionalValue(trip.endOdometer_));
+    row.setValue("meters", optionalValue(trip.meters_));
+    row.setValue("status_type", textValue(trip.statusType_));
+    row.setValue("mileage_rate_type", textValue(trip.mileageRate_));
+    row.setValue("origin_id", textValue(trip.origin_id_));
+    row.setValue("dest_id", textValue(trip.dest_id_));
+    row.setValue("notes", textValue(trip.notes_));
+}
+
+TripDataList readTrips(const ManagedObjects& rows) {
+    TripDataList trips;
+    trips.reserve(rows.size());
+    for (const auto& row : rows) trips.push_back(readTrip(row));
+    return trips;
+}
+
+std::shared_ptr<NSPredicate> startsBetween(NSDate from, NSDate to) {
+    return NSPredicate::andPredicates({NSPredicate::compare("start_date", Op::GreaterOrEqual, NSAttributeValue(from)),
+                                       NSPredicate::compare("start_date", Op::LessOrEqual, NSAttributeValue(to))});
+}
+
+// Period bounds: local midnights of the device's calendar; the end is excluded.
+struct Period {
+    NSDate start;
+    NSDate end;
+};
+
+Period dayOf(NSDate date) {
+    return {ZVDateTimeUtils::stripTimeFromDate(date),
+            ZVDateTimeUtils::stripTimeFromDate(ZVDateTimeUtils::addDay(1, date))};
+}
+
+Period monthOf(NSDate date) {
+    NSDate lastDay = ZVDateTimeUtils::getMonthsLastDate(date);
+    return {ZVDateTimeUtils::stripTimeFromDate(ZVDateTimeUtils::getMonthsFirstDate(date)),
+            ZVDateTimeUtils::stripTimeFromDate(ZVDateTimeUtils::addDay(1, lastDay))};
+}
+
+Period yearOf(NSDate date) {
+    int year = NSCalendar::gregorianCalendar().component(NSCalendarUnitYear, date);
+    // Noon of 1 January, stripped: the first instant of the day even where
+    // midnight itself was skipped by a clock change.
+    return {ZVDateTimeUtils::stripTimeFromDate(ZVDateTimeUtils::dateWithYear(year, 1, 1, 12, 0, 0)),
+            ZVDateTimeUtils::stripTimeFromDate(ZVDateTimeUtils::dateWithYear(year + 1, 1, 1, 12, 0, 0))};
+}
+
+// A fresh count for one trip-list build.
+void startTickCount(std::uint64_t trips) {
+    TickCounter& counter = TickCounter::instance();
+    counter.tick_start_ = static_cast<std::uint64_t>(ZVDateTimeUtils::ticks());
+    counter.tick_end_ = 0;
+    counter.method_ticks_ = 0;
+    counter.merchant_ticks_ = 0;
+    counter.expense_ticks_ = 0;
+    counter.vehicle_ticks_ = 0;
+    counter.place_ticks_ = 0;
+    counter.no_of_routes_ = 0;
+    counter.no_of_trips_ = trips;
+}
+
+void endTickCount() {
+    TickCounter& counter = TickCounter::instance();
+    counter.tick_end_ = static_cast<std::uint64_t>(ZVDateTimeUtils::ticks());
+    counter.show();
+}
+}  // namespace
+
+TripDataTable::TripDataTable() : SharedRequestTable(TripDataRecord::entityName) {}
+
+std::shared_ptr<NSManagedObject> TripDataTable::firstWithId(const std::string& tripId) {
+    request_.predicate = textEquals("t_id", tripId);
+    auto rows = fetch();
+    return rows.empty() ? nullptr : rows.front();
+}
+
+std::shared_ptr<TripData> TripDataTable::insert(const std::shared_ptr<TripData>& trip) {
+    if (!trip || !ctx_) return nullptr;
+    auto row = ctx_->insertNewObjectForEntityForName(TripDataRecord::entityName);
+    if (!row) return nullptr;
+    trip->t_id_ = RecordIdentifier::make("tdr-%@");
+    row->setValue("t_id", textValue(trip->t_id_));
+    writeTrip(*row, *trip);
+    save();
+    return trip;
+}
+
+std::shared_ptr<TripData> TripDataTable::update(const std::shared_ptr<TripData>& trip) {
+    if (!trip) return nullptr;
+    auto row = firstWithId(trip->t_id_);
+    if (!row) return nullptr;
+    writeTrip(*row, *trip);
+    save();
+    auto stored = firstWithId(trip->t_id_);
+    return stored ? readTrip(stored) : nullptr;
+}
+
+std::shared_ptr<TripData> TripDataTable::get(const std::string& tripId) {
+    auto row = firstWithId(tripId);
+    return row ? readTrip(row) : nullptr;
+}
+
+bool TripDataTable::remove(const std::string& tripId) {
+    request_.predicate = textEquals("t_id", tripId);
+    auto rows = fetch();
+    if (rows.empty()) return false;
+    for (const auto& row : rows) ctx_->deleteObject(row);
+    save();
+    return true;
+}
+
+std::shared_ptr<TripData> TripDataTable::getLatest() {
+    request_.sortDescriptors = {NSSortDescriptor{"start_date", false}};
+    NSFetchRequest first = request_;
+    first.fetchLimit = 1;
+    auto rows = TableSupport::fetch(ctx_, first);
+    return rows.empty() ? nullptr : readTrip(rows.front());
+}
+
+std::size_t TripDataTable::getTripCount() {
+    std::optional<std::size_t> count = ctx_ ? ctx_->countForFetchRequest(request_) : std::nullopt;
+    if (!count) {
+        SystemLog::write(stringWithFormat("Error fetching record count: %@",
+                                          ctx_ ? "the count failed" : "the store is not open"));
+        return 0;
+    }
+    SystemLog::write(stringWithFormat("Record count: %lu", *count));
+    return *count;
+}
+
+TripDataList TripDataTable::getAll() { return readTrips(fetch()); }
+
+TripDataList TripDataTable::getTrips(NSDate from, NSDate to) {
+    request_.predicate = startsBetween(from, to);
+    return getAll();
+}
+
+TripDataList TripDataTable::getTripsForType(NSDate from, NSDate to, const std::string& mileageType) {
+    request_.predicate = NSPredicate::andPredicates({startsBetween(from, to), textEquals("mileage_rate_type", mileageType)});
+    return getAll();
+}
+
+ManagedObjects TripDataTable::fetchStarts(NSDate start, NSDate end) {
+    request_.predicate =
+        NSPredicate::andPredicates({NSPredicate::compare("start_date", Op::GreaterOrEqual, NSAttributeValue(start)),
+                                    NSPredicate::compare("start_date", Op::Less, NSAttributeValue(end))});
+    return fetch();
+}
+
+TripDataList TripDataTable::getAllByDay(NSDate date) {
+    Period day = dayOf(date);
+    return createTripData(fetchStarts(day.start, day.end));
+}
+
+TripDataList TripDataTable::getAllByMonth(NSDate date) {
+    SystemLog::write("getAllByMonth start");
+    Period month = monthOf(date);
+    auto records = fetchStarts(month.start, month.end);
+    startTickCount(records.size());
+    auto trips = createTripData(records);
+    endTickCount();
+    SystemLog::write("getAllByMonth end");
+    return trips;
+}
+
+TripDataList TripDataTable::getAllByYear(NSDate date) {
+    SystemLog::write("getAllByYear start");
+    Period year = yearOf(date);
+    auto records = fetchStarts(year.start, year.end);
+    startTickCount(records.size());
+    auto trips = createTripData(records);
+    endTickCount();
+    SystemLog::write("getAllByYear end");
+    return trips;
+}
+
+TripDataList TripDataTable::getAllFromDate(NSDate from, NSDate to) {
+    Period range{dayOf(from).start, dayOf(to).end};
+    auto trips = createTripData(fetchStarts(range.start, range.end));
+    SystemLog::write("getAllFromDate end");
+    return trips;
+}
+
+TripDataList TripDataTable::createTripData(const ManagedObjects& records) {
+    SystemLog::write("createTripData start");
+    std::int64_t start = ZVDateTimeUtils::ticks();
+    TripDataList trips;
+    trips.reserve(records.size());
+    for (const auto& row : records)
+        if (row) trips.push_back(readTrip(row));
+    // Newest first; a trip without a start goes last.
+    std::stable_sort(trips.begin(), trips.end(), [](const auto& a, const auto& b) {
+        if (!b->startDate_) return a->startDate_.has_value();
+        return a->startDate_ && *a->startDate_ > *b->startDate_;
+    });
+    TickCounter::instance().method_ticks_ += trip_rows::ticksSince(start);
+    SystemLog::write("createTripData end");
+    return trips;
+}

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSDate.h"
+#include "store/TableSupport.h"
+#include "store/TripData.h"
+
+using TripDataList = std::vector<std::shared_ptr<TripData>>;
+
+// The trip rows. One fetch request lives as long as the table object: every
+// lookup leaves its predicate on it, and getAll, getLatest and getTripCount run
+// with whatever the last lookup left (all trips on a new table object).
+class TripDataTable : public SharedRequestTable {
+public:
+    TripDataTable();
+
+    // Gives the trip a new "tdr-" identifier and stores every field; nothing when
+    // no row can be made.
+    std::shared_ptr<TripData> insert(const std::shared_ptr<TripData>& trip);
+    // Writes every field but the identifier into the trip's row; a fresh copy
+    // read back, or nothing when no row has the trip's identifier.
+    std::shared_ptr<TripData> update(const std::shared_ptr<TripData>& trip);
+    std::shared_ptr<TripData> get(const std::string& tripId);
+    // True when at least one row was deleted.
+    bool remove(const std::string& tripId);
+
+    // The latest start under the current predicate; leaves "start_date"
+    // descending as the request's sort.
+    std::shared_ptr<TripData> getLatest();
+    std::size_t getTripCount();
+    TripDataList getAll();
+    // Starts between the two instants, both included.
+    TripDataList getTrips(NSDate from, NSDate to);
+    TripDataList getTripsForType(NSDate from, NSDate to, const std::string& mileageType);
+
+    // The local day, month or year holding the date, from its first midnight up
+    // to, not including, the next period's; newest first.
+    TripDataList getAllByDay(NSDate date);
+    TripDataList getAllByMonth(NSDate date);
+    TripDataList getAllByYear(NSDate date);
+    // From the first date's day through the second date's day.
+    TripDataList getAllFromDate(NSDate from, NSDate to);
+
+    // Copies of the given rows, newest first.
+    TripDataList createTripData(const ManagedObjects& records);
+
+private:
+    ManagedObjects fetchStarts(NSDate start, NSDate end);
+    std::shared_ptr<NSManagedObject> firstWithId(const std::string& tripId);
+};

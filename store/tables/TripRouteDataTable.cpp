@@ -1,0 +1,103 @@
+#include "store/tables/TripRouteDataTable.h"
+
+#include "store/AppCentral.h"
+#include "store/RecordIdentifier.h"
+#include "store/Records.h"
+#include "store/TableSupport.h"
+#include "store/tables/TripRowValues.h"
+
+namespace {
+using trip_rows::optionalValue;
+
+std::shared_ptr<TripRouteData> readPoint(const std::shared_ptr<NSManagedObject>& row) {
+    auto point = std::make_shared<TripRouteData>();
+    point->tr_id_ = textOf(row, "tr_id");
+    point->t_id_ = textOf(row, "t_id");
+    point->latitude_ = row->decimalValue("latitude");
+    point->longitude_ = row->decimalValue("longitude");
+    point->timestamp_ = row->dateValue("timestamp");
+    return point;
+}
+
+TripRoutePoints readPoints(const ManagedObjects& rows) {
+    TripRoutePoints points;
+    points.reserve(rows.size());
+    for (const auto& row : rows) points.push_back(readPoint(row));
+    return points;
+}
+
+NSFetchRequest pointsOfTrip(const std::string& tripId) {
+    NSFetchRequest request = TripRouteRecord::fetchRequest();
+    request.predicate = textEquals("t_id", tripId);
+    return request;
+}
+}  // namespace
+
+std::shared_ptr<TripRouteData> TripRouteDataTable::insert(const std::shared_ptr<TripRouteData>& route) {
+    if (!route) return nullptr;
+    auto ctx = TableSupport::delegateContext();
+    if (!ctx) return nullptr;
+    const std::string previousId = route->tr_id_;
+    ManagedObjects made;
+    for (const auto& location : route->locations_) {
+        if (!location) continue;
+        auto row = ctx->insertNewObjectForEntityForName(TripRouteRecord::entityName);
+        if (!row) {
+            // No half route: the rows made so far go again.
+            for (const auto& done : made) ctx->deleteObject(done);
+            route->tr_id_ = previousId;
+            return nullptr;
+        }
+        made.push_back(row);
+        route->tr_id_ = RecordIdentifier::make("trr-%@");
+        row->setValue("tr_id", textValue(route->tr_id_));
+        row->setValue("t_id", textValue(route->t_id_));
+        row->setValue("latitude", trip_rows::coordinateValue(location->latitude_));
+        row->setValue("longitude", trip_rows::coordinateValue(location->longitude_));
+        row->setValue("timestamp", optionalValue(location->date_));
+    }
+    TableSupport::save(TableSupport::delegate());
+    return route;
+}
+
+std::shared_ptr<TripRouteData> TripRouteDataTable::update(const std::shared_ptr<TripRouteData>& point) {
+    if (!point) return nullptr;
+    auto ctx = TableSupport::delegateContext();
+    NSFetchRequest request = TripRouteRecord::fetchRequest();
+    request.predicate = textEquals("tr_id", point->tr_id_);
+    auto rows = TableSupport::fetch(ctx, request);
+    if (rows.empty()) return nullptr;
+    const auto& row = rows.front();
+    row->setValue("tr_id", textValue(point->tr_id_));
+    row->setValue("t_id", textValue(point->t_id_));
+    row->setValue("latitude", optionalValue(point->latitude_));
+    row->setValue("longitude", optionalValue(point->longitude_));
+    row->setValue("timestamp", optionalValue(point->timestamp_));
+    TableSupport::save(TableSupport::delegate());
+    return point;
+}
+
+TripRoutePoints TripRouteDataTable::getList(const std::string& tripId) {
+    std::int64_t start = ZVDateTimeUtils::ticks();
+    NSFetchRequest request = pointsOfTrip(tripId);
+    request.sortDescriptors = {NSSortDescriptor{"timestamp", true}};
+    auto points = readPoints(TableSupport::fetch(AppCentral::instance().getContext(), request));
+    TickCounter& counter = TickCounter::instance();
+    counter.no_of_routes_ += points.size();
+    counter.method_ticks_ += trip_rows::ticksSince(start);
+    return points;
+}
+
+TripRoutePoints TripRouteDataTable::getAll() {
+    return readPoints(TableSupport::fetch(TableSupport::delegateContext(), TripRouteRecord::fetchRequest()));
+}
+
+bool TripRouteDataTable::remove(const std::shared_ptr<TripRouteData>& route) {
+    if (!route) return false;
+    auto ctx = TableSupport::delegateContext();
+    auto rows = TableSupport::fetch(ctx, pointsOfTrip(route->t_id_));
+    if (rows.empty()) return false;
+    for (const auto& row : rows) ctx->deleteObject(row);
+    TableSupport::save(TableSupport::delegate());
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "platform/foundation/NSDate.h"
+
+// Install and version-change steps that fill the catalogues.
+class UpgradeAppInstall {
+public:
+    // Stores each default expense category whose name is not stored yet.
+    static void setCategory();
+    // Stores each yearly rate card, 2014 to 2023, that no stored card covers yet.
+    static void setMileageRateCard();
+    // Sets today's card to the current rates; nothing when no card covers today.
+    static void updateMileageRateCard();
+    // Sets one rate (decimal text) of the card covering the date's day. Text
+    // that is not a number, or a date no card covers, changes nothing.
+    static void updateMileageRecord(NSDate date, const std::string& mileageAmount, const std::string& purpose);
+};
