@@ -1,0 +1,110 @@
+#include "platform/graphics/UIImage.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/graphics/Bundle.h"
+#include "platform/graphics/ExifOrientation.h"
+#include "platform/graphics/ImageCodec.h"
+
+namespace {
+
+UIImageOrientation fromExif(int tag) {
+    switch (tag) {
+        case 2: return UIImageOrientation::UpMirrored;
+        case 3: return UIImageOrientation::Down;
+        case 4: return UIImageOrientation::DownMirrored;
+        case 5: return UIImageOrientation::LeftMirrored;
+        case 6: return UIImageOrientation::Right;
+        case 7: return UIImageOrientation::RightMirrored;
+        case 8: return UIImageOrientation::Left;
+        default: return UIImageOrientation::Up;
+    }
+}
+
+bool turnsSideways(UIImageOrientation o) {
+    return o == UIImageOrientation::Left || o == UIImageOrientation::Right ||
+           o == UIImageOrientation::LeftMirrored || o == UIImageOrientation::RightMirrored;
+}
+
+CGFloat validScale(CGFloat scale) { return std::isfinite(scale) && scale > 0 ? scale : 1; }
+
+}  // namespace
+
+UIImage::UIImage(Token, int pixelWidth, int pixelHeight, CGFloat scale, UIImageOrientation orientation,
+                 std::vector<std::uint32_t> argb32)
+    : width_(pixelWidth),
+      height_(pixelHeight),
+      scale_(validScale(scale)),
+      orientation_(orientation),
+      pixels_(std::move(argb32)) {}
+
+std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data) {
+    auto bitmap = decodeBitmap(data);
+    if (!bitmap) return nullptr;
+    auto orientation = fromExif(exifOrientation(data.data(), data.size()));
+    return std::make_shared<UIImage>(Token{}, bitmap->width, bitmap->height, 1, orientation,
+                                     std::move(bitmap->argb32));
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {
+    auto data = NSFileManager::contentsAtPath(path);
+    if (!data) return nullptr;
+    return imageWithData(*data);
+}
+
+std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
+    namespace fs = std::filesystem;
+    const std::string& folder = Bundle::resourceDirectory();
+    if (folder.empty() || name.empty()) return nullptr;
+    fs::path relative(name);
+    if (relative.is_absolute()) return nullptr;
+    for (const auto& part : relative) {
+        if (part == "..") return nullptr;
+    }
+    fs::path base = fs::path(folder) / relative;
+    std::vector<fs::path> candidates{base};
+    if (!relative.has_extension()) {
+        candidates.push_back(fs::path(base).concat(".png"));
+        candidates.push_back(fs::path(base).concat(".jpg"));
+    }
+    for (const auto& candidate : candidates) {
+        std::error_code ec;
+        if (!fs::is_regular_file(candidate, ec)) continue;
+        if (auto image = imageWithContentsOfFile(candidate.string())) return image;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithPixels(int pixelWidth, int pixelHeight, CGFloat scale,
+                                                  std::vector<std::uint32_t> argb32,
+                                                  UIImageOrientation orientation) {
+    if (pixelWidth <= 0 || pixelHeight <= 0 ||
+        argb32.size() != static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight)) {
+        return nullptr;
+    }
+    return std::make_shared<UIImage>(Token{}, pixelWidth, pixelHeight, scale, orientation, std::move(argb32));
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithImage(const UIImage& image, CGFloat scale,
+                                                 UIImageOrientation orientation) {
+    return std::make_shared<UIImage>(Token{}, image.width_, image.height_, scale, orientation, image.pixels_);
+}
+
+CGSize UIImage::size() const {
+    CGSize points{width_ / scale_, height_ / scale_};
+    if (turnsSideways(orientation_)) std::swap(points.width, points.height);
+    return points;
+}
+
+RGBA8 UIImage::pixelAt(int x, int y) const {
+    RGBA8 out;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return out;
+    unpackPremultiplied(pixels_[static_cast<std::size_t>(y) * width_ + x], out.r, out.g, out.b, out.a);
+    return out;
+}
+
+std::optional<Bytes> UIImagePNGRepresentation(const std::shared_ptr<UIImage>& image) {
+    if (!image) return std::nullopt;
+    return encodePNG(image->pixelWidth(), image->pixelHeight(), image->argb32());
+}
