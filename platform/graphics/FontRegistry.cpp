@@ -12,33 +12,34 @@ struct Entry {
 
 constexpr int kRegular = 400;
 constexpr int kBold = 700;
-
-const char* const kSans = "DejaVu Sans";
-// Avenir and Helvetica run narrower than DejaVu Sans; the condensed cut keeps
+// Avenir and Helvetica run narrower than DejaVu Sans; its condensed cut keeps
 // line breaks and truncation close to what the screens were laid out for.
 // Verdana is as wide as DejaVu Sans, which descends from the same design.
-const char* const kCondensed = "DejaVu Sans Condensed";
+constexpr bool kNarrow = true;
+constexpr bool kWide = false;
+
+const char* const kSans = "DejaVu Sans";
 
 // "Lato-Black" is deliberately absent: it is not a platform font and no font
 // package provides it, so the screens take their bold-system-font fallback.
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> table = {
-        {"Avenir-Book", "Avenir", {kCondensed, kRegular, false}},
-        {"Avenir-Roman", "Avenir", {kCondensed, kRegular, false}},
-        {"Avenir-Oblique", "Avenir", {kCondensed, kRegular, true}},
-        {"Avenir-Medium", "Avenir", {kCondensed, kRegular, false}},
-        {"Avenir-Heavy", "Avenir", {kCondensed, kBold, false}},
-        {"Avenir-Black", "Avenir", {kCondensed, kBold, false}},
-        {"Verdana", "Verdana", {kSans, kRegular, false}},
-        {"Verdana-Bold", "Verdana", {kSans, kBold, false}},
-        {"Helvetica", "Helvetica", {kCondensed, kRegular, false}},
-        {"Helvetica-Bold", "Helvetica", {kCondensed, kBold, false}},
-        {"HelveticaNeue", "Helvetica Neue", {kCondensed, kRegular, false}},
+        {"Avenir-Book", "Avenir", {kSans, kRegular, false, kNarrow}},
+        {"Avenir-Roman", "Avenir", {kSans, kRegular, false, kNarrow}},
+        {"Avenir-Oblique", "Avenir", {kSans, kRegular, true, kNarrow}},
+        {"Avenir-Medium", "Avenir", {kSans, kRegular, false, kNarrow}},
+        {"Avenir-Heavy", "Avenir", {kSans, kBold, false, kNarrow}},
+        {"Avenir-Black", "Avenir", {kSans, kBold, false, kNarrow}},
+        {"Verdana", "Verdana", {kSans, kRegular, false, kWide}},
+        {"Verdana-Bold", "Verdana", {kSans, kBold, false, kWide}},
+        {"Helvetica", "Helvetica", {kSans, kRegular, false, kNarrow}},
+        {"Helvetica-Bold", "Helvetica", {kSans, kBold, false, kNarrow}},
+        {"HelveticaNeue", "Helvetica Neue", {kSans, kRegular, false, kNarrow}},
         // Fonts the application carries in its own bundle.
-        {"SegoeUI-Bold", "Segoe UI", {kSans, kBold, false}},
-        {"SegoeUIBlack-Italic", "Segoe UI Black", {kSans, kBold, true}},
-        {"System", "", {kSans, kRegular, false}},
-        {"System-Bold", "", {kSans, kBold, false}},
+        {"SegoeUI-Bold", "Segoe UI", {kSans, kBold, false, kWide}},
+        {"SegoeUIBlack-Italic", "Segoe UI Black", {kSans, kBold, true, kWide}},
+        {"System", "", {kSans, kRegular, false, kWide}},
+        {"System-Bold", "", {kSans, kBold, false, kWide}},
     };
     return table;
 }

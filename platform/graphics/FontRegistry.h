@@ -7,9 +7,10 @@
 // so every font the screens ask for by name is drawn with the DejaVu face that
 // comes closest in width and weight.
 struct FontFace {
-    std::string family;   // a fontconfig family, e.g. "DejaVu Sans Condensed"
-    int weight = 400;     // CSS / fontconfig weight: 400 regular, 700 bold
+    std::string family;      // a fontconfig family, e.g. "DejaVu Sans"
+    int weight = 400;        // CSS / fontconfig weight: 400 regular, 700 bold
     bool oblique = false;
+    bool condensed = false;  // the family's narrower cut
     friend bool operator==(const FontFace&, const FontFace&) = default;
 };
 

@@ -15,6 +15,8 @@ PangoContext* newContext() {
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
     pango_cairo_context_set_font_options(context, options);
     cairo_font_options_destroy(options);
+    // Whole-pixel glyph positions would make widths jump between sizes.
+    pango_context_set_round_glyph_positions(context, FALSE);
     return context;
 }
 
@@ -25,6 +27,8 @@ PangoFontDescription* newDescription(const TextStyle& style) {
     pango_font_description_set_family(desc, face.family.c_str());
     pango_font_description_set_weight(desc, static_cast<PangoWeight>(face.weight));
     pango_font_description_set_style(desc, face.oblique ? PANGO_STYLE_OBLIQUE : PANGO_STYLE_NORMAL);
+    // DejaVu's condensed faces declare themselves semi-condensed.
+    pango_font_description_set_stretch(desc, face.condensed ? PANGO_STRETCH_SEMI_CONDENSED : PANGO_STRETCH_NORMAL);
     pango_font_description_set_absolute_size(desc, font->pointSize() * PANGO_SCALE);
     return desc;
 }
@@ -119,7 +123,7 @@ CGSize TextLayout::size() const {
 
 int TextLayout::lineCount() const { return empty_ ? 0 : pango_layout_get_line_count(layout_); }
 
-void TextLayout::draw(cairo_t* cr, CGPoint origin) const {
+void TextLayout::draw(cairo_t* cr, CGPoint origin, CGFloat maxHeight) const {
     if (empty_) return;
     // The layout was set for a plain 72-dpi context; bring it to this target's
     // transform without letting the surface's hinting change the metrics.
@@ -127,8 +131,20 @@ void TextLayout::draw(cairo_t* cr, CGPoint origin) const {
     pango_cairo_update_context(cr, context);
     pango_layout_context_changed(layout_);
     cairo_save(cr);
-    cairo_move_to(cr, origin.x + xOffset_, origin.y);
-    pango_cairo_show_layout(cr, layout_);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    bool first = true;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        CGFloat bottom = static_cast<CGFloat>(logical.y + logical.height) / PANGO_SCALE;
+        // Half a point of slack: a height measured for this text fits all of it.
+        if (!first && bottom > maxHeight + 0.5) break;
+        first = false;
+        CGFloat baseline = static_cast<CGFloat>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
+        cairo_move_to(cr, origin.x + xOffset_ + static_cast<CGFloat>(logical.x) / PANGO_SCALE, origin.y + baseline);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
     cairo_restore(cr);
 }
 
@@ -145,3 +161,9 @@ std::string TextLayout::loadedFontDescription() const {
     g_object_unref(font);
     return result;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps its font caches until the process ends and frees them
+// through paths the leak checker cannot follow; they are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

@@ -28,8 +28,9 @@ public:
     int lineCount() const;
 
     // Draws with the box's top-left corner at `origin` in the current colour
-    // (the caller sets the source).
-    void draw(cairo_t* cr, CGPoint origin) const;
+    // (the caller sets the source). Lines reaching below `maxHeight` are left
+    // out, except the first.
+    void draw(cairo_t* cr, CGPoint origin, CGFloat maxHeight) const;
 
     // Family, style and size of the face actually loaded, e.g.
     // "DejaVu Sans Condensed Bold 18" (for checks that the mapping holds).

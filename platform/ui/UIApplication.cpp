@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/ApplicationDriver.h"
+#include "platform/ui/UIResponder.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIViewAnimation.h"
 
 UIApplication& UIApplication::sharedApplication() {
     static UIApplication application;
@@ -14,7 +18,20 @@ void UIApplication::resetSharedApplication() {
     UIApplication& app = sharedApplication();
     app.windows_.clear();
     app.mainScene_ = std::make_shared<UIWindowScene>();
+    app.delegate_.reset();
+    app.state_ = UIApplicationStateActive;
+    app.backgroundRefreshStatus_ = UIBackgroundRefreshStatusAvailable;
+    app.badgeNumber_ = 0;
+    app.openedURLs_.clear();
     UIScreen::mainScreen().reset();
+    UIResponder::resetFirstResponder();
+    UIViewAnimation::clearRecorded();
+}
+
+void UIApplication::openURL(const std::string& url, const UserInfo& options, std::function<void(bool)> completion) {
+    (void)options;
+    openedURLs_.push_back(url);
+    if (completion) RunLoop::main().post([completion = std::move(completion)] { completion(true); });
 }
 
 void UIApplication::registerWindow(const std::shared_ptr<UIWindow>& window) {
@@ -29,8 +46,32 @@ std::vector<std::shared_ptr<UIWindow>> UIApplication::windows() const {
     return live;
 }
 
+std::vector<std::shared_ptr<UIWindow>> UIApplication::windowsFrontToBack() const {
+    auto list = windows();
+    std::reverse(list.begin(), list.end());
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a->windowLevel() > b->windowLevel(); });
+    return list;
+}
+
 std::shared_ptr<UIWindow> UIApplication::keyWindow() const {
     for (const auto& weak : windows_)
         if (auto window = weak.lock(); window && window->isKeyWindow()) return window;
     return nullptr;
+}
+
+std::shared_ptr<UIView> UIApplication::hitTest(CGPoint point) const {
+    for (const auto& window : windowsFrontToBack()) {
+        if (window->isHidden()) continue;
+        CGPoint local = window->convertPoint_fromWindow(point, nullptr);
+        if (auto hit = window->hitTest(local)) return hit;
+    }
+    return nullptr;
+}
+
+int UIApplicationMain(std::shared_ptr<UIApplicationDelegate> delegate) {
+    UIApplication::sharedApplication().setDelegate(std::move(delegate));
+    ApplicationDriver::launch();
+    RunLoop::main().run();
+    return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Bundle.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/UIApplication.h"
 
@@ -25,6 +26,7 @@ void DrivloTest::SetUp() {
     NSUserDefaults::resetStandardUserDefaults();
     UIApplication::resetSharedApplication();
     UNUserNotificationCenter::resetForTesting();
+    Bundle::reset();
     // Dates are shown in New York, not UTC, so a case that mixes up local and
     // GMT fails here whatever the machine's own zone and language are.
     NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("America/New_York"));

@@ -75,3 +75,22 @@ TEST_F(UIWindowTest, ResetForgetsWindowsAndRestoresTheScreen) {
     EXPECT_EQ(UIScreen::mainScreen().bounds(), CGRectMake(0, 0, 390, 844));
     EXPECT_EQ(UIScreen::mainScreen().scale(), 3);
 }
+
+TEST_F(UIWindowTest, HidingTheKeyWindowHandsKeyStatusToTheFrontmostVisibleWindow) {
+    auto& app = UIApplication::sharedApplication();
+    auto main = UIWindow::create(CGRectMake(0, 0, 390, 844));
+    auto hiddenAbove = UIWindow::create(CGRectMake(0, 0, 390, 844));
+    hiddenAbove->setWindowLevel(UIWindowLevelAlert);
+    auto alert = UIWindow::create(CGRectMake(0, 0, 390, 844));
+    EXPECT_TRUE(main->isHidden());  // windows start hidden
+    main->makeKeyAndVisible();
+    alert->setWindowLevel(UIWindowLevelNormal + 1);
+    alert->makeKeyAndVisible();
+    EXPECT_EQ(app.keyWindow(), alert);
+
+    alert->setHidden(true);
+    EXPECT_EQ(app.keyWindow(), main);  // the hidden alert-level window is passed over
+
+    main->setHidden(true);
+    EXPECT_EQ(app.keyWindow(), nullptr);  // no visible window is left
+}

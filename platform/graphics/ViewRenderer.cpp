@@ -1,0 +1,158 @@
+#include "platform/graphics/ViewRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <cairo.h>
+
+#include "platform/foundation/NSFileManager.h"
+#include "platform/graphics/CGContext.h"
+#include "platform/graphics/UIGraphicsImageRenderer.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIView.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+
+bool visible(const std::shared_ptr<UIColor>& color) { return color && color->alpha() > 0; }
+
+CGRect box(const CALayer& layer) { return CGRect{{0, 0}, layer.bounds().size}; }
+
+// A soft shadow under the layer's box: rings of the box shape, grown and
+// shrunk across the blur radius and added up, give the blurred edge's ramp.
+void drawShadow(CGContext& context, const CALayer& layer) {
+    if (layer.shadowOpacity() <= 0 || !visible(layer.shadowColor())) return;
+    // A layer that clips to its bounds clips its own shadow away, and only a
+    // filled box casts one (the shape of other content is not traced).
+    if (layer.masksToBounds() || !visible(layer.backgroundColor())) return;
+    CGRect shape = box(layer);
+    shape.origin.x += layer.shadowOffset().width;
+    shape.origin.y += layer.shadowOffset().height;
+    CGFloat radius = std::max<CGFloat>(0, layer.shadowRadius());
+    auto color = layer.shadowColor();
+    context.saveGState();
+    context.setAlpha(std::clamp<double>(layer.shadowOpacity(), 0, 1));
+    context.beginTransparencyLayer();
+    cairo_t* cr = context.cairo();
+    cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
+    const int steps = radius < 0.5 ? 1 : std::clamp(static_cast<int>(std::ceil(radius * 2)), 2, 16);
+    for (int i = 0; i < steps; ++i) {
+        CGFloat spread = steps == 1 ? 0 : radius * (1 - 2 * (i + 0.5) / steps);
+        CGRect ring{{shape.origin.x - spread, shape.origin.y - spread},
+                    {shape.size.width + 2 * spread, shape.size.height + 2 * spread}};
+        if (ring.size.width <= 0 || ring.size.height <= 0) continue;
+        context.setFillColor(UIColor::colorWithRed(color->red(), color->green(), color->blue(),
+                                                   color->alpha() / steps));
+        context.fillRoundedRect(ring, std::max<CGFloat>(0, layer.cornerRadius() + spread));
+    }
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    context.endTransparencyLayer();
+    context.restoreGState();
+}
+
+void drawPlacedLayer(CGContext& context, CALayer& layer, bool asRoot);
+
+void drawContents(CGContext& context, CALayer& layer) {
+    CGRect bounds = layer.bounds();
+    if (UIView* view = layer.owningView()) {
+        // drawRect paints the view's own backing store: nothing outside its bounds.
+        context.saveGState();
+        context.clipToRect(bounds);
+        view->drawRect(context);
+        context.restoreGState();
+        view->clearNeedsDisplay();
+    }
+    for (const auto& sublayer : layer.sublayers()) {
+        if (sublayer) drawPlacedLayer(context, *sublayer, false);
+    }
+    if (UIView* view = layer.owningView()) {
+        // Copied: a drawRect may not change the tree, but the copy keeps the
+        // walk safe if one does.
+        auto subviews = view->subviews();
+        for (const auto& subview : subviews) {
+            if (subview) drawPlacedLayer(context, *subview->layer(), false);
+        }
+    }
+}
+
+// The root of a picture fills it: its own place and transform in its
+// superview do not count, its look (alpha, hidden, corners) does.
+void drawPlacedLayer(CGContext& context, CALayer& layer, bool asRoot) {
+    double alpha = std::isfinite(layer.opacity()) ? std::clamp<double>(layer.opacity(), 0, 1) : 1;
+    CGAffineTransform t = layer.affineTransform();
+    CGRect bounds = layer.bounds();
+    if (layer.isHidden() || alpha <= 0 || (!asRoot && !CGAffineTransformIsInvertible(t)) || bounds.size.width < 0 ||
+        bounds.size.height < 0) {
+        return;
+    }
+    context.saveGState();
+    if (!asRoot) {
+        // The transform turns and scales about the position (the view's centre).
+        context.translateCTM(layer.position().x, layer.position().y);
+        context.concatCTM(t);
+        context.translateCTM(-bounds.size.width / 2, -bounds.size.height / 2);
+    }
+    if (alpha < 1) {
+        context.setAlpha(alpha);
+        context.beginTransparencyLayer();
+    }
+
+    CGRect frame = box(layer);
+    CGFloat corner = std::max<CGFloat>(0, layer.cornerRadius());
+    drawShadow(context, layer);
+    if (visible(layer.backgroundColor())) {
+        context.setFillColor(layer.backgroundColor());
+        context.fillRoundedRect(frame, corner);
+    }
+
+    context.saveGState();
+    if (layer.masksToBounds()) {
+        context.beginPath();
+        context.addRoundedRect(frame, corner);
+        context.clip();
+    }
+    // Contents and sublayers are placed in the bounds' own coordinates.
+    context.translateCTM(-bounds.origin.x, -bounds.origin.y);
+    drawContents(context, layer);
+    context.restoreGState();
+
+    CGFloat border = layer.borderWidth();
+    if (border > 0 && visible(layer.borderColor())) {
+        // The border lies inside the box, over everything else.
+        CGFloat half = border / 2;
+        CGRect inset{{half, half}, {frame.size.width - border, frame.size.height - border}};
+        if (inset.size.width > 0 && inset.size.height > 0) {
+            context.setStrokeColor(layer.borderColor());
+            context.setLineWidth(border);
+            context.strokeRoundedRect(inset, std::max<CGFloat>(0, corner - half));
+        }
+    }
+
+    if (alpha < 1) context.endTransparencyLayer();
+    context.restoreGState();
+}
+
+}  // namespace
+
+void ViewRenderer::drawLayer(CGContext& context, CALayer& layer) { drawPlacedLayer(context, layer, false); }
+
+std::shared_ptr<UIImage> ViewRenderer::renderViewToImage(const std::shared_ptr<UIView>& view, CGFloat scale) {
+    if (!view) return nullptr;
+    if (scale <= 0) scale = UIScreen::mainScreen().scale();
+    CALayer& layer = *view->layer();
+    return UIGraphicsImageRenderer(layer.bounds().size, scale).imageWithActions(
+        [&](CGContext& context) { drawPlacedLayer(context, layer, true); });
+}
+
+std::optional<std::string> ViewRenderer::renderWindowToPNG(const std::shared_ptr<UIWindow>& window,
+                                                         const std::string& path) {
+    if (!window) return "No window to draw";
+    auto image = renderViewToImage(window, UIScreen::mainScreen().scale());
+    if (!image) return "The window has no area to draw";
+    auto png = UIImagePNGRepresentation(image);
+    if (!png) return "The window's picture could not be encoded as PNG";
+    if (!NSFileManager::createFileAtPath(path, *png)) return "Cannot write " + path;
+    return std::nullopt;
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/UIGeometry.h"
+
+class CALayer;
+class CGContext;
+class UIImage;
+class UIView;
+class UIWindow;
+
+// Draws a view tree as the screen would show it: each view's shadow,
+// background and corner radius, what its drawRect draws, its layer's own
+// sublayers, its subviews (clipped when it clips to bounds) and its border,
+// with its transform and alpha; hidden views and their subtrees are left out.
+// Model values are drawn (animations show their final state).
+class ViewRenderer {
+public:
+    // The view and its subviews in an image of its bounds size at `scale`
+    // (the main screen's scale when 0). Nullptr for a null or empty view.
+    static std::shared_ptr<UIImage> renderViewToImage(const std::shared_ptr<UIView>& view, CGFloat scale = 0);
+
+    // The window at the main screen's scale, written as a PNG file; the
+    // reason when it could not be drawn or written.
+    static std::optional<std::string> renderWindowToPNG(const std::shared_ptr<UIWindow>& window,
+                                                       const std::string& path);
+
+    // Draws a layer (a view's layer draws the view) into `context`, whose
+    // current coordinates are those of the layer's superlayer (its superview's
+    // bounds).
+    static void drawLayer(CGContext& context, CALayer& layer);
+};

@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UIAlertAction.h"
+#include "platform/ui/UIViewController.h"
+
+class UIWindow;
+
+enum UIAlertControllerStyle {
+    UIAlertControllerStyleActionSheet = 0,
+    UIAlertControllerStyleAlert = 1,
+};
+
+// The system's alert or action sheet: a title, a message and buttons. Presented
+// like any controller, over its presenter (which stays on screen); a tap on a
+// button (UITouchDriver::tapAlertAction) dismisses it, then runs the button's handler.
+class UIAlertController : public UIViewController {
+public:
+    UIAlertController(std::string title, std::string message, UIAlertControllerStyle style);
+    static std::shared_ptr<UIAlertController> alertControllerWithTitle(std::string title, std::string message,
+                                                                       UIAlertControllerStyle preferredStyle);
+
+    const std::string& message() const { return message_; }
+    void setMessage(std::string message) { message_ = std::move(message); }
+    UIAlertControllerStyle preferredStyle() const { return style_; }
+    // In the order added; a null action is ignored.
+    void addAction(const std::shared_ptr<UIAlertAction>& action);
+    const std::vector<std::shared_ptr<UIAlertAction>>& actions() const { return actions_; }
+    std::shared_ptr<UIAlertAction> preferredAction() const { return preferredAction_; }
+    void setPreferredAction(std::shared_ptr<UIAlertAction> action) { preferredAction_ = std::move(action); }
+
+    // A window made just to show this alert above everything else. The alert keeps
+    // it until the alert has disappeared; then the window is hidden and let go,
+    // so it goes away with the alert.
+    std::shared_ptr<UIWindow> alertWindow() const { return alertWindow_; }
+    void setAlertWindow(std::shared_ptr<UIWindow> window) { alertWindow_ = std::move(window); }
+
+    void viewDidDisappear(bool animated) override;
+
+private:
+    std::string message_;
+    UIAlertControllerStyle style_;
+    std::vector<std::shared_ptr<UIAlertAction>> actions_;
+    std::shared_ptr<UIAlertAction> preferredAction_;
+    std::shared_ptr<UIWindow> alertWindow_;
+};

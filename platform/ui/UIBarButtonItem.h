@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/UIColor.h"
+#include "platform/ui/UIGeometry.h"
+
+class UIView;
+
+enum UIBarButtonItemStyle {
+    UIBarButtonItemStylePlain = 0,
+    UIBarButtonItemStyleBordered = 1,
+    UIBarButtonItemStyleDone = 2,
+};
+
+enum UIBarButtonSystemItem {
+    UIBarButtonSystemItemDone = 0,
+    UIBarButtonSystemItemCancel = 1,
+    UIBarButtonSystemItemEdit = 2,
+    UIBarButtonSystemItemSave = 3,
+    UIBarButtonSystemItemAdd = 4,
+    UIBarButtonSystemItemFlexibleSpace = 5,
+    UIBarButtonSystemItemFixedSpace = 6,
+};
+
+// A button on a navigation bar or toolbar: a title, a system item or a view of
+// the caller's own. Its action runs when the user taps it (UITouchDriver::tapBarButtonItem).
+class UIBarButtonItem {
+public:
+    using Action = std::function<void()>;
+
+    UIBarButtonItem(std::string title, UIBarButtonItemStyle style, Action action);
+    UIBarButtonItem(UIBarButtonSystemItem systemItem, Action action);
+    // The view takes the touches itself; the item has no action.
+    explicit UIBarButtonItem(std::shared_ptr<UIView> customView);
+
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title) { title_ = std::move(title); }
+    UIBarButtonItemStyle style() const { return style_; }
+    std::optional<UIBarButtonSystemItem> systemItem() const { return systemItem_; }
+    const std::shared_ptr<UIView>& customView() const { return customView_; }
+    void setCustomView(std::shared_ptr<UIView> view) { customView_ = std::move(view); }
+    const Action& action() const { return action_; }
+    void setAction(Action action) { action_ = std::move(action); }
+    bool isEnabled() const { return enabled_; }
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    const std::shared_ptr<UIColor>& tintColor() const { return tintColor_; }
+    void setTintColor(std::shared_ptr<UIColor> color) { tintColor_ = std::move(color); }
+    // Width of a fixed space; 0 lets the bar decide.
+    CGFloat width() const { return width_; }
+    void setWidth(CGFloat width) { width_ = width; }
+
+private:
+    std::string title_;
+    UIBarButtonItemStyle style_ = UIBarButtonItemStylePlain;
+    std::optional<UIBarButtonSystemItem> systemItem_;
+    std::shared_ptr<UIView> customView_;
+    Action action_;
+    bool enabled_ = true;
+    std::shared_ptr<UIColor> tintColor_;
+    CGFloat width_ = 0;
+};

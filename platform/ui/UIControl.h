@@ -1,0 +1,69 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/UIView.h"
+
+using UIControlEvents = unsigned long;
+inline constexpr UIControlEvents UIControlEventTouchDown = 1UL << 0;
+inline constexpr UIControlEvents UIControlEventTouchDownRepeat = 1UL << 1;
+inline constexpr UIControlEvents UIControlEventTouchDragInside = 1UL << 2;
+inline constexpr UIControlEvents UIControlEventTouchDragOutside = 1UL << 3;
+inline constexpr UIControlEvents UIControlEventTouchDragEnter = 1UL << 4;
+inline constexpr UIControlEvents UIControlEventTouchDragExit = 1UL << 5;
+inline constexpr UIControlEvents UIControlEventTouchUpInside = 1UL << 6;
+inline constexpr UIControlEvents UIControlEventTouchUpOutside = 1UL << 7;
+inline constexpr UIControlEvents UIControlEventTouchCancel = 1UL << 8;
+inline constexpr UIControlEvents UIControlEventValueChanged = 1UL << 12;
+inline constexpr UIControlEvents UIControlEventPrimaryActionTriggered = 1UL << 13;
+inline constexpr UIControlEvents UIControlEventEditingDidBegin = 1UL << 16;
+inline constexpr UIControlEvents UIControlEventEditingChanged = 1UL << 17;
+inline constexpr UIControlEvents UIControlEventEditingDidEnd = 1UL << 18;
+inline constexpr UIControlEvents UIControlEventEditingDidEndOnExit = 1UL << 19;
+inline constexpr UIControlEvents UIControlEventAllTouchEvents = 0x00000FFFUL;
+inline constexpr UIControlEvents UIControlEventAllEditingEvents = 0x000F0000UL;
+inline constexpr UIControlEvents UIControlEventAllEvents = 0xFFFFFFFFUL;
+
+using UIControlState = unsigned long;
+inline constexpr UIControlState UIControlStateNormal = 0;
+inline constexpr UIControlState UIControlStateHighlighted = 1UL << 0;
+inline constexpr UIControlState UIControlStateDisabled = 1UL << 1;
+inline constexpr UIControlState UIControlStateSelected = 1UL << 2;
+
+// A view that turns touches into actions: each action is registered for a set
+// of events and runs, in the order added, when one of them is sent.
+class UIControl : public UIView {
+public:
+    using Action = std::function<void(const std::shared_ptr<UIControl>& sender)>;
+    using UIView::UIView;
+
+    // A null action is ignored.
+    void addTarget(UIControlEvents events, Action action);
+    // Drops every action registered for any of `events`.
+    void removeTargetsForControlEvents(UIControlEvents events);
+    // The events that have at least one action.
+    UIControlEvents allControlEvents() const;
+    // Runs the actions of `events` now, enabled or not (as the platform does).
+    void sendActionsForControlEvents(UIControlEvents events);
+
+    // A disabled control takes no touches (taps go past it to its superviews'
+    // recognisers).
+    bool isEnabled() const { return enabled_; }
+    virtual void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool isSelected() const { return selected_; }
+    virtual void setSelected(bool selected) { selected_ = selected; }
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    UIControlState state() const;
+
+private:
+    struct Target {
+        UIControlEvents events;
+        Action action;
+    };
+    std::vector<Target> targets_;
+    bool enabled_ = true;
+    bool selected_ = false;
+    bool highlighted_ = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/ui/UIColor.h"
+#include "platform/ui/UITabBarItem.h"
+#include "platform/ui/UIView.h"
+
+// The bar of tabs along the bottom of a tab bar controller (49 points high).
+class UITabBar : public UIView {
+public:
+    static constexpr CGFloat kHeight = 49;
+    using UIView::UIView;
+
+    const std::vector<std::shared_ptr<UITabBarItem>>& items() const { return items_; }
+    void setItems(std::vector<std::shared_ptr<UITabBarItem>> items) { items_ = std::move(items); }
+    const std::shared_ptr<UITabBarItem>& selectedItem() const { return selectedItem_; }
+    void setSelectedItem(std::shared_ptr<UITabBarItem> item) { selectedItem_ = std::move(item); }
+    const std::shared_ptr<UIColor>& barTintColor() const { return barTintColor_; }
+    void setBarTintColor(std::shared_ptr<UIColor> color) { barTintColor_ = std::move(color); }
+    bool isTranslucent() const { return translucent_; }
+    void setTranslucent(bool translucent) { translucent_ = translucent; }
+
+private:
+    std::vector<std::shared_ptr<UITabBarItem>> items_;
+    std::shared_ptr<UITabBarItem> selectedItem_;
+    std::shared_ptr<UIColor> barTintColor_;
+    bool translucent_ = true;
+};
