@@ -7,12 +7,23 @@
 #include "platform/data/NSPersistentContainer.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/notify/UNUserNotificationCenter.h"
 #include "store/AppCentral.h"
 #include "store/AppDelegateStore.h"
 #include "store/AppSettingManager.h"
 #include "store/logging/FileLogger.h"
 
 namespace {
+// What the user would see: each notice as it is delivered.
+void printDeliveredNotices() {
+    UNUserNotificationCenter::currentNotificationCenter().addDeliveryObserver(
+        [](const std::shared_ptr<UNNotification>& notice) {
+            const auto& content = notice->request->content();
+            std::printf("Notice %s: %s%s%s\n", notice->request->identifier().c_str(), content.title.c_str(),
+                        content.title.empty() ? "" : " - ", content.body.c_str());
+        });
+}
+
 // Every getter writes its default back on a missing key, so a first run leaves
 // the complete settings file behind.
 void readEverySetting() {
@@ -43,6 +54,7 @@ void readEverySetting() {
 int main() {
     FileLogger::instance().writeToTextFileWithText("appDelegate -> didFinishalLaunchingWithOptions -> Start");
 
+    printDeliveredNotices();
     auto delegate = std::make_shared<AppDelegateStore>();
     auto container = delegate->persistentContainer();
     AppCentral::instance().setContext(container->viewContext());

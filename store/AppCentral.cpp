@@ -2,6 +2,11 @@
 
 #include <mutex>
 
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
+
 namespace {
 std::mutex creation;
 std::unique_ptr<AppCentral>& slot() {
@@ -20,4 +25,12 @@ AppCentral& AppCentral::instance() {
 void AppCentral::resetInstance() {
     std::lock_guard lock(creation);
     slot().reset();
+}
+
+std::shared_ptr<UIViewController> AppCentral::currentTopViewController() const {
+    auto delegate = UIApplication::sharedApplication().delegate();
+    auto window = delegate ? delegate->window() : nullptr;
+    auto top = window ? window->rootViewController() : nullptr;
+    while (top && top->presentedViewController()) top = top->presentedViewController();
+    return top;
 }

@@ -8,6 +8,7 @@ class AppDelegateStore;
 class RootViewCtrl;
 class TripDataEx;
 class AutoDetector;
+class UIViewController;
 
 // The one application-wide state object. It does no work of its own: setters
 // store what they are given (nullptr allowed), getters return it.
@@ -37,6 +38,11 @@ public:
     bool isAddressReloaded() const { return isAddressReloaded_; }
     void setIsMainViewReloaded(bool v) { isTripViewReloaded_ = v; }
     bool isMainViewReloaded() const { return isTripViewReloaded_; }
+
+    // The controller on top of the screen: from the root controller of the
+    // application delegate's window along the chain of presented controllers.
+    // Popups, alerts and pickers present from it.
+    std::shared_ptr<UIViewController> currentTopViewController() const;
 
 private:
     std::shared_ptr<NSManagedObjectContext> ctx_;

@@ -17,8 +17,8 @@ CALayer::~CALayer() {
 }
 
 CGRect CALayer::frame() const {
-    CGRect centred = CGRectMake(-bounds_.size.width / 2, -bounds_.size.height / 2, bounds_.size.width,
-                                bounds_.size.height);
+    CGRect centred =
+        CGRectMake(-bounds_.size.width / 2, -bounds_.size.height / 2, bounds_.size.width, bounds_.size.height);
     CGRect box = CGRectApplyAffineTransform(centred, transform_);
     return CGRectOffset(box, position_.x, position_.y);
 }

@@ -19,12 +19,8 @@ CGAffineTransform CGAffineTransformMakeRotation(CGFloat angle) {
 CGAffineTransform CGAffineTransformMakeTranslation(CGFloat tx, CGFloat ty) { return {1, 0, 0, 1, tx, ty}; }
 
 CGAffineTransform CGAffineTransformConcat(CGAffineTransform t1, CGAffineTransform t2) {
-    return {t1.a * t2.a + t1.b * t2.c,
-            t1.a * t2.b + t1.b * t2.d,
-            t1.c * t2.a + t1.d * t2.c,
-            t1.c * t2.b + t1.d * t2.d,
-            t1.tx * t2.a + t1.ty * t2.c + t2.tx,
-            t1.tx * t2.b + t1.ty * t2.d + t2.ty};
+    return {t1.a * t2.a + t1.b * t2.c, t1.a * t2.b + t1.b * t2.d,           t1.c * t2.a + t1.d * t2.c,
+            t1.c * t2.b + t1.d * t2.d, t1.tx * t2.a + t1.ty * t2.c + t2.tx, t1.tx * t2.b + t1.ty * t2.d + t2.ty};
 }
 
 CGAffineTransform CGAffineTransformScale(CGAffineTransform t, CGFloat sx, CGFloat sy) {
@@ -67,10 +63,8 @@ CGSize CGSizeApplyAffineTransform(CGSize s, CGAffineTransform t) {
 
 CGRect CGRectApplyAffineTransform(CGRect rect, CGAffineTransform t) {
     CGRect r = CGRectStandardize(rect);
-    const CGPoint corners[] = {r.origin,
-                               {CGRectGetMaxX(r), r.origin.y},
-                               {r.origin.x, CGRectGetMaxY(r)},
-                               {CGRectGetMaxX(r), CGRectGetMaxY(r)}};
+    const CGPoint corners[] = {
+        r.origin, {CGRectGetMaxX(r), r.origin.y}, {r.origin.x, CGRectGetMaxY(r)}, {CGRectGetMaxX(r), CGRectGetMaxY(r)}};
     CGPoint first = CGPointApplyAffineTransform(corners[0], t);
     CGFloat minX = first.x, maxX = first.x, minY = first.y, maxY = first.y;
     for (const CGPoint& corner : corners) {

@@ -43,8 +43,7 @@ CGRect CGRectOffset(CGRect rect, CGFloat dx, CGFloat dy) {
 
 bool CGRectContainsPoint(CGRect rect, CGPoint point) {
     CGRect r = CGRectStandardize(rect);
-    return point.x >= r.origin.x && point.x < CGRectGetMaxX(r) && point.y >= r.origin.y &&
-           point.y < CGRectGetMaxY(r);
+    return point.x >= r.origin.x && point.x < CGRectGetMaxX(r) && point.y >= r.origin.y && point.y < CGRectGetMaxY(r);
 }
 
 bool CGRectIntersectsRect(CGRect a, CGRect b) {

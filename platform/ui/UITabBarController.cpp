@@ -18,7 +18,8 @@ void UITabBarController::loadView() {
     }));
     view()->addSubview(tabBar_);
     layout();
-    if (auto selected = selectedViewController()) transitionChildViews(*view(), nullptr, selected, tabBar_, false, true);
+    if (auto selected = selectedViewController())
+        transitionChildViews(*view(), nullptr, selected, tabBar_, false, true);
 }
 
 void UITabBarController::layout() {
@@ -31,8 +32,7 @@ void UITabBarController::layout() {
         selected->viewIfLoaded()->setFrame(b);
 }
 
-void UITabBarController::setViewControllers(std::vector<std::shared_ptr<UIViewController>> controllers,
-                                            bool animated) {
+void UITabBarController::setViewControllers(std::vector<std::shared_ptr<UIViewController>> controllers, bool animated) {
     (void)animated;
     std::erase(controllers, nullptr);
     auto from = selectedViewController();

@@ -120,7 +120,8 @@ bool UITouchDriver::swipe(const std::shared_ptr<UIWindow>& window, CGPoint point
     Landing landing = land(window, point, 0);
     if (!landing.hit) return false;
     auto recognizer = firstTaker<UISwipeGestureRecognizer>(
-        landing.chain, landing.touch, [direction](UISwipeGestureRecognizer& r) { return (r.direction() & direction) != 0; });
+        landing.chain, landing.touch,
+        [direction](UISwipeGestureRecognizer& r) { return (r.direction() & direction) != 0; });
     if (!recognizer) return false;
     recognizer->fire(UIGestureRecognizerStateRecognized, landing.touch);
     recognizer->reset();

@@ -321,8 +321,7 @@ CGPoint UIView::convertPoint_fromView(CGPoint point, const std::shared_ptr<const
 
 CGRect UIView::convertRect(CGRect rect, const std::shared_ptr<const UIView>& view) const {
     CGRect r = CGRectStandardize(rect);
-    const CGPoint corners[4] = {convertPoint(r.origin, view),
-                                convertPoint({CGRectGetMaxX(r), r.origin.y}, view),
+    const CGPoint corners[4] = {convertPoint(r.origin, view), convertPoint({CGRectGetMaxX(r), r.origin.y}, view),
                                 convertPoint({r.origin.x, CGRectGetMaxY(r)}, view),
                                 convertPoint({CGRectGetMaxX(r), CGRectGetMaxY(r)}, view)};
     return boundingBox(corners);

@@ -191,9 +191,8 @@ public:
                                     UIViewAnimationOptions options, std::function<void()> animations,
                                     std::function<void(bool)> completion);
     // A transition of `view`'s content (cross dissolve, flips); `view` counts as changed.
-    static void transitionWithView(const std::shared_ptr<UIView>& view, double duration,
-                                   UIViewAnimationOptions options, std::function<void()> animations,
-                                   std::function<void(bool)> completion);
+    static void transitionWithView(const std::shared_ptr<UIView>& view, double duration, UIViewAnimationOptions options,
+                                   std::function<void()> animations, std::function<void(bool)> completion);
 
 protected:
     // Centre/bounds/transform mapping to and from the superview's coordinates

@@ -314,20 +314,20 @@ void UIViewController::dismissViewControllerAnimated(bool animated, std::functio
     for (const auto& c : arriving) c->beginAppearanceTransition(true, animated);
     if (restored && window) window->insertSubview(restored, target->coveredIndex_);
 
-    RunLoop::main().postAfter(animated ? kTransitionDuration : 0, [presenter, target, chain, leaving, arriving,
-                                                                   completion = std::move(completion)] {
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-            if (auto v = (*it)->viewIfLoaded()) v->removeFromSuperview();
-        if (presenter->presented_ == target) presenter->presented_.reset();
-        for (const auto& member : chain) {
-            member->presented_.reset();
-            member->presenting_.reset();
-            member->presentationWindow_.reset();
-            member->coveredView_.reset();
-            member->dismissing_ = false;
-        }
-        endAll(leaving);
-        endAll(arriving);
-        if (completion) completion();
-    });
+    RunLoop::main().postAfter(animated ? kTransitionDuration : 0,
+                              [presenter, target, chain, leaving, arriving, completion = std::move(completion)] {
+                                  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+                                      if (auto v = (*it)->viewIfLoaded()) v->removeFromSuperview();
+                                  if (presenter->presented_ == target) presenter->presented_.reset();
+                                  for (const auto& member : chain) {
+                                      member->presented_.reset();
+                                      member->presenting_.reset();
+                                      member->presentationWindow_.reset();
+                                      member->coveredView_.reset();
+                                      member->dismissing_ = false;
+                                  }
+                                  endAll(leaving);
+                                  endAll(arriving);
+                                  if (completion) completion();
+                              });
 }

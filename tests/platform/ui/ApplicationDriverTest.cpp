@@ -15,9 +15,12 @@ using Log = std::vector<std::string>;
 
 std::string stateName(UIApplicationState state) {
     switch (state) {
-        case UIApplicationStateActive: return "active";
-        case UIApplicationStateInactive: return "inactive";
-        case UIApplicationStateBackground: return "background";
+        case UIApplicationStateActive:
+            return "active";
+        case UIApplicationStateInactive:
+            return "inactive";
+        case UIApplicationStateBackground:
+            return "background";
     }
     return "?";
 }
@@ -27,7 +30,9 @@ struct RecordingDelegate : UIApplicationDelegate {
     Log* log = nullptr;
     std::shared_ptr<UIWindow> window_;
     UserInfo launchOptions;
-    void note(UIApplication& app, const std::string& what) { log->push_back(what + " (" + stateName(app.applicationState()) + ")"); }
+    void note(UIApplication& app, const std::string& what) {
+        log->push_back(what + " (" + stateName(app.applicationState()) + ")");
+    }
 
     bool didFinishLaunchingWithOptions(UIApplication& app, const UserInfo& options) override {
         launchOptions = options;
@@ -95,8 +100,8 @@ TEST_F(ApplicationDriverTest, EachMomentReachesTheDelegateBeforeItsNotification)
     EXPECT_EQ(log, (Log{"willResignActive (active)", UIApplicationWillResignActiveNotification,
                         "didEnterBackground (background)", UIApplicationDidEnterBackgroundNotification,
                         "willEnterForeground (background)", UIApplicationWillEnterForegroundNotification,
-                        "didBecomeActive (active)", UIApplicationDidBecomeActiveNotification,
-                        "willTerminate (active)", UIApplicationWillTerminateNotification}));
+                        "didBecomeActive (active)", UIApplicationDidBecomeActiveNotification, "willTerminate (active)",
+                        UIApplicationWillTerminateNotification}));
 }
 
 TEST_F(ApplicationDriverTest, OpenedURLsGoToTheDelegateAndRequestsToTheSystemAreRecorded) {

@@ -66,8 +66,7 @@ TEST(CGRect, InsetShrinksGrowsAndCollapsesToTheMiddle) {
     EXPECT_EQ(CGRectInset(CGRectMake(0, 0, 100, 50), 10, 5), CGRectMake(10, 5, 80, 40));
     EXPECT_EQ(CGRectInset(CGRectMake(0, 0, 100, 50), -10, -5), CGRectMake(-10, -5, 120, 60));
     EXPECT_EQ(CGRectInset(CGRectMake(0, 0, 100, 50), 60, 0), CGRectMake(50, 25, 0, 0));
-    EXPECT_EQ(UIEdgeInsetsInsetRect(CGRectMake(0, 0, 100, 50), UIEdgeInsetsMake(1, 2, 3, 4)),
-              CGRectMake(2, 1, 94, 46));
+    EXPECT_EQ(UIEdgeInsetsInsetRect(CGRectMake(0, 0, 100, 50), UIEdgeInsetsMake(1, 2, 3, 4)), CGRectMake(2, 1, 94, 46));
 }
 
 TEST(CGAffineTransform, BuildersComposeInThePlatformsOrder) {
@@ -96,8 +95,8 @@ TEST(CGAffineTransform, IdentityScaleBackAndInverse) {
     EXPECT_FALSE(CGAffineTransformIsIdentity(popup));
     EXPECT_TRUE(CGAffineTransformIsIdentity(CGAffineTransformScale(popup, 2.5, 2.5)));
 
-    CGAffineTransform mixed = CGAffineTransformTranslate(
-        CGAffineTransformRotate(CGAffineTransformMakeScale(2, -3), 0.7), 5, -8);
+    CGAffineTransform mixed =
+        CGAffineTransformTranslate(CGAffineTransformRotate(CGAffineTransformMakeScale(2, -3), 0.7), 5, -8);
     CGAffineTransform inverse = CGAffineTransformInvert(mixed);
     expectNear(CGPointApplyAffineTransform(CGPointApplyAffineTransform({13, -4}, mixed), inverse), {13, -4});
 
@@ -108,10 +107,12 @@ TEST(CGAffineTransform, IdentityScaleBackAndInverse) {
 }
 
 TEST(CGAffineTransform, RectsBecomeTheBoundingBoxOfTheirCorners) {
-    expectNear(CGRectApplyAffineTransform(CGRectMake(0, 0, 20, 10), CGAffineTransformMakeRotation(std::numbers::pi / 2)),
-               CGRectMake(-10, 0, 10, 20));
-    expectNear(CGRectApplyAffineTransform(CGRectMake(-10, -10, 20, 20), CGAffineTransformMakeRotation(std::numbers::pi / 4)),
-               CGRectMake(-10 * std::sqrt(2), -10 * std::sqrt(2), 20 * std::sqrt(2), 20 * std::sqrt(2)));
+    expectNear(
+        CGRectApplyAffineTransform(CGRectMake(0, 0, 20, 10), CGAffineTransformMakeRotation(std::numbers::pi / 2)),
+        CGRectMake(-10, 0, 10, 20));
+    expectNear(
+        CGRectApplyAffineTransform(CGRectMake(-10, -10, 20, 20), CGAffineTransformMakeRotation(std::numbers::pi / 4)),
+        CGRectMake(-10 * std::sqrt(2), -10 * std::sqrt(2), 20 * std::sqrt(2), 20 * std::sqrt(2)));
     EXPECT_EQ(CGRectApplyAffineTransform(CGRectMake(1, 2, 3, 4), CGAffineTransformMakeScale(-1, 1)),
               CGRectMake(-4, 2, 3, 4));
     EXPECT_EQ(CGSizeApplyAffineTransform({3, 4}, CGAffineTransformMakeTranslation(100, 100)), CGSizeMake(3, 4));

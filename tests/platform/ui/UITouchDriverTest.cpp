@@ -46,7 +46,8 @@ protected:
 struct OutsidePanel : UIGestureRecognizerDelegate {
     std::shared_ptr<UIView> panel;
     std::vector<std::shared_ptr<UIView>> asked;
-    bool shouldReceiveTouch(const std::shared_ptr<UIGestureRecognizer>&, const std::shared_ptr<UITouch>& touch) override {
+    bool shouldReceiveTouch(const std::shared_ptr<UIGestureRecognizer>&,
+                            const std::shared_ptr<UITouch>& touch) override {
         asked.push_back(touch->view());
         return !touch->view()->isDescendantOfView(panel);
     }
@@ -139,9 +140,9 @@ TEST_F(UITouchDriverTest, PanRunsBeganChangedEndedWithTheTranslation) {
     });
     backdrop->addGestureRecognizer(pan);
     EXPECT_TRUE(UITouchDriver::pan(window, {60, 340}, {0, 120}));
-    EXPECT_EQ(states, (std::vector<UIGestureRecognizerState>{UIGestureRecognizerStateBegan,
-                                                             UIGestureRecognizerStateChanged,
-                                                             UIGestureRecognizerStateEnded}));
+    EXPECT_EQ(states,
+              (std::vector<UIGestureRecognizerState>{UIGestureRecognizerStateBegan, UIGestureRecognizerStateChanged,
+                                                     UIGestureRecognizerStateEnded}));
     EXPECT_EQ(translation, CGPointMake(0, 120));
     EXPECT_EQ(pan->state(), UIGestureRecognizerStatePossible);
     EXPECT_FALSE(UITouchDriver::swipe(window, {60, 340}, UISwipeGestureRecognizerDirectionLeft));

@@ -34,11 +34,14 @@ protected:
 TEST_F(UIViewAnimationTest, FinalValuesAreSetAtOnceAndTheCompletionWaitsForDelayPlusDuration) {
     panel->setTransform(CGAffineTransformMakeScale(0.4, 0.4));
     std::optional<bool> finished;
-    UIView::animateWithDuration(0.4, 0.1, UIViewAnimationOptionCurveLinear, [&] {
-        panel->setTransform(CGAffineTransformIdentity);
-        panel->setAlpha(0);
-        popup->setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
-    }, recordInto(finished));
+    UIView::animateWithDuration(
+        0.4, 0.1, UIViewAnimationOptionCurveLinear,
+        [&] {
+            panel->setTransform(CGAffineTransformIdentity);
+            panel->setAlpha(0);
+            popup->setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
+        },
+        recordInto(finished));
 
     EXPECT_TRUE(CGAffineTransformIsIdentity(panel->transform()));
     EXPECT_EQ(panel->alpha(), 0);
@@ -63,8 +66,10 @@ TEST_F(UIViewAnimationTest, FinalValuesAreSetAtOnceAndTheCompletionWaitsForDelay
 }
 
 TEST_F(UIViewAnimationTest, SpringParametersAreRecordedAsGiven) {
-    UIView::animateWithDuration(0.5, 0, 0.8, 0.5, 0, [&] { panel->setTransform(CGAffineTransformIdentity); }, nullptr);
-    UIView::animateWithDuration(0.4, 0.1, 0.8, 0.5, 0, [&] { panel->setAlpha(0); }, nullptr);
+    UIView::animateWithDuration(
+        0.5, 0, 0.8, 0.5, 0, [&] { panel->setTransform(CGAffineTransformIdentity); }, nullptr);
+    UIView::animateWithDuration(
+        0.4, 0.1, 0.8, 0.5, 0, [&] { panel->setAlpha(0); }, nullptr);
     UIView::animateWithDuration(0.2, [&] { panel->setAlpha(1); });
 
     auto records = UIViewAnimation::recorded();
@@ -83,12 +88,19 @@ TEST_F(UIViewAnimationTest, SpringParametersAreRecordedAsGiven) {
 
 TEST_F(UIViewAnimationTest, LeavingTheWindowEndsTheAnimationUnfinished) {
     std::optional<bool> panelDone, popupDone, untouched;
-    UIView::animateWithDuration(0.5, 0, 1.0, 1.0, 0, [&] { panel->setAlpha(0); }, recordInto(panelDone));
-    UIView::animateWithDuration(0.5, [&] { popup->setCenter({0, 0}); }, recordInto(popupDone));
-    UIView::animateWithDuration(0.5, [] {}, recordInto(untouched));
+    UIView::animateWithDuration(
+        0.5, 0, 1.0, 1.0, 0, [&] { panel->setAlpha(0); }, recordInto(panelDone));
+    UIView::animateWithDuration(
+        0.5,
+        [&] {
+            popup->setCenter({0, 0});
+        },
+        recordInto(popupDone));
+    UIView::animateWithDuration(
+        0.5, [] {}, recordInto(untouched));
 
     RunLoop::main().advance(0.2);
-    popup->removeFromSuperview();  // takes the panel out of the window too
+    popup->removeFromSuperview();         // takes the panel out of the window too
     EXPECT_FALSE(panelDone.has_value());  // never inside the call
     RunLoop::main().advance(0);
     EXPECT_EQ(panelDone, false);
@@ -103,7 +115,8 @@ TEST_F(UIViewAnimationTest, LeavingTheWindowEndsTheAnimationUnfinished) {
 
 TEST_F(UIViewAnimationTest, MovingWithinTheWindowKeepsTheAnimation) {
     std::optional<bool> finished;
-    UIView::animateWithDuration(0.3, [&] { panel->setAlpha(0.5); }, recordInto(finished));
+    UIView::animateWithDuration(
+        0.3, [&] { panel->setAlpha(0.5); }, recordInto(finished));
     window->addSubview(panel);  // to another superview, same window
     RunLoop::main().advance(0.3);
     EXPECT_EQ(finished, true);
@@ -111,9 +124,9 @@ TEST_F(UIViewAnimationTest, MovingWithinTheWindowKeepsTheAnimation) {
 
 TEST_F(UIViewAnimationTest, RemovingTheLayersAnimationsEndsViewAnimationsUnfinished) {
     std::optional<bool> finished;
-    UIView::animateWithDuration(0.5, 0, UIViewAnimationOptionCurveEaseIn,
-                                [&] { panel->setTransform(CGAffineTransformMakeRotation(1.5707963267948966)); },
-                                recordInto(finished));
+    UIView::animateWithDuration(
+        0.5, 0, UIViewAnimationOptionCurveEaseIn,
+        [&] { panel->setTransform(CGAffineTransformMakeRotation(1.5707963267948966)); }, recordInto(finished));
     panel->layer()->removeAllAnimations();
     RunLoop::main().advance(0.5);
     EXPECT_EQ(finished, false);
@@ -121,9 +134,13 @@ TEST_F(UIViewAnimationTest, RemovingTheLayersAnimationsEndsViewAnimationsUnfinis
 
 TEST_F(UIViewAnimationTest, TransitionCountsItsViewAndNestedBlocksRecordSeparately) {
     std::optional<bool> outerDone, innerDone;
-    UIView::transitionWithView(popup, 0.25, UIViewAnimationOptionTransitionCrossDissolve, [&] {
-        UIView::animateWithDuration(0.1, [&] { panel->setAlpha(0.2); }, recordInto(innerDone));
-    }, recordInto(outerDone));
+    UIView::transitionWithView(
+        popup, 0.25, UIViewAnimationOptionTransitionCrossDissolve,
+        [&] {
+            UIView::animateWithDuration(
+                0.1, [&] { panel->setAlpha(0.2); }, recordInto(innerDone));
+        },
+        recordInto(outerDone));
     auto records = UIViewAnimation::recorded();
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0]->kind(), UIViewAnimation::Kind::Transition);
@@ -140,8 +157,10 @@ TEST_F(UIViewAnimationTest, TransitionCountsItsViewAndNestedBlocksRecordSeparate
 
 TEST_F(UIViewAnimationTest, ZeroAndNegativeDurationsCompleteOnTheNextTurn) {
     std::optional<bool> zero, negative;
-    UIView::animateWithDuration(0, [&] { panel->setAlpha(0); }, recordInto(zero));
-    UIView::animateWithDuration(-3, [&] { panel->setAlpha(1); }, recordInto(negative));
+    UIView::animateWithDuration(
+        0, [&] { panel->setAlpha(0); }, recordInto(zero));
+    UIView::animateWithDuration(
+        -3, [&] { panel->setAlpha(1); }, recordInto(negative));
     EXPECT_FALSE(zero.has_value());
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(zero, true);

@@ -77,8 +77,8 @@ TEST_F(UIViewControllerTest, RootViewGoesBelowEarlierViewsAndAppears) {
 
     auto next = screen("next");
     window->setRootViewController(next);
-    EXPECT_EQ(log, (Log{"next viewDidLoad", "root willDisappear", "root didDisappear", "next willAppear",
-                        "next didAppear"}));
+    EXPECT_EQ(
+        log, (Log{"next viewDidLoad", "root willDisappear", "root didDisappear", "next willAppear", "next didAppear"}));
     EXPECT_EQ(root->view()->window(), nullptr);
     EXPECT_EQ(window->subviews().front(), next->view());
 }
@@ -106,8 +106,8 @@ TEST_F(UIViewControllerTest, FullScreenPresentationCoversThePresenterInThePlatfo
     // The presenter's screen is back where it was, under the banner.
     EXPECT_EQ(window->subviews(), (std::vector<std::shared_ptr<UIView>>{root->view(), banner, modal->view()}));
     RunLoop::main().advance(0.3);
-    EXPECT_EQ(log, (Log{"modal willDisappear", "root willAppear", "modal didDisappear", "root didAppear",
-                        "dismissed"}));
+    EXPECT_EQ(log,
+              (Log{"modal willDisappear", "root willAppear", "modal didDisappear", "root didAppear", "dismissed"}));
     EXPECT_EQ(root->presentedViewController(), nullptr);
     EXPECT_EQ(modal->presentingViewController(), nullptr);
     EXPECT_EQ(modal->view()->window(), nullptr);
@@ -165,8 +165,8 @@ TEST_F(UIViewControllerTest, ChildrenOfAPresentedNavigationControllerSeeThePrese
     log.clear();
     profile->dismissViewControllerAnimated(true, note("closed"));
     RunLoop::main().advance(0.3);
-    EXPECT_EQ(log, (Log{"profile willDisappear", "root willAppear", "profile didDisappear", "root didAppear",
-                        "closed"}));
+    EXPECT_EQ(log,
+              (Log{"profile willDisappear", "root willAppear", "profile didDisappear", "root didAppear", "closed"}));
     EXPECT_EQ(root->presentedViewController(), nullptr);
 }
 
@@ -256,8 +256,8 @@ TEST_F(UIViewControllerTest, TabContentAppearsThroughAPlainSubviewAndSwitchesAtO
 
 TEST_F(UIViewControllerTest, AlertInItsOwnWindowGoesAwayWithTheAlert) {
     auto& app = UIApplication::sharedApplication();
-    auto alert = UIAlertController::alertControllerWithTitle("Restore", "Restore the backup?",
-                                                             UIAlertControllerStyleAlert);
+    auto alert =
+        UIAlertController::alertControllerWithTitle("Restore", "Restore the backup?", UIAlertControllerStyleAlert);
     std::vector<std::string> handled;
     alert->addAction(UIAlertAction::actionWithTitle("No", UIAlertActionStyleCancel, nullptr));
     alert->addAction(UIAlertAction::actionWithTitle("Yes", UIAlertActionStyleDefault, [&](const auto& action) {

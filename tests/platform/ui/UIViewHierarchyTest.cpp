@@ -23,7 +23,9 @@ std::shared_ptr<UIView> tagged(long tag) {
 struct Listener : UIView {
     using UIView::UIView;
     std::vector<std::string>* log = nullptr;
-    void willMoveToSuperview(UIView* s) override { log->push_back(s ? "willMoveToSuperview" : "willMoveToSuperview(nil)"); }
+    void willMoveToSuperview(UIView* s) override {
+        log->push_back(s ? "willMoveToSuperview" : "willMoveToSuperview(nil)");
+    }
     void didMoveToSuperview() override { log->push_back("didMoveToSuperview"); }
     void willMoveToWindow(UIWindow* w) override { log->push_back(w ? "willMoveToWindow" : "willMoveToWindow(nil)"); }
     void didMoveToWindow() override { log->push_back("didMoveToWindow"); }
@@ -100,8 +102,8 @@ TEST_F(UIViewHierarchyTest, WindowIsFoundThroughTheSuperviewsAndMovesAreAnnounce
 
     log.clear();
     view->removeFromSuperview();
-    EXPECT_EQ(log, (std::vector<std::string>{"willMoveToWindow(nil)", "willMoveToSuperview(nil)",
-                                             "didMoveToSuperview", "didMoveToWindow"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"willMoveToWindow(nil)", "willMoveToSuperview(nil)", "didMoveToSuperview",
+                                             "didMoveToWindow"}));
 }
 
 TEST_F(UIViewHierarchyTest, ClipsToBoundsAndLookLiveInTheLayer) {

@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/mail/MFMailComposeViewControllerDelegate.h"
+#include "platform/mail/MailMessage.h"
+#include "platform/ui/UINavigationController.h"
+
+// The system's mail screen, filled in by the application and then left to the
+// user, who sends, saves, cancels or fails (MailComposeDriver plays the user).
+// A sent mail lands in the outbox (MailOutbox). Made with std::make_shared.
+class MFMailComposeViewController : public UINavigationController {
+public:
+    MFMailComposeViewController();
+
+    // Whether the device has a mail account. A device setting: true until a
+    // test or the demo says otherwise.
+    static bool canSendMail();
+    static void setCanSendMail(bool canSend);
+    // Back to a device with a mail account (tests).
+    static void resetForTesting();
+
+    std::shared_ptr<MFMailComposeViewControllerDelegate> mailComposeDelegate() const {
+        return mailComposeDelegate_.lock();
+    }
+    // Held weakly, as the platform holds it.
+    void setMailComposeDelegate(std::weak_ptr<MFMailComposeViewControllerDelegate> delegate) {
+        mailComposeDelegate_ = std::move(delegate);
+    }
+
+    void setToRecipients(std::vector<std::string> recipients) { message_.toRecipients = std::move(recipients); }
+    // Also the screen's title ("New Message" while empty).
+    void setSubject(std::string subject);
+    void setMessageBody(std::string body, bool isHTML);
+    // Added in order; a mail may carry several.
+    void addAttachmentData(Bytes data, std::string mimeType, std::string fileName);
+
+    // What the screen holds now.
+    const MailMessage& message() const { return message_; }
+
+private:
+    friend class MailComposeDriver;
+    // The user's choice: a sent mail is written to the outbox first (when that
+    // fails the result becomes MFMailComposeResultFailed with the reason);
+    // then the delegate hears the result. The screen stays until it is dismissed.
+    void finishWithResult(MFMailComposeResult result);
+
+    std::weak_ptr<MFMailComposeViewControllerDelegate> mailComposeDelegate_;
+    MailMessage message_;
+    std::shared_ptr<UIViewController> form_;
+};

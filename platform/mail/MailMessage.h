@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/foundation/NSFileManager.h"
+
+// One attachment of a composed mail.
+struct MailAttachment {
+    Bytes data;
+    std::string mimeType;  // "type/subtype"
+    std::string fileName;
+};
+
+// What the mail screen holds when the user sends it.
+struct MailMessage {
+    std::vector<std::string> toRecipients;
+    std::string subject;
+    std::string body;
+    bool bodyIsHTML = false;
+    std::vector<MailAttachment> attachments;
+};

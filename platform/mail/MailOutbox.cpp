@@ -1,0 +1,140 @@
+#include "platform/mail/MailOutbox.h"
+
+#include <gmime/gmime.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/NSFileManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+void initGMime() {
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+struct GObjectUnref {
+    void operator()(gpointer object) const {
+        if (object) g_object_unref(object);
+    }
+};
+template <class T>
+using GRef = std::unique_ptr<T, GObjectUnref>;
+
+struct GFree {
+    void operator()(gpointer p) const { g_free(p); }
+};
+
+// The numeric stem of "<n>.eml", or 0 for any other name.
+long messageNumber(const fs::path& file) {
+    if (file.extension() != ".eml") return 0;
+    auto stem = file.stem().string();
+    if (stem.empty() || !std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    return std::stol(stem);
+}
+
+GRef<GMimeTextPart> bodyPart(const MailMessage& message) {
+    GRef<GMimeTextPart> part(g_mime_text_part_new_with_subtype(message.bodyIsHTML ? "html" : "plain"));
+    g_mime_text_part_set_text(part.get(), message.body.c_str());  // also sets charset=utf-8
+    auto encoding = g_mime_part_get_best_content_encoding(GMIME_PART(part.get()), GMIME_ENCODING_CONSTRAINT_7BIT);
+    g_mime_part_set_content_encoding(GMIME_PART(part.get()), encoding);
+    return part;
+}
+
+GRef<GMimePart> attachmentPart(const MailAttachment& attachment) {
+    // A type that does not parse as "type/subtype" is sent as plain bytes.
+    GRef<GMimeContentType> type(g_mime_content_type_parse(nullptr, attachment.mimeType.c_str()));
+    std::string mediaType = type ? g_mime_content_type_get_media_type(type.get()) : "application";
+    std::string subtype = type && g_mime_content_type_get_media_subtype(type.get())
+                              ? g_mime_content_type_get_media_subtype(type.get())
+                              : "octet-stream";
+    if (attachment.mimeType.find('/') == std::string::npos) mediaType = "application", subtype = "octet-stream";
+
+    GRef<GMimePart> part(g_mime_part_new_with_type(mediaType.c_str(), subtype.c_str()));
+    g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
+    if (!attachment.fileName.empty()) g_mime_part_set_filename(part.get(), attachment.fileName.c_str());
+    GRef<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(
+        reinterpret_cast<const char*>(attachment.data.data()), attachment.data.size()));
+    GRef<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(part.get(), content.get());
+    g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
+    return part;
+}
+
+GRef<GMimeMessage> buildMessage(const MailMessage& message) {
+    GRef<GMimeMessage> mail(g_mime_message_new(TRUE));
+    g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM, nullptr, MailOutbox::kAccountAddress);
+    for (const auto& to : message.toRecipients)
+        g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_TO, nullptr, to.c_str());
+    g_mime_message_set_subject(mail.get(), message.subject.c_str(), "utf-8");
+
+    auto seconds = static_cast<gint64>(std::floor(Clock::current().now()));
+    GDateTime* date = g_date_time_new_from_unix_utc(seconds);
+    g_mime_message_set_date(mail.get(), date);
+    g_date_time_unref(date);
+    std::unique_ptr<char, GFree> id(g_mime_utils_generate_message_id("localhost"));
+    g_mime_message_set_message_id(mail.get(), id.get());
+
+    auto body = bodyPart(message);
+    if (message.attachments.empty()) {
+        g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(body.get()));
+        return mail;
+    }
+    GRef<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
+    g_mime_multipart_add(mixed.get(), GMIME_OBJECT(body.get()));
+    for (const auto& attachment : message.attachments) {
+        auto part = attachmentPart(attachment);
+        g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
+    }
+    g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(mixed.get()));
+    return mail;
+}
+
+Bytes serialise(GMimeMessage* mail) {
+    GRef<GMimeStream> out(g_mime_stream_mem_new());
+    GMimeFormatOptions* options = g_mime_format_options_new();
+    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
+    g_mime_object_write_to_stream(GMIME_OBJECT(mail), options, out.get());
+    g_mime_format_options_free(options);
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
+    return Bytes(bytes->data, bytes->data + bytes->len);
+}
+}  // namespace
+
+fs::path MailOutbox::directory() { return Container::root() / "Outbox"; }
+
+std::vector<fs::path> MailOutbox::messages() {
+    std::vector<fs::path> found;
+    for (const auto& name : NSFileManager::contentsOfDirectoryAtPath(directory().string()))
+        if (messageNumber(name) > 0) found.push_back(directory() / name);
+    std::sort(found.begin(), found.end(),
+              [](const fs::path& a, const fs::path& b) { return messageNumber(a) < messageNumber(b); });
+    return found;
+}
+
+std::optional<std::string> MailOutbox::deliver(const MailMessage& message, fs::path* written) {
+    initGMime();
+    auto folder = directory();
+    if (!NSFileManager::fileExistsAtPath(folder.string())) {
+        if (auto failure = NSFileManager::createDirectoryAtPath(folder.string(), true)) return failure;
+    }
+    auto sent = messages();
+    long next = sent.empty() ? 1 : messageNumber(sent.back()) + 1;
+    char name[32];
+    std::snprintf(name, sizeof name, "%06ld.eml", next);
+    auto file = folder / name;
+
+    auto mail = buildMessage(message);
+    if (!NSFileManager::createFileAtPath(file.string(), serialise(mail.get())))
+        return "cannot write the message to " + file.string();
+    if (written) *written = file;
+    return std::nullopt;
+}

@@ -1,0 +1,130 @@
+#include "platform/net/CurlTransfer.h"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <mutex>
+
+#include "platform/net/NSURLSession.h"
+
+namespace {
+
+struct Sink {
+    std::string* body;
+    std::size_t limit;
+    bool overflow = false;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    size_t bytes = size * count;
+    if (sink->body->size() + bytes > sink->limit) {
+        sink->overflow = true;
+        return 0;  // makes curl stop with a write error
+    }
+    sink->body->append(data, bytes);
+    return bytes;
+}
+
+std::shared_ptr<NSError> errorFor(CURLcode code, bool overflow, const char* detail) {
+    long nsCode = NSURLErrorUnknown;
+    std::string text = "An unknown error occurred.";
+    if (overflow) {
+        nsCode = NSURLErrorDataLengthExceedsMaximum;
+        text = "The reply is larger than allowed.";
+    } else {
+        switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            nsCode = NSURLErrorTimedOut;
+            text = "The request timed out.";
+            break;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            nsCode = NSURLErrorCannotFindHost;
+            text = "A server with the specified hostname could not be found.";
+            break;
+        case CURLE_COULDNT_CONNECT:
+            nsCode = NSURLErrorCannotConnectToHost;
+            text = "Could not connect to the server.";
+            break;
+        case CURLE_URL_MALFORMAT:
+            nsCode = NSURLErrorBadURL;
+            text = "The address is not valid.";
+            break;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            nsCode = NSURLErrorUnsupportedURL;
+            text = "The address is not supported.";
+            break;
+        case CURLE_TOO_MANY_REDIRECTS:
+            nsCode = NSURLErrorHTTPTooManyRedirects;
+            text = "Too many HTTP redirects.";
+            break;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+            nsCode = NSURLErrorSecureConnectionFailed;
+            text = "A secure connection to the server could not be made.";
+            break;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+            nsCode = NSURLErrorNetworkConnectionLost;
+            text = "The network connection was lost.";
+            break;
+        default:
+            break;
+        }
+    }
+    if (detail && *detail) text += std::string(" (") + detail + ")";
+    return NSError::errorWithDomain(NSURLErrorDomain, nsCode, text);
+}
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::size_t maximumReplyBytes) {
+    initialiseCurlOnce();
+    CurlOutcome outcome;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        outcome.error = errorFor(CURLE_FAILED_INIT, false, "no transfer handle");
+        return outcome;
+    }
+    // At least a millisecond: curl reads 0 as "no timeout at all".
+    long timeoutMs = std::isfinite(timeoutSeconds) && timeoutSeconds > 0.001 ? long(timeoutSeconds * 1000) : 1;
+    CurlReply reply;
+    Sink sink{&reply.body, maximumReplyBytes};
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for resolver timeouts
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+
+    CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.statusCode);
+        char* effective = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            reply.effectiveURL = effective;
+        outcome.reply = std::move(reply);
+    } else {
+        outcome.error = errorFor(code, sink.overflow, detail);
+    }
+    curl_easy_cleanup(curl);
+    return outcome;
+}

@@ -1,0 +1,45 @@
+#include "reports/CSVRenderer.h"
+
+#include "platform/foundation/NSFileManager.h"
+
+std::string CSVRenderer::safeValue(const std::string& value) {
+    std::string safe;
+    safe.reserve(value.size() + 2);
+    if (!value.empty() && (value[0] == '=' || value[0] == '+' || value[0] == '-' || value[0] == '@')) safe += '\'';
+    for (char c : value) {
+        if (c == ',' || c == '\n' || c == '\r') safe += ' ';
+        else if (c == '"') safe += "\"\"";
+        else safe += c;
+    }
+    return safe;
+}
+
+std::string CSVRenderer::buildCSV(const std::shared_ptr<DataLayoutOrder>& dlo) {
+    dlo_ = dlo;
+    std::string text;
+    if (!dlo_) return text;
+    for (auto matrix = dlo_->getNext(); matrix && matrix->reportType_ != ReportMatrix::kEnd; matrix = dlo_->getNext()) {
+        if (const HeaderLines* lines = matrix->headerLines()) {
+            for (const auto& line : *lines) {
+                text += "\n, " + safeValue(line && line->key_ ? line->key_->data_ : "");
+                text += ", " + safeValue(line && line->value_ ? line->value_->data_ : "");
+            }
+        } else if (const ReportRows* rows = matrix->rows()) {
+            text += "\n\n";
+            for (const auto& row : *rows) {
+                if (row.empty()) continue;
+                text += '\n';
+                for (const auto& cell : row) text += " \"" + safeValue(cell ? cell->data_ : "") + "\",";
+            }
+        }
+    }
+    return text;
+}
+
+std::optional<std::string> CSVRenderer::generateCSV(const std::shared_ptr<DataLayoutOrder>& dlo,
+                                                    const std::string& fileName) {
+    std::string text = buildCSV(dlo);
+    if (!NSFileManager::createFileAtPath(fileName, Bytes(text.begin(), text.end())))
+        return "Cannot write the CSV report " + fileName;
+    return std::nullopt;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "reports/DataLayoutOrder.h"
+
+// Writes a report as comma-separated text: the header lines, then each table
+// with its heading row; no page totals, no footer.
+class CSVRenderer {
+public:
+    explicit CSVRenderer(std::shared_ptr<DataLayoutOrder> dlo = nullptr) : dlo_(std::move(dlo)) {}
+
+    // The whole text of the report.
+    std::string buildCSV(const std::shared_ptr<DataLayoutOrder>& dlo);
+    // Builds the text and replaces the file at `fileName` in one step; the
+    // reason when it could not be written (the path is then left as it was).
+    std::optional<std::string> generateCSV(const std::shared_ptr<DataLayoutOrder>& dlo, const std::string& fileName);
+
+    // A cell value that cannot break its row or run in a spreadsheet: commas
+    // and line breaks become spaces, double quotes are doubled, and a value
+    // starting with "=", "+", "-" or "@" gets a leading apostrophe.
+    static std::string safeValue(const std::string& value);
+
+private:
+    std::shared_ptr<DataLayoutOrder> dlo_;
+};

@@ -1,0 +1,119 @@
+#include "reports/DataLayoutMerger.h"
+
+#include "platform/foundation/StringFormat.h"
+#include "reports/LayoutWrapper.h"
+#include "reports/PageTotals.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportDataCreator.h"
+#include "reports/ReportFormats.h"
+#include "reports/YearToDateControl.h"
+#include "store/AppSettingManager.h"
+#include "store/ZVDateTimeUtils.h"
+
+namespace {
+std::string dayText(OptDate date) { return date ? ZVDateTimeUtils::stringFromDate(*date) : ""; }
+}  // namespace
+
+std::shared_ptr<DataLayoutOrder> LayoutFactory::createDataLayoutObject() { return std::make_shared<DataLayoutMerger>(); }
+
+void DataLayoutMerger::generateDataFromDate(const std::shared_ptr<ReportQuery>& query, const std::string& mileageType) {
+    queryFilter_ = query ? query : std::make_shared<ReportQuery>();
+    reportExpenseManager_ = std::make_shared<ReportExpenseManager>();
+    rpmArray_.clear();
+    position_ = 0;
+    selectedTableType_ = 0;
+    rpmArray_.push_back(headerBlock(*queryFilter_));
+    rpmArray_.push_back(mileageTable(*queryFilter_, mileageType));
+    rpmArray_.push_back(expenseTable(*queryFilter_, mileageType));
+    auto end = std::make_shared<ReportMatrix>();
+    end->reportType_ = ReportMatrix::kEnd;
+    rpmArray_.push_back(end);
+}
+
+std::shared_ptr<ReportMatrix> DataLayoutMerger::headerBlock(const ReportQuery& query) {
+    LayoutWrapper wrapper;
+    ReportRow keys = wrapper.getHeaderLayoutHeading();
+    FieldAttributes styles = wrapper.getHeaderFieldAttrArr();
+
+    // The totals cover the same trips as the rows and price them the same way.
+    YearToDateControl control;
+    auto totals = control.getTotalMiles(ReportDataCreator::getTripList(query.fromDate_, query.toDate_, query.mileType_));
+    std::vector<std::string> values = {
+        ZVDateTimeUtils::stringFromDate(NSDate::date()),
+        query.emp_name_,
+        stringWithFormat("%@ to %@", dayText(query.fromDate_), dayText(query.toDate_)),
+        report_format::amount(report_format::currencySymbol(), totals->deductions_.doubleValue()),
+        stringWithFormat("%0.2f %@", totals->miles_.doubleValue(), AppSettingManager::appUnitStringIs()),
+        query.mileType_,
+    };
+    HeaderLines lines;
+    for (std::size_t i = 0; i < keys.size() && i < styles.size() && i < values.size(); ++i)
+        lines.push_back(std::make_shared<DataSizeTuple>(DataSizeTuple{keys[i], makeCell(values[i], styles[i])}));
+    auto matrix = std::make_shared<ReportMatrix>();
+    matrix->reportType_ = ReportMatrix::kKeyValue;
+    matrix->dataMatrix_ = std::move(lines);
+    return matrix;
+}
+
+std::shared_ptr<ReportMatrix> DataLayoutMerger::mileageTable(const ReportQuery& query, const std::string& mileageType) {
+    LayoutWrapper wrapper;
+    ReportRows rows{wrapper.getMileageTableLayoutHeading(query.reportOptionsArr_)};
+    FieldAttributes styles = wrapper.getMileageFieldAttrArr();
+    auto builder = ReportBuilder::forOptions(query.reportOptionsArr_);
+    builder->generateReport(query, styles, mileageType);
+    rows.insert(rows.end(), builder->mileageReportArr_.begin(), builder->mileageReportArr_.end());
+    auto matrix = std::make_shared<ReportMatrix>();
+    matrix->reportType_ = ReportMatrix::kTable;
+    matrix->dataMatrix_ = std::move(rows);
+    return matrix;
+}
+
+std::shared_ptr<ReportMatrix> DataLayoutMerger::expenseTable(const ReportQuery& query, const std::string& mileageType) {
+    LayoutWrapper wrapper;
+    ReportRows rows{wrapper.getExpenseTableLayoutHeading()};
+    FieldAttributes styles = wrapper.getExpenseFieldAttrArr();
+    ReportRows expenses = reportExpenseManager_->getExpenseDataArr(query, styles, mileageType);
+    rows.insert(rows.end(), expenses.begin(), expenses.end());
+    auto matrix = std::make_shared<ReportMatrix>();
+    matrix->reportType_ = ReportMatrix::kTable;
+    matrix->dataMatrix_ = std::move(rows);
+    return matrix;
+}
+
+std::shared_ptr<ReportMatrix> DataLayoutMerger::getNext() {
+    if (rpmArray_.empty()) return nullptr;
+    std::size_t index = position_ % rpmArray_.size();
+    selectedTableType_ = static_cast<std::int32_t>(index);
+    position_ = index + 1;
+    return rpmArray_[index];
+}
+
+std::string DataLayoutMerger::getTableTitle() { return selectedTableType_ == 1 ? "Mileage Log" : "Expense Log"; }
+
+ReportRow DataLayoutMerger::getTotalRow(const ReportRows& pageRows) {
+    LayoutWrapper wrapper;
+    if (selectedTableType_ == 1) {
+        const auto& options = queryFilter_ ? queryFilter_->reportOptionsArr_ : std::vector<std::shared_ptr<ReportOptionData>>{};
+        wrapper.getMileageTableLayoutHeading(options);
+        FieldAttributes styles = wrapper.getMileageFieldAttrArr();
+        auto sums = getMileageSum(pageRows, wrapper.getMileagePageTotalColumnsArr());
+        return ReportBuilder::forOptions(options)->getMileageTotalRow(sums, styles);
+    }
+    wrapper.getExpenseTableLayoutHeading();
+    FieldAttributes styles = wrapper.getExpenseFieldAttrArr();
+    auto sums = getExpenseSum(pageRows, wrapper.getExpensePageTotalColumnsArr());
+    auto manager = reportExpenseManager_ ? reportExpenseManager_ : std::make_shared<ReportExpenseManager>();
+    return manager->getExpenseTotalRow(sums, styles);
+}
+
+std::vector<double> DataLayoutMerger::getMileageSum(const ReportRows& rows,
+                                                    const std::vector<std::int32_t>& columns) const {
+    return page_totals::columnSums(rows, columns);
+}
+
+std::vector<double> DataLayoutMerger::getExpenseSum(const ReportRows& rows,
+                                                    const std::vector<std::int32_t>& columns) const {
+    auto sums = page_totals::columnSums(rows, columns);
+    sums.resize(1, 0.0);
+    return sums;
+}

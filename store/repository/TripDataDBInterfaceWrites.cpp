@@ -1,0 +1,232 @@
+// The writing side of the trip repository: save, update, remove and their steps.
+#include "account/profile/MileageUsageData.h"
+#include "account/profile/ZVFIRUserProfileCallbacks.h"
+#include "platform/foundation/SystemLog.h"
+#include "shell/media/ImageUtils.h"
+#include "store/AppCentral.h"
+#include "store/LinkRelations.h"
+#include "store/repository/TripDataDBInterface.h"
+#include "store/tables/AutoTrackingTable.h"
+#include "store/tables/ExpenseDataTable.h"
+#include "store/tables/LiveTripTable.h"
+#include "store/tables/PlaceDataTable.h"
+#include "store/tables/TripDataTable.h"
+#include "store/tables/TripMerchantRelationTable.h"
+#include "store/tables/TripRouteDataTable.h"
+#include "store/tables/TripVehicleRelationTable.h"
+#include "store/tables/VehicleDataTable.h"
+#include "tracking/rates/TripDistanceCalculator.h"
+
+namespace {
+// Where the expense editor keeps receipt photos, under Documents.
+constexpr const char* kReceiptDirectory = "/ImageReceipt";
+
+bool hasTrip(const std::shared_ptr<TripDataEx>& tripDataEx) { return tripDataEx && tripDataEx->tData_; }
+
+// The trip's identifier; "" (which matches no row) for an aggregate without a trip.
+std::string tripIdOf(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    return hasTrip(tripDataEx) ? tripDataEx->tData_->t_id_ : std::string();
+}
+
+// The place row the identifier names is rewritten, else the place is stored as
+// a new one and the identifier takes the new place's (empty without a place).
+void storePlace(std::string& placeId, const std::shared_ptr<PlaceData>& place) {
+    if (PlaceDataTable().isExist(placeId)) {
+        PlaceDataTable().update(place);
+        return;
+    }
+    auto inserted = PlaceDataTable().insert(place);
+    placeId = inserted ? inserted->p_id_ : std::string();
+}
+
+void deleteReceiptOf(const ExpenseData& expense) {
+    // A photo that cannot be deleted does not hold up the expense's removal.
+    if (!expense.imageReceiptName_.empty())
+        ImageUtils::removeImageFromDirectory(kReceiptDirectory, expense.imageReceiptName_);
+}
+}  // namespace
+
+void TripDataDBInterface::save(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!hasTrip(tripDataEx)) return;
+    updateOriginDestinationForTrip(tripDataEx);
+    if (!TripDataTable().insert(tripDataEx->tData_)) {
+        // Without its row nothing else may be stored: it would belong to no trip.
+        SystemLog::write("Trip not saved: no trip row could be made");
+        return;
+    }
+    const std::string& tripId = tripDataEx->tData_->t_id_;
+    if (tripDataEx->tRouteData_) tripDataEx->tRouteData_->t_id_ = tripId;
+
+    auto tracking = std::make_shared<AutoTrackingData>();
+    tracking->t_id_ = tripId;
+    tracking->is_on_ = false;
+    AutoTrackingTable().insert(tracking);
+
+    insertMainViewData(tripDataEx);
+    updateExpenseListForTrip(tripDataEx);
+    updateMerchantListForTrip(tripDataEx);
+    updateVehicleRelation(tripDataEx);
+    countMileageTypeInProfile(tripDataEx->tData_);
+}
+
+void TripDataDBInterface::countMileageTypeInProfile(const std::shared_ptr<TripData>& trip) {
+    // The type is read when the profile arrives, so a classification made in
+    // the meantime is the one counted. With nobody signed in nothing arrives.
+    auto usage = std::make_shared<MileageUsageData>();
+    ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion(
+        [usage, trip](bool, std::shared_ptr<UserProfileData>) { usage->updateUserTypeCount(trip->mileageRate_); });
+}
+
+void TripDataDBInterface::update(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!hasTrip(tripDataEx)) return;
+    updateOriginDestinationForTrip(tripDataEx);
+    TripDataTable().update(tripDataEx->tData_);
+    updateMainViewData(tripDataEx);
+    updateExpenseListForTrip(tripDataEx);
+    updateMerchantListForTrip(tripDataEx);
+    updateVehicleRelation(tripDataEx);
+}
+
+void TripDataDBInterface::remove(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!tripDataEx) return;
+    removeExpenseList(tripDataEx);
+    removeTripRouteData(tripDataEx);
+    removeOriginDestination(tripDataEx);
+    removeMerchantList(tripDataEx);
+    removeVehicleRelation(tripDataEx);
+    removeTrackingRows(tripDataEx);
+    // The trip row goes last, so an interrupted removal leaves a trip that can
+    // be removed again rather than rows that belong to nothing.
+    TripDataTable().remove(tripIdOf(tripDataEx));
+}
+
+void TripDataDBInterface::updateVehicleData(const std::shared_ptr<VehicleData>& vehicle) {
+    if (vehicle) VehicleDataTable().update(vehicle);
+}
+
+void TripDataDBInterface::fixStatusTypeForAllTrips() {
+    for (const auto& trip : TripDataTable().getAll()) {
+        trip->statusType_ = "Completed";
+        TripDataTable().update(trip);
+    }
+}
+
+void TripDataDBInterface::updateOriginDestinationForTrip(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!hasTrip(tripDataEx)) return;
+    TripData& trip = *tripDataEx->tData_;
+    storePlace(trip.origin_id_, tripDataEx->originPlaceData_);
+    storePlace(trip.dest_id_, tripDataEx->destinationPlaceData_);
+}
+
+void TripDataDBInterface::updateExpenseListForTrip(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!hasTrip(tripDataEx) || !tripDataEx->consolidatedExpenseList_) return;
+    ConsolidatedExpenseList& pending = *tripDataEx->consolidatedExpenseList_;
+    for (const auto& expense : pending.insertExpenseList_) {
+        if (!expense) continue;
+        expense->trip_id_ = tripDataEx->tData_->t_id_;
+        ExpenseDataTable().insert(expense);
+    }
+    pending.insertExpenseList_.clear();
+    for (const auto& expense : pending.updateExpenseList_) ExpenseDataTable().update(expense);
+    pending.updateExpenseList_.clear();
+    for (const auto& expense : pending.removeExpenseList_) {
+        if (!expense) continue;
+        deleteReceiptOf(*expense);
+        ExpenseDataTable().remove(expense);
+    }
+    pending.removeExpenseList_.clear();
+}
+
+void TripDataDBInterface::updateMerchantListForTrip(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!hasTrip(tripDataEx) || !tripDataEx->consolidatedMerchantList_) return;
+    ConsolidatedMerchantList& pending = *tripDataEx->consolidatedMerchantList_;
+    auto linkTo = [&](const MerchantData& merchant) {
+        auto link = std::make_shared<TripMerchantRelation>();
+        link->t_id_ = tripDataEx->tData_->t_id_;
+        link->m_id_ = merchant.m_id_;
+        return link;
+    };
+    for (const auto& merchant : pending.insertMerchantList_) {
+        if (!merchant) continue;
+        auto link = linkTo(*merchant);
+        if (!TripMerchantRelationTable().isExist(link)) TripMerchantRelationTable().insert(link);
+    }
+    pending.insertMerchantList_.clear();
+    for (const auto& merchant : pending.removeMerchantList_)
+        if (merchant) TripMerchantRelationTable().removeOne(linkTo(*merchant));
+    pending.removeMerchantList_.clear();
+    // Merchant edits are stored by the merchant editor itself; updateMerchantList_ stays as it is.
+}
+
+void TripDataDBInterface::updateVehicleRelation(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!hasTrip(tripDataEx)) return;
+    const std::string& tripId = tripDataEx->tData_->t_id_;
+    updateVehicleData(tripDataEx->vehicleData_);
+    if (TripVehicleRelationTable().get(tripId)) TripVehicleRelationTable().remove(tripId);
+    if (tripDataEx->vehicleData_) {
+        auto link = std::make_shared<TripVehicleRelation>();
+        link->t_id = tripId;
+        link->v_id = tripDataEx->vehicleData_->v_id_;
+        TripVehicleRelationTable().insert(link);
+    }
+}
+
+void TripDataDBInterface::insertMainViewData(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    auto summary = TripDistanceCalculator::calculate(tripDataEx);
+    if (!summary) return;
+    summary->type_ = "first";
+    LiveTripTable().insert(summary);
+    summary->type_ = "second";
+    LiveTripTable().insert(summary);
+}
+
+void TripDataDBInterface::updateMainViewData(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    auto summary = TripDistanceCalculator::calculate(tripDataEx);
+    if (!summary) return;
+    // The live distance, which may run ahead of the stored trip's.
+    summary->meters_ = Decimal::fromDouble(AppCentral::instance().getMeters());
+    LiveTripTable().updateMeters(summary);
+}
+
+void TripDataDBInterface::removeExpenseList(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!tripDataEx) return;
+    for (const auto& expense : tripDataEx->expenseDataList_) {
+        if (!expense) continue;
+        deleteReceiptOf(*expense);
+        ExpenseDataTable().remove(expense);
+    }
+}
+
+void TripDataDBInterface::removeTripRouteData(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    // Every point of the trip, whether or not the aggregate carries its route.
+    auto route = std::make_shared<TripRouteData>();
+    route->t_id_ = tripIdOf(tripDataEx);
+    TripRouteDataTable().remove(route);
+}
+
+void TripDataDBInterface::removeOriginDestination(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!hasTrip(tripDataEx)) return;
+    PlaceDataTable().remove(tripDataEx->tData_->origin_id_);
+    PlaceDataTable().remove(tripDataEx->tData_->dest_id_);
+}
+
+void TripDataDBInterface::removeMerchantList(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    TripMerchantRelationTable().remove(tripIdOf(tripDataEx));
+}
+
+void TripDataDBInterface::removeVehicleRelation(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    TripVehicleRelationTable().remove(tripIdOf(tripDataEx));
+}
+
+void TripDataDBInterface::removeTrackingRows(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    const std::string tripId = tripIdOf(tripDataEx);
+    if (tripId.empty()) return;
+    AutoTrackingTable tracking;
+    if (auto row = tracking.get(tripId)) tracking.remove(row);
+    for (const char* type : {"first", "second"}) {
+        auto summary = std::make_shared<MainViewData>();
+        summary->t_id_ = tripId;
+        summary->type_ = type;
+        LiveTripTable().remove(summary);
+    }
+}
