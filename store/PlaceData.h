@@ -3,11 +3,7 @@
 #include <string>
 
 #include "platform/foundation/Decimal.h"
-
-struct CLLocationCoordinate2D {
-    double latitude = 0;
-    double longitude = 0;
-};
+#include "platform/location/CLLocation.h"
 
 // A trip's origin or destination.
 struct PlaceData {

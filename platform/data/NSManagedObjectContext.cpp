@@ -268,3 +268,13 @@ void NSManagedObjectContext::resyncAfterRollback() {
     }
     deletedPending_.clear();
 }
+
+std::optional<std::string> NSManagedObjectContext::checkpoint() {
+    if (!db_) return "the store is not open";
+    if (db_->inTransaction()) return "the store has unsaved changes";
+    SqliteStatement stmt(db_->handle(), "PRAGMA wal_checkpoint(TRUNCATE)");
+    if (!stmt.prepared() || stmt.step() != SQLITE_ROW) return db_->errorMessage();
+    // The first column is 1 when another connection kept the checkpoint from finishing.
+    if (stmt.columnInt64(0) != 0) return "the store is busy";
+    return std::nullopt;
+}

@@ -39,6 +39,11 @@ public:
     // Drops every unsaved change: inserted objects are detached, updated ones
     // read their saved values again, deleted ones come back.
     void rollback();
+    // Writes everything the "-wal" file holds into the main file and empties
+    // the "-wal" file, so the main file alone holds the whole saved store (a
+    // copy of it is complete). Refused while there are unsaved changes or no
+    // open store. Nothing on success, else the reason.
+    std::optional<std::string> checkpoint();
 
 private:
     friend class NSPersistentContainer;

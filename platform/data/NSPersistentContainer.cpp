@@ -62,17 +62,6 @@ std::optional<std::string> NSPersistentContainer::loadPersistentStores() {
 
 void NSPersistentContainer::close() { context_->closeStore(); }
 
-std::optional<std::string> NSPersistentContainer::checkpoint() {
-    auto& db = context_->db_;
-    if (!db) return "the store " + storeURL().string() + " is not open";
-    if (db->inTransaction()) return "the store " + storeURL().string() + " has unsaved changes";
-    SqliteStatement stmt(db->handle(), "PRAGMA wal_checkpoint(TRUNCATE)");
-    if (!stmt.prepared() || stmt.step() != SQLITE_ROW) return db->errorMessage();
-    // The first column is 1 when a reader or writer kept the checkpoint from finishing.
-    if (stmt.columnInt64(0) != 0) return "the store " + storeURL().string() + " is busy";
-    return std::nullopt;
-}
-
 std::optional<std::string> NSPersistentContainer::validateStoreFile(const std::filesystem::path& sqliteFile,
                                                                     const NSManagedObjectModel& model) {
     std::error_code ec;

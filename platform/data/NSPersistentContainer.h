@@ -23,11 +23,6 @@ public:
     std::shared_ptr<NSManagedObjectContext> viewContext() const { return context_; }
     // Drops unsaved changes and closes the connection, so the files may be replaced.
     void close();
-    // Writes everything the "-wal" file holds into the main file and empties
-    // the "-wal" file, so the main file alone holds the whole saved store (a
-    // copy of it is complete). Refused while the context has unsaved changes.
-    // Nothing on success, else the reason.
-    std::optional<std::string> checkpoint();
     std::filesystem::path storeURL() const { return directory_ / (name_ + ".sqlite"); }
     const std::string& name() const { return name_; }
     const NSManagedObjectModel& managedObjectModel() const { return *model_; }

@@ -2,19 +2,8 @@
 #include <memory>
 
 #include "platform/graphics/UIFont.h"
+#include "platform/ui/NSParagraphStyle.h"
 #include "platform/ui/UIColor.h"
-
-// Values as the platform numbers them, so stored or logged values read the same.
-enum class NSTextAlignment { Left = 0, Center = 1, Right = 2, Justified = 3, Natural = 4 };
-
-enum class NSLineBreakMode {
-    ByWordWrapping = 0,
-    ByCharWrapping = 1,
-    ByClipping = 2,
-    ByTruncatingHead = 3,
-    ByTruncatingTail = 4,
-    ByTruncatingMiddle = 5,
-};
 
 // Options of boundingRectWithSize. Without UsesLineFragmentOrigin the text is
 // laid out as one line, whatever the width.

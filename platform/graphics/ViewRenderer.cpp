@@ -7,6 +7,7 @@
 
 #include "platform/foundation/NSFileManager.h"
 #include "platform/graphics/CGContext.h"
+#include "platform/graphics/ControlDrawing.h"
 #include "platform/graphics/UIGraphicsImageRenderer.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
@@ -60,6 +61,7 @@ void drawContents(CGContext& context, CALayer& layer) {
         // drawRect paints the view's own backing store: nothing outside its bounds.
         context.saveGState();
         context.clipToRect(bounds);
+        drawViewContents(context, *view);
         view->drawRect(context);
         context.restoreGState();
         view->clearNeedsDisplay();
@@ -141,6 +143,8 @@ void ViewRenderer::drawLayer(CGContext& context, CALayer& layer) { drawPlacedLay
 std::shared_ptr<UIImage> ViewRenderer::renderViewToImage(const std::shared_ptr<UIView>& view, CGFloat scale) {
     if (!view) return nullptr;
     if (scale <= 0) scale = UIScreen::mainScreen().scale();
+    // The screen lays views out before it draws them (tables fill their rows).
+    view->layoutIfNeeded();
     CALayer& layer = *view->layer();
     return UIGraphicsImageRenderer(layer.bounds().size, scale).imageWithActions(
         [&](CGContext& context) { drawPlacedLayer(context, layer, true); });

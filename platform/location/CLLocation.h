@@ -2,10 +2,10 @@
 #include "platform/foundation/NSDate.h"
 
 using CLLocationDegrees = double;
-using CLLocationDistance = double;  // metres
-using CLLocationAccuracy = double;  // metres; negative means invalid
-using CLLocationSpeed = double;     // metres per second; negative means invalid
-using CLLocationDirection = double; // degrees from true north; negative means invalid
+using CLLocationDistance = double;   // metres
+using CLLocationAccuracy = double;   // metres; negative means invalid
+using CLLocationSpeed = double;      // metres per second; negative means invalid
+using CLLocationDirection = double;  // degrees from true north; negative means invalid
 
 struct CLLocationCoordinate2D {
     CLLocationDegrees latitude = 0;

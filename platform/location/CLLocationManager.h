@@ -71,7 +71,7 @@ private:
     void attach();
     // Called by the service: the fixes of one instant for this manager.
     void deliver(const std::vector<CLLocation>& fixes);
-    void reportError(const CLLocationError& error);
+    void reportError(const std::shared_ptr<NSError>& error);
     void reportAuthorization(CLAuthorizationStatus status);
 
     std::weak_ptr<CLLocationManagerDelegate> delegate_;

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "platform/foundation/NSError.h"
 #include "platform/location/CLLocation.h"
 
 class CLLocationManager;
@@ -15,16 +15,11 @@ enum CLAuthorizationStatus {
     kCLAuthorizationStatusAuthorizedWhenInUse = 4,
 };
 
-// Error codes of the location service.
+// Error codes of the location service (the errors' domain is "kCLErrorDomain").
 enum CLError {
     kCLErrorLocationUnknown = 0,
     kCLErrorDenied = 1,
     kCLErrorNetwork = 2,
-};
-
-struct CLLocationError {
-    int code = kCLErrorLocationUnknown;
-    std::string localizedDescription;
 };
 
 // What a location manager reports. Every member is optional: the defaults do nothing.
@@ -36,7 +31,8 @@ public:
                                     const std::vector<std::shared_ptr<CLLocation>>& locations) {
         (void)manager, (void)locations;
     }
-    virtual void didFailWithError(const std::shared_ptr<CLLocationManager>& manager, const CLLocationError& error) {
+    virtual void didFailWithError(const std::shared_ptr<CLLocationManager>& manager,
+                                  const std::shared_ptr<NSError>& error) {
         (void)manager, (void)error;
     }
     virtual void didChangeAuthorizationStatus(const std::shared_ptr<CLLocationManager>& manager,

@@ -14,7 +14,12 @@ std::atomic<bool>& deviceCanSendMail() {
 
 MFMailComposeViewController::MFMailComposeViewController() : form_(std::make_shared<UIViewController>()) {
     form_->setTitle("New Message");
-    setViewControllers({form_}, false);
+}
+
+void MFMailComposeViewController::loadView() {
+    // The form goes in once the composer is owned (containment needs shared_from_this).
+    if (viewControllers().empty()) setViewControllers({form_}, false);
+    UINavigationController::loadView();
 }
 
 bool MFMailComposeViewController::canSendMail() { return deviceCanSendMail(); }

@@ -39,6 +39,8 @@ public:
     // What the screen holds now.
     const MailMessage& message() const { return message_; }
 
+    void loadView() override;
+
 private:
     friend class MailComposeDriver;
     // The user's choice: a sent mail is written to the outbox first (when that

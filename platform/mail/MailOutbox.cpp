@@ -50,14 +50,16 @@ GRef<GMimeTextPart> bodyPart(const MailMessage& message) {
 }
 
 GRef<GMimePart> attachmentPart(const MailAttachment& attachment) {
-    // A type that does not parse as "type/subtype" is sent as plain bytes.
-    GRef<GMimeContentType> type(g_mime_content_type_parse(nullptr, attachment.mimeType.c_str()));
-    std::string mediaType = type ? g_mime_content_type_get_media_type(type.get()) : "application";
-    std::string subtype = type && g_mime_content_type_get_media_subtype(type.get())
-                              ? g_mime_content_type_get_media_subtype(type.get())
-                              : "octet-stream";
-    if (attachment.mimeType.find('/') == std::string::npos) mediaType = "application", subtype = "octet-stream";
-
+    // A type that is not "type/subtype" is sent as plain bytes.
+    std::string mediaType = "application", subtype = "octet-stream";
+    if (attachment.mimeType.find('/') != std::string::npos) {
+        GRef<GMimeContentType> type(g_mime_content_type_parse(nullptr, attachment.mimeType.c_str()));
+        if (type && g_mime_content_type_get_media_type(type.get()) &&
+            g_mime_content_type_get_media_subtype(type.get())) {
+            mediaType = g_mime_content_type_get_media_type(type.get());
+            subtype = g_mime_content_type_get_media_subtype(type.get());
+        }
+    }
     GRef<GMimePart> part(g_mime_part_new_with_type(mediaType.c_str(), subtype.c_str()));
     g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
     if (!attachment.fileName.empty()) g_mime_part_set_filename(part.get(), attachment.fileName.c_str());

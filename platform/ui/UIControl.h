@@ -5,6 +5,8 @@
 
 #include "platform/ui/UIView.h"
 
+class UITouch;
+
 using UIControlEvents = unsigned long;
 inline constexpr UIControlEvents UIControlEventTouchDown = 1UL << 0;
 inline constexpr UIControlEvents UIControlEventTouchDownRepeat = 1UL << 1;
@@ -56,6 +58,10 @@ public:
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     UIControlState state() const;
+
+    // A tap that ended inside the control, before its touch-up-inside actions
+    // run: controls with a value of their own (a switch) change it here.
+    virtual void endTrackingWithTouch(const std::shared_ptr<UITouch>& touch) { (void)touch; }
 
 private:
     struct Target {

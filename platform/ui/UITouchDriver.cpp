@@ -1,15 +1,22 @@
 #include "platform/ui/UITouchDriver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
+#include "platform/foundation/NSCalendar.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UICollectionView.h"
 #include "platform/ui/UIControl.h"
+#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
+#include "platform/ui/UIRefreshControl.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIWindow.h"
 
@@ -35,6 +42,25 @@ std::shared_ptr<Recognizer> firstTaker(const std::vector<std::shared_ptr<UIView>
         }
     }
     return nullptr;
+}
+
+// A touch inside a table row or collection item that nothing else took
+// selects it (the nearest cell on the chain).
+void selectCellIn(const std::vector<std::shared_ptr<UIView>>& chain) {
+    for (const auto& view : chain) {
+        if (auto cell = std::dynamic_pointer_cast<UITableViewCell>(view)) {
+            auto table = std::dynamic_pointer_cast<UITableView>(cell->superview());
+            if (!table) continue;
+            if (auto indexPath = table->indexPathForCell(cell)) UITouchDriver::tapRow(table, *indexPath);
+            return;
+        }
+        if (auto cell = std::dynamic_pointer_cast<UICollectionViewCell>(view)) {
+            auto collection = std::dynamic_pointer_cast<UICollectionView>(cell->superview());
+            if (!collection) continue;
+            if (auto indexPath = collection->indexPathForCell(cell)) UITouchDriver::tapItem(collection, *indexPath);
+            return;
+        }
+    }
 }
 
 struct Landing {
@@ -68,16 +94,19 @@ std::shared_ptr<UIView> UITouchDriver::tap(const std::shared_ptr<UIWindow>& wind
     if (recognizer) {
         recognizer->fire(UIGestureRecognizerStateRecognized, landing.touch);
         recognizer->reset();
-        if (recognizer->cancelsTouchesInView() || !controlTakes) return landing.hit;
+        if (recognizer->cancelsTouchesInView()) return landing.hit;
     }
     if (controlTakes) {
         for (int i = 0; i < taps; ++i) {
             control->setHighlighted(true);
             control->sendActionsForControlEvents(i == 0 ? UIControlEventTouchDown : UIControlEventTouchDownRepeat);
             control->setHighlighted(false);
+            control->endTrackingWithTouch(landing.touch);
             control->sendActionsForControlEvents(UIControlEventTouchUpInside);
         }
+        return landing.hit;
     }
+    selectCellIn(landing.chain);
     return landing.hit;
 }
 
@@ -168,5 +197,67 @@ bool UITouchDriver::tapAlertAction(const std::shared_ptr<UIAlertController>& ale
 bool UITouchDriver::tapBarButtonItem(const std::shared_ptr<UIBarButtonItem>& item) {
     if (!item || !item->isEnabled() || !item->action()) return false;
     item->action()();
+    return true;
+}
+
+bool UITouchDriver::tapRow(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) {
+    return tableView && tableView->userSelectRow(indexPath);
+}
+
+bool UITouchDriver::tapItem(const std::shared_ptr<UICollectionView>& collectionView, const NSIndexPath& indexPath) {
+    return collectionView && collectionView->userSelectItem(indexPath);
+}
+
+bool UITouchDriver::swipeToDeleteRow(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) {
+    return tableView && tableView->userDeleteRow(indexPath);
+}
+
+bool UITouchDriver::dragScrollView(const std::shared_ptr<UIScrollView>& scrollView, CGPoint translation) {
+    if (!scrollView || !scrollView->beginDrag()) return false;
+    scrollView->panGestureRecognizer()->setTranslation(translation, nullptr);
+    scrollView->dragTo(translation);
+    scrollView->endDrag();
+    return true;
+}
+
+bool UITouchDriver::pullToRefresh(const std::shared_ptr<UIScrollView>& scrollView) {
+    if (!scrollView || !scrollView->beginDrag()) return false;
+    std::shared_ptr<UIRefreshControl> control;
+    for (const auto& view : scrollView->subviews())
+        if ((control = std::dynamic_pointer_cast<UIRefreshControl>(view))) break;
+    CGPoint pull = CGPointMake(0, 2 * UIRefreshControl::kHeight);
+    scrollView->panGestureRecognizer()->setTranslation(pull, nullptr);
+    scrollView->dragTo(pull);
+    // The control fires while the finger is still down, once pulled far enough.
+    bool fired = control && control->isEnabled() && !control->isRefreshing() && !control->isHidden();
+    if (fired) {
+        control->beginRefreshing();
+        control->sendActionsForControlEvents(UIControlEventValueChanged);
+    }
+    scrollView->endDrag();
+    return fired;
+}
+
+bool UITouchDriver::pinch(const std::shared_ptr<UIScrollView>& scrollView, CGFloat scale) {
+    if (!scrollView || !std::isfinite(scale) || scale <= 0) return false;
+    auto delegate = scrollView->delegate();
+    if (!delegate || !delegate->viewForZoomingInScrollView(scrollView)) return false;
+    scrollView->setZoomScale(scrollView->zoomScale() * scale, false);
+    return true;
+}
+
+bool UITouchDriver::spinDatePicker(const std::shared_ptr<UIDatePicker>& datePicker, NSDate date) {
+    if (!datePicker || !datePicker->isEnabled()) return false;
+    if (datePicker->datePickerMode() == UIDatePickerModeDate) {
+        // The day wheels move; the time of day (in the calendar's zone) stays as it was.
+        NSCalendar calendar = NSCalendar::currentCalendar();
+        double timeOfDay = datePicker->date().timeIntervalSinceDate(calendar.startOfDayForDate(datePicker->date()));
+        date = calendar.startOfDayForDate(date).dateByAddingTimeInterval(timeOfDay);
+    } else {
+        double step = 60.0 * static_cast<double>(datePicker->minuteInterval());
+        date = NSDate::dateWithTimeIntervalSince1970(std::floor(date.timeIntervalSince1970() / step) * step);
+    }
+    datePicker->setDate(date, true);
+    datePicker->sendActionsForControlEvents(UIControlEventValueChanged);
     return true;
 }

@@ -2,11 +2,17 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/NSDate.h"
+#include "platform/ui/NSIndexPath.h"
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UISwipeGestureRecognizer.h"
 
 class UIAlertController;
 class UIBarButtonItem;
+class UICollectionView;
+class UIDatePicker;
+class UIScrollView;
+class UITableView;
 class UITabBarController;
 class UIView;
 class UIWindow;
@@ -14,11 +20,13 @@ class UIWindow;
 // Plays the user's fingers in tests and the demo. A touch lands on the view that
 // hit-testing finds; then:
 // - an enabled UIControl hit directly takes it: its own tap recognisers first,
-//   else its touch-down and touch-up-inside actions (tap recognisers of its
-//   superviews do not fire);
+//   else its touch-down actions, its own reaction (a switch flips) and its
+//   touch-up-inside actions (tap recognisers of its superviews do not fire);
 // - otherwise the recognisers of the hit view and its superviews, nearest first
 //   (each view's in the order added), are offered the touch; the first one that
-//   recognises the gesture and whose delegate accepts it fires.
+//   recognises the gesture and whose delegate accepts it fires;
+// - unless that recogniser cancels touches in its view, a touch inside a table
+//   row or collection item then selects it (see tapRow).
 class UITouchDriver {
 public:
     // `taps` quick taps at `point` in `window`'s coordinates. Returns the view
@@ -48,4 +56,35 @@ public:
     static bool tapAlertAction(const std::shared_ptr<UIAlertController>& alert, const std::string& title);
     // Runs an enabled bar button item's action; returns whether it ran.
     static bool tapBarButtonItem(const std::shared_ptr<UIBarButtonItem>& item);
+
+    // Taps a table row where none of its controls lies: the row is scrolled into
+    // view first if need be, then highlighted and selected through the delegate
+    // (shouldHighlight, didHighlight, didUnhighlight, willSelect, then
+    // didDeselect for the row selected before and didSelect). Returns whether a
+    // row was selected (or, in multiple selection, deselected).
+    static bool tapRow(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath);
+    // The same for a collection view's item (shouldSelect instead of willSelect).
+    static bool tapItem(const std::shared_ptr<UICollectionView>& collectionView, const NSIndexPath& indexPath);
+    // Swipes a row to the left and taps its Delete button: the data source is
+    // asked canEditRowAtIndexPath, the delegate editingStyleForRowAtIndexPath,
+    // then the data source commitEditingStyle. Returns whether it was committed.
+    static bool swipeToDeleteRow(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath);
+
+    // A finger dragging a scroll view's content by `translation` (down and to
+    // the right are positive, so the offset moves the other way) and letting go:
+    // willBeginDragging, didScroll, didEndDragging, and the settling into a page
+    // or back inside the content. False when scrolling is off.
+    static bool dragScrollView(const std::shared_ptr<UIScrollView>& scrollView, CGPoint translation);
+    // Pulls the content down past its top: the scroll view's refresh control (an
+    // enabled UIRefreshControl subview not refreshing yet) begins refreshing and
+    // sends value changed. Returns whether one did.
+    static bool pullToRefresh(const std::shared_ptr<UIScrollView>& scrollView);
+    // Two fingers pinching: the zoom scale is multiplied by `scale` (within its
+    // limits). Returns false when the scroll view has no view to zoom.
+    static bool pinch(const std::shared_ptr<UIScrollView>& scrollView, CGFloat scale);
+    // Spins an enabled date picker's wheels to `date`: the wheels hold whole
+    // minutes in steps of the minute interval (date-only wheels keep the time),
+    // within the minimum and maximum; then value changed is sent. Returns false
+    // for a null or disabled picker.
+    static bool spinDatePicker(const std::shared_ptr<UIDatePicker>& datePicker, NSDate date);
 };

@@ -58,7 +58,9 @@ TripDataExList TripDataDBInterface::getTripDataExFrom(NSDate from, NSDate to) {
 TripDataExList TripDataDBInterface::getTripsByDate(NSDate date, const std::string& filter) {
     // Handed over here rather than in the constructor, where the repository
     // cannot yet name itself; without shared ownership the processor cuts nothing.
-    tDataProcessor_->setTripDataDBInterface(weak_from_this());
+    auto self = weak_from_this();
+    if (self.expired()) SystemLog::write("getTripsByDate: the repository is not held in a shared_ptr");
+    tDataProcessor_->setTripDataDBInterface(self);
     if (filter == "Day") return tDataProcessor_->tripByDay(date);
     if (filter == "Month") return tDataProcessor_->tripByMonth(date);
     if (filter == "Year") return tDataProcessor_->tripByYear(date);

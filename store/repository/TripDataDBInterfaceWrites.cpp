@@ -18,9 +18,6 @@
 #include "tracking/rates/TripDistanceCalculator.h"
 
 namespace {
-// Where the expense editor keeps receipt photos, under Documents.
-constexpr const char* kReceiptDirectory = "/ImageReceipt";
-
 bool hasTrip(const std::shared_ptr<TripDataEx>& tripDataEx) { return tripDataEx && tripDataEx->tData_; }
 
 // The trip's identifier; "" (which matches no row) for an aggregate without a trip.
@@ -42,7 +39,7 @@ void storePlace(std::string& placeId, const std::shared_ptr<PlaceData>& place) {
 void deleteReceiptOf(const ExpenseData& expense) {
     // A photo that cannot be deleted does not hold up the expense's removal.
     if (!expense.imageReceiptName_.empty())
-        ImageUtils::removeImageFromDirectory(kReceiptDirectory, expense.imageReceiptName_);
+        ImageUtils::removeImageFromDirectory(ImageUtils::kReceiptDirectory, expense.imageReceiptName_);
 }
 }  // namespace
 

@@ -10,6 +10,11 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Bundle.h"
+#include "platform/graphics/TextMeasurer.h"
+#include "platform/mail/MFMailComposeViewController.h"
+#include "platform/maps/CLGeocoder.h"
+#include "platform/maps/MKDirections.h"
+#include "platform/media/AVAudioPlayer.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/UIApplication.h"
 
@@ -25,8 +30,13 @@ void DrivloTest::SetUp() {
     NSNotificationCenter::resetDefaultCenter();
     NSUserDefaults::resetStandardUserDefaults();
     UIApplication::resetSharedApplication();
+    MFMailComposeViewController::resetForTesting();
     UNUserNotificationCenter::resetForTesting();
     Bundle::reset();
+    CLGeocoder::resetBackend();
+    MKDirections::resetProvider();
+    installTextMeasurer();
+    AVAudioPlayer::resetPlaybackLog();
     // Dates are shown in New York, not UTC, so a case that mixes up local and
     // GMT fails here whatever the machine's own zone and language are.
     NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("America/New_York"));

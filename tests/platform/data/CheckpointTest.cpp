@@ -13,7 +13,7 @@ TEST_F(StoreTest, ACheckpointLeavesTheWholeSavedStoreInTheMainFile) {
     auto wal = dir() / "Notes.sqlite-wal";
     ASSERT_GT(fs::file_size(wal), 0u) << "the saved row waits in the -wal file";
 
-    ASSERT_EQ(container().checkpoint(), std::nullopt);
+    ASSERT_EQ(ctx().checkpoint(), std::nullopt);
     EXPECT_EQ(fs::file_size(wal), 0u);
 
     // The main file alone, as an archive would carry it.
@@ -32,7 +32,7 @@ TEST_F(StoreTest, ACheckpointLeavesTheWholeSavedStoreInTheMainFile) {
 
 TEST_F(StoreTest, ACheckpointIsRefusedWithUnsavedChangesOrAClosedStore) {
     insertNote("pending");
-    auto refusal = container().checkpoint();
+    auto refusal = ctx().checkpoint();
     ASSERT_TRUE(refusal);
     EXPECT_NE(refusal->find("unsaved changes"), std::string::npos) << *refusal;
     EXPECT_TRUE(ctx().hasChanges()) << "the pending change is kept";
@@ -40,7 +40,7 @@ TEST_F(StoreTest, ACheckpointIsRefusedWithUnsavedChangesOrAClosedStore) {
     EXPECT_EQ(titles(notes()), std::vector<std::string>{"pending"});
 
     container().close();
-    auto closed = container().checkpoint();
+    auto closed = ctx().checkpoint();
     ASSERT_TRUE(closed);
     EXPECT_NE(closed->find("not open"), std::string::npos) << *closed;
 }

@@ -1,0 +1,34 @@
+#include "platform/graphics/TextMeasurer.h"
+
+#include <cmath>
+
+#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/UIFont.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/TextMeasuring.h"
+
+namespace {
+
+CGSize measure(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat maxWidth, long numberOfLines) {
+    TextStyle style;
+    style.font = font;
+    bool wrap = numberOfLines != 1 && std::isfinite(maxWidth);
+    style.lineBreakMode = wrap ? NSLineBreakMode::ByWordWrapping : NSLineBreakMode::ByTruncatingTail;
+    TextLayout layout(text, style, std::isfinite(maxWidth) ? maxWidth : 0, wrap);
+    CGSize size = layout.size();
+    int lines = layout.lineCount();
+    // Lines past the limit do not count (the lines of one font are equally high).
+    if (numberOfLines > 0 && lines > numberOfLines)
+        size.height = size.height * static_cast<CGFloat>(numberOfLines) / static_cast<CGFloat>(lines);
+    return size;
+}
+
+}  // namespace
+
+void installTextMeasurer() {
+    TextMeasuring::setMeasurer(measure);
+    TextMeasuring::setSystemFontMaker([](CGFloat pointSize, bool bold) {
+        return bold ? UIFont::boldSystemFontOfSize(pointSize) : UIFont::systemFontOfSize(pointSize);
+    });
+    TextMeasuring::setImageSizer([](const std::shared_ptr<UIImage>& image) { return image ? image->size() : CGSizeZero; });
+}

@@ -1,0 +1,145 @@
+#include "platform/location/LocationService.h"
+
+#include <algorithm>
+
+#include "platform/foundation/NSTimer.h"
+#include "platform/foundation/RunLoop.h"
+
+namespace {
+// Timers of the virtual clock land exactly; the real clock may add rounding.
+constexpr double kSameInstant = 1e-6;
+}  // namespace
+
+LocationService& LocationService::shared() {
+    static LocationService service;
+    return service;
+}
+
+void LocationService::reset() {
+    if (timer_) timer_->invalidate();
+    const std::uint64_t generation = generation_;
+    *this = LocationService();
+    generation_ = generation + 1;
+}
+
+void LocationService::setSource(std::shared_ptr<LocationSource> source, ReplayTime time) {
+    source_ = std::move(source);
+    cursor_ = 0;
+    offset_ = 0;
+    if (source_ && time == ReplayTime::StartingNow)
+        if (auto start = source_->startDate()) offset_ = NSDate::date().timeIntervalSinceDate(*start);
+    reschedule();
+}
+
+void LocationService::setLocationServicesEnabled(bool enabled) {
+    servicesEnabled_ = enabled;
+    reschedule();
+}
+
+void LocationService::setAuthorizationStatus(CLAuthorizationStatus status) {
+    if (status == status_) return;
+    status_ = status;
+    for (const auto& manager : liveManagers()) manager->reportAuthorization(status);
+    reschedule();
+}
+
+void LocationService::setSignificantChangeRule(double meters, double minimumSeconds) {
+    significantMeters_ = meters;
+    significantSeconds_ = minimumSeconds;
+}
+
+void LocationService::failWithError(const std::shared_ptr<NSError>& error) {
+    for (const auto& manager : liveManagers())
+        if (manager->isUpdatingLocation() || manager->isMonitoringSignificantLocationChanges())
+            manager->reportError(error);
+}
+
+void LocationService::attach(const std::shared_ptr<CLLocationManager>& manager) {
+    for (const auto& known : managers_)
+        if (known.lock() == manager) return;
+    managers_.push_back(manager);
+}
+
+void LocationService::requestAuthorization() {
+    if (status_ != kCLAuthorizationStatusNotDetermined || requestPending_) return;
+    requestPending_ = true;
+    // The user answers the system's prompt later, never inside the request.
+    RunLoop::main().post([this, generation = generation_] {
+        if (generation != generation_) return;
+        requestPending_ = false;
+        if (status_ == kCLAuthorizationStatusNotDetermined) setAuthorizationStatus(answer_);
+    });
+}
+
+std::vector<std::shared_ptr<CLLocationManager>> LocationService::liveManagers() {
+    std::vector<std::shared_ptr<CLLocationManager>> live;
+    std::erase_if(managers_, [](const auto& weak) { return weak.expired(); });
+    for (const auto& weak : managers_)
+        if (auto manager = weak.lock()) live.push_back(std::move(manager));
+    return live;
+}
+
+bool LocationService::canDeliver() const {
+    return servicesEnabled_ &&
+           (status_ == kCLAuthorizationStatusAuthorizedAlways || status_ == kCLAuthorizationStatusAuthorizedWhenInUse);
+}
+
+bool LocationService::anyManagerListening() {
+    for (const auto& manager : liveManagers())
+        if (manager->isUpdatingLocation() || manager->isMonitoringSignificantLocationChanges()) return true;
+    return false;
+}
+
+double LocationService::instantOf(std::size_t index) const {
+    return source_->fixes()[index].timestamp().timeIntervalSince1970() + offset_;
+}
+
+void LocationService::reschedule() {
+    if (timer_) timer_->invalidate();
+    timer_.reset();
+    if (!source_) return;
+    // Fixes whose instant has gone by unheard are lost.
+    const double now = NSDate::date().timeIntervalSince1970();
+    const auto& fixes = source_->fixes();
+    while (cursor_ < fixes.size() && instantOf(cursor_) < now - kSameInstant) ++cursor_;
+    if (cursor_ == fixes.size() || !canDeliver() || !anyManagerListening()) return;
+    timer_ = NSTimer::scheduledTimerWithTimeInterval(std::max(0.0, instantOf(cursor_) - now), false,
+                                                     [this, generation = generation_](NSTimer&) {
+                                                         if (generation == generation_) onDue();
+                                                     });
+}
+
+void LocationService::onDue() {
+    // A delegate may replace the source while a batch is handled; this walk ends then.
+    const auto source = source_;
+    const double now = NSDate::date().timeIntervalSince1970();
+    const auto& fixes = source->fixes();
+    while (source_ == source && cursor_ < fixes.size() && instantOf(cursor_) <= now + kSameInstant) {
+        const double instant = instantOf(cursor_);
+        std::vector<CLLocation> batch;
+        while (cursor_ < fixes.size() && instantOf(cursor_) == instant)
+            batch.push_back(fixes[cursor_++].withTimestamp(NSDate::dateWithTimeIntervalSince1970(instant)));
+        handleBatch(batch);
+    }
+    reschedule();
+}
+
+void LocationService::handleBatch(const std::vector<CLLocation>& batch) {
+    if (!canDeliver()) return;
+    const CLLocation& newest = batch.back();
+    const bool significant = significantMeters_ >= 0 &&
+                             (!lastLocation_ || (newest.distanceFromLocation(*lastLocation_) >= significantMeters_ &&
+                                                 newest.timestamp().timeIntervalSinceDate(lastLocation_->timestamp()) >=
+                                                     significantSeconds_));
+    // The manager's `location` is the new fix by the time its delegate hears of it.
+    const auto newestShared = std::make_shared<CLLocation>(newest);
+    for (const auto& manager : liveManagers()) {
+        if (manager->isUpdatingLocation()) {
+            lastLocation_ = newestShared;
+            manager->deliver(batch);
+        } else if (significant && manager->isMonitoringSignificantLocationChanges()) {
+            lastLocation_ = newestShared;
+            manager->deliver({newest});
+        }
+    }
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/location/CLLocationManager.h"
+#include "platform/location/LocationSource.h"
+
+class NSTimer;
+
+// How a source's timestamps map onto the run-loop clock.
+enum class ReplayTime {
+    AsRecorded,   // each fix at its own timestamp
+    StartingNow,  // the whole track moved so that its first fix falls at the current instant
+};
+
+// The device's side of location: the source of fixes, the services switch,
+// the authorisation, the last fix, and the delivery of fixes to the managers.
+//
+// Delivery: each fix (or batch of fixes sharing a timestamp) is handled at its
+// instant on the run-loop clock. Every manager running standard updates at that
+// instant gets the batch; a manager that only monitors significant changes gets
+// the batch's last fix when the device has moved at least the significant
+// distance from the last fix it handed out and the significant interval has
+// passed (the first fix after monitoring starts always goes). Fixes whose
+// instant passes while no manager runs are lost, as on a device. Nothing is
+// delivered while services are off or the application is not authorised.
+class LocationService {
+public:
+    static LocationService& shared();
+    // Back to a fresh device: no source, services on, authorised always, no last
+    // fix, default significant-change rule, no managers, nothing pending.
+    void reset();
+
+    void setSource(std::shared_ptr<LocationSource> source, ReplayTime time);
+    std::shared_ptr<LocationSource> source() const { return source_; }
+    // Seconds added to the source's timestamps.
+    double replayOffset() const { return offset_; }
+
+    bool locationServicesEnabled() const { return servicesEnabled_; }
+    void setLocationServicesEnabled(bool enabled);
+
+    CLAuthorizationStatus authorizationStatus() const { return status_; }
+    // A change is reported to the delegate of every manager made so far.
+    void setAuthorizationStatus(CLAuthorizationStatus status);
+    // What the user answers when asked for permission (authorised always unless set).
+    void setAuthorizationRequestAnswer(CLAuthorizationStatus answer) { answer_ = answer; }
+
+    std::shared_ptr<CLLocation> lastLocation() const { return lastLocation_; }
+    void setLastLocation(std::shared_ptr<CLLocation> location) { lastLocation_ = std::move(location); }
+
+    // Defaults: 500 m and 300 s. A negative distance switches significant changes off.
+    void setSignificantChangeRule(double meters, double minimumSeconds);
+
+    // Reports an error to every manager that is updating or monitoring.
+    void failWithError(const std::shared_ptr<NSError>& error);
+
+private:
+    friend class CLLocationManager;
+    LocationService() = default;
+    void attach(const std::shared_ptr<CLLocationManager>& manager);
+    void requestAuthorization();
+    void reschedule();
+    void onDue();
+    void handleBatch(const std::vector<CLLocation>& batch);
+    bool canDeliver() const;
+    bool anyManagerListening();
+    std::vector<std::shared_ptr<CLLocationManager>> liveManagers();
+    double instantOf(std::size_t index) const;
+
+    std::shared_ptr<LocationSource> source_;
+    double offset_ = 0;
+    std::size_t cursor_ = 0;  // the first fix not yet handled
+    std::shared_ptr<NSTimer> timer_;
+    std::vector<std::weak_ptr<CLLocationManager>> managers_;
+    bool servicesEnabled_ = true;
+    CLAuthorizationStatus status_ = kCLAuthorizationStatusAuthorizedAlways;
+    CLAuthorizationStatus answer_ = kCLAuthorizationStatusAuthorizedAlways;
+    bool requestPending_ = false;
+    std::shared_ptr<CLLocation> lastLocation_;
+    double significantMeters_ = 500;
+    double significantSeconds_ = 300;
+    // Bumped by reset, so blocks posted before it do nothing.
+    std::uint64_t generation_ = 0;
+};

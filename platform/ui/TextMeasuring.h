@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "platform/ui/UIGeometry.h"
+
+class UIFont;   // the drawing library's font
+class UIImage;  // the drawing library's image
+
+// The measuring the views need from the drawing library, which sits above
+// this one: text sizes for sizeThatFits, the system font for views that have
+// no font set, and image sizes. The drawing library installs the hooks
+// (installTextMeasurer in platform/graphics); until then text measures as
+// nothing, there is no default font and images have no size.
+class TextMeasuring {
+public:
+    // The size of `text` in `font` (nullptr: the system font) set in
+    // `maxWidth` (infinite: unbounded, one line per paragraph), with at most
+    // `numberOfLines` lines (0: no limit; 1: one line, never wrapped).
+    using Measurer = std::function<CGSize(const std::string& text, const std::shared_ptr<UIFont>& font,
+                                          CGFloat maxWidth, long numberOfLines)>;
+    using SystemFontMaker = std::function<std::shared_ptr<UIFont>(CGFloat pointSize, bool bold)>;
+    using ImageSizer = std::function<CGSize(const std::shared_ptr<UIImage>& image)>;
+
+    // A null hook uninstalls.
+    static void setMeasurer(Measurer measurer);
+    static void setSystemFontMaker(SystemFontMaker maker);
+    static void setImageSizer(ImageSizer sizer);
+    static bool hasMeasurer();
+
+    // Zero for an empty text or without a measurer; a width that is not
+    // positive means unbounded.
+    static CGSize sizeOfText(const std::string& text, const std::shared_ptr<UIFont>& font,
+                             CGFloat maxWidth = std::numeric_limits<CGFloat>::infinity(), long numberOfLines = 0);
+    // Nullptr without a maker.
+    static std::shared_ptr<UIFont> systemFontOfSize(CGFloat pointSize, bool bold = false);
+    // Zero for a null image or without a sizer.
+    static CGSize sizeOfImage(const std::shared_ptr<UIImage>& image);
+};

@@ -1,0 +1,3 @@
+#include "platform/ui/UIRefreshControl.h"
+
+UIRefreshControl::UIRefreshControl(CGRect frame) : UIControl(frame) { setOpaque(false); }

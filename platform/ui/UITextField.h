@@ -1,0 +1,122 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/ui/NSAttributedString.h"
+#include "platform/ui/NSParagraphStyle.h"
+#include "platform/ui/NSRange.h"
+#include "platform/ui/UIControl.h"
+#include "platform/ui/UITextFieldDelegate.h"
+#include "platform/ui/UITextInputTraits.h"
+
+class UIFont;  // the drawing library's font
+class UITextInputDriver;
+
+enum UITextBorderStyle {
+    UITextBorderStyleNone = 0,
+    UITextBorderStyleLine = 1,
+    UITextBorderStyleBezel = 2,
+    UITextBorderStyleRoundedRect = 3,
+};
+
+enum UITextFieldViewMode {
+    UITextFieldViewModeNever = 0,
+    UITextFieldViewModeWhileEditing = 1,
+    UITextFieldViewModeUnlessEditing = 2,
+    UITextFieldViewModeAlways = 3,
+};
+
+// One line of editable text. Editing runs while the field is the first
+// responder: becoming it asks the delegate (textFieldShouldBeginEditing), then
+// tells it and sends UIControlEventEditingDidBegin; resigning asks
+// textFieldShouldEndEditing, then tells it and sends EditingDidEnd. The user's
+// edits (UITextInputDriver) go through shouldChangeCharactersInRange with
+// UTF-16 ranges and send EditingChanged; setting the text in code asks no one.
+class UITextField : public UIControl {
+public:
+    explicit UITextField(CGRect frame = CGRectZero);
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    // In UTF-16 code units.
+    std::size_t length() const;
+    const std::string& placeholder() const { return placeholder_; }
+    void setPlaceholder(std::string placeholder);
+    // The attributed placeholder last set (its string is the placeholder).
+    const std::shared_ptr<NSAttributedString>& attributedPlaceholder() const { return attributedPlaceholder_; }
+    void setAttributedPlaceholder(std::shared_ptr<NSAttributedString> placeholder);
+
+    // The system font of 17 points unless one was set (see UILabel::font).
+    std::shared_ptr<UIFont> font() const;
+    void setFont(std::shared_ptr<UIFont> font);
+    const std::shared_ptr<UIColor>& textColor() const { return textColor_; }
+    // Nullptr goes back to black.
+    void setTextColor(std::shared_ptr<UIColor> color);
+    NSTextAlignment textAlignment() const { return textAlignment_; }
+    void setTextAlignment(NSTextAlignment alignment) { textAlignment_ = alignment; }
+    UITextBorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(UITextBorderStyle style) { borderStyle_ = style; }
+
+    UIKeyboardType keyboardType() const { return traits_.keyboardType; }
+    void setKeyboardType(UIKeyboardType type) { traits_.keyboardType = type; }
+    UIReturnKeyType returnKeyType() const { return traits_.returnKeyType; }
+    void setReturnKeyType(UIReturnKeyType type) { traits_.returnKeyType = type; }
+    UITextAutocapitalizationType autocapitalizationType() const { return traits_.autocapitalizationType; }
+    void setAutocapitalizationType(UITextAutocapitalizationType type) { traits_.autocapitalizationType = type; }
+    UITextAutocorrectionType autocorrectionType() const { return traits_.autocorrectionType; }
+    void setAutocorrectionType(UITextAutocorrectionType type) { traits_.autocorrectionType = type; }
+    bool isSecureTextEntry() const { return traits_.secureTextEntry; }
+    void setSecureTextEntry(bool secure) { traits_.secureTextEntry = secure; }
+
+    UITextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
+    void setClearButtonMode(UITextFieldViewMode mode) { clearButtonMode_ = mode; }
+    // Views beside the text (kept and shown by the caller's layout; not laid out here).
+    const std::shared_ptr<UIView>& leftView() const { return leftView_; }
+    void setLeftView(std::shared_ptr<UIView> view) { leftView_ = std::move(view); }
+    UITextFieldViewMode leftViewMode() const { return leftViewMode_; }
+    void setLeftViewMode(UITextFieldViewMode mode) { leftViewMode_ = mode; }
+    const std::shared_ptr<UIView>& rightView() const { return rightView_; }
+    void setRightView(std::shared_ptr<UIView> view) { rightView_ = std::move(view); }
+    UITextFieldViewMode rightViewMode() const { return rightViewMode_; }
+    void setRightViewMode(UITextFieldViewMode mode) { rightViewMode_ = mode; }
+    // The bar shown above the keyboard while editing.
+    const std::shared_ptr<UIView>& inputAccessoryView() const { return inputAccessoryView_; }
+    void setInputAccessoryView(std::shared_ptr<UIView> view) { inputAccessoryView_ = std::move(view); }
+
+    std::shared_ptr<UITextFieldDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<UITextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    bool isEditing() const { return isFirstResponder(); }
+    bool canBecomeFirstResponder() const override;
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    // Leaving the window ends editing without asking the delegate.
+    void willMoveToWindow(UIWindow* newWindow) override;
+
+private:
+    friend class UITextInputDriver;
+    std::shared_ptr<UITextField> self();
+    // The user's edit; false when not editing or the delegate refuses.
+    // std::out_of_range for a range outside the text.
+    bool userReplace(NSRange range, const std::string& replacement);
+    bool userReturn();
+    bool userClear();
+    void endEditingNow();
+
+    std::string text_;
+    std::string placeholder_;
+    std::shared_ptr<NSAttributedString> attributedPlaceholder_;
+    std::shared_ptr<UIFont> font_;
+    mutable std::shared_ptr<UIFont> defaultFont_;
+    std::shared_ptr<UIColor> textColor_ = UIColor::blackColor();
+    NSTextAlignment textAlignment_ = NSTextAlignment::Natural;
+    UITextBorderStyle borderStyle_ = UITextBorderStyleNone;
+    UITextInputTraits traits_;
+    UITextFieldViewMode clearButtonMode_ = UITextFieldViewModeNever;
+    std::shared_ptr<UIView> leftView_;
+    UITextFieldViewMode leftViewMode_ = UITextFieldViewModeNever;
+    std::shared_ptr<UIView> rightView_;
+    UITextFieldViewMode rightViewMode_ = UITextFieldViewModeNever;
+    std::shared_ptr<UIView> inputAccessoryView_;
+    std::weak_ptr<UITextFieldDelegate> delegate_;
+};

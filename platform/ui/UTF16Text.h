@@ -1,0 +1,43 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/ui/NSRange.h"
+
+// The UTF-16 view of UTF-8 text that ranges in text editing are counted in.
+// Text is kept as UTF-8; invalid bytes read as U+FFFD, as one unit each.
+namespace UTF16Text {
+
+// The number of UTF-16 code units.
+std::size_t length(const std::string& text);
+
+// Whether the range lies inside the text (its end at most the length).
+bool contains(const std::string& text, NSRange range);
+
+// The range grown, where it cuts a surrogate pair, to take in the whole pair,
+// so an edit never leaves half a character behind. The range must lie inside
+// the text (std::out_of_range otherwise).
+NSRange wholeCharacters(const std::string& text, NSRange range);
+
+// The text with `range` replaced by `replacement`. Throws std::out_of_range
+// when the range does not lie inside the text; a range that cuts a surrogate
+// pair is widened first (wholeCharacters).
+std::string replacing(const std::string& text, NSRange range, const std::string& replacement);
+
+// The characters in `range` (checked and widened as for replacing).
+std::string substring(const std::string& text, NSRange range);
+
+// The first occurrence of `search`; {NSNotFound, 0} when there is none or
+// `search` is empty. With `caseInsensitive` letters match whatever their case
+// (simple case folding, so the range still counts the text's own units).
+NSRange rangeOfString(const std::string& text, const std::string& search, bool caseInsensitive = false);
+
+// The range of the last user-perceived character (an emoji with its modifiers,
+// a letter with its combining accents); {length, 0} for an empty text.
+NSRange lastCharacter(const std::string& text);
+
+// The user-perceived characters of the text, in order, each as UTF-8.
+std::vector<std::string> characters(const std::string& text);
+
+}  // namespace UTF16Text

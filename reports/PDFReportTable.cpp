@@ -1,0 +1,17 @@
+#include "reports/PDFReportTable.h"
+
+#include "reports/PDFCellDrawing.h"
+#include "reports/PDFReportRecord.h"
+
+void PDFReportTable::drawHeadingTitle(CGContext& context, Cursor& cursor, const std::string& title,
+                                      const std::string& fontName) {
+    skipBlank(cursor);
+    TextStyle style = reportTextStyle(UIFont::fontWithName(fontName, 9), UIColor::blackColor(), NSTextAlignment::Left);
+    context.drawTextInRect(title, CGRectMake(cursor.x_, cursor.y_, 150, 20), style);
+    cursor.y_ += 20;
+}
+
+Cursor PDFReportTable::draw(CGContext& context, const ReportRows& rows, Cursor cursor) {
+    for (const auto& row : rows) cursor = PDFReportRecord().draw(context, row, cursor);
+    return cursor;
+}

@@ -1,0 +1,221 @@
+#include "store/backup/RestoreProcess.h"
+
+#include <array>
+#include <set>
+
+#include "platform/data/NSPersistentContainer.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/StringFormat.h"
+#include "store/AppCentral.h"
+#include "store/AppDelegateStore.h"
+#include "store/DorodModel.h"
+#include "store/backup/BackupRestoreConstant.h"
+#include "store/backup/StandaloneAlert.h"
+#include "store/backup/StoreFileSwap.h"
+#include "store/backup/ZipArchiveReader.h"
+#include "store/logging/FileLogger.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::array<std::string, 3> kStoreFiles = {"Dorod.sqlite", "Dorod.sqlite-wal", "Dorod.sqlite-shm"};
+const char* const kOriginalExtension = ".org";
+// Where a swap keeps the files it replaces until it has succeeded.
+const char* const kHoldingFolder = "Replaced";
+
+void log(const std::string& line) { FileLogger::instance().writeToTextFileWithText(line); }
+
+bool isStoreFileName(const std::string& name) {
+    for (const auto& expected : kStoreFiles)
+        if (name == expected) return true;
+    return false;
+}
+
+// An entry name fit for a log line: control bytes shown as "?".
+std::string printable(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
+    return out;
+}
+
+fs::path original(const fs::path& live) { return live.string() + kOriginalExtension; }
+}  // namespace
+
+RestoreProcess::RestoreProcess() : appErrCode_(AppErrorCode::instance()) {}
+
+fs::path RestoreProcess::supportPath() const { return BackupRestoreConstant::getApplicationSupportPath(); }
+
+fs::path RestoreProcess::unzippedPath() const { return supportPath() / "Unzipped"; }
+
+std::string RestoreProcess::ErrorMessage(const std::string& zipError) {
+    log(stringWithFormat("Error message %@", zipError));
+    return zipError;
+}
+
+void RestoreProcess::emptyUnzipped() {
+    std::error_code ec;
+    fs::remove_all(unzippedPath(), ec);
+    fs::create_directories(unzippedPath(), ec);
+    if (ec) log("Restore: cannot make " + unzippedPath().string() + ": " + ec.message());
+}
+
+bool RestoreProcess::refuse(const std::string& archive, const std::string& why) {
+    log("Restore: the archive " + archive + " is refused: " + why);
+    emptyUnzipped();
+    return false;
+}
+
+bool RestoreProcess::unzipFileFor(const std::string& fileURL) {
+    // Nothing of an earlier archive may mix with this one.
+    emptyUnzipped();
+    auto archive = BackupRestoreConstant::pathFromFileURL(fileURL);
+    if (archive.empty()) return refuse(fileURL, "it is not a file URL");
+
+    std::string error;
+    auto reader = ZipArchiveReader::open(archive, &error);
+    if (!reader) return refuse(archive, ErrorMessage(error));
+
+    std::set<std::string> seen;
+    std::uint64_t claimed = 0;
+    for (const auto& entry : reader->entries()) {
+        if (!isStoreFileName(entry.name))
+            return refuse(archive, "the entry \"" + printable(entry.name) + "\" is not one of the store's files");
+        if (!seen.insert(entry.name).second) return refuse(archive, "the entry \"" + entry.name + "\" is there twice");
+        if (entry.encrypted) return refuse(archive, "the entry \"" + entry.name + "\" has a password");
+        claimed += entry.uncompressedSize;
+        if (claimed > maxUnpackedBytes_)
+            return refuse(archive, "it unpacks to more than " + std::to_string(maxUnpackedBytes_) + " bytes");
+    }
+    std::uint64_t unpacked = 0;
+    for (size_t i = 0; i < reader->entries().size(); ++i) {
+        const auto& name = reader->entries()[i].name;
+        std::uint64_t written = 0;
+        // The sizes an archive claims may lie: the limit holds for the bytes themselves.
+        if (auto failure = reader->extract(i, unzippedPath() / name, maxUnpackedBytes_ - unpacked, &written))
+            return refuse(archive, "the entry \"" + name + "\" cannot be unpacked: " + ErrorMessage(*failure));
+        unpacked += written;
+    }
+    return true;
+}
+
+void RestoreProcess::removeFile(const std::string& path) {
+    if (!NSFileManager::fileExistsAtPath(path)) return;
+    if (auto failure = NSFileManager::removeItemAtPath(path)) log("Failed to remove '" + path + "': " + *failure);
+}
+
+bool RestoreProcess::renameFileFrom(const std::string& from, const std::string& to) {
+    if (auto failure = NSFileManager::moveItemAtPath(from, to)) {
+        log(stringWithFormat("Failed to move '%@' to '%@': %@", from, to, *failure));
+        return false;
+    }
+    return true;
+}
+
+bool RestoreProcess::isOriginalExists() const {
+    return NSFileManager::fileExistsAtPath(original(supportPath() / kStoreFiles[0]).string());
+}
+
+void RestoreProcess::closeStore() {
+    if (auto delegate = AppCentral::instance().getDelegate()) delegate->closeStore();
+}
+
+bool RestoreProcess::reopenStore() {
+    auto delegate = AppCentral::instance().getDelegate();
+    return !delegate || delegate->reopenStore();
+}
+
+std::shared_ptr<AppError> RestoreProcess::restoreFailed(long code, const std::string& why) {
+    auto error = appErrCode_->getError(code);
+    log(error->appErrMessage_->message_ + " " + why);
+    if (code == RestoreErrorCode::UnzipFileNotFound)
+        StandaloneAlert::show("", "Restore not successful! Please try again.", "OK");
+    return error;
+}
+
+void RestoreProcess::discardLeftovers(const StoreFileSwap& swap) {
+    // Every live file was moved aside before the failed opening, so a store
+    // file in place that no move put there was made by that opening ("-wal",
+    // "-shm"). It must go before the files are put back: SQLite would take a
+    // "-wal" left beside another store as that store's own.
+    for (const auto& name : kStoreFiles) {
+        auto live = supportPath() / name;
+        if (!swap.movedInto(live)) removeFile(live.string());
+    }
+}
+
+std::shared_ptr<AppError> RestoreProcess::restore() {
+    const auto support = supportPath();
+    const auto unpacked = unzippedPath() / kStoreFiles[0];
+    if (!NSFileManager::fileExistsAtPath(unpacked.string())) {
+        emptyUnzipped();
+        return restoreFailed(RestoreErrorCode::UnzipFileNotFound, "");
+    }
+    // Refused before anything is replaced: no archive may leave the application unable to start.
+    if (auto why = NSPersistentContainer::validateStoreFile(unpacked, dorodModel())) {
+        emptyUnzipped();
+        return restoreFailed(RestoreErrorCode::UnzipFileNotFound,
+                             "The archive holds no store of this application: " + *why);
+    }
+
+    closeStore();
+    StoreFileSwap swap(unzippedPath() / kHoldingFolder,
+                       [this](const std::string& from, const std::string& to) { return renameFileFrom(from, to); });
+    bool moved = true;
+    // The undo files of an earlier restore stay until this one has succeeded.
+    for (const auto& name : kStoreFiles)
+        if (moved && NSFileManager::fileExistsAtPath(original(support / name).string()))
+            moved = swap.hold(original(support / name));
+    for (const auto& name : kStoreFiles)
+        if (moved && NSFileManager::fileExistsAtPath((support / name).string()))
+            moved = swap.move(support / name, original(support / name));
+    for (const auto& name : kStoreFiles)
+        if (moved && NSFileManager::fileExistsAtPath((unzippedPath() / name).string()))
+            moved = swap.move(unzippedPath() / name, support / name);
+
+    bool reopened = moved && reopenStore();
+    if (reopened) {
+        swap.commit();
+        return appErrCode_->getError(RestoreErrorCode::AOk);
+    }
+    if (moved) {
+        closeStore();
+        discardLeftovers(swap);
+    }
+    bool putBack = swap.rollBack();
+    bool reopenedOriginal = reopenStore();
+    std::string why = moved ? "The restored store does not open." : "The store files could not be moved.";
+    if (!putBack) why += " Not every file could be put back.";
+    if (!reopenedOriginal) why += " The store does not open.";
+    return restoreFailed(RestoreErrorCode::UnzipFileNotFound, why);
+}
+
+std::shared_ptr<AppError> RestoreProcess::undoRestore() {
+    const auto support = supportPath();
+    if (!isOriginalExists()) return restoreFailed(RestoreErrorCode::OrginalNotFound, "");
+
+    closeStore();
+    StoreFileSwap swap(unzippedPath() / kHoldingFolder,
+                       [this](const std::string& from, const std::string& to) { return renameFileFrom(from, to); });
+    bool moved = true;
+    for (const auto& name : kStoreFiles)
+        if (moved && NSFileManager::fileExistsAtPath((support / name).string())) moved = swap.hold(support / name);
+    for (const auto& name : kStoreFiles)
+        if (moved && NSFileManager::fileExistsAtPath(original(support / name).string()))
+            moved = swap.move(original(support / name), support / name);
+
+    bool reopened = moved && reopenStore();
+    if (reopened) {
+        swap.commit();
+        return appErrCode_->getError(RestoreErrorCode::AOk);
+    }
+    if (moved) {
+        closeStore();
+        discardLeftovers(swap);
+    }
+    bool putBack = swap.rollBack();
+    bool reopenedRestored = reopenStore();
+    std::string why = moved ? "The original store does not open." : "The store files could not be moved.";
+    if (!putBack) why += " Not every file could be put back.";
+    if (!reopenedRestored) why += " The store does not open.";
+    return restoreFailed(RestoreErrorCode::OrginalNotFound, why);
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The file moves of one restore or undo, kept so that a swap that fails half
+// way can be put back exactly: files it replaces are held in a folder of their
+// own until the swap is committed.
+class StoreFileSwap {
+public:
+    using Mover = std::function<bool(const std::string& from, const std::string& to)>;
+
+    // `holding` is emptied and made; `move` does one move and reports it.
+    StoreFileSwap(std::filesystem::path holding, Mover move);
+
+    // Moves `from` to `to` and remembers it; false (nothing remembered) when the move fails.
+    bool move(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Moves `file` into the holding folder.
+    bool hold(const std::filesystem::path& file);
+    // Whether a remembered move put a file at `path`.
+    bool movedInto(const std::filesystem::path& path) const;
+    // Puts every remembered move back, last first. A move whose file is no
+    // longer there (it was discarded) is skipped. False when one could not be put back.
+    bool rollBack();
+    // The swap stands: the held files are deleted.
+    void commit();
+
+private:
+    std::filesystem::path holding_;
+    Mover move_;
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> done_;
+};

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics/UIFont.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+// Whether any pixel in the rectangle (pixels) is dark (text drawn in black).
+bool hasInk(const UIImage& image, int x0, int y0, int x1, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            RGBA8 p = image.pixelAt(x, y);
+            if (p.a > 0 && p.r < 128 && p.g < 128 && p.b < 128) return true;
+        }
+    return false;
+}
+
+std::shared_ptr<UIImage> solid(int width, int height, std::uint32_t argb) {
+    return UIImage::imageWithPixels(width, height, 1, std::vector<std::uint32_t>(width * height, argb));
+}
+
+std::shared_ptr<UILabel> whiteLabel(const std::string& text) {
+    auto label = std::make_shared<UILabel>(CGRectMake(0, 0, 200, 40));
+    label->setBackgroundColor(UIColor::whiteColor());
+    label->setFont(UIFont::systemFontOfSize(17));
+    label->setText(text);
+    return label;
+}
+
+struct OneRow : UITableViewDataSource {
+    long numberOfRowsInSection(const std::shared_ptr<UITableView>&, long) override { return 3; }
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const std::shared_ptr<UITableView>&,
+                                                           const NSIndexPath& ip) override {
+        auto cell = std::make_shared<UITableViewCell>();
+        cell->textLabel()->setText(ip.row == 1 ? "Middle row" : "");
+        return cell;
+    }
+};
+
+class ControlRenderingTest : public DrivloTest {};
+
+}  // namespace
+
+TEST_F(ControlRenderingTest, LabelsDrawTheirTextWhereTheirAlignmentPutsIt) {
+    auto label = whiteLabel("Hello");
+    auto image = ViewRenderer::renderViewToImage(label, 1);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(hasInk(*image, 0, 0, 100, 40));
+    EXPECT_FALSE(hasInk(*image, 120, 0, 200, 40));
+    EXPECT_FALSE(hasInk(*image, 0, 0, 200, 6));  // centred vertically: clear above and below
+    EXPECT_FALSE(hasInk(*image, 0, 34, 200, 40));
+
+    label->setTextAlignment(NSTextAlignment::Right);
+    image = ViewRenderer::renderViewToImage(label, 1);
+    EXPECT_FALSE(hasInk(*image, 0, 0, 100, 40));
+    EXPECT_TRUE(hasInk(*image, 120, 0, 200, 40));
+
+    label->setText("");
+    EXPECT_FALSE(hasInk(*ViewRenderer::renderViewToImage(label, 1), 0, 0, 200, 40));
+}
+
+TEST_F(ControlRenderingTest, ImageViewsPlaceTheirImageByContentMode) {
+    auto view = std::make_shared<UIImageView>(solid(10, 10, 0xFFFF0000));  // red
+    EXPECT_EQ(view->frame().size, CGSizeMake(10, 10));
+    view->setFrame(CGRectMake(0, 0, 100, 50));
+    view->setBackgroundColor(UIColor::colorWithRed(0, 0, 1, 1));
+    view->setContentMode(UIViewContentModeScaleAspectFit);
+    auto image = ViewRenderer::renderViewToImage(view, 1);
+    EXPECT_EQ(image->pixelAt(10, 25), (RGBA8{0, 0, 255, 255}));
+    EXPECT_EQ(image->pixelAt(50, 25), (RGBA8{255, 0, 0, 255}));
+
+    view->setContentMode(UIViewContentModeScaleToFill);
+    EXPECT_EQ(ViewRenderer::renderViewToImage(view, 1)->pixelAt(10, 25), (RGBA8{255, 0, 0, 255}));
+    view->setContentMode(UIViewContentModeTopLeft);
+    image = ViewRenderer::renderViewToImage(view, 1);
+    EXPECT_EQ(image->pixelAt(5, 5), (RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(image->pixelAt(15, 5), (RGBA8{0, 0, 255, 255}));
+}
+
+TEST_F(ControlRenderingTest, ButtonsDrawTheirTitleAndTablesTheirRows) {
+    auto button = std::make_shared<UIButton>(CGRectMake(0, 0, 120, 44));
+    button->setBackgroundColor(UIColor::whiteColor());
+    button->setTitle("OK", UIControlStateNormal);
+    button->setTitleColor(UIColor::blackColor(), UIControlStateNormal);
+    auto image = ViewRenderer::renderViewToImage(button, 1);
+    EXPECT_TRUE(hasInk(*image, 40, 10, 80, 34));
+    EXPECT_FALSE(hasInk(*image, 0, 0, 30, 44));
+
+    // Drawing lays the table out first: it fills the rows in view.
+    auto table = std::make_shared<UITableView>(CGRectMake(0, 0, 320, 132));
+    auto rows = std::make_shared<OneRow>();
+    table->setDataSource(rows);
+    image = ViewRenderer::renderViewToImage(table, 1);
+    EXPECT_FALSE(hasInk(*image, 0, 0, 320, 44));
+    EXPECT_TRUE(hasInk(*image, 0, 44, 320, 88));
+}

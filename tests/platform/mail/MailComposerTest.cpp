@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/mail/MFMailComposeViewController.h"
+#include "platform/mail/MailComposeDriver.h"
+#include "platform/mail/MailOutbox.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/platform/mail/ParsedMail.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Finish {
+    MFMailComposeResult result;
+    std::shared_ptr<NSError> error;
+    bool sameController;
+};
+
+class RecordingDelegate : public MFMailComposeViewControllerDelegate {
+public:
+    std::weak_ptr<MFMailComposeViewController> expected;
+    std::vector<Finish> finishes;
+    void didFinishWithResult(const std::shared_ptr<MFMailComposeViewController>& controller,
+                             MFMailComposeResult result, const std::shared_ptr<NSError>& error) override {
+        finishes.push_back({result, error, controller == expected.lock()});
+    }
+};
+
+class MailComposerTest : public DrivloTest {
+protected:
+    std::shared_ptr<MFMailComposeViewController> composer(const std::string& subject = "Trip log") {
+        auto mail = std::make_shared<MFMailComposeViewController>();
+        mail->setMailComposeDelegate(delegate_);
+        delegate_->expected = mail;
+        mail->setSubject(subject);
+        mail->setMessageBody("Line one.\n\nLine two, with ü.", false);
+        return mail;
+    }
+    std::shared_ptr<RecordingDelegate> delegate_ = std::make_shared<RecordingDelegate>();
+};
+
+Bytes everyByteValue() {
+    Bytes data;
+    for (int round = 0; round < 40; ++round)
+        for (int b = 0; b < 256; ++b) data.push_back(static_cast<std::uint8_t>((b * 7 + round) & 0xff));
+    return data;
+}
+
+TEST_F(MailComposerTest, ASentMailIsAnRfc5322MessageWithItsBodyAndBase64Attachment) {
+    auto mail = composer("Drivlo Backup - 15-Mar-2024");
+    mail->setToRecipients({"pat@example.com"});
+    auto data = everyByteValue();
+    mail->addAttachmentData(data, "application/drivlotrackerbackup", "Drivlo Backup - 15-Mar-2024.dlb");
+
+    MailComposeDriver::finish(mail, MFMailComposeResultSent);
+
+    ASSERT_EQ(delegate_->finishes.size(), 1u);
+    EXPECT_EQ(delegate_->finishes[0].result, MFMailComposeResultSent);
+    EXPECT_EQ(delegate_->finishes[0].error, nullptr);
+    EXPECT_TRUE(delegate_->finishes[0].sameController);
+
+    auto sent = MailOutbox::messages();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].parent_path(), home() / "Outbox");
+    auto parsed = ParsedMail::read(sent[0]);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->subject, "Drivlo Backup - 15-Mar-2024");
+    EXPECT_EQ(parsed->from, MailOutbox::kAccountAddress);
+    EXPECT_EQ(parsed->to, "pat@example.com");
+    EXPECT_NE(parsed->date.find("15 Mar 2024 12:00:00"), std::string::npos) << parsed->date;
+    EXPECT_FALSE(parsed->messageId.empty());
+    EXPECT_EQ(parsed->bodyType, "text/plain");
+    EXPECT_EQ(parsed->body, "Line one.\n\nLine two, with ü.");
+    ASSERT_EQ(parsed->attachments.size(), 1u);
+    const auto& part = parsed->attachments[0];
+    EXPECT_EQ(part.mimeType, "application/drivlotrackerbackup");
+    EXPECT_EQ(part.fileName, "Drivlo Backup - 15-Mar-2024.dlb");
+    EXPECT_EQ(part.disposition, "attachment");
+    EXPECT_EQ(part.transferEncoding, "base64");
+    EXPECT_EQ(part.content, data);
+
+    // Lines end in CRLF, as RFC 5322 wants.
+    std::ifstream in(sent[0], std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("\n", text.find("Subject:")) - 1, text.find("\r", text.find("Subject:")));
+}
+
+TEST_F(MailComposerTest, AMailWithoutAttachmentIsOneTextPartAndMessagesAreNumberedInOrder) {
+    auto first = composer("First");
+    MailComposeDriver::finish(first, MFMailComposeResultSent);
+    auto second = composer("Second");
+    second->setMessageBody("<p>Hello</p>", true);
+    second->addAttachmentData({'a'}, "not a type", "");
+    MailComposeDriver::finish(second, MFMailComposeResultSent);
+
+    auto sent = MailOutbox::messages();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].filename(), "000001.eml");
+    EXPECT_EQ(sent[1].filename(), "000002.eml");
+    auto one = ParsedMail::read(sent[0]);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->subject, "First");
+    EXPECT_EQ(one->to, "");
+    EXPECT_TRUE(one->attachments.empty());
+    auto two = ParsedMail::read(sent[1]);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->bodyType, "text/html");
+    ASSERT_EQ(two->attachments.size(), 1u);
+    EXPECT_EQ(two->attachments[0].mimeType, "application/octet-stream") << "a type that is not type/subtype";
+}
+
+TEST_F(MailComposerTest, OnlyASentMailReachesTheOutboxAndOnlyAFailureCarriesAnError) {
+    struct Case {
+        MFMailComposeResult result;
+        bool errorExpected;
+    };
+    for (auto c : {Case{MFMailComposeResultCancelled, false}, Case{MFMailComposeResultSaved, false},
+                   Case{MFMailComposeResultFailed, true}}) {
+        delegate_->finishes.clear();
+        MailComposeDriver::finish(composer(), c.result);
+        ASSERT_EQ(delegate_->finishes.size(), 1u);
+        EXPECT_EQ(delegate_->finishes[0].result, c.result);
+        ASSERT_EQ(delegate_->finishes[0].error != nullptr, c.errorExpected) << c.result;
+        if (c.errorExpected) {
+            EXPECT_EQ(delegate_->finishes[0].error->domain(), MFMailComposeErrorDomain);
+            EXPECT_EQ(delegate_->finishes[0].error->code(), MFMailComposeErrorCodeSendFailed);
+        }
+    }
+    EXPECT_TRUE(MailOutbox::messages().empty());
+}
+
+TEST_F(MailComposerTest, AnOutboxThatCannotBeWrittenTurnsSendingIntoAFailure) {
+    std::ofstream(home() / "Outbox") << "a file where the folder should be";
+    MailComposeDriver::finish(composer(), MFMailComposeResultSent);
+    ASSERT_EQ(delegate_->finishes.size(), 1u);
+    EXPECT_EQ(delegate_->finishes[0].result, MFMailComposeResultFailed);
+    ASSERT_NE(delegate_->finishes[0].error, nullptr);
+    EXPECT_FALSE(delegate_->finishes[0].error->localizedDescription().empty());
+}
+
+TEST_F(MailComposerTest, TheDelegateIsHeldWeaklyAndAComposerWithoutOneStillSends) {
+    auto mail = composer();
+    delegate_.reset();
+    EXPECT_EQ(mail->mailComposeDelegate(), nullptr);
+    MailComposeDriver::finish(mail, MFMailComposeResultSent);
+    EXPECT_EQ(MailOutbox::messages().size(), 1u);
+}
+
+TEST_F(MailComposerTest, WhetherTheDeviceCanSendMailIsASettingThatTestsStartWithOn) {
+    EXPECT_TRUE(MFMailComposeViewController::canSendMail());
+    MFMailComposeViewController::setCanSendMail(false);
+    EXPECT_FALSE(MFMailComposeViewController::canSendMail());
+    MFMailComposeViewController::resetForTesting();
+    EXPECT_TRUE(MFMailComposeViewController::canSendMail());
+}
+
+TEST_F(MailComposerTest, ThePresentedMailScreenIsFoundAndTheDelegateDismissesIt) {
+    auto window = UIWindow::create(UIScreen::mainScreen().bounds());
+    auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    EXPECT_EQ(MailComposeDriver::presentedComposer(), nullptr);
+
+    struct Dismissing : MFMailComposeViewControllerDelegate {
+        void didFinishWithResult(const std::shared_ptr<MFMailComposeViewController>& controller,
+                                 MFMailComposeResult, const std::shared_ptr<NSError>&) override {
+            controller->dismissViewControllerAnimated(true, nullptr);
+        }
+    };
+    auto dismissing = std::make_shared<Dismissing>();
+    auto mail = std::make_shared<MFMailComposeViewController>();
+    mail->setMailComposeDelegate(dismissing);
+    mail->setSubject("Report");
+    root->presentViewController(mail, true, nullptr);
+    RunLoop::main().advance(1.0);
+    EXPECT_EQ(MailComposeDriver::presentedComposer(), mail);
+    EXPECT_EQ(mail->topViewController()->title(), "Report");
+
+    MailComposeDriver::finish(mail, MFMailComposeResultCancelled);
+    RunLoop::main().advance(1.0);
+    EXPECT_EQ(MailComposeDriver::presentedComposer(), nullptr);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+}  // namespace

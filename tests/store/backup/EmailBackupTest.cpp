@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/FIRDatabase.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/mail/MailComposeDriver.h"
+#include "platform/mail/MailOutbox.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIWindow.h"
+#include "store/backup/BackupProcess.h"
+#include "store/backup/EmailBackup.h"
+#include "tests/platform/mail/ParsedMail.h"
+#include "tests/store/backup/BackupFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* const kBody =
+    "To restore all trip data in this backup file: \n\n 1. Open this email from your device [iPhone / iPod / "
+    "iPad].\n\n 2. Tap on the backup file [Drivlo.dlb file attached with this mail].\n\n3. You will be asked with an "
+    "option to open the backup file with the Drivlo App.\n\n 4.Open the backup file with Drivlo to import the "
+    "backup.\n\n 5. Warning: Restoring the backup file will replace all the existing trips data.";
+
+class EmailBackupTest : public BackupTest {
+protected:
+    void SetUp() override {
+        BackupTest::SetUp();
+        window_ = UIWindow::create(UIScreen::mainScreen().bounds());
+        root_ = std::make_shared<UIViewController>();
+        window_->setRootViewController(root_);
+        window_->makeKeyAndVisible();
+        FIRAuth::auth().setCurrentUser(std::make_shared<FIRUser>(FIRUser{"uid-7", "pat@example.com", "Pat", true}));
+    }
+    void TearDown() override {
+        window_.reset();
+        root_.reset();
+        BackupTest::TearDown();
+    }
+    static std::optional<std::string> recordedBackupDate() {
+        RunLoop::main().runUntilIdle();
+        auto value = FIRDatabase::database().valueAtPath("user_records/uid-7/last_manual_backup_date");
+        if (!value || value->get<std::string>().empty()) return std::nullopt;
+        return value->get<std::string>();
+    }
+    // Asks for the backup mail and answers the mail screen as the user would.
+    void mailBackupAndFinish(MFMailComposeResult result) {
+        ASSERT_EQ(std::make_shared<EmailBackup>()->sendBackupToEmail(), EmailBackupResult::Presented);
+        RunLoop::main().advance(1.0);
+        auto composer = MailComposeDriver::presentedComposer();
+        ASSERT_NE(composer, nullptr);
+        MailComposeDriver::finish(composer, result);
+        RunLoop::main().advance(1.0);
+        EXPECT_EQ(root_->presentedViewController(), nullptr) << "the mail screen closed";
+    }
+
+    std::shared_ptr<UIWindow> window_;
+    std::shared_ptr<UIViewController> root_;
+};
+
+TEST_F(EmailBackupTest, TheSentMailCarriesTheArchiveAndTheBackupDateIsRecorded) {
+    addTrips("A", 3);
+    mailBackupAndFinish(MFMailComposeResultSent);
+
+    auto sent = MailOutbox::messages();
+    ASSERT_EQ(sent.size(), 1u);
+    auto mail = ParsedMail::read(sent[0]);
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->subject, "Drivlo Backup - 15-Mar-2024");
+    EXPECT_EQ(mail->to, "");
+    EXPECT_EQ(mail->bodyType, "text/plain");
+    EXPECT_EQ(mail->body, kBody);
+    ASSERT_EQ(mail->attachments.size(), 1u);
+    EXPECT_EQ(mail->attachments[0].mimeType, "application/drivlotrackerbackup");
+    EXPECT_EQ(mail->attachments[0].fileName, "Drivlo Backup - 15-Mar-2024.dlb");
+    EXPECT_EQ(mail->attachments[0].content, bytesOf(archivePath()));
+
+    // When the mail screen closed, a second after it opened; 12:00 UTC is 08:00 in New York.
+    EXPECT_EQ(recordedBackupDate(), "2024-03-15 08:00:01.000");
+}
+
+TEST_F(EmailBackupTest, SavingOrCancellingRecordsTheDateAsSendingDoesButAFailedMailDoesNot) {
+    struct Case {
+        MFMailComposeResult result;
+        bool dateRecorded;
+    };
+    for (auto c : {Case{MFMailComposeResultSaved, true}, Case{MFMailComposeResultCancelled, true},
+                   Case{MFMailComposeResultFailed, false}}) {
+        FIRDatabase::resetDatabase();
+        mailBackupAndFinish(c.result);
+        EXPECT_EQ(recordedBackupDate().has_value(), c.dateRecorded) << c.result;
+    }
+    EXPECT_TRUE(MailOutbox::messages().empty());
+}
+
+TEST_F(EmailBackupTest, WithoutAMailAccountTheCallerIsToldAndTheArchiveIsMadeAllTheSame) {
+    MFMailComposeViewController::setCanSendMail(false);
+    EXPECT_EQ(std::make_shared<EmailBackup>()->sendBackupToEmail(), EmailBackupResult::CannotSendMail);
+    RunLoop::main().advance(1.0);
+    EXPECT_EQ(root_->presentedViewController(), nullptr);
+    EXPECT_TRUE(fs::exists(archivePath()));
+    EXPECT_EQ(recordedBackupDate(), std::nullopt);
+}
+
+TEST_F(EmailBackupTest, AnArchiveThatCannotBeMadeShowsItsCodeAndSendsNoMailAndRecordsNoDate) {
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        const char* userMessage;
+    };
+    const Case cases[] = {
+        {"no store file",
+         [this] {
+             BackupProcess().generateBackup();  // an earlier archive must not be mailed as this one
+             delegate().closeStore();
+             fs::remove(live("Dorod.sqlite"));
+         },
+         "Unable to take a backup due to an error 1001. Please try again!"},
+        {"no archive", [] { fs::create_directories(archivePath()); },
+         "Unable to take a backup due to an error 1002. Please try again!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+
+        EXPECT_EQ(std::make_shared<EmailBackup>()->sendBackupToEmail(), EmailBackupResult::BackupFailed);
+        RunLoop::main().advance(1.0);
+        EXPECT_EQ(alertMessages(), std::vector<std::string>{c.userMessage});
+        EXPECT_EQ(MailComposeDriver::presentedComposer(), nullptr);
+        EXPECT_TRUE(MailOutbox::messages().empty());
+        EXPECT_EQ(recordedBackupDate(), std::nullopt);
+
+        // Put things right for the next case.
+        dismissAlerts();
+        fs::remove_all(archivePath());
+        delegate().reopenStore();
+    }
+}
+}  // namespace

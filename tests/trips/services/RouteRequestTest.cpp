@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "trips/services/MapController.h"
+#include "tests/trips/services/MapsWebFixture.h"
+
+namespace {
+
+const char* kGoodReply = R"({"status":"OK","routes":[{"overview_polyline":{"points":"_p~iF~ps|U_ulLnnqC_mqNvxq`@"},
+    "legs":[{"distance":{"text":"7.7 km","value":7712}}]}]})";
+
+class RouteRequestTest : public MapsWebFixture {
+protected:
+    std::shared_ptr<CLLocation> origin_ = std::make_shared<CLLocation>(40.7128, -74.006);
+    std::shared_ptr<CLLocation> destination_ = std::make_shared<CLLocation>(40.758, -73.9855);
+
+    // Each completion of one route request, after the reply has been handled.
+    std::vector<std::shared_ptr<GMSPath>> fetchRoute() {
+        std::vector<std::shared_ptr<GMSPath>> paths;
+        MapController().fetchPolylineWithOrigin(origin_, destination_,
+                                                [&paths](std::shared_ptr<GMSPath> path) { paths.push_back(path); });
+        EXPECT_TRUE(paths.empty()) << "completed inside the call";
+        settle();
+        return paths;
+    }
+};
+
+TEST_F(RouteRequestTest, AGoodReplyGivesTheDecodedRoute) {
+    server_.reply(kDirectionsPath, 200, kGoodReply);
+    auto paths = fetchRoute();
+    ASSERT_EQ(paths.size(), 1u);
+    ASSERT_NE(paths[0], nullptr);
+    ASSERT_EQ(paths[0]->count(), 3u);
+    EXPECT_NEAR(paths[0]->coordinateAtIndex(2).latitude, 43.252, 1e-9);
+    EXPECT_NEAR(paths[0]->coordinateAtIndex(2).longitude, -126.453, 1e-9);
+
+    auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, kDirectionsPath);
+    EXPECT_EQ(requests[0].rawQuery,
+              "&origin=40.712800,-74.006000&destination=40.758000,-73.985500&mode=driving&key=test-key");
+}
+
+TEST_F(RouteRequestTest, AnyReplyThatIsNotAGoodRouteGivesNoRouteExactlyOnce) {
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"HTTP error with a route in it", 500, kGoodReply},
+        {"not found", 404, "not found"},
+        {"malformed JSON", 200, R"({"routes":[{"overview_polyline":{"points":"_p~iF~ps|U")"},
+        {"not JSON at all", 200, "<html>Service unavailable</html>"},
+        {"empty body", 200, ""},
+        {"top level is an array", 200, "[]"},
+        {"no routes", 200, R"({"status":"ZERO_RESULTS"})"},
+        {"routes empty", 200, R"({"routes":[]})"},
+        {"routes an object", 200, R"({"routes":{"overview_polyline":{"points":"??"}}})"},
+        {"route a number", 200, R"({"routes":[1]})"},
+        {"overview a string", 200, R"({"routes":[{"overview_polyline":"_p~iF~ps|U"}]})"},
+        {"points a number", 200, R"({"routes":[{"overview_polyline":{"points":42}}]})"},
+        {"points null", 200, R"({"routes":[{"overview_polyline":{"points":null}}]})"},
+        {"polyline cut short", 200, R"({"routes":[{"overview_polyline":{"points":"_p~iF~ps|U_ulLnnqC_mqNvxq`"}}]})"},
+        {"polyline out of range", 200, R"({"routes":[{"overview_polyline":{"points":"_mljP?"}}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.reply(kDirectionsPath, c.status, c.body);
+        auto paths = fetchRoute();
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_EQ(paths[0], nullptr);
+    }
+}
+
+TEST_F(RouteRequestTest, AServiceThatCannotBeReachedGivesNoRoute) {
+    server_.stop();
+    auto paths = fetchRoute();
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0], nullptr);
+}
+
+TEST_F(RouteRequestTest, TheRoadDistanceIsTheFirstLegOrZero) {
+    struct Case {
+        int status;
+        std::string body;
+        double meters;
+    };
+    for (const Case& c : {
+             Case{200, kGoodReply, 7712},
+             Case{500, kGoodReply, 0},
+             Case{200, R"({"routes":[]})", 0},
+             Case{200, R"({"routes":[{"legs":[{"distance":{"value":"7712"}}]}]})", 0},
+             Case{200, R"({"routes":[{"legs":[{"distance":{"value":-5}}]}]})", 0},
+             Case{200, R"({"routes":[{"legs":{"distance":{"value":7712}}}]})", 0},
+             Case{200, "{", 0},
+         }) {
+        SCOPED_TRACE(c.body);
+        server_.reply(kDirectionsPath, c.status, c.body);
+        std::vector<double> distances;
+        MapController().getGoogleDistanceFromOrigin(origin_, destination_,
+                                                    [&distances](double meters) { distances.push_back(meters); });
+        settle();
+        ASSERT_EQ(distances.size(), 1u);
+        EXPECT_EQ(distances[0], c.meters);
+    }
+}
+
+}  // namespace

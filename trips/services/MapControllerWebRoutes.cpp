@@ -1,0 +1,39 @@
+#include "platform/foundation/StringFormat.h"
+#include "platform/net/AppConfiguration.h"
+#include "trips/services/DirectionsReply.h"
+#include "trips/services/MapController.h"
+#include "trips/services/MapsWebRequest.h"
+
+namespace {
+
+std::string latLong(const std::shared_ptr<CLLocation>& location) {
+    auto c = location ? location->coordinate() : CLLocationCoordinate2D{};
+    return stringWithFormat("%f,%f", c.latitude, c.longitude);
+}
+
+}  // namespace
+
+std::string MapController::directionsURL(const std::shared_ptr<CLLocation>& origin,
+                                         const std::shared_ptr<CLLocation>& destination) {
+    return AppConfiguration::mapsWebServiceURL() + "/maps/api/directions/json?" + "&origin=" + latLong(origin) +
+           "&destination=" + latLong(destination) + "&mode=driving" + "&key=" +
+           stringByAddingPercentEncoding(AppConfiguration::mapsWebServiceKey());
+}
+
+void MapController::fetchPolylineWithOrigin(const std::shared_ptr<CLLocation>& origin,
+                                            const std::shared_ptr<CLLocation>& destination,
+                                            PathCompletion completion) {
+    getMapsWebReply<std::shared_ptr<GMSPath>>(directionsURL(origin, destination), DirectionsReply::routePath,
+                                              [completion = std::move(completion)](std::shared_ptr<GMSPath> path) {
+                                                  if (completion) completion(std::move(path));
+                                              });
+}
+
+void MapController::getGoogleDistanceFromOrigin(const std::shared_ptr<CLLocation>& origin,
+                                                const std::shared_ptr<CLLocation>& destination,
+                                                std::function<void(double meters)> completion) {
+    getMapsWebReply<double>(directionsURL(origin, destination), DirectionsReply::routeDistance,
+                            [completion = std::move(completion)](double meters) {
+                                if (completion) completion(meters);
+                            });
+}
