@@ -1,4 +1,5 @@
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/TypedJson.h"
 
 #include <cmath>
 #include <limits>
@@ -16,22 +17,9 @@ namespace {
 std::mutex sharedMutex;
 std::unique_ptr<NSUserDefaults> sharedDefaults;
 
-json entry(const char* type, json value) { return json{{"type", type}, {"value", std::move(value)}}; }
-
-// JSON has no infinities or NaN; those are kept as text so they read back unchanged.
-json numberValue(double d) {
-    if (std::isnan(d)) return "nan";
-    if (std::isinf(d)) return d > 0 ? "inf" : "-inf";
-    return d;
-}
-
-std::optional<double> toDouble(const json& v) {
-    if (v.is_number()) return v.get<double>();
-    if (v == "nan") return std::numeric_limits<double>::quiet_NaN();
-    if (v == "inf") return std::numeric_limits<double>::infinity();
-    if (v == "-inf") return -std::numeric_limits<double>::infinity();
-    return std::nullopt;
-}
+using TypedJson::entry;
+using TypedJson::numberValue;
+using TypedJson::toDouble;
 
 std::int64_t toInteger(const json& v) {
     if (v.is_number_integer() && !v.is_number_unsigned()) return v.get<std::int64_t>();

@@ -30,5 +30,6 @@ void installTextMeasurer() {
     TextMeasuring::setSystemFontMaker([](CGFloat pointSize, bool bold) {
         return bold ? UIFont::boldSystemFontOfSize(pointSize) : UIFont::systemFontOfSize(pointSize);
     });
-    TextMeasuring::setImageSizer([](const std::shared_ptr<UIImage>& image) { return image ? image->size() : CGSizeZero; });
+    TextMeasuring::setImageSizer(
+        [](const std::shared_ptr<UIImage>& image) { return image ? image->size() : CGSizeZero; });
 }

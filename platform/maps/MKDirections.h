@@ -20,7 +20,7 @@ enum : long {
 // with no route and no error becomes MKErrorDirectionsNotFound.
 //
 // The provider is process-wide. The default one has no road data and answers
-// every request with MKErrorServerFailure.
+// every request with MKErrorServerFailure. Start requests on the main run loop.
 class MKDirections {
 public:
     static constexpr double kRequestTimeout = 30;

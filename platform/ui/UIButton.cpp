@@ -148,17 +148,18 @@ void UIButton::layoutSubviews() {
     }
     CGFloat x = content.origin.x + (content.size.width - imageSize.width - titleSize.width) / 2;
     auto middle = [&](CGFloat height) { return content.origin.y + (content.size.height - height) / 2; };
-    imageView_->setFrame(UIEdgeInsetsInsetRect(CGRectMake(x, middle(imageSize.height), imageSize.width, imageSize.height),
-                                               imageEdgeInsets_));
+    imageView_->setFrame(UIEdgeInsetsInsetRect(
+        CGRectMake(x, middle(imageSize.height), imageSize.width, imageSize.height), imageEdgeInsets_));
     titleLabel_->setFrame(UIEdgeInsetsInsetRect(
-        CGRectMake(x + imageSize.width, middle(titleSize.height), titleSize.width, titleSize.height), titleEdgeInsets_));
+        CGRectMake(x + imageSize.width, middle(titleSize.height), titleSize.width, titleSize.height),
+        titleEdgeInsets_));
 }
 
 CGSize UIButton::sizeThatFits(CGSize size) const {
     (void)size;
     CGSize imageSize = currentImage() ? TextMeasuring::sizeOfImage(currentImage()) : CGSizeZero;
     CGSize titleSize = currentTitle().empty() ? CGSizeZero : titleLabel_->sizeThatFits(CGSizeZero);
-    return CGSizeMake(std::ceil(imageSize.width + titleSize.width + contentEdgeInsets_.left + contentEdgeInsets_.right),
-                      std::ceil(std::max(imageSize.height, titleSize.height) + contentEdgeInsets_.top +
-                                contentEdgeInsets_.bottom));
+    return CGSizeMake(
+        std::ceil(imageSize.width + titleSize.width + contentEdgeInsets_.left + contentEdgeInsets_.right),
+        std::ceil(std::max(imageSize.height, titleSize.height) + contentEdgeInsets_.top + contentEdgeInsets_.bottom));
 }

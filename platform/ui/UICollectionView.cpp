@@ -74,8 +74,7 @@ CGFloat UICollectionViewDelegateFlowLayout::layout_minimumInteritemSpacingForSec
 // --- Collection view -------------------------------------------------------------------------
 
 UICollectionView::UICollectionView(CGRect frame, std::shared_ptr<UICollectionViewLayout> layout)
-    : UIScrollView(frame), layout_(layout ? std::move(layout) : std::make_shared<UICollectionViewFlowLayout>()) {
-}
+    : UIScrollView(frame), layout_(layout ? std::move(layout) : std::make_shared<UICollectionViewFlowLayout>()) {}
 
 std::shared_ptr<UICollectionView> UICollectionView::self() {
     return std::static_pointer_cast<UICollectionView>(shared_from_this());

@@ -56,7 +56,7 @@ public:
     // A waiting cell (prepared for reuse) or a new one; std::invalid_argument
     // for an identifier that was never registered.
     std::shared_ptr<UICollectionViewCell> dequeueReusableCellWithReuseIdentifier(const std::string& identifier,
-                                                                                  const NSIndexPath& indexPath);
+                                                                                 const NSIndexPath& indexPath);
 
     // Forgets counts, cells shown and the selection; asks again at the next layout.
     void reloadData();

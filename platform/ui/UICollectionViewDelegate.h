@@ -62,9 +62,9 @@ public:
     virtual UIEdgeInsets layout_insetForSectionAtIndex(const std::shared_ptr<UICollectionView>& collectionView,
                                                        const std::shared_ptr<UICollectionViewLayout>& layout,
                                                        long section);
-    virtual CGFloat layout_minimumLineSpacingForSectionAtIndex(
-        const std::shared_ptr<UICollectionView>& collectionView, const std::shared_ptr<UICollectionViewLayout>& layout,
-        long section);
+    virtual CGFloat layout_minimumLineSpacingForSectionAtIndex(const std::shared_ptr<UICollectionView>& collectionView,
+                                                               const std::shared_ptr<UICollectionViewLayout>& layout,
+                                                               long section);
     virtual CGFloat layout_minimumInteritemSpacingForSectionAtIndex(
         const std::shared_ptr<UICollectionView>& collectionView, const std::shared_ptr<UICollectionViewLayout>& layout,
         long section);

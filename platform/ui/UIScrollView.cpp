@@ -120,8 +120,10 @@ void UIScrollView::dragTo(CGPoint translation) {
     CGPoint high = maximumContentOffset();
     CGSize size = bounds().size;
     // An axis where the content fits the bounds does not move unless told to.
-    bool horizontal = alwaysBounceHorizontal_ || contentSize_.width + contentInset_.left + contentInset_.right > size.width;
-    bool vertical = alwaysBounceVertical_ || contentSize_.height + contentInset_.top + contentInset_.bottom > size.height;
+    bool horizontal =
+        alwaysBounceHorizontal_ || contentSize_.width + contentInset_.left + contentInset_.right > size.width;
+    bool vertical =
+        alwaysBounceVertical_ || contentSize_.height + contentInset_.top + contentInset_.bottom > size.height;
     CGPoint offset = dragStart_;
     if (horizontal) offset.x -= translation.x;
     if (vertical) offset.y -= translation.y;

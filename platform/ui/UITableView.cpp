@@ -291,8 +291,8 @@ void UITableView::layoutSubviews() {
 std::shared_ptr<UIView> UITableView::makeSupplementary(long section, bool header) {
     auto d = delegate();
     auto me = self();
-    auto view = d ? (header ? d->viewForHeaderInSection(me, section) : d->viewForFooterInSection(me, section))
-                  : nullptr;
+    auto view =
+        d ? (header ? d->viewForHeaderInSection(me, section) : d->viewForFooterInSection(me, section)) : nullptr;
     if (!view && section < static_cast<long>(sections_.size())) {
         const Section& s = sections_[static_cast<std::size_t>(section)];
         const std::string& title = header ? s.headerTitle : s.footerTitle;
@@ -313,8 +313,7 @@ bool UITableView::layoutPass() {
     CGRect visible = bounds();
     CGFloat width = visible.size.width;
     if (backgroundView_) backgroundView_->setFrame(visible);
-    if (tableHeaderView_)
-        tableHeaderView_->setFrame(CGRectMake(0, 0, width, tableHeaderView_->frame().size.height));
+    if (tableHeaderView_) tableHeaderView_->setFrame(CGRectMake(0, 0, width, tableHeaderView_->frame().size.height));
     if (tableFooterView_) {
         CGFloat height = tableFooterView_->frame().size.height;
         tableFooterView_->setFrame(CGRectMake(0, contentSize().height - height, width, height));
@@ -328,8 +327,8 @@ bool UITableView::layoutPass() {
         if (shows(section.top, section.header, visible)) wantedHeaders.insert(s);
         for (long r = 0; r < section.rows; ++r)
             if (shows(section.rowTops[r], section.heights[r], visible)) wanted.push_back(NSIndexPath{s, r});
-        CGFloat footerTop = section.rowTops.empty() ? section.top + section.header
-                                                    : section.rowTops.back() + section.heights.back();
+        CGFloat footerTop =
+            section.rowTops.empty() ? section.top + section.header : section.rowTops.back() + section.heights.back();
         if (shows(footerTop, section.footer, visible)) wantedFooters.insert(s);
     }
 
@@ -400,8 +399,8 @@ bool UITableView::layoutPass() {
         const Section& section = sections_[static_cast<std::size_t>(s)];
         auto it = footers_.find(s);
         if (it == footers_.end()) it = footers_.emplace(s, makeSupplementary(s, false)).first;
-        CGFloat top = section.rowTops.empty() ? section.top + section.header
-                                              : section.rowTops.back() + section.heights.back();
+        CGFloat top =
+            section.rowTops.empty() ? section.top + section.header : section.rowTops.back() + section.heights.back();
         if (it->second) it->second->setFrame(CGRectMake(0, top, width, section.footer));
     }
 
@@ -645,9 +644,9 @@ void UITableView::applyUpdates(Updates updates) {
     std::vector<std::set<long>> deleted(static_cast<std::size_t>(oldSections));
     std::vector<std::set<long>> reloaded(static_cast<std::size_t>(oldSections));
     std::vector<std::set<long>> inserted(static_cast<std::size_t>(oldSections));
-    for (auto [list, into, before] : {std::tuple{&updates.deleted, &deleted, true},
-                                      std::tuple{&updates.reloaded, &reloaded, true},
-                                      std::tuple{&updates.inserted, &inserted, false}}) {
+    for (auto [list, into, before] :
+         {std::tuple{&updates.deleted, &deleted, true}, std::tuple{&updates.reloaded, &reloaded, true},
+          std::tuple{&updates.inserted, &inserted, false}}) {
         for (const auto& indexPath : *list) {
             bool fits = indexPath.section >= 0 && indexPath.section < oldSections && indexPath.row >= 0 &&
                         indexPath.row < (before ? sections_[static_cast<std::size_t>(indexPath.section)].rows
@@ -661,7 +660,8 @@ void UITableView::applyUpdates(Updates updates) {
     for (long s = 0; s < oldSections; ++s) {
         auto i = static_cast<std::size_t>(s);
         if (updates.reloadedSections.count(s)) continue;
-        long expected = sections_[i].rows - static_cast<long>(deleted[i].size()) + static_cast<long>(inserted[i].size());
+        long expected =
+            sections_[i].rows - static_cast<long>(deleted[i].size()) + static_cast<long>(inserted[i].size());
         if (expected != newRows[i])
             return invalid("the number of rows in section " + std::to_string(s) + " after the update (" +
                            std::to_string(newRows[i]) + ") must equal the number before (" +

@@ -122,8 +122,8 @@ void UITableViewCell::layoutSubviews() {
     if (accessoryView_) {
         CGSize size = accessoryView_->frame().size;
         accessory = size.width + kMargin;
-        accessoryView_->setFrame(
-            CGRectMake(b.size.width - kMargin - size.width, (b.size.height - size.height) / 2, size.width, size.height));
+        accessoryView_->setFrame(CGRectMake(b.size.width - kMargin - size.width, (b.size.height - size.height) / 2,
+                                            size.width, size.height));
     } else if (accessoryType_ != UITableViewCellAccessoryNone) {
         accessory = kAccessoryWidth;
     }

@@ -9,9 +9,7 @@ constexpr CGFloat kDefaultFontSize = 17;
 
 UITextField::UITextField(CGRect frame) : UIControl(frame) { setOpaque(false); }
 
-std::shared_ptr<UITextField> UITextField::self() {
-    return std::static_pointer_cast<UITextField>(shared_from_this());
-}
+std::shared_ptr<UITextField> UITextField::self() { return std::static_pointer_cast<UITextField>(shared_from_this()); }
 
 void UITextField::setText(std::string text) {
     text_ = std::move(text);

@@ -59,8 +59,8 @@ CGFloat UITextView::textHeight(const std::string& text) const {
 }
 
 void UITextView::updateContentSize() {
-    setContentSize(CGSizeMake(bounds().size.width,
-                              textHeight(text_) + textContainerInset_.top + textContainerInset_.bottom));
+    setContentSize(
+        CGSizeMake(bounds().size.width, textHeight(text_) + textContainerInset_.top + textContainerInset_.bottom));
 }
 
 void UITextView::layoutSubviews() {

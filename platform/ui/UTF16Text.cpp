@@ -43,7 +43,8 @@ NSRange widen(const icu::UnicodeString& text, NSRange range) {
 
 std::unique_ptr<icu::BreakIterator> characterBreaks(const icu::UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    std::unique_ptr<icu::BreakIterator> breaks(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
     if (U_FAILURE(status) || !breaks) throw std::runtime_error("ICU character breaks are not available");
     breaks->setText(text);
     return breaks;

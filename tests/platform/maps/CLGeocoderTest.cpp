@@ -109,6 +109,7 @@ TEST_F(CLGeocoderTest, EveryRequestCompletesExactlyOnce) {
     auto backend = std::make_shared<UnrulyBackend>();
     CLGeocoder::setBackend(backend);
     auto answers = reverse(1, 1);
+    RunLoop::main().runUntilIdle();
     backend->late.join();
     RunLoop::main().advance(CLGeocoder::kRequestTimeout + 1);
     ASSERT_EQ(answers->size(), 1u);
@@ -121,6 +122,18 @@ TEST_F(CLGeocoderTest, EveryRequestCompletesExactlyOnce) {
     ASSERT_EQ(silent->size(), 1u);
     ASSERT_NE(silent->at(0).error, nullptr);
     EXPECT_EQ(silent->at(0).error->code(), kCLErrorGeocodeFoundNoResult);
+}
+
+TEST_F(CLGeocoderTest, ARequestFromAnotherThreadIsAnsweredOnTheMainRunLoop) {
+    auto fake = std::make_shared<FakeGeocoder>();  // not thread-safe: it must be called on the main run loop
+    CLGeocoder::setBackend(fake);
+    std::shared_ptr<std::vector<Answer>> answers;
+    std::thread worker([&] { answers = reverse(1, 1); });
+    worker.join();
+    EXPECT_EQ(fake->requestCount(), 0);
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(fake->requestCount(), 1);
+    EXPECT_EQ(answers->size(), 1u);
 }
 
 TEST_F(CLGeocoderTest, FakeAnswersWithTheNearestPlaceInItsRadius) {

@@ -132,7 +132,8 @@ TEST_F(ControlsTest, DatePickerKeepsItsLimitsAndReportsSpins) {
     picker->setMinuteInterval(7);  // does not divide an hour: ignored
     EXPECT_EQ(picker->minuteInterval(), 5);
     picker->setDatePickerMode(UIDatePickerModeTime);
-    EXPECT_TRUE(UITouchDriver::spinDatePicker(picker, NSDate::dateWithTimeIntervalSince1970(DrivloTest::kStartTime + 7 * 60 + 13)));
+    EXPECT_TRUE(UITouchDriver::spinDatePicker(
+        picker, NSDate::dateWithTimeIntervalSince1970(DrivloTest::kStartTime + 7 * 60 + 13)));
     EXPECT_EQ(picker->date().timeIntervalSince1970(), DrivloTest::kStartTime + 5 * 60);
     EXPECT_EQ(changes, 1);
 
@@ -158,7 +159,7 @@ TEST_F(ControlsTest, PullingATableDownStartsItsRefreshControlOnce) {
 
     EXPECT_TRUE(UITouchDriver::pullToRefresh(scroll));
     EXPECT_TRUE(refresh->isRefreshing());
-    EXPECT_EQ(scroll->contentOffset(), CGPointZero);  // back at the top once let go
+    EXPECT_EQ(scroll->contentOffset(), CGPointZero);     // back at the top once let go
     EXPECT_FALSE(UITouchDriver::pullToRefresh(scroll));  // still refreshing
     refresh->endRefreshing();
     EXPECT_TRUE(UITouchDriver::pullToRefresh(scroll));

@@ -27,9 +27,7 @@ struct ScrollRecorder : UIScrollViewDelegate {
     void scrollViewDidEndScrollingAnimation(const std::shared_ptr<UIScrollView>&) override {
         calls.push_back("animation ended");
     }
-    std::shared_ptr<UIView> viewForZoomingInScrollView(const std::shared_ptr<UIScrollView>&) override {
-        return zoomed;
-    }
+    std::shared_ptr<UIView> viewForZoomingInScrollView(const std::shared_ptr<UIScrollView>&) override { return zoomed; }
 };
 
 class ScrollViewTest : public DrivloTest {
@@ -57,8 +55,8 @@ TEST_F(ScrollViewTest, ADragMovesTheContentAndSpringsBackInsideIt) {
     recorder->calls.clear();
     UITouchDriver::dragScrollView(scroll, CGPointMake(0, -500));
     EXPECT_EQ(scroll->contentOffset(), CGPointMake(0, 600));
-    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"begin", "scroll 750", "end, settling", "scroll 600",
-                                                         "settled"}));
+    EXPECT_EQ(recorder->calls,
+              (std::vector<std::string>{"begin", "scroll 750", "end, settling", "scroll 600", "settled"}));
 
     // Content as wide as the view does not move sideways; scrolling off does not move at all.
     UITouchDriver::dragScrollView(scroll, CGPointMake(-80, 100));

@@ -189,8 +189,8 @@ TEST_F(TableViewTest, TheTouchDriverSelectsRowsThroughTheDelegate) {
 
     rows->calls.clear();
     EXPECT_TRUE(UITouchDriver::tapRow(table, {0, 5}));
-    EXPECT_EQ(rows->calls, (std::vector<std::string>{"highlight 5", "unhighlight 5", "willSelect 5", "deselect 3",
-                                                     "select 5"}));
+    EXPECT_EQ(rows->calls,
+              (std::vector<std::string>{"highlight 5", "unhighlight 5", "willSelect 5", "deselect 3", "select 5"}));
     EXPECT_FALSE(table->cellForRowAtIndexPath({0, 3})->isSelected());
     EXPECT_EQ(table->indexPathForSelectedRow(), (NSIndexPath{0, 5}));
 

@@ -114,7 +114,9 @@ TEST_F(TextFieldEditingTest, ReplaceRangeWidensACutSurrogatePairAndRejectsRanges
 TEST_F(TextFieldEditingTest, RefusedEditsLeaveTheTextAndSendNoChange) {
     int changes = 0;
     field->addTarget(UIControlEventEditingChanged, [&](const auto&) { ++changes; });
-    delegate->allow = [](UITextField&, NSRange, const std::string& s) { return s.find_first_of("0123456789") == std::string::npos; };
+    delegate->allow = [](UITextField&, NSRange, const std::string& s) {
+        return s.find_first_of("0123456789") == std::string::npos;
+    };
     EXPECT_EQ(UITextInputDriver::typeText(field, "a1b2"), 2u);
     EXPECT_EQ(field->text(), "ab");
     EXPECT_EQ(changes, 2);
@@ -158,8 +160,8 @@ TEST_F(TextFieldEditingTest, EditingFollowsTheFirstResponder) {
     EXPECT_TRUE(other->becomeFirstResponder());
     EXPECT_FALSE(field->isEditing());
 
-    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"shouldBegin", "shouldBegin", "didBegin", "shouldEnd",
-                                                         "shouldEnd", "didEnd"}));
+    EXPECT_EQ(delegate->calls,
+              (std::vector<std::string>{"shouldBegin", "shouldBegin", "didBegin", "shouldEnd", "shouldEnd", "didEnd"}));
     EXPECT_EQ(events, (std::vector<std::string>{"begin", "end"}));
 
     // A field leaving the window stops editing without being asked.

@@ -13,7 +13,9 @@ TEST(UTF16TextTest, CountsAndCutsInUTF16Units) {
     EXPECT_EQ(UTF16Text::substring(text, NSMakeRange(6, 1)), "😀");  // half a pair widens
     EXPECT_EQ(UTF16Text::replacing(text, NSMakeRange(3, 1), "e"), "Cafe 😀 ok");
     EXPECT_THROW(UTF16Text::replacing(text, NSMakeRange(9, 2), ""), std::out_of_range);
-    EXPECT_EQ(UTF16Text::length(std::string("a\xFF" "b")), 3u);  // an invalid byte counts as one character
+    EXPECT_EQ(UTF16Text::length(std::string("a\xFF"
+                                            "b")),
+              3u);  // an invalid byte counts as one character
 }
 
 TEST(UTF16TextTest, FindsTextWhateverItsCase) {
@@ -23,12 +25,9 @@ TEST(UTF16TextTest, FindsTextWhateverItsCase) {
         NSRange expected;
     };
     const Case cases[] = {
-        {"Trip to Café", "café", true, {8, 4}},
-        {"Trip to Café", "café", false, {NSNotFound, 0}},
-        {"😀 Business", "BUSINESS", true, {3, 8}},
-        {"ÉCOLE école", "école", true, {0, 5}},
-        {"abc", "", true, {NSNotFound, 0}},
-        {"abc", "abcd", true, {NSNotFound, 0}},
+        {"Trip to Café", "café", true, {8, 4}},   {"Trip to Café", "café", false, {NSNotFound, 0}},
+        {"😀 Business", "BUSINESS", true, {3, 8}}, {"ÉCOLE école", "école", true, {0, 5}},
+        {"abc", "", true, {NSNotFound, 0}},       {"abc", "abcd", true, {NSNotFound, 0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UTF16Text::rangeOfString(c.text, c.search, c.caseInsensitive), c.expected) << c.text;
