@@ -6,7 +6,7 @@
 
 #include "platform/foundation/SystemLog.h"
 #include "store/repository/TripDataDBInterface.h"
-#include "store/repository/TripPeriod.h"
+#include "store/TripPeriod.h"
 
 namespace {
 enum class Direction { Ascending, Descending };

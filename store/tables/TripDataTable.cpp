@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/foundation/NSCalendar.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/SystemLog.h"
 #include "store/RecordIdentifier.h"
 #include "store/Records.h"
 #include "store/TickCounter.h"
+#include "store/TripPeriod.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/tables/TripRowValues.h"
 
@@ -61,31 +61,6 @@ TripDataList readTrips(const ManagedObjects& rows) {
 std::shared_ptr<NSPredicate> startsBetween(NSDate from, NSDate to) {
     return NSPredicate::andPredicates({NSPredicate::compare("start_date", Op::GreaterOrEqual, NSAttributeValue(from)),
                                        NSPredicate::compare("start_date", Op::LessOrEqual, NSAttributeValue(to))});
-}
-
-// Period bounds: local midnights of the device's calendar; the end is excluded.
-struct Period {
-    NSDate start;
-    NSDate end;
-};
-
-Period dayOf(NSDate date) {
-    return {ZVDateTimeUtils::stripTimeFromDate(date),
-            ZVDateTimeUtils::stripTimeFromDate(ZVDateTimeUtils::addDay(1, date))};
-}
-
-Period monthOf(NSDate date) {
-    NSDate lastDay = ZVDateTimeUtils::getMonthsLastDate(date);
-    return {ZVDateTimeUtils::stripTimeFromDate(ZVDateTimeUtils::getMonthsFirstDate(date)),
-            ZVDateTimeUtils::stripTimeFromDate(ZVDateTimeUtils::addDay(1, lastDay))};
-}
-
-Period yearOf(NSDate date) {
-    int year = NSCalendar::gregorianCalendar().component(NSCalendarUnitYear, date);
-    // Noon of 1 January, stripped: the first instant of the day even where
-    // midnight itself was skipped by a clock change.
-    return {ZVDateTimeUtils::stripTimeFromDate(ZVDateTimeUtils::dateWithYear(year, 1, 1, 12, 0, 0)),
-            ZVDateTimeUtils::stripTimeFromDate(ZVDateTimeUtils::dateWithYear(year + 1, 1, 1, 12, 0, 0))};
 }
 
 // A fresh count for one trip-list build.
@@ -191,13 +166,13 @@ ManagedObjects TripDataTable::fetchStarts(NSDate start, NSDate end) {
 }
 
 TripDataList TripDataTable::getAllByDay(NSDate date) {
-    Period day = dayOf(date);
+    TripPeriod day = TripPeriod::dayOf(date);
     return createTripData(fetchStarts(day.start, day.end));
 }
 
 TripDataList TripDataTable::getAllByMonth(NSDate date) {
     SystemLog::write("getAllByMonth start");
-    Period month = monthOf(date);
+    TripPeriod month = TripPeriod::monthOf(date);
     auto records = fetchStarts(month.start, month.end);
     startTickCount(records.size());
     auto trips = createTripData(records);
@@ -208,7 +183,7 @@ TripDataList TripDataTable::getAllByMonth(NSDate date) {
 
 TripDataList TripDataTable::getAllByYear(NSDate date) {
     SystemLog::write("getAllByYear start");
-    Period year = yearOf(date);
+    TripPeriod year = TripPeriod::yearOf(date);
     auto records = fetchStarts(year.start, year.end);
     startTickCount(records.size());
     auto trips = createTripData(records);
@@ -218,7 +193,7 @@ TripDataList TripDataTable::getAllByYear(NSDate date) {
 }
 
 TripDataList TripDataTable::getAllFromDate(NSDate from, NSDate to) {
-    Period range{dayOf(from).start, dayOf(to).end};
+    TripPeriod range{TripPeriod::dayOf(from).start, TripPeriod::dayOf(to).end};
     auto trips = createTripData(fetchStarts(range.start, range.end));
     SystemLog::write("getAllFromDate end");
     return trips;

@@ -1,4 +1,4 @@
-#include "store/repository/TripPeriod.h"
+#include "store/TripPeriod.h"
 
 #include "platform/foundation/NSCalendar.h"
 #include "store/ZVDateTimeUtils.h"
