@@ -172,21 +172,7 @@ std::shared_ptr<AppError> RestoreProcess::restore() {
         if (moved && NSFileManager::fileExistsAtPath((unzippedPath() / name).string()))
             moved = swap.move(unzippedPath() / name, support / name);
 
-    bool reopened = moved && reopenStore();
-    if (reopened) {
-        swap.commit();
-        return appErrCode_->getError(RestoreErrorCode::AOk);
-    }
-    if (moved) {
-        closeStore();
-        discardLeftovers(swap);
-    }
-    bool putBack = swap.rollBack();
-    bool reopenedOriginal = reopenStore();
-    std::string why = moved ? "The restored store does not open." : "The store files could not be moved.";
-    if (!putBack) why += " Not every file could be put back.";
-    if (!reopenedOriginal) why += " The store does not open.";
-    return restoreFailed(RestoreErrorCode::UnzipFileNotFound, why);
+    return finishSwap(swap, moved, RestoreErrorCode::UnzipFileNotFound, "The restored store does not open.");
 }
 
 std::shared_ptr<AppError> RestoreProcess::undoRestore() {
@@ -203,8 +189,14 @@ std::shared_ptr<AppError> RestoreProcess::undoRestore() {
         if (moved && NSFileManager::fileExistsAtPath(original(support / name).string()))
             moved = swap.move(original(support / name), support / name);
 
-    bool reopened = moved && reopenStore();
-    if (reopened) {
+    return finishSwap(swap, moved, RestoreErrorCode::OrginalNotFound, "The original store does not open.");
+}
+
+// Keeps the swapped files when the store opens on them; otherwise puts every
+// file back, reopens what was there before and reports why.
+std::shared_ptr<AppError> RestoreProcess::finishSwap(StoreFileSwap& swap, bool moved, long failureCode,
+                                                     const std::string& notOpening) {
+    if (moved && reopenStore()) {
         swap.commit();
         return appErrCode_->getError(RestoreErrorCode::AOk);
     }
@@ -213,9 +205,9 @@ std::shared_ptr<AppError> RestoreProcess::undoRestore() {
         discardLeftovers(swap);
     }
     bool putBack = swap.rollBack();
-    bool reopenedRestored = reopenStore();
-    std::string why = moved ? "The original store does not open." : "The store files could not be moved.";
+    bool reopenedPrevious = reopenStore();
+    std::string why = moved ? notOpening : "The store files could not be moved.";
     if (!putBack) why += " Not every file could be put back.";
-    if (!reopenedRestored) why += " The store does not open.";
-    return restoreFailed(RestoreErrorCode::OrginalNotFound, why);
+    if (!reopenedPrevious) why += " The store does not open.";
+    return restoreFailed(failureCode, why);
 }

@@ -65,4 +65,6 @@ private:
     bool refuse(const std::string& archive, const std::string& why);
     std::shared_ptr<AppError> restoreFailed(long code, const std::string& why);
     void discardLeftovers(const StoreFileSwap& swap);
+    std::shared_ptr<AppError> finishSwap(StoreFileSwap& swap, bool moved, long failureCode,
+                                         const std::string& notOpening);
 };
