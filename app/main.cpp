@@ -1,75 +1,130 @@
-// The application's main job: starts the store as the application does at
-// launch and tells where its files are.
+// The application's main job. Without arguments it replays a sample morning
+// drive on a virtual clock (minutes of driving take seconds), prints the notices
+// and the trips the application recorded, and writes the PDF and CSV reports of
+// that day. Other commands replay a GPX track, mail a backup or open a file.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "app/Commands.h"
+#include "app/DrivloAppDelegate.h"
+#include "app/ScreenText.h"
 #include "platform/data/NSPersistentContainer.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
-#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/location/LocationSource.h"
 #include "platform/notify/UNUserNotificationCenter.h"
-#include "store/AppCentral.h"
+#include "platform/ui/ApplicationDriver.h"
+#include "platform/ui/UIApplication.h"
 #include "store/AppDelegateStore.h"
-#include "store/AppSettingManager.h"
 #include "store/logging/FileLogger.h"
 
 namespace {
+const char* kUsage =
+    "usage: drivlo [--real-time]                 replay the sample drive, list its trips, write its reports\n"
+    "       drivlo replay FILE.gpx [--real-time] the same with a recorded GPX track\n"
+    "       drivlo backup                        mail a backup of the store (to the outbox)\n"
+    "       drivlo open-file FILE --yes|--no     open a file with the application and answer its question\n";
+
+struct Arguments {
+    std::string command = "replay";
+    std::optional<std::string> file;
+    bool realTime = false;
+    std::optional<bool> answer;
+};
+
+std::optional<Arguments> parse(int argc, char** argv) {
+    Arguments arguments;
+    std::vector<std::string> words;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--real-time") arguments.realTime = true;
+        else if (word == "--yes") arguments.answer = true;
+        else if (word == "--no") arguments.answer = false;
+        else if (word.rfind("--", 0) == 0) return std::nullopt;
+        else words.push_back(word);
+    }
+    if (!words.empty()) arguments.command = words[0];
+    if (words.size() > 2) return std::nullopt;
+    if (words.size() == 2) arguments.file = words[1];
+    if (arguments.command == "open-file" && (!arguments.file || !arguments.answer)) return std::nullopt;
+    if (arguments.command == "backup" && arguments.file) return std::nullopt;
+    if (arguments.command != "replay" && arguments.command != "backup" && arguments.command != "open-file")
+        return std::nullopt;
+    return arguments;
+}
+
 // What the user would see: each notice as it is delivered.
 void printDeliveredNotices() {
     UNUserNotificationCenter::currentNotificationCenter().addDeliveryObserver(
         [](const std::shared_ptr<UNNotification>& notice) {
             const auto& content = notice->request->content();
-            std::printf("Notice %s: %s%s%s\n", notice->request->identifier().c_str(), content.title.c_str(),
-                        content.title.empty() ? "" : " - ", content.body.c_str());
+            std::printf("Notice: %s%s%s\n", content.title.c_str(), content.title.empty() ? "" : " - ",
+                        content.body.c_str());
         });
 }
 
-// Every getter writes its default back on a missing key, so a first run leaves
-// the complete settings file behind.
-void readEverySetting() {
-    AppSettingManager::appUnitStringIs();
-    AppSettingManager::getCurrecy();
-    AppSettingManager::firstTimeAuthSettings();
-    AppSettingManager::getCurrentAppVersion();
-    AppSettingManager::getPreviousAppVersion();
-    AppSettingManager::appInstallDate();
-    AppSettingManager::isNewMileageRatings();
-    AppSettingManager::appReviewReminderArray();
-    AppSettingManager::appReviewAlertShowAgain();
-    AppSettingManager::isAutoDetect();
-    AppSettingManager::isDailyReminderAlert();
-    AppSettingManager::isEmailSubscription();
-    AppSettingManager::getMiles();
-    AppSettingManager::getDefaultMileageaType();
-    AppSettingManager::getDefaultVehicle();
-    AppSettingManager::isCaptureShortTrips();
-    AppSettingManager::dailyAlertExpiryDate();
-    AppSettingManager::weeklyAlertExpiryDate();
-    AppSettingManager::userType();
-    AppSettingManager::canShowReviewPrompt();
-    AppSettingManager::appLaunchCount();
-}
-}  // namespace
-
-int main() {
-    FileLogger::instance().writeToTextFileWithText("appDelegate -> didFinishalLaunchingWithOptions -> Start");
-
-    printDeliveredNotices();
-    auto delegate = std::make_shared<AppDelegateStore>();
-    auto container = delegate->persistentContainer();
-    AppCentral::instance().setContext(container->viewContext());
-    AppCentral::instance().setDelegate(delegate);
-    readEverySetting();
-    delegate->saveContext();
-
+void printFiles(const DrivloAppDelegate& app) {
     std::printf("Drivlo container: %s\n", Container::root().c_str());
     // SQLite removes the "-wal" and "-shm" companions when the store closes, so
     // they are listed while it is open.
+    auto container = app.store()->persistentContainer();
     for (const char* suffix : {"", "-wal", "-shm"}) {
         auto file = container->storeURL().string() + suffix;
         if (std::filesystem::exists(file)) std::printf("Store:    %s\n", file.c_str());
     }
     std::printf("Settings: %s\n", (Container::preferencesDirectory() / "drivlo.settings.json").c_str());
     std::printf("Log:      %s\n", FileLogger::logFilePath().c_str());
-    return 0;
+}
+}  // namespace
+
+void settle(double seconds) {
+    static std::vector<std::string> shown;
+    RunLoop::main().advance(seconds);
+    const auto now = ScreenText::visibleMessages();
+    for (const auto& message : now)
+        if (std::find(shown.begin(), shown.end(), message) == shown.end()) std::printf("On screen: %s\n", message.c_str());
+    shown = now;
+}
+
+int main(int argc, char** argv) {
+    const auto arguments = parse(argc, argv);
+    if (!arguments) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    // The log file keeps every line; the terminal shows what the user sees.
+    SystemLog::setEchoToStderr(false);
+    std::shared_ptr<LocationSource> source;
+    if (arguments->command == "replay") {
+        source = Commands::replaySource(arguments->file);
+        if (!source) return 1;
+    }
+    // Commands other than a real-time replay run on a virtual clock: animations
+    // and delays pass at once, and a replay starts a minute before its first fix.
+    if (!arguments->realTime) {
+        const double start = source ? source->startDate()->timeIntervalSince1970() - Commands::kReplayLeadIn
+                                    : RealClock().now();
+        Clock::setCurrent(std::make_shared<VirtualClock>(start));
+    }
+
+    printDeliveredNotices();
+    auto app = std::make_shared<DrivloAppDelegate>();
+    UIApplication::sharedApplication().setDelegate(app);
+    ApplicationDriver::launch();
+    printFiles(*app);
+
+    int status = 0;
+    if (arguments->command == "backup") status = Commands::backup();
+    else if (arguments->command == "open-file") status = Commands::openFile(*app, *arguments->file, *arguments->answer);
+    else status = Commands::replay(source, arguments->realTime);
+    app->store()->saveContext();
+    return status;
 }

@@ -4,7 +4,10 @@
 #include <cstdint>
 
 #include "account/profile/UserProfileData.h"
+#include "account/profile/ZVFIRUserProfileCallbacks.h"
 #include "account/profile/ZVFIRUserProfileTable.h"
+#include "platform/foundation/DeviceInfoProvider.h"
+#include "platform/foundation/NSDateFormatter.h"
 
 namespace {
 // A counter that is not a whole number counts as 0, like a number read from text.
@@ -24,4 +27,18 @@ void MileageUsageData::updateUserTypeCount(const std::string& mileageType) {
                                                        : nullptr;
     if (counter) *counter = std::to_string(wholeNumber(*counter) + 1);
     ZVFIRUserProfileTable::instance().update_user_record(profile);
+}
+
+void MileageUsageData::lastSeenUsageData() {
+    ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion(
+        [](bool, std::shared_ptr<UserProfileData> profile) {
+            // A user without a record has nothing to refresh.
+            if (!profile || profile->isNull) return;
+            NSDateFormatter longDate;
+            longDate.dateFormat = "yyyy-MM-dd HH:mm:ss.SSS";
+            profile->last_seen_date_ = longDate.stringFromDate(NSDate::date());
+            profile->device_os_version_ = DeviceInfoProvider::current().systemVersion;
+            profile->version_string_ = "1.0";
+            ZVFIRUserProfileTable::instance().update_user_record(profile);
+        });
 }

@@ -8,4 +8,8 @@ public:
     // "Personal", "Medical", "Charity"; any other name changes no counter),
     // then writes the whole profile record.
     void updateUserTypeCount(const std::string& mileageType);
+    // The usage push: reads the signed-in user's record, stamps it with the
+    // last-seen date, the system version and the record version, and writes it
+    // back. Nothing happens with nobody signed in; failures are silent.
+    void lastSeenUsageData();
 };

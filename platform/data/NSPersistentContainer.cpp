@@ -55,6 +55,13 @@ std::optional<std::string> NSPersistentContainer::loadPersistentStores() {
         if (!mode.prepared() || mode.step() != SQLITE_ROW) return fail(db->errorMessage());
         if (mode.columnText(0) != "wal") return fail("the WAL journal cannot be used (" + mode.columnText(0) + ")");
     }
+    {
+        // With the WAL journal a crash or power cut cannot corrupt the store at
+        // this level; it can lose only the last saves. Recording saves every few
+        // seconds, and a sync on each would keep the disk busy for nothing.
+        SqliteStatement sync(db->handle(), "PRAGMA synchronous = NORMAL");
+        if (!sync.prepared() || sync.step() != SQLITE_DONE) return fail(db->errorMessage());
+    }
     if (auto failure = StoreSchema::prepare(*db, *model_)) return fail(*failure);
     context_->attachStore(std::move(db));
     return std::nullopt;

@@ -50,7 +50,7 @@ void NSAttributedString::mergeRuns() {
     runs_ = std::move(merged);
 }
 
-void NSMutableAttributedString::addAttribute(const std::string& name, NSAttributeValue value, NSRange range) {
+void NSMutableAttributedString::addAttribute(const std::string& name, NSTextAttributeValue value, NSRange range) {
     changeAttributes(range, [&](NSAttributes& attributes) { attributes[name] = value; });
 }
 

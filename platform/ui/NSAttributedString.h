@@ -18,9 +18,9 @@ inline const std::string NSBackgroundColorAttributeName = "NSBackgroundColor";
 inline const std::string NSFontAttributeName = "NSFont";
 inline const std::string NSParagraphStyleAttributeName = "NSParagraphStyle";
 
-using NSAttributeValue =
+using NSTextAttributeValue =
     std::variant<std::shared_ptr<UIColor>, std::shared_ptr<UIFont>, std::shared_ptr<NSParagraphStyle>>;
-using NSAttributes = std::map<std::string, NSAttributeValue>;
+using NSAttributes = std::map<std::string, NSTextAttributeValue>;
 
 // Text with attributes over stretches of it. Ranges count UTF-16 code units
 // (NSRange). Never changes once made; NSMutableAttributedString is built up.
@@ -67,7 +67,7 @@ public:
 
     // Sets (or replaces) one attribute over the range; std::out_of_range for a
     // range outside the text.
-    void addAttribute(const std::string& name, NSAttributeValue value, NSRange range);
+    void addAttribute(const std::string& name, NSTextAttributeValue value, NSRange range);
     void addAttributes(const NSAttributes& attributes, NSRange range);
     void removeAttribute(const std::string& name, NSRange range);
 };

@@ -46,6 +46,11 @@ public:
     void setAction(Action action) { action_ = std::move(action); }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
+    // The image, by its name in the bundle.
+    const std::string& imageName() const { return imageName_; }
+    void setImageName(std::string name) { imageName_ = std::move(name); }
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden) { hidden_ = hidden; }
     const std::shared_ptr<UIColor>& tintColor() const { return tintColor_; }
     void setTintColor(std::shared_ptr<UIColor> color) { tintColor_ = std::move(color); }
     // Width of a fixed space; 0 lets the bar decide.
@@ -59,6 +64,8 @@ private:
     std::shared_ptr<UIView> customView_;
     Action action_;
     bool enabled_ = true;
+    std::string imageName_;
+    bool hidden_ = false;
     std::shared_ptr<UIColor> tintColor_;
     CGFloat width_ = 0;
 };

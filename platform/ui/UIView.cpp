@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIViewAnimation.h"
 #include "platform/ui/UIViewController.h"
@@ -356,10 +357,25 @@ std::shared_ptr<UIView> UIView::hitTest(CGPoint point) {
 void UIView::layoutIfNeeded() {
     if (needsLayout_) {
         needsLayout_ = false;
+        auto constraints = constraints_;
+        for (const auto& constraint : constraints) constraint->apply();
         layoutSubviews();
     }
     auto subviews = subviews_;
     for (const auto& sub : subviews) sub->layoutIfNeeded();
+}
+
+void UIView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint) {
+    if (!constraint || std::find(constraints_.begin(), constraints_.end(), constraint) != constraints_.end()) return;
+    constraints_.push_back(constraint);
+    setNeedsLayout();
+}
+
+void UIView::removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint) {
+    auto it = std::find(constraints_.begin(), constraints_.end(), constraint);
+    if (it == constraints_.end()) return;
+    constraints_.erase(it);
+    setNeedsLayout();
 }
 
 CGSize UIView::sizeThatFits(CGSize size) const {

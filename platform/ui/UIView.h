@@ -13,6 +13,7 @@
 #include "platform/ui/UIViewAnimationOptions.h"
 
 class CGContext;  // the drawing library's context
+class NSLayoutConstraint;
 class UIGestureRecognizer;
 class UIViewAnimation;
 class UIViewController;
@@ -162,6 +163,14 @@ public:
     // The renderer's acknowledgement after drawing.
     void clearNeedsDisplay() { needsDisplay_ = false; }
 
+    // --- Constraints --------------------------------------------------------
+    // Constraints installed on this view (see NSLayoutConstraint for what is
+    // solved); they apply when this view is next laid out. Adding or removing
+    // one marks the view for layout; a null or repeated one is ignored.
+    const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const { return constraints_; }
+    void addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+    void removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+
     // Resigns the first responder when it is this view or inside it.
     // Returns whether it resigned (also true when there was nothing to end).
     bool endEditing(bool force);
@@ -217,6 +226,7 @@ private:
     std::weak_ptr<UIView> superview_;
     std::vector<std::shared_ptr<UIView>> subviews_;
     std::vector<std::shared_ptr<UIGestureRecognizer>> recognizers_;
+    std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;
     std::vector<std::weak_ptr<UIViewAnimation>> animations_;
     std::weak_ptr<UIViewController> viewController_;  // set for a controller's view
     std::shared_ptr<UIColor> tintColor_;

@@ -23,4 +23,7 @@ public:
     std::shared_ptr<RootViewRefreshing> rootViewCtrl_;
     // The worker of every call (replaceable, so a test can make a step fail).
     std::shared_ptr<RestoreProcess> restoreProcess_;
+
+private:
+    void forgetTripsOfTheReplacedStore();
 };

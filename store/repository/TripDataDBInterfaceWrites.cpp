@@ -27,8 +27,12 @@ std::string tripIdOf(const std::shared_ptr<TripDataEx>& tripDataEx) {
 
 // The place row the identifier names is rewritten, else the place is stored as
 // a new one and the identifier takes the new place's (empty without a place).
+// A place made afresh for a trip that already has one (the destination named
+// when a recorded trip completes) takes over the trip's row: written by its own
+// empty identifier it would reach no row, and its name and address would be lost.
 void storePlace(std::string& placeId, const std::shared_ptr<PlaceData>& place) {
     if (PlaceDataTable().isExist(placeId)) {
+        if (place && place->p_id_.empty()) place->p_id_ = placeId;
         PlaceDataTable().update(place);
         return;
     }
@@ -76,6 +80,12 @@ void TripDataDBInterface::countMileageTypeInProfile(const std::shared_ptr<TripDa
 
 void TripDataDBInterface::update(const std::shared_ptr<TripDataEx>& tripDataEx) {
     if (!hasTrip(tripDataEx)) return;
+    // A trip that is not stored (deleted, or left behind by a restore) gets no
+    // places, links or live rows: they would belong to no trip.
+    if (!TripDataTable().get(tripDataEx->tData_->t_id_)) {
+        SystemLog::write("Trip not updated: it is not stored");
+        return;
+    }
     updateOriginDestinationForTrip(tripDataEx);
     TripDataTable().update(tripDataEx->tData_);
     updateMainViewData(tripDataEx);

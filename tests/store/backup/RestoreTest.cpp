@@ -4,6 +4,8 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "store/AppCentral.h"
+#include "store/TripDataEx.h"
+#include "store/tables/TripDataTable.h"
 #include "store/backup/BackupProcess.h"
 #include "store/backup/RestoreController.h"
 #include "tests/store/backup/BackupFixture.h"
@@ -58,6 +60,26 @@ TEST_F(RestoreTest, ARestoreBringsBackTheArchivedTripsAndUndoBringsBackTheReplac
     // The store goes on working after all the swapping.
     addTrips("C", 1);
     EXPECT_EQ(tripNames(), (Names{"B1", "B2", "C1"}));
+}
+
+// A trip being recorded when the store is swapped belongs to the replaced
+// store: the application lets go of it rather than extend it in the new one.
+TEST_F(RestoreTest, ASwapLetsGoOfTheRecordedAndShownTripsOfTheReplacedStore) {
+    auto archive = backupOf("A", 1);
+    removeAllTrips();
+    addTrips("B", 1);
+    for (bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "undo" : "restore");
+        auto recorded = std::make_shared<TripDataEx>();
+        recorded->tData_ = TripDataTable().getAll().front();
+        AppCentral::instance().setAutoTrackedTrip(recorded);
+        AppCentral::instance().setDefaultTripData(recorded);
+
+        auto result = undo ? controller().undoRestore() : controller().restore(archive);
+        ASSERT_EQ(result->code_, RestoreErrorCode::AOk);
+        EXPECT_FALSE(AppCentral::instance().getAutoTrackedTrip());
+        EXPECT_FALSE(AppCentral::instance().getDefaultTripData());
+    }
 }
 
 TEST_F(RestoreTest, RestoreRestoreAgainThenUndoGivesTheTripsFromBeforeTheSecondRestore) {

@@ -141,6 +141,36 @@ TEST_F(TripChangesTest, UpdateWritesPlacesTripAndVehicleBack) {
     EXPECT_FALSE(repo_->getVehicleData(id_));
 }
 
+// A recorded trip's destination is moved along as it drives, then replaced by
+// a new, named place when the trip completes; the name must reach the store.
+TEST_F(TripChangesTest, ANewPlaceForATripThatHasOneRewritesItsRow) {
+    trip_->destinationPlaceData_ = place("", "40.2", "-74.2");
+    repo_->update(trip_);
+    const std::string destinationId = trip_->tData_->dest_id_;
+    ASSERT_FALSE(destinationId.empty());
+
+    trip_->destinationPlaceData_ = place("Office", "40.3", "-74.3");
+    trip_->destinationPlaceData_->address_ = "1 Main St, Springfield";
+    repo_->update(trip_);
+
+    auto read = repo_->get(id_);
+    EXPECT_EQ(read->tData_->dest_id_, destinationId);
+    ASSERT_TRUE(read->destinationPlaceData_);
+    EXPECT_EQ(read->destinationPlaceData_->name_, "Office");
+    EXPECT_EQ(read->destinationPlaceData_->address_, "1 Main St, Springfield");
+    EXPECT_EQ(read->destinationPlaceData_->latitude_, Decimal::fromString("40.3"));
+    EXPECT_EQ(rowsOf(record_names::PlaceDataRecord), 1u);
+}
+
+TEST_F(TripChangesTest, UpdatingATripThatIsNoLongerStoredWritesNothing) {
+    repo_->remove(trip_);
+    trip_->originPlaceData_ = place("Home", "40.1", "-74.1");
+    trip_->destinationPlaceData_ = place("Office", "40.2", "-74.2");
+    repo_->update(trip_);
+    EXPECT_FALSE(repo_->get(id_));
+    EXPECT_EQ(rowsOf(record_names::PlaceDataRecord), 0u);
+}
+
 TEST_F(TripChangesTest, UpdateMovesTheLiveRowsOnToTheLiveDistance) {
     AppCentral::instance().setMeters(1234.5);
     repo_->update(trip_);

@@ -1,0 +1,29 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+class DrivloAppDelegate;
+class LocationSource;
+
+// The main job's commands. Each runs on the launched application and returns
+// the process exit status.
+namespace Commands {
+// Seconds the application runs before a replay's first fix.
+inline constexpr double kReplayLeadIn = 60;
+// The fixes to replay: the GPX file's, or the sample drive's this morning.
+// Nothing (after saying why) when the file cannot be read.
+std::shared_ptr<LocationSource> replaySource(const std::optional<std::string>& gpxFile);
+// Replays the fixes with automatic detection on, then lists the trips recorded
+// and writes the reports of the replayed days.
+int replay(const std::shared_ptr<LocationSource>& source, bool realTime);
+// Mails a backup of the store; the sent mail lands in the outbox.
+int backup();
+// Opens a file with the application, as the user opening an attachment would,
+// and answers the restore question with `answerYes`.
+int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes);
+}  // namespace Commands
+
+// Lets the application run for a while on the virtual clock and prints what
+// came on screen meanwhile.
+void settle(double seconds);

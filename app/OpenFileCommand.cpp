@@ -1,0 +1,49 @@
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/Commands.h"
+#include "app/DrivloAppDelegate.h"
+#include "app/replay/TripListing.h"
+#include "platform/ui/ApplicationDriver.h"
+#include "platform/ui/UIWindow.h"
+#include "shell/popups/ZVCustomAlertView.h"
+#include "store/repository/TripDataDBInterface.h"
+
+namespace {
+std::shared_ptr<ZVCustomAlertView> findPrompt(const std::shared_ptr<UIView>& view) {
+    if (!view) return nullptr;
+    if (auto prompt = std::dynamic_pointer_cast<ZVCustomAlertView>(view)) return prompt;
+    for (const auto& subview : view->subviews())
+        if (auto prompt = findPrompt(subview)) return prompt;
+    return nullptr;
+}
+}  // namespace
+
+namespace Commands {
+int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    if (error || !std::filesystem::is_regular_file(absolute)) {
+        std::fprintf(stderr, "No such file: %s\n", path.c_str());
+        return 2;
+    }
+    ApplicationDriver::openURL(absolute.string());
+    settle(1);
+    auto prompt = findPrompt(app.window());
+    if (!prompt) {
+        std::puts("The application does not open this kind of file.");
+        return 1;
+    }
+    std::printf("Answer: %s\n", answerYes ? "Yes" : "No");
+    if (answerYes)
+        prompt->defaultButtonTapped(nullptr);
+    else
+        prompt->cancelButtonTapped(nullptr);
+    settle(2);
+    const auto trips = std::make_shared<TripDataDBInterface>()->getAll();
+    std::printf("\nThe store holds %zu trip%s:\n", trips.size(), trips.size() == 1 ? "" : "s");
+    TripListing::print(trips, stdout);
+    return 0;
+}
+}  // namespace Commands

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/replay/ReplaySession.h"
+#include "app/replay/SampleDrive.h"
+#include "app/replay/TripListing.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/location/SyntheticFixSource.h"
+#include "platform/notify/UNUserNotificationCenter.h"
+#include "store/TripDataEx.h"
+#include "tests/store/StoreFixture.h"
+
+namespace {
+class SampleDriveReplayTest : public StoreTest {};
+
+// The two drives of the made-up morning, in seconds from its first fix.
+struct PlannedDrive {
+    double start;
+    double end;
+    double meters;
+};
+const PlannedDrive kDrives[] = {{240, 782, 7500}, {2639, 3878, 26000}};
+
+double meters(const TripDataEx& trip) { return trip.tData_->meters_->doubleValue(); }
+double secondsFrom(NSDate origin, const OptDate& date) { return date->timeIntervalSinceDate(origin); }
+}  // namespace
+
+// The morning gives exactly its two drives, each a completed automatic trip
+// whose start lies up to two minutes before the drive began (the start point
+// is taken from samples of the minutes before), whose end is the first stop
+// check whose mean over the last three 120-s windows is slow (up to three
+// windows after arrival), and whose distance follows the road
+// within what 10-second sampling and the straight start leg lose or add.
+TEST_F(SampleDriveReplayTest, TheMorningGivesItsTwoDrivesAsTrips) {
+    const NSDate start = NSDate::date().dateByAddingTimeInterval(60);
+    std::vector<std::string> notices;
+    UNUserNotificationCenter::currentNotificationCenter().addDeliveryObserver(
+        [&notices](const std::shared_ptr<UNNotification>& notice) {
+            notices.push_back(notice->request->content().body);
+        });
+    ReplaySession session;
+    session.play(SyntheticFixSource::withFixes(SampleDrive::fixes(start)), ReplayTime::AsRecorded);
+
+    const auto trips = session.recordedTrips();
+    ASSERT_EQ(trips.size(), 2u) << (trips.empty() ? "" : TripListing::describe(*trips[0]));
+    for (size_t i = 0; i < trips.size(); ++i) {
+        SCOPED_TRACE(TripListing::describe(*trips[i]));
+        const auto& data = *trips[i]->tData_;
+        EXPECT_EQ(data.statusType_, "Completed");
+        EXPECT_EQ(data.trip_type_, "AutomaticTrip");
+        EXPECT_EQ(data.mileageRate_, "Business");
+        EXPECT_NEAR(meters(*trips[i]), kDrives[i].meters, kDrives[i].meters * 0.05);
+        EXPECT_GE(secondsFrom(start, data.startDate_), kDrives[i].start - 180);
+        EXPECT_LE(secondsFrom(start, data.startDate_), kDrives[i].start + 60);
+        EXPECT_GE(secondsFrom(start, data.endDate_), kDrives[i].end - 10);
+        EXPECT_LE(secondsFrom(start, data.endDate_), kDrives[i].end + 3 * 120 + 120);
+        ASSERT_TRUE(trips[i]->originPlaceData_);
+        ASSERT_TRUE(trips[i]->destinationPlaceData_);
+        EXPECT_FALSE(trips[i]->destinationPlaceData_->name_.empty()) << "the destination is named at completion";
+    }
+    // One notice per kept trip.
+    int completedNotices = 0;
+    for (const auto& body : notices) completedNotices += body.find("trip completed") != std::string::npos;
+    EXPECT_EQ(completedNotices, 2);
+}

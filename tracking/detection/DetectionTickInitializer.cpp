@@ -1,0 +1,19 @@
+#include "tracking/detection/DetectionTickInitializer.h"
+
+#include "shell/notifications/AppNotificationSettings.h"
+#include "store/AppCentral.h"
+#include "store/AppSettingManager.h"
+#include "tracking/detection/AppTimer.h"
+#include "tracking/detection/AutoDetector.h"
+
+void DetectionTickInitializer::checkAutoCallback() {
+    // Nothing until the trip screen has made the detector.
+    auto detector = AppCentral::instance().getAutoDetectorObj();
+    appNotifSettings_.removeTodayReminderAlertIfAppIsActive();
+    AppTimer::instance().longTimerCallback();
+    if (!detector) return;
+    if (AppSettingManager::isAutoDetect())
+        detector->startDetection();
+    else
+        detector->stop();
+}
