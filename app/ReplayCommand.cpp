@@ -46,7 +46,7 @@ std::shared_ptr<LocationSource> replaySource(const std::optional<std::string>& g
         }
         return source;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "Cannot read %s: %s\n", gpxFile->c_str(), error.what());
+        std::fprintf(stderr, "%s\n", error.what());
         return nullptr;
     }
 }

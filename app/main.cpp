@@ -19,6 +19,7 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/graphics/TextMeasurer.h"
 #include "platform/location/LocationSource.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/ApplicationDriver.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
     }
 
     printDeliveredNotices();
+    // Labels and buttons size their text as drawn.
+    installTextMeasurer();
     auto app = std::make_shared<DrivloAppDelegate>();
     UIApplication::sharedApplication().setDelegate(app);
     ApplicationDriver::launch();
