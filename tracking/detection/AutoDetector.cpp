@@ -9,29 +9,12 @@
 #include "store/ZVDateTimeUtils.h"
 #include "tracking/location/TrackingNotifications.h"
 #include "tracking/recording/TripController.h"
+#include "tracking/detection/TrackingSupport.h"
 #include "tracking/recording/TripUpdater.h"
 
 namespace {
 // A trip begins this long before the start check that noticed the drive.
 constexpr int kStartMinutesBack = 2;
-
-std::shared_ptr<ZVLocation> pointAt(const std::shared_ptr<CLLocation>& where, OptDate date) {
-    auto point = std::make_shared<ZVLocation>();
-    if (where) {
-        point->latitude_ = where->coordinate().latitude;
-        point->longitude_ = where->coordinate().longitude;
-    }
-    point->date_ = date;
-    return point;
-}
-
-template <class Self>
-std::shared_ptr<NSTimer> repeating(double interval, const std::shared_ptr<Self>& self, void (Self::*action)()) {
-    std::weak_ptr<Self> weak = self;
-    return NSTimer::scheduledTimerWithTimeInterval(interval, true, [weak, action](NSTimer&) {
-        if (auto strong = weak.lock()) ((*strong).*action)();
-    });
-}
 }  // namespace
 
 std::shared_ptr<AutoDetector> AutoDetector::initWith(const std::shared_ptr<LocationTracker>& tracker) {

@@ -11,6 +11,7 @@
 #include "tracking/classifier/AutoClassifier.h"
 #include "tracking/location/TrackingNotifications.h"
 #include "tracking/recording/TripController.h"
+#include "tracking/detection/TrackingSupport.h"
 #include "tracking/recording/TripUpdater.h"
 
 namespace {
@@ -20,23 +21,6 @@ constexpr double kStopCheckInterval = 120.0;
 // From this system version on, the button is hidden rather than only invisible.
 constexpr double kHidingSystemVersion = 16;
 
-std::shared_ptr<ZVLocation> pointAt(const std::shared_ptr<CLLocation>& where, NSDate date) {
-    auto point = std::make_shared<ZVLocation>();
-    if (where) {
-        point->latitude_ = where->coordinate().latitude;
-        point->longitude_ = where->coordinate().longitude;
-    }
-    point->date_ = date;
-    return point;
-}
-
-std::shared_ptr<NSTimer> repeating(double interval, const std::shared_ptr<AutoTracker>& self,
-                                   void (AutoTracker::*action)()) {
-    std::weak_ptr<AutoTracker> weak = self;
-    return NSTimer::scheduledTimerWithTimeInterval(interval, true, [weak, action](NSTimer&) {
-        if (auto strong = weak.lock()) ((*strong).*action)();
-    });
-}
 
 void invalidate(const std::shared_ptr<NSTimer>& timer) {
     if (timer) timer->invalidate();

@@ -52,6 +52,21 @@ void storeFill(TripDataDBInterface& repository, const Fill& fill) {
     place->address_ = fill.place->address_;
     repository.update(stored);
 }
+
+// Names every place, storing each as its answer comes; the completion follows
+// the last. Each call counts down only its own places, so overlapping
+// back-fills do not cut each other short.
+void fillAll(TripUpdater& updater, const std::shared_ptr<TripDataDBInterface>& repository,
+             const std::vector<Fill>& fills, std::function<void(bool)> completion) {
+    auto remaining = std::make_shared<std::size_t>(fills.size());
+    for (const auto& fill : fills) {
+        updater.populate_address(fill.place, [repository, fill, remaining, completion] {
+            --*remaining;
+            storeFill(*repository, fill);
+            if (*remaining == 0 && completion) completion(true);
+        });
+    }
+}
 }  // namespace
 
 TripUpdater::TripUpdater()
@@ -132,27 +147,11 @@ void TripUpdater::populateTripAddress(const std::string& filterType, NSDate date
         if (completion) completion(true);
         return;
     }
-    // Each call counts down only its own places, so overlapping back-fills do not cut each other short.
-    auto remaining = std::make_shared<std::size_t>(fills.size());
-    for (const auto& fill : fills) {
-        populate_address(fill.place, [repository = tripDBInterface_, fill, remaining, completion] {
-            --*remaining;
-            storeFill(*repository, fill);
-            if (*remaining == 0 && completion) completion(true);
-        });
-    }
+    fillAll(*this, tripDBInterface_, fills, std::move(completion));
 }
 
 void TripUpdater::populateAddressForTrip(const std::string& tripId, std::function<void(bool)> completion) {
-    auto fills = fillsOf(tripDBInterface_->get(tripId));
-    auto remaining = std::make_shared<std::size_t>(fills.size());
-    for (const auto& fill : fills) {
-        populate_address(fill.place, [repository = tripDBInterface_, fill, remaining, completion] {
-            --*remaining;
-            storeFill(*repository, fill);
-            if (*remaining == 0 && completion) completion(true);
-        });
-    }
+    fillAll(*this, tripDBInterface_, fillsOf(tripDBInterface_->get(tripId)), std::move(completion));
 }
 
 void TripUpdater::populate_address(const std::shared_ptr<PlaceData>& place, std::function<void()> completion) {

@@ -3,13 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "account/profile/UserProfileData.h"
-#include "platform/cloud/FIRAuth.h"
-#include "platform/cloud/FIRDatabase.h"
-#include "platform/foundation/SystemLog.h"
 #include "platform/location/GreatCircle.h"
 #include "store/repository/TripDataDBInterface.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/store/repository/RepositoryFixture.h"
 #include "tracking/location/TrackingParameters.h"
 
 // A point `east` and `north` metres from a fixed base.
@@ -20,23 +16,15 @@ inline CLLocationCoordinate2D spot(double east, double north = 0) {
 
 // A store opened as at start-up, nobody signed in, and helpers that store
 // earlier trips between places a few kilometres apart.
-class ClassifierTest : public StoreTest {
+class ClassifierTest : public RepositoryTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        SystemLog::setEchoToStderr(false);
-        FIRAuth::resetAuth();
-        FIRDatabase::resetDatabase();
-        UserProfileData::resetInstance();
+        RepositoryTest::SetUp();
         TrackingParameters::resetInstance();
     }
     void TearDown() override {
         TrackingParameters::resetInstance();
-        UserProfileData::resetInstance();
-        FIRDatabase::resetDatabase();
-        FIRAuth::resetAuth();
-        SystemLog::setEchoToStderr(true);
-        StoreTest::TearDown();
+        RepositoryTest::TearDown();
     }
 
     static std::shared_ptr<PlaceData> placeAt(std::optional<CLLocationCoordinate2D> where, const std::string& name) {
@@ -65,7 +53,7 @@ protected:
         trip->tData_ = data;
         trip->originPlaceData_ = placeAt(from, "From");
         trip->destinationPlaceData_ = placeAt(to, "To");
-        std::make_shared<TripDataDBInterface>()->save(trip);
+        repo_->save(trip);
         return data->t_id_;
     }
 
