@@ -101,8 +101,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    // The log file keeps every line; the terminal shows what the user sees.
+    // The log file keeps every line; the terminal shows what the user sees, as
+    // it happens (a replay at real pace runs for an hour and more).
     SystemLog::setEchoToStderr(false);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::shared_ptr<LocationSource> source;
     if (arguments->command == "replay") {
         source = Commands::replaySource(arguments->file);

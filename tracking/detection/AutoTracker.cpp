@@ -21,7 +21,6 @@ constexpr double kStopCheckInterval = 120.0;
 // From this system version on, the button is hidden rather than only invisible.
 constexpr double kHidingSystemVersion = 16;
 
-
 void invalidate(const std::shared_ptr<NSTimer>& timer) {
     if (timer) timer->invalidate();
 }
