@@ -56,6 +56,8 @@ std::optional<Arguments> parse(int argc, char** argv) {
     if (words.size() > 2) return std::nullopt;
     if (words.size() == 2) arguments.file = words[1];
     if (arguments.command == "open-file" && (!arguments.file || !arguments.answer)) return std::nullopt;
+    if (arguments.command != "open-file" && arguments.answer) return std::nullopt;
+    if (arguments.command != "replay" && arguments.realTime) return std::nullopt;
     if (arguments.command == "backup" && arguments.file) return std::nullopt;
     if (arguments.command != "replay" && arguments.command != "backup" && arguments.command != "open-file")
         return std::nullopt;

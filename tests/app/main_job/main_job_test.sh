@@ -41,6 +41,7 @@ case $2 in
     if "$app" replay "$home/missing.gpx" 2>"$home/err"; then echo "a missing track must fail"; exit 1; fi
     expect "$(cat "$home/err")" "missing.gpx"
     if "$app" open-file 2>/dev/null; then echo "open-file needs a file and an answer"; exit 1; fi
+    if "$app" backup --real-time 2>/dev/null; then echo "only a replay runs at real pace"; exit 1; fi
     if out=$("$app" open-file "$home/err" --yes); then echo "a file that is no backup must fail"; exit 1; fi
     expect "$out" "does not open this kind of file"
     ;;
