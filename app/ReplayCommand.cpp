@@ -5,10 +5,10 @@
 #include "app/replay/ReplaySession.h"
 #include "app/replay/SampleDrive.h"
 #include "app/replay/TripListing.h"
-#include "platform/foundation/Container.h"
 #include "platform/location/GpxTrackSource.h"
 #include "platform/location/SyntheticFixSource.h"
 #include "reports/ExportReportGenerator.h"
+#include "store/AppConstants.h"
 #include "store/TripDataEx.h"
 #include "store/ZVDateTimeUtils.h"
 
@@ -26,8 +26,8 @@ void writeReport(const std::string& fileType, NSDate from, NSDate to) {
         std::printf("The %s report could not be written: %s\n", fileType.c_str(), failure->c_str());
         return;
     }
-    const char* name = fileType == "PDF" ? "DrivloReport.pdf" : "DrivloReport.csv";
-    std::printf("%s report: %s\n", fileType.c_str(), (Container::documentDirectory() / name).c_str());
+    const std::string path = fileType == "PDF" ? AppConstants::getPDFFileName() : AppConstants::getCSVFileName();
+    std::printf("%s report: %s\n", fileType.c_str(), path.c_str());
 }
 }  // namespace
 

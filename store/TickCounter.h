@@ -16,6 +16,14 @@ struct TickCounter {
     std::uint64_t no_of_trips_ = 0;
     std::uint64_t no_of_routes_ = 0;
 
+    // Clears the counts and starts the clock for a build over `trips` trips.
+    void begin(std::uint64_t trips);
+    // Stops the clock at the end of a build.
+    void end();
+
+    // Ticks spent since `start`; a clock set back counts as none.
+    static std::uint64_t ticksSince(std::int64_t start);
+
     // Kept for the builders that call it at the end of a build; shows nothing.
     void show() const {}
 };

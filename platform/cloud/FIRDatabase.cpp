@@ -1,6 +1,8 @@
 #include "platform/cloud/FIRDatabase.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Dispatch.h"
 
@@ -10,22 +12,17 @@ std::unique_ptr<FIRDatabase>& slot() {
     return db;
 }
 
-nlohmann::json::json_pointer pointerFor(const std::string& path) {
-    std::string p;
+// The keys along a "/"-separated path; empty parts ("a//b", a leading "/") are skipped.
+std::vector<std::string> keysOf(const std::string& path) {
+    std::vector<std::string> keys;
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
-        std::string part = path.substr(start, end - start);
-        if (!part.empty()) {
-            // Escape per JSON pointer rules so any key text is safe.
-            std::string escaped;
-            for (char c : part) escaped += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-            p += "/" + escaped;
-        }
+        if (end > start) keys.push_back(path.substr(start, end - start));
         start = end + 1;
     }
-    return nlohmann::json::json_pointer(p);
+    return keys;
 }
 }  // namespace
 
@@ -38,11 +35,15 @@ FIRDatabase& FIRDatabase::database() {
 void FIRDatabase::resetDatabase() { slot().reset(); }
 
 FIRDatabase::Snapshot FIRDatabase::valueAtPath(const std::string& path) const {
-    auto ptr = pointerFor(path);
-    if (!root_.contains(ptr)) return std::nullopt;
-    const auto& v = root_.at(ptr);
-    if (v.is_null()) return std::nullopt;
-    return v;
+    const nlohmann::json* node = &root_;
+    for (const auto& key : keysOf(path)) {
+        if (!node->is_object()) return std::nullopt;
+        auto it = node->find(key);
+        if (it == node->end()) return std::nullopt;
+        node = &*it;
+    }
+    if (node->is_null()) return std::nullopt;
+    return *node;
 }
 
 void FIRDatabase::observeSingleEvent(const std::string& path, std::function<void(const Snapshot&)> done,
@@ -58,5 +59,13 @@ void FIRDatabase::observeSingleEvent(const std::string& path, std::function<void
 
 void FIRDatabase::updateChildValues(const nlohmann::json& pathValues) {
     if (!pathValues.is_object()) return;
-    for (const auto& [path, value] : pathValues.items()) root_[pointerFor(path)] = value;
+    for (const auto& [path, value] : pathValues.items()) {
+        nlohmann::json* node = &root_;
+        // Like the service, a plain value in the way of a deeper path gives way to a node.
+        for (const auto& key : keysOf(path)) {
+            if (!node->is_object()) *node = nlohmann::json::object();
+            node = &(*node)[key];
+        }
+        *node = value;
+    }
 }

@@ -60,12 +60,7 @@ std::optional<NSCoder> NSCoder::nodeCoder(const json& node, int depth) {
 }
 
 std::optional<json> NSCoder::typed(const std::string& key, const char* type) const {
-    auto it = fields_.find(key);
-    if (it == fields_.end() || !it->is_object()) return std::nullopt;
-    auto t = it->find("type");
-    auto v = it->find("value");
-    if (t == it->end() || v == it->end() || *t != type) return std::nullopt;
-    return *v;
+    return TypedJson::valueOf(fields_, key, type);
 }
 
 bool NSCoder::containsValueForKey(const std::string& key) const { return fields_.contains(key); }

@@ -19,13 +19,12 @@ std::shared_ptr<NSTimer> NSTimer::scheduledTimerWithTimeInterval(
     double interval, bool repeats, std::function<void(NSTimer&)> block) {
     auto timer = std::make_shared<NSTimer>(Token(), interval, repeats, std::move(block));
     timer->anchor_ = Clock::current().now();
-    timer->scheduleAt(timer->anchor_ + timer->interval_);
+    timer->schedule();
     return timer;
 }
 
-void NSTimer::scheduleAt(double due) {
-    due_ = due;
-    pendingKey_ = RunLoop::main().schedule(due, RunLoop::Entry{nullptr, shared_from_this()});
+void NSTimer::schedule() {
+    pendingKey_ = RunLoop::main().schedule(due(), RunLoop::Entry{nullptr, shared_from_this()});
 }
 
 void NSTimer::fire() {
@@ -49,7 +48,7 @@ void NSTimer::fireFromRunLoop() {
         next = static_cast<std::uint64_t>(std::floor((now - anchor_) / interval_)) + 1;
     while (anchor_ + static_cast<double>(next) * interval_ <= now) ++next;
     n_ = next;
-    scheduleAt(anchor_ + static_cast<double>(n_) * interval_);
+    schedule();
     runBlock();
 }
 

@@ -24,7 +24,7 @@ public:
     bool isValid() const { return valid_; }
     double timeInterval() const { return interval_; }
     // The next instant the timer fires (the last one once it is invalid).
-    NSDate fireDate() const { return NSDate::dateWithTimeIntervalSince1970(due_); }
+    NSDate fireDate() const { return NSDate::dateWithTimeIntervalSince1970(due()); }
 
 private:
     // Only the factory constructs, so every timer is owned by a shared_ptr.
@@ -38,7 +38,8 @@ public:
 private:
     friend class RunLoop;
     void fireFromRunLoop();
-    void scheduleAt(double due);
+    double due() const { return anchor_ + static_cast<double>(n_) * interval_; }
+    void schedule();
     void runBlock();
     // Leaves the run loop's hands without touching the run loop (it is being cleared).
     void drop();
@@ -50,6 +51,5 @@ private:
     // The n-th due instant is anchor_ + n * interval_, so repeating never drifts.
     double anchor_ = 0;
     std::uint64_t n_ = 1;
-    double due_ = 0;
     std::optional<std::pair<double, std::uint64_t>> pendingKey_;
 };

@@ -118,13 +118,7 @@ void NSUserDefaults::set(const std::string& key, nlohmann::json typed) {
 std::optional<nlohmann::json> NSUserDefaults::typed(const std::string& key, const char* type) const {
     std::lock_guard lock(mutex_);
     loadLocked();
-    auto it = values_.find(key);
-    // An entry of another type or of an unknown shape reads as missing.
-    if (it == values_.end() || !it->is_object()) return std::nullopt;
-    auto t = it->find("type");
-    auto v = it->find("value");
-    if (t == it->end() || v == it->end() || *t != type) return std::nullopt;
-    return *v;
+    return TypedJson::valueOf(values_, key, type);
 }
 
 bool NSUserDefaults::hasKey(const std::string& key) const {

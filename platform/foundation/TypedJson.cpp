@@ -7,6 +7,15 @@ using nlohmann::json;
 
 json TypedJson::entry(const char* type, json value) { return json{{"type", type}, {"value", std::move(value)}}; }
 
+std::optional<json> TypedJson::valueOf(const json& object, const std::string& key, const char* type) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_object()) return std::nullopt;
+    auto t = it->find("type");
+    auto v = it->find("value");
+    if (t == it->end() || v == it->end() || *t != type) return std::nullopt;
+    return *v;
+}
+
 json TypedJson::numberValue(double d) {
     if (std::isnan(d)) return "nan";
     if (std::isinf(d)) return d > 0 ? "inf" : "-inf";

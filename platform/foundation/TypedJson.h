@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +9,9 @@
 // NaN) are kept as text so they read back unchanged.
 namespace TypedJson {
 nlohmann::json entry(const char* type, nlohmann::json value);
+// The value of the entry under `key` of `object`; nothing when it is missing,
+// of another type or of an unknown shape.
+std::optional<nlohmann::json> valueOf(const nlohmann::json& object, const std::string& key, const char* type);
 nlohmann::json numberValue(double d);
 std::optional<double> toDouble(const nlohmann::json& v);
 }  // namespace TypedJson

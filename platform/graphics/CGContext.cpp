@@ -37,11 +37,6 @@ cairo_matrix_t orientationMatrix(UIImageOrientation o, double w, double h) {
     return m;
 }
 
-bool isSideways(UIImageOrientation o) {
-    return o == UIImageOrientation::Left || o == UIImageOrientation::Right ||
-           o == UIImageOrientation::LeftMirrored || o == UIImageOrientation::RightMirrored;
-}
-
 bool usable(CGRect r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
            std::isfinite(r.size.height) && r.size.width > 0 && r.size.height > 0;
@@ -76,8 +71,6 @@ void CGContext::scaleCTM(CGFloat sx, CGFloat sy) {
     if (sx == 0 || sy == 0 || !std::isfinite(sx) || !std::isfinite(sy)) return;
     cairo_scale(cr_, sx, sy);
 }
-
-void CGContext::rotateCTM(CGFloat radians) { cairo_rotate(cr_, radians); }
 
 void CGContext::concatCTM(CGFloat a, CGFloat b, CGFloat c, CGFloat d, CGFloat tx, CGFloat ty) {
     cairo_matrix_t m;
@@ -170,17 +163,6 @@ void CGContext::addRoundedRect(CGRect r, CGFloat cornerRadius) {
     cairo_close_path(cr_);
 }
 
-void CGContext::addEllipseInRect(CGRect r) {
-    if (r.size.width == 0 || r.size.height == 0) return;
-    cairo_save(cr_);
-    cairo_translate(cr_, r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
-    cairo_scale(cr_, r.size.width / 2, r.size.height / 2);
-    cairo_new_sub_path(cr_);
-    cairo_arc(cr_, 0, 0, 1, 0, 2 * kPi);
-    cairo_close_path(cr_);
-    cairo_restore(cr_);
-}
-
 void CGContext::closePath() {
     if (cairo_has_current_point(cr_)) cairo_close_path(cr_);
 }
@@ -208,21 +190,6 @@ void CGContext::fillRect(CGRect rect) {
     cairo_new_path(cr_);
     addRect(rect);
     fillPath();
-}
-
-void CGContext::strokeRect(CGRect rect) {
-    cairo_new_path(cr_);
-    addRect(rect);
-    strokePath();
-}
-
-void CGContext::clearRect(CGRect rect) {
-    cairo_save(cr_);
-    cairo_new_path(cr_);
-    addRect(rect);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(cr_);
-    cairo_restore(cr_);
 }
 
 void CGContext::fillRoundedRect(CGRect rect, CGFloat cornerRadius) {
@@ -295,13 +262,6 @@ void CGContext::drawTextInRect(const std::string& text, CGRect rect, const TextS
     auto color = style.color ? style.color : UIColor::blackColor();
     setSource(Rgba{color->red(), color->green(), color->blue(), color->alpha()});
     layout.draw(cr_, rect.origin, maxHeight);
-}
-
-void CGContext::drawTextAtPoint(const std::string& text, CGPoint point, const TextStyle& style) {
-    TextLayout layout(text, style, 0, false);
-    auto color = style.color ? style.color : UIColor::blackColor();
-    setSource(Rgba{color->red(), color->green(), color->blue(), color->alpha()});
-    layout.draw(cr_, point, std::numeric_limits<CGFloat>::infinity());
 }
 
 void CGContext::beginTransparencyLayer() {

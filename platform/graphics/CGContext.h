@@ -29,7 +29,6 @@ public:
 
     void translateCTM(CGFloat tx, CGFloat ty);
     void scaleCTM(CGFloat sx, CGFloat sy);
-    void rotateCTM(CGFloat radians);
     // Applies x' = a x + c y + tx, y' = b x + d y + ty before the current
     // transform; a matrix that cannot be inverted is ignored (it would leave
     // the context unusable).
@@ -54,7 +53,6 @@ public:
     void addRect(CGRect rect);
     // Corner radius clamped to half the shorter side.
     void addRoundedRect(CGRect rect, CGFloat cornerRadius);
-    void addEllipseInRect(CGRect rect);
     void closePath();
     void fillPath();
     void strokePath();
@@ -63,9 +61,6 @@ public:
     void clip();
 
     void fillRect(CGRect rect);
-    void strokeRect(CGRect rect);
-    // Makes the rectangle transparent, whatever the colours.
-    void clearRect(CGRect rect);
     void fillRoundedRect(CGRect rect, CGFloat cornerRadius);
     void strokeRoundedRect(CGRect rect, CGFloat cornerRadius);
     void strokeLine(CGPoint from, CGPoint to);
@@ -82,8 +77,6 @@ public:
     // that do not fit in its height are left out (the first line always
     // shows). A rectangle of infinite height never leaves lines out.
     void drawTextInRect(const std::string& text, CGRect rect, const TextStyle& style);
-    // The text on one line per paragraph, from the point as its top-left corner.
-    void drawTextAtPoint(const std::string& text, CGPoint point, const TextStyle& style);
 
     // Everything drawn until the matching end is composed first and laid over
     // the page once, with the alpha in force at the begin (a view's opacity).

@@ -22,11 +22,6 @@ UIImageOrientation fromExif(int tag) {
     }
 }
 
-bool turnsSideways(UIImageOrientation o) {
-    return o == UIImageOrientation::Left || o == UIImageOrientation::Right ||
-           o == UIImageOrientation::LeftMirrored || o == UIImageOrientation::RightMirrored;
-}
-
 CGFloat validScale(CGFloat scale) { return std::isfinite(scale) && scale > 0 ? scale : 1; }
 
 }  // namespace
@@ -86,14 +81,9 @@ std::shared_ptr<UIImage> UIImage::imageWithPixels(int pixelWidth, int pixelHeigh
     return std::make_shared<UIImage>(Token{}, pixelWidth, pixelHeight, scale, orientation, std::move(argb32));
 }
 
-std::shared_ptr<UIImage> UIImage::imageWithImage(const UIImage& image, CGFloat scale,
-                                                 UIImageOrientation orientation) {
-    return std::make_shared<UIImage>(Token{}, image.width_, image.height_, scale, orientation, image.pixels_);
-}
-
 CGSize UIImage::size() const {
     CGSize points{width_ / scale_, height_ / scale_};
-    if (turnsSideways(orientation_)) std::swap(points.width, points.height);
+    if (isSideways(orientation_)) std::swap(points.width, points.height);
     return points;
 }
 

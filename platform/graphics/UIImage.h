@@ -21,6 +21,12 @@ enum class UIImageOrientation {
     RightMirrored = 7,
 };
 
+// The left and right orientations show the bitmap with width and height swapped.
+inline bool isSideways(UIImageOrientation o) {
+    return o == UIImageOrientation::Left || o == UIImageOrientation::Right ||
+           o == UIImageOrientation::LeftMirrored || o == UIImageOrientation::RightMirrored;
+}
+
 // One colour of a pixel, 0...255, not premultiplied.
 struct RGBA8 {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -52,9 +58,6 @@ public:
     static std::shared_ptr<UIImage> imageWithPixels(int pixelWidth, int pixelHeight, CGFloat scale,
                                                     std::vector<std::uint32_t> argb32,
                                                     UIImageOrientation orientation = UIImageOrientation::Up);
-    // The same bitmap with another scale and orientation.
-    static std::shared_ptr<UIImage> imageWithImage(const UIImage& image, CGFloat scale,
-                                                   UIImageOrientation orientation);
 
     // Points, in display orientation: width and height swap for the left and
     // right orientations.

@@ -138,8 +138,6 @@ void drawPlacedLayer(CGContext& context, CALayer& layer, bool asRoot) {
 
 }  // namespace
 
-void ViewRenderer::drawLayer(CGContext& context, CALayer& layer) { drawPlacedLayer(context, layer, false); }
-
 std::shared_ptr<UIImage> ViewRenderer::renderViewToImage(const std::shared_ptr<UIView>& view, CGFloat scale) {
     if (!view) return nullptr;
     if (scale <= 0) scale = UIScreen::mainScreen().scale();

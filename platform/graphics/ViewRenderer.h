@@ -5,8 +5,6 @@
 
 #include "platform/ui/UIGeometry.h"
 
-class CALayer;
-class CGContext;
 class UIImage;
 class UIView;
 class UIWindow;
@@ -26,9 +24,4 @@ public:
     // reason when it could not be drawn or written.
     static std::optional<std::string> renderWindowToPNG(const std::shared_ptr<UIWindow>& window,
                                                        const std::string& path);
-
-    // Draws a layer (a view's layer draws the view) into `context`, whose
-    // current coordinates are those of the layer's superlayer (its superview's
-    // bounds).
-    static void drawLayer(CGContext& context, CALayer& layer);
 };

@@ -8,6 +8,10 @@
 namespace {
 // Timers of the virtual clock land exactly; the real clock may add rounding.
 constexpr double kSameInstant = 1e-6;
+
+bool listens(const CLLocationManager& manager) {
+    return manager.isUpdatingLocation() || manager.isMonitoringSignificantLocationChanges();
+}
 }  // namespace
 
 LocationService& LocationService::shared() {
@@ -50,8 +54,7 @@ void LocationService::setSignificantChangeRule(double meters, double minimumSeco
 
 void LocationService::failWithError(const std::shared_ptr<NSError>& error) {
     for (const auto& manager : liveManagers())
-        if (manager->isUpdatingLocation() || manager->isMonitoringSignificantLocationChanges())
-            manager->reportError(error);
+        if (listens(*manager)) manager->reportError(error);
 }
 
 void LocationService::attach(const std::shared_ptr<CLLocationManager>& manager) {
@@ -86,7 +89,7 @@ bool LocationService::canDeliver() const {
 
 bool LocationService::anyManagerListening() {
     for (const auto& manager : liveManagers())
-        if (manager->isUpdatingLocation() || manager->isMonitoringSignificantLocationChanges()) return true;
+        if (listens(*manager)) return true;
     return false;
 }
 

@@ -95,8 +95,6 @@ public:
     void setFromValue(CAValue value) { fromValue_ = std::move(value); }
     const CAValue& toValue() const { return toValue_; }
     void setToValue(CAValue value) { toValue_ = std::move(value); }
-    const CAValue& byValue() const { return byValue_; }
-    void setByValue(CAValue value) { byValue_ = std::move(value); }
     // Each repeat starts where the previous one ended (a spinner's turns add up).
     bool isCumulative() const { return cumulative_; }
     void setCumulative(bool cumulative) { cumulative_ = cumulative; }
@@ -105,7 +103,6 @@ private:
     std::string keyPath_;
     CAValue fromValue_;
     CAValue toValue_;
-    CAValue byValue_;
     bool cumulative_ = false;
 };
 

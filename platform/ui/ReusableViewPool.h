@@ -60,8 +60,6 @@ public:
         if (cell && !cell->reuseIdentifier().empty()) waiting_[cell->reuseIdentifier()].push_back(cell);
     }
 
-    void clearWaiting() { waiting_.clear(); }
-
 private:
     std::map<std::string, Factory> factories_;
     std::map<std::string, std::vector<std::shared_ptr<Cell>>> waiting_;

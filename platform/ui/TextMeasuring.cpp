@@ -21,8 +21,6 @@ void TextMeasuring::setSystemFontMaker(SystemFontMaker maker) { hooks().fontMake
 
 void TextMeasuring::setImageSizer(ImageSizer sizer) { hooks().imageSizer = std::move(sizer); }
 
-bool TextMeasuring::hasMeasurer() { return static_cast<bool>(hooks().measurer); }
-
 CGSize TextMeasuring::sizeOfText(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat maxWidth,
                                  long numberOfLines) {
     if (text.empty() || !hooks().measurer) return CGSizeZero;

@@ -28,7 +28,6 @@ public:
     static void setMeasurer(Measurer measurer);
     static void setSystemFontMaker(SystemFontMaker maker);
     static void setImageSizer(ImageSizer sizer);
-    static bool hasMeasurer();
 
     // Zero for an empty text or without a measurer; a width that is not
     // positive means unbounded.

@@ -58,8 +58,6 @@ public:
     void setTranslation(CGPoint translation) { translation_ = translation; }
 
     // Read access for the screens' tests.
-    CGRect fullFrame() const { return kFrame; }
-    CGRect thumbnailRect() const { return animationPt_; }
     bool isCloseByDrag() const { return isCloseByDrag_; }
     const std::shared_ptr<UIView>& menuView() const { return transView; }
     const std::shared_ptr<UIView>& topBar() const { return topView; }

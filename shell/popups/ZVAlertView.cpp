@@ -45,18 +45,19 @@ void ZVAlertView::alertWithTitle(const std::string& title, const std::string& me
     completionHandler_ = std::move(completion);
     if (auto label = alertLabel()) label->setText(title);
     if (auto text = messageLabel()) text->setText(message);
-    auto ok = okButton();
-    auto cancel = cancelButton();
-    auto single = singleButton();
-    if (ok) ok->setTitle(okTitle, UIControlStateNormal);
-    if (cancel) cancel->setTitle(cancelTitle, UIControlStateNormal);
     const bool question = style == kStyleQuestion;
-    if (single) {
+    if (auto ok = okButton()) {
+        ok->setTitle(okTitle, UIControlStateNormal);
+        ok->setHidden(!question);
+    }
+    if (auto cancel = cancelButton()) {
+        cancel->setTitle(cancelTitle, UIControlStateNormal);
+        cancel->setHidden(!question);
+    }
+    if (auto single = singleButton()) {
         single->setTitle(question ? std::string() : okTitle, UIControlStateNormal);
         single->setHidden(question);
     }
-    if (ok) ok->setHidden(!question);
-    if (cancel) cancel->setHidden(!question);
 }
 
 void ZVAlertView::show() {

@@ -2,7 +2,6 @@
 
 #include "platform/foundation/SystemLog.h"
 #include "store/TickCounter.h"
-#include "store/ZVDateTimeUtils.h"
 #include "store/tables/ExpenseDataTable.h"
 #include "store/tables/LiveTripTable.h"
 #include "store/tables/MerchantDataTable.h"
@@ -15,8 +14,6 @@
 
 namespace {
 double degreesOf(const OptDecimal& value) { return value ? value->doubleValue() : 0.0; }
-
-std::uint64_t ticksNow() { return static_cast<std::uint64_t>(ZVDateTimeUtils::ticks()); }
 }  // namespace
 
 TripDataDBInterface::TripDataDBInterface() : tDataProcessor_(std::make_shared<TripDataExProcessor>()) {}
@@ -137,22 +134,14 @@ std::shared_ptr<TripDataEx> TripDataDBInterface::createTripDataEx(const std::sha
 TripDataExList TripDataDBInterface::createTripDataExList(const std::vector<std::shared_ptr<TripData>>& trips) {
     SystemLog::write("createTripDataEx start");
     TickCounter& counter = TickCounter::instance();
-    counter.tick_start_ = ticksNow();
-    counter.no_of_trips_ = trips.size();
-    counter.method_ticks_ = 0;
-    counter.merchant_ticks_ = 0;
-    counter.expense_ticks_ = 0;
-    counter.vehicle_ticks_ = 0;
-    counter.place_ticks_ = 0;
-    counter.no_of_routes_ = 0;
+    counter.begin(trips.size());
 
     TripDataExList list;
     list.reserve(trips.size());
     for (const auto& trip : trips)
         if (trip) list.push_back(buildWithoutRoute(trip));
 
-    counter.tick_end_ = ticksNow();
-    counter.show();
+    counter.end();
     SystemLog::write("createTripDataEx end");
     return list;
 }

@@ -4,6 +4,7 @@
 #include "store/Records.h"
 #include "store/TableSupport.h"
 #include "store/TickCounter.h"
+#include "store/ZVDateTimeUtils.h"
 #include "store/tables/CatalogRowValues.h"
 
 namespace {
@@ -84,7 +85,7 @@ std::shared_ptr<ExpenseData> ExpenseDataTable::get(const std::string& expenseId,
 ExpenseList ExpenseDataTable::getList(const std::string& tripId) {
     auto start = ZVDateTimeUtils::ticks();
     auto list = readExpenses(TableSupport::fetch(TableSupport::delegateContext(), newestFirst(textEquals("trip_id", tripId))));
-    TickCounter::instance().expense_ticks_ += catalog_rows::ticksSince(start);
+    TickCounter::instance().expense_ticks_ += TickCounter::ticksSince(start);
     return list;
 }
 

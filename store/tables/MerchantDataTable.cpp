@@ -5,6 +5,7 @@
 #include "store/Records.h"
 #include "store/TableSupport.h"
 #include "store/TickCounter.h"
+#include "store/ZVDateTimeUtils.h"
 #include "store/tables/CatalogRowValues.h"
 
 namespace {
@@ -63,7 +64,7 @@ std::shared_ptr<MerchantData> MerchantDataTable::get(const std::string& merchant
     auto start = ZVDateTimeUtils::ticks();
     auto rows = fetchWhere(TableSupport::delegateContext(), textEquals("m_id", merchantId));
     auto merchant = rows.empty() ? nullptr : readMerchant(rows.front());
-    TickCounter::instance().merchant_ticks_ += catalog_rows::ticksSince(start);
+    TickCounter::instance().merchant_ticks_ += TickCounter::ticksSince(start);
     return merchant;
 }
 

@@ -2,6 +2,8 @@
 
 #include "store/RecordIdentifier.h"
 #include "store/Records.h"
+#include "store/TickCounter.h"
+#include "store/ZVDateTimeUtils.h"
 #include "store/tables/TripRowValues.h"
 
 namespace {
@@ -74,6 +76,6 @@ std::shared_ptr<PlaceData> PlaceDataTable::get(const std::string& placeId) {
     std::int64_t start = ZVDateTimeUtils::ticks();
     auto row = firstWithId(placeId);
     auto place = row ? readPlace(row) : nullptr;
-    TickCounter::instance().place_ticks_ += trip_rows::ticksSince(start);
+    TickCounter::instance().place_ticks_ += TickCounter::ticksSince(start);
     return place;
 }

@@ -63,25 +63,6 @@ std::shared_ptr<NSPredicate> startsBetween(NSDate from, NSDate to) {
                                        NSPredicate::compare("start_date", Op::LessOrEqual, NSAttributeValue(to))});
 }
 
-// A fresh count for one trip-list build.
-void startTickCount(std::uint64_t trips) {
-    TickCounter& counter = TickCounter::instance();
-    counter.tick_start_ = static_cast<std::uint64_t>(ZVDateTimeUtils::ticks());
-    counter.tick_end_ = 0;
-    counter.method_ticks_ = 0;
-    counter.merchant_ticks_ = 0;
-    counter.expense_ticks_ = 0;
-    counter.vehicle_ticks_ = 0;
-    counter.place_ticks_ = 0;
-    counter.no_of_routes_ = 0;
-    counter.no_of_trips_ = trips;
-}
-
-void endTickCount() {
-    TickCounter& counter = TickCounter::instance();
-    counter.tick_end_ = static_cast<std::uint64_t>(ZVDateTimeUtils::ticks());
-    counter.show();
-}
 }  // namespace
 
 TripDataTable::TripDataTable() : SharedRequestTable(TripDataRecord::entityName) {}
@@ -170,25 +151,17 @@ TripDataList TripDataTable::getAllByDay(NSDate date) {
     return createTripData(fetchStarts(day.start, day.end));
 }
 
-TripDataList TripDataTable::getAllByMonth(NSDate date) {
-    SystemLog::write("getAllByMonth start");
-    TripPeriod month = TripPeriod::monthOf(date);
-    auto records = fetchStarts(month.start, month.end);
-    startTickCount(records.size());
-    auto trips = createTripData(records);
-    endTickCount();
-    SystemLog::write("getAllByMonth end");
-    return trips;
-}
+TripDataList TripDataTable::getAllByMonth(NSDate date) { return countedBuild("getAllByMonth", TripPeriod::monthOf(date)); }
 
-TripDataList TripDataTable::getAllByYear(NSDate date) {
-    SystemLog::write("getAllByYear start");
-    TripPeriod year = TripPeriod::yearOf(date);
-    auto records = fetchStarts(year.start, year.end);
-    startTickCount(records.size());
+TripDataList TripDataTable::getAllByYear(NSDate date) { return countedBuild("getAllByYear", TripPeriod::yearOf(date)); }
+
+TripDataList TripDataTable::countedBuild(const char* method, const TripPeriod& period) {
+    SystemLog::write(std::string(method) + " start");
+    auto records = fetchStarts(period.start, period.end);
+    TickCounter::instance().begin(records.size());
     auto trips = createTripData(records);
-    endTickCount();
-    SystemLog::write("getAllByYear end");
+    TickCounter::instance().end();
+    SystemLog::write(std::string(method) + " end");
     return trips;
 }
 
@@ -211,7 +184,7 @@ TripDataList TripDataTable::createTripData(const ManagedObjects& records) {
         if (!b->startDate_) return a->startDate_.has_value();
         return a->startDate_ && *a->startDate_ > *b->startDate_;
     });
-    TickCounter::instance().method_ticks_ += trip_rows::ticksSince(start);
+    TickCounter::instance().method_ticks_ += TickCounter::ticksSince(start);
     SystemLog::write("createTripData end");
     return trips;
 }

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSDate.h"
 #include "store/TableSupport.h"
 #include "store/TripData.h"
+#include "store/TripPeriod.h"
 
 using TripDataList = std::vector<std::shared_ptr<TripData>>;
 
@@ -49,5 +50,7 @@ public:
 
 private:
     ManagedObjects fetchStarts(NSDate start, NSDate end);
+    // The trips of the period, with the build counted and logged under `method`.
+    TripDataList countedBuild(const char* method, const TripPeriod& period);
     std::shared_ptr<NSManagedObject> firstWithId(const std::string& tripId);
 };

@@ -4,6 +4,8 @@
 #include "store/RecordIdentifier.h"
 #include "store/Records.h"
 #include "store/TableSupport.h"
+#include "store/TickCounter.h"
+#include "store/ZVDateTimeUtils.h"
 #include "store/tables/TripRowValues.h"
 
 namespace {
@@ -84,7 +86,7 @@ TripRoutePoints TripRouteDataTable::getList(const std::string& tripId) {
     auto points = readPoints(TableSupport::fetch(AppCentral::instance().getContext(), request));
     TickCounter& counter = TickCounter::instance();
     counter.no_of_routes_ += points.size();
-    counter.method_ticks_ += trip_rows::ticksSince(start);
+    counter.method_ticks_ += TickCounter::ticksSince(start);
     return points;
 }
 

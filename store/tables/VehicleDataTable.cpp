@@ -4,6 +4,7 @@
 #include "store/Records.h"
 #include "store/TableSupport.h"
 #include "store/TickCounter.h"
+#include "store/ZVDateTimeUtils.h"
 #include "store/tables/CatalogRowValues.h"
 
 namespace {
@@ -59,7 +60,7 @@ std::shared_ptr<VehicleData> VehicleDataTable::get(const std::string& vehicleId)
     auto start = ZVDateTimeUtils::ticks();
     auto rows = fetchWhere(TableSupport::delegateContext(), textEquals("v_id", vehicleId));
     auto vehicle = rows.empty() ? nullptr : readVehicle(rows.front());
-    TickCounter::instance().vehicle_ticks_ += catalog_rows::ticksSince(start);
+    TickCounter::instance().vehicle_ticks_ += TickCounter::ticksSince(start);
     return vehicle;
 }
 

@@ -4,14 +4,13 @@
 
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/DeviceInfoProvider.h"
-#include "platform/foundation/NSNotificationCenter.h"
 #include "store/AppCentral.h"
 #include "store/AppSettingManager.h"
 #include "store/repository/TripDataDBInterface.h"
 #include "tracking/classifier/AutoClassifier.h"
-#include "tracking/location/TrackingNotifications.h"
 #include "tracking/recording/TripController.h"
 #include "tracking/detection/TrackingSupport.h"
+#include "tracking/recording/TripRemoval.h"
 #include "tracking/recording/TripUpdater.h"
 
 namespace {
@@ -158,7 +157,5 @@ void AutoTracker::disableAutoTrack() {
 }
 
 void AutoTracker::removeTrip(const std::shared_ptr<TripDataEx>& trip) {
-    tripDBInterface_->remove(trip);
-    AppCentral::instance().setDefaultTripData(tripDBInterface_->getLastTrip());
-    NSNotificationCenter::defaultCenter().postNotificationName(kCompleteTripNotification);
+    removeTripShowingTheLatest(*tripDBInterface_, trip);
 }

@@ -1,10 +1,8 @@
 #include "tracking/detection/StopAutoTrack.h"
 
 #include "platform/cloud/FIRAnalytics.h"
-#include "platform/foundation/NSNotificationCenter.h"
-#include "store/AppCentral.h"
 #include "store/repository/TripDataDBInterface.h"
-#include "tracking/location/TrackingNotifications.h"
+#include "tracking/recording/TripRemoval.h"
 
 StopAutoTrack::StopAutoTrack(std::shared_ptr<LocationTracker> tracker)
     : trackingParam_(TrackingParameters::instance()),
@@ -41,7 +39,5 @@ bool StopAutoTrack::checkStopTrip() {
 }
 
 void StopAutoTrack::removeTrip(const std::shared_ptr<TripDataEx>& trip) {
-    tripDBInterface_->remove(trip);
-    AppCentral::instance().setDefaultTripData(tripDBInterface_->getLastTrip());
-    NSNotificationCenter::defaultCenter().postNotificationName(kCompleteTripNotification);
+    removeTripShowingTheLatest(*tripDBInterface_, trip);
 }

@@ -13,6 +13,7 @@
 #include "tracking/classifier/AutoClassifier.h"
 #include "tracking/location/TrackingNotifications.h"
 #include "tracking/location/TrackingParameters.h"
+#include "tracking/recording/TripRemoval.h"
 #include "tracking/rates/MileageRateProcess.h"
 #include "trips/services/MapController.h"
 
@@ -201,10 +202,8 @@ void TripController::storeKeptTrip(const std::shared_ptr<TripDataEx>& trip, cons
 }
 
 void TripController::removeTripFromDB(const std::shared_ptr<TripDataEx>& trip) {
-    tripDBInterface_->remove(trip);
     AppCentral::instance().setAutoTrackedTrip(nullptr);
-    AppCentral::instance().setDefaultTripData(tripDBInterface_->getLastTrip());
-    post(kCompleteTripNotification);
+    removeTripShowingTheLatest(*tripDBInterface_, trip);
 }
 
 void TripController::completeNotification(const std::shared_ptr<TripDataEx>& trip) {

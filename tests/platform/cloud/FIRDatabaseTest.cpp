@@ -21,6 +21,12 @@ TEST_F(FIRDatabaseTest, MultiPathUpdateReplacesEachNodeWhole) {
     EXPECT_EQ(db.valueAtPath("other/x"), nlohmann::json(5));
     EXPECT_FALSE(db.valueAtPath("user_records/u2"));
     EXPECT_FALSE(db.valueAtPath("other/x/deeper"));
+
+    // A plain value in the way of a deeper path is replaced; numeric keys stay keys.
+    db.updateChildValues({{"/other/x/deeper", true}, {"/list/0", "zero"}});
+    EXPECT_EQ(db.valueAtPath("other/x"), nlohmann::json({{"deeper", true}}));
+    db.updateChildValues({{"/list/name", "named"}});
+    EXPECT_EQ(db.valueAtPath("list"), nlohmann::json({{"0", "zero"}, {"name", "named"}}));
 }
 
 TEST_F(FIRDatabaseTest, ReadsAnswerOnALaterTurnAndKeysWithSlashesStaySafe) {

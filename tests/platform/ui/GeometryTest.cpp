@@ -5,20 +5,7 @@
 
 #include "platform/ui/CGAffineTransform.h"
 #include "platform/ui/UIGeometry.h"
-
-namespace {
-void expectNear(CGPoint actual, CGPoint expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-9) << actual;
-    EXPECT_NEAR(actual.y, expected.y, 1e-9) << actual;
-}
-
-void expectNear(CGRect actual, CGRect expected) {
-    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-9) << actual;
-    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-9) << actual;
-    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-9) << actual;
-    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-9) << actual;
-}
-}  // namespace
+#include "tests/platform/ui/NearGeometry.h"
 
 TEST(CGRect, EdgesAndMiddlesReadNegativeSizesAsTheirStandardForm) {
     struct Case {

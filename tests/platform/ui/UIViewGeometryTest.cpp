@@ -5,24 +5,13 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/platform/ui/NearGeometry.h"
 #include "tests/support/TestEnvironment.h"
 
 using UIViewGeometryTest = DrivloTest;
 
 namespace {
 constexpr double kQuarterTurn = std::numbers::pi / 2;
-
-void expectNear(CGPoint actual, CGPoint expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-9) << actual;
-    EXPECT_NEAR(actual.y, expected.y, 1e-9) << actual;
-}
-
-void expectNear(CGRect actual, CGRect expected) {
-    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-9) << actual;
-    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-9) << actual;
-    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-9) << actual;
-    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-9) << actual;
-}
 }  // namespace
 
 TEST_F(UIViewGeometryTest, FrameIsCentreAndBoundsAndRoundTrips) {

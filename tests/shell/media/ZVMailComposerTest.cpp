@@ -13,6 +13,8 @@
 #include "tests/support/TestEnvironment.h"
 
 namespace {
+using ZVMailComposerTest = DrivloTest;
+
 struct RecordingMailDelegate : ZVMailComposerDelegate {
     std::vector<std::shared_ptr<NSError>> errors;
     void didFinishWithResult(const std::shared_ptr<NSError>& error) override { errors.push_back(error); }
@@ -25,7 +27,7 @@ std::shared_ptr<ZVMailComposer> compose(const std::string& fileType, std::option
                                            std::move(data), fileType);
 }
 
-TEST_F(DrivloTest, TheFileTypeWordChoosesTheAttachmentTypeAndName) {
+TEST_F(ZVMailComposerTest, TheFileTypeWordChoosesTheAttachmentTypeAndName) {
     struct Case {
         std::string word;
         std::string mimeType;
@@ -55,7 +57,7 @@ TEST_F(DrivloTest, TheFileTypeWordChoosesTheAttachmentTypeAndName) {
     }
 }
 
-TEST_F(DrivloTest, AComposerIsFilledOnlyWhenTheDeviceCanSendMail) {
+TEST_F(ZVMailComposerTest, AComposerIsFilledOnlyWhenTheDeviceCanSendMail) {
     auto filled = compose("DLB");
     EXPECT_TRUE(filled->canSendMail_);
     EXPECT_EQ(filled->message().subject, "Drivlo Backup - 15-Mar-2024");
@@ -72,7 +74,7 @@ TEST_F(DrivloTest, AComposerIsFilledOnlyWhenTheDeviceCanSendMail) {
     EXPECT_EQ(empty->mailComposeDelegate(), nullptr);
 }
 
-TEST_F(DrivloTest, TheDelegateHearsNilUnlessSendingFailedAndTheComposerDismissesItself) {
+TEST_F(ZVMailComposerTest, TheDelegateHearsNilUnlessSendingFailedAndTheComposerDismissesItself) {
     auto window = UIWindow::create(UIScreen::mainScreen().bounds());
     auto root = std::make_shared<UIViewController>();
     window->setRootViewController(root);

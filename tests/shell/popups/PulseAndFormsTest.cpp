@@ -10,7 +10,21 @@
 
 namespace {
 
-using PulseAndFormsTest = PopupTest;
+class PulseAndFormsTest : public PopupTest {
+protected:
+    // A popup on the window: a full-size backdrop holding the panel.
+    void SetUp() override {
+        PopupTest::SetUp();
+        popup = std::make_shared<UIView>(window_->bounds());
+        backdrop = std::make_shared<UIView>(popup->bounds());
+        panel = std::make_shared<UIView>(CGRectMake(45, 300, 300, 200));
+        backdrop->addSubview(panel);
+        popup->addSubview(backdrop);
+        window_->addSubview(popup);
+    }
+
+    std::shared_ptr<UIView> popup, backdrop, panel;
+};
 
 TEST_F(PulseAndFormsTest, PulseSpringsTwiceAndEndsAtNormalSize) {
     auto button = std::make_shared<UIButton>(CGRectMake(20, 20, 100, 44));
@@ -43,12 +57,6 @@ TEST_F(PulseAndFormsTest, PulseSpringsTwiceAndEndsAtNormalSize) {
 }
 
 TEST_F(PulseAndFormsTest, StandardFormClosesOnTheNextTurn) {
-    auto popup = std::make_shared<UIView>(window_->bounds());
-    auto backdrop = std::make_shared<UIView>(popup->bounds());
-    auto panel = std::make_shared<UIView>(CGRectMake(45, 300, 300, 200));
-    backdrop->addSubview(panel);
-    popup->addSubview(backdrop);
-    window_->addSubview(popup);
 
     PopupAnimator::openStandard(backdrop, panel);
     auto opening = lastAnimation();
@@ -71,12 +79,6 @@ TEST_F(PulseAndFormsTest, StandardFormClosesOnTheNextTurn) {
 }
 
 TEST_F(PulseAndFormsTest, MessageFormFadesInAndOutWithDelay) {
-    auto popup = std::make_shared<UIView>(window_->bounds());
-    auto backdrop = std::make_shared<UIView>(popup->bounds());
-    auto panel = std::make_shared<UIView>(CGRectMake(45, 300, 300, 200));
-    backdrop->addSubview(panel);
-    popup->addSubview(backdrop);
-    window_->addSubview(popup);
 
     PopupAnimator::openMessage(backdrop, panel);
     EXPECT_EQ(panel->layer()->cornerRadius(), 15);
