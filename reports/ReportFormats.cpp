@@ -6,12 +6,7 @@
 
 namespace report_format {
 
-std::string currencySymbol() {
-    auto record = ZVCurrencyList::sharedManager().getCurrencyRecForCode(AppSettingManager::getCurrecy());
-    if (!record) return "";
-    auto symbol = record->find("CurrencySymbol");
-    return symbol == record->end() ? "" : symbol->second;
-}
+std::string currencySymbol() { return ZVCurrencyList::currentCurrencySymbol(); }
 
 std::string amount(const std::string& symbol, double value) { return stringWithFormat("%@ %0.2f", symbol, value); }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/AppSettingManager.h"
+
 namespace {
 std::shared_ptr<const CurrencyRecord> record(const char* name, const char* symbol, const char* code,
                                              const char* localeId) {
@@ -30,4 +32,11 @@ std::shared_ptr<const CurrencyRecord> ZVCurrencyList::getCurrencyRecForCode(cons
     auto found = std::find_if(records_.begin(), records_.end(),
                               [&](const auto& rec) { return rec->at("CurrencyCode") == code; });
     return found == records_.end() ? nullptr : *found;
+}
+
+std::string ZVCurrencyList::currentCurrencySymbol() {
+    auto record = sharedManager().getCurrencyRecForCode(AppSettingManager::getCurrecy());
+    if (!record) return "";
+    auto symbol = record->find("CurrencySymbol");
+    return symbol == record->end() ? "" : symbol->second;
 }

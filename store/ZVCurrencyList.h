@@ -16,6 +16,9 @@ public:
     const std::vector<std::shared_ptr<const CurrencyRecord>>& currencyArr_() const { return records_; }
     // The first record whose "CurrencyCode" equals the code, or nullptr.
     std::shared_ptr<const CurrencyRecord> getCurrencyRecForCode(const std::string& code) const;
+    // The "CurrencySymbol" of the user's currency setting; empty when the
+    // currency has no record or its record no symbol.
+    static std::string currentCurrencySymbol();
 
 private:
     ZVCurrencyList();

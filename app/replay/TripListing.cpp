@@ -20,12 +20,6 @@ std::string placeText(const std::shared_ptr<PlaceData>& place) {
     return text.empty() ? "(no address)" : text;
 }
 
-std::string currencySymbol() {
-    auto record = ZVCurrencyList::sharedManager().getCurrencyRecForCode(AppSettingManager::getCurrecy());
-    if (!record) return "";
-    auto symbol = record->find("CurrencySymbol");
-    return symbol == record->end() ? "" : symbol->second;
-}
 }  // namespace
 
 namespace TripListing {
@@ -42,7 +36,7 @@ std::string describe(const TripDataEx& trip) {
     text += stringWithFormat("  Distance:  %0.1f %s\n", ZVMetricConvertor::getMetersConverted(meters),
                              AppSettingManager::appUnitStringIs().c_str());
     text += "  Type:      " + data->mileageRate_ + (data->tripName_.empty() ? "" : ", purpose " + data->tripName_) + "\n";
-    text += stringWithFormat("  Deduction: %s %0.2f\n", currencySymbol().c_str(), deduction);
+    text += stringWithFormat("  Deduction: %s %0.2f\n", ZVCurrencyList::currentCurrencySymbol().c_str(), deduction);
     return text;
 }
 

@@ -16,7 +16,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UTF16Text.h"
-#include "store/AppSettingManager.h"
 #include "store/ZVCurrencyList.h"
 
 const char* const ZVStringUtils::kEmailPattern = ".+@([A-Za-z0-9-]+\\.)+[A-Za-z]{2}[A-Za-z]*";
@@ -96,12 +95,10 @@ bool ZVStringUtils::isValidPassword(const std::string& password) {
 
 bool ZVStringUtils::keepCurrencySymPrefixed(const std::string& text, NSRange range, const std::string& string) {
     if (!UTF16Text::contains(text, range)) return false;
-    const auto record = ZVCurrencyList::sharedManager().getCurrencyRecForCode(AppSettingManager::getCurrecy());
-    if (!record) return true;
-    const auto symbol = record->find("CurrencySymbol");
-    if (symbol == record->end() || symbol->second.empty()) return true;
-    const std::string edited = UTF16Text::replacing(text, range, string);
-    return edited.starts_with(symbol->second);
+    // A currency without a known symbol has no prefix to keep.
+    const std::string symbol = ZVCurrencyList::currentCurrencySymbol();
+    if (symbol.empty()) return true;
+    return UTF16Text::replacing(text, range, string).starts_with(symbol);
 }
 
 double ZVStringUtils::getNumberFromString(const std::string& text) {

@@ -214,11 +214,7 @@ void TripController::completeNotification(const std::shared_ptr<TripDataEx>& tri
     double deduction =
         MileageRateProcess::calculateDeductionFrom(ZVMetricConvertor::getMiles(meters), data.mileageRate_, data.startDate_);
     // A currency without a record shows no symbol rather than a placeholder.
-    std::string symbol;
-    if (auto currency = ZVCurrencyList::sharedManager().getCurrencyRecForCode(AppSettingManager::getCurrecy())) {
-        auto entry = currency->find("CurrencySymbol");
-        if (entry != currency->end()) symbol = entry->second;
-    }
+    const std::string symbol = ZVCurrencyList::currentCurrencySymbol();
     AppNotificationSettings::instance().scheduleLocalNotification(
         stringWithFormat("%0.1f %@ trip completed. Estimated deduction %@ %0.1f. Tap to open.", distance,
                          AppSettingManager::appUnitStringIs(), symbol, deduction));
