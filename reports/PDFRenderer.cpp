@@ -21,7 +21,7 @@ std::optional<std::string> PDFRenderer::draw(const std::shared_ptr<DataLayoutOrd
     dlo_ = dlo;
     tableWidth_ = tableWidth;
     std::string error;
-    document_ = PDFReportFile::create(CGSize{kPageWidth, kPageHeight}, error);
+    document_ = PDFDocument::create(filename, CGSize{kPageWidth, kPageHeight}, error);
     if (!document_) return error;
     newPage();
     PDFHeaderFooter().drawHeader(*context_, UIImage::imageNamed("AppIcon"), "Mileage and Expense Log");
@@ -29,7 +29,7 @@ std::optional<std::string> PDFRenderer::draw(const std::shared_ptr<DataLayoutOrd
     walk();
     PDFHeaderFooter().drawFooter(*context_, kPageHeight);
     context_ = nullptr;
-    auto writeError = document_->writeToFile(filename);
+    auto writeError = document_->close();
     document_.reset();
     return writeError;
 }

@@ -7,7 +7,7 @@
 #include "platform/graphics/CGContext.h"
 #include "reports/Cursor.h"
 #include "reports/DataLayoutOrder.h"
-#include "reports/PDFReportFile.h"
+#include "platform/graphics/PDFDocument.h"
 
 // Writes a report's PDF: the page header on the first page, the header block
 // in two columns, the mileage table, the expense table on a page of its own,
@@ -36,6 +36,6 @@ private:
     void newPage();
     std::int32_t leftEdge() const;
 
-    std::unique_ptr<PDFReportFile> document_;
+    std::unique_ptr<PDFDocument> document_;
     CGContext* context_ = nullptr;
 };

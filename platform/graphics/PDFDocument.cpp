@@ -8,6 +8,18 @@
 
 #include "platform/graphics/CGContext.h"
 
+namespace {
+cairo_status_t append(void* closure, const unsigned char* data, unsigned int length) {
+    auto* bytes = static_cast<Bytes*>(closure);
+    bytes->insert(bytes->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::string cannotWrite(const std::string& path, const std::string& reason) {
+    return "Cannot write the PDF file " + path + ": " + reason;
+}
+}  // namespace
+
 std::unique_ptr<PDFDocument> PDFDocument::create(const std::string& path, CGSize pageSize, std::string& error) {
     // PDF pages range from 3 to 14400 points a side.
     auto sideOk = [](CGFloat side) { return std::isfinite(side) && side >= 3 && side <= 14400; };
@@ -19,18 +31,25 @@ std::unique_ptr<PDFDocument> PDFDocument::create(const std::string& path, CGSize
         error = "No path for the PDF file";
         return nullptr;
     }
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), pageSize.width, pageSize.height);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec)) {
+        error = cannotWrite(path, "its folder does not exist");
+        return nullptr;
+    }
+    auto bytes = std::make_unique<Bytes>();
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(append, bytes.get(), pageSize.width, pageSize.height);
     cairo_status_t status = cairo_surface_status(surface);
     if (status != CAIRO_STATUS_SUCCESS) {
-        error = "Cannot write the PDF file " + path + ": " + cairo_status_to_string(status);
+        error = cannotWrite(path, cairo_status_to_string(status));
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    return std::make_unique<PDFDocument>(Token{}, path, pageSize, surface);
+    return std::make_unique<PDFDocument>(Token{}, path, pageSize, surface, std::move(bytes));
 }
 
-PDFDocument::PDFDocument(Token, std::string path, CGSize pageSize, cairo_surface_t* surface)
-    : path_(std::move(path)), pageSize_(pageSize), surface_(surface) {}
+PDFDocument::PDFDocument(Token, std::string path, CGSize pageSize, cairo_surface_t* surface,
+                         std::unique_ptr<Bytes> bytes)
+    : path_(std::move(path)), pageSize_(pageSize), surface_(surface), bytes_(std::move(bytes)) {}
 
 PDFDocument::~PDFDocument() { close(); }
 
@@ -60,10 +79,10 @@ std::optional<std::string> PDFDocument::close() {
     cairo_status_t status = cairo_surface_status(surface_);
     cairo_surface_destroy(surface_);
     surface_ = nullptr;
-    if (status != CAIRO_STATUS_SUCCESS) {
-        closeError_ = "Cannot write the PDF file " + path_ + ": " + cairo_status_to_string(status);
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
+    if (status != CAIRO_STATUS_SUCCESS)
+        closeError_ = cannotWrite(path_, cairo_status_to_string(status));
+    else if (!NSFileManager::createFileAtPath(path_, *bytes_))
+        closeError_ = cannotWrite(path_, "the file could not be written");
+    bytes_.reset();
     return closeError_;
 }

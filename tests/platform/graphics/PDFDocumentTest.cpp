@@ -76,3 +76,17 @@ TEST_F(PDFDocumentTest, UnwritablePathOrSizeGivesAnError) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(home() / "a.pdf"));
 }
+
+// The document reaches the disk in one step, so a write that fails leaves
+// whatever was at the path untouched and is reported.
+TEST_F(PDFDocumentTest, AFailedWriteIsReportedAndLeavesThePathAsItWas) {
+    auto path = home() / "Taken.pdf";
+    std::filesystem::create_directory(path);
+    std::filesystem::create_directory(path / "inside");
+    std::string error;
+    auto doc = PDFDocument::create(path.string(), {612, 792}, error);
+    ASSERT_NE(doc, nullptr) << error;
+    doc->beginPage().fillRect(CGRectMake(10, 10, 50, 50));
+    EXPECT_NE(doc->close(), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
+}
