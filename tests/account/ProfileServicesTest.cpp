@@ -16,8 +16,6 @@ class ProfileServicesTest : public DrivloTest {
 protected:
     void SetUp() override {
         DrivloTest::SetUp();
-        FIRAuth::resetAuth();
-        FIRDatabase::resetDatabase();
         UserProfileData::resetInstance();
     }
     void signIn() {

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/cloud/FIRAnalytics.h"
+#include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/FIRDatabase.h"
 #include "platform/foundation/DeviceInfoProvider.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -17,6 +20,15 @@
 #include "platform/media/AVAudioPlayer.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/UIApplication.h"
+
+namespace {
+// Nobody signed in, an empty database, no events logged.
+void resetCloud() {
+    FIRAuth::resetAuth();
+    FIRDatabase::resetDatabase();
+    FIRAnalytics::resetForTesting();
+}
+}  // namespace
 
 void DrivloTest::SetUp() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "drivlo-test-XXXXXX").string();
@@ -37,6 +49,7 @@ void DrivloTest::SetUp() {
     MKDirections::resetProvider();
     installTextMeasurer();
     AVAudioPlayer::resetPlaybackLog();
+    resetCloud();
     // Dates are shown in New York, not UTC, so a case that mixes up local and
     // GMT fails here whatever the machine's own zone and language are.
     NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("America/New_York"));
@@ -46,6 +59,7 @@ void DrivloTest::SetUp() {
 
 void DrivloTest::TearDown() {
     RunLoop::resetMain();
+    resetCloud();
     Clock::setCurrent(nullptr);
     // Pending settings are written now, into this case's container, not after it is gone.
     NSUserDefaults::resetStandardUserDefaults();

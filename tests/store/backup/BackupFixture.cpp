@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "account/profile/UserProfileData.h"
-#include "platform/cloud/FIRAuth.h"
-#include "platform/cloud/FIRDatabase.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSUUID.h"
 #include "platform/foundation/RunLoop.h"
@@ -20,15 +18,11 @@ namespace fs = std::filesystem;
 
 void BackupTest::SetUp() {
     StoreTest::SetUp();
-    FIRAuth::resetAuth();
-    FIRDatabase::resetDatabase();
     UserProfileData::resetInstance();
 }
 
 void BackupTest::TearDown() {
     dismissAlerts();  // an alert keeps its own window until it is closed
-    FIRAuth::resetAuth();
-    FIRDatabase::resetDatabase();
     UserProfileData::resetInstance();
     StoreTest::TearDown();
 }

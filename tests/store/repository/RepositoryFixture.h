@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "account/profile/UserProfileData.h"
-#include "platform/cloud/FIRAuth.h"
-#include "platform/cloud/FIRDatabase.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/SystemLog.h"
 #include "store/Records.h"
@@ -25,15 +23,11 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         SystemLog::setEchoToStderr(false);
-        FIRAuth::resetAuth();
-        FIRDatabase::resetDatabase();
         UserProfileData::resetInstance();
         repo_ = std::make_shared<TripDataDBInterface>();
     }
     void TearDown() override {
         repo_.reset();
-        FIRAuth::resetAuth();
-        FIRDatabase::resetDatabase();
         UserProfileData::resetInstance();
         SystemLog::setEchoToStderr(true);
         StoreTest::TearDown();

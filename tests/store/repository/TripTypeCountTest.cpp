@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/FIRDatabase.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/store/repository/RepositoryFixture.h"
 

@@ -8,8 +8,6 @@
 
 #include "account/profile/UserProfileData.h"
 #include "platform/cloud/FIRAnalytics.h"
-#include "platform/cloud/FIRAuth.h"
-#include "platform/cloud/FIRDatabase.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/location/Arc4Random.h"
@@ -100,9 +98,6 @@ protected:
         LocationService::shared().reset();
         UIBackgroundTasks::shared().reset();
         Arc4Random::reset();
-        FIRAnalytics::resetForTesting();
-        FIRAuth::resetAuth();
-        FIRDatabase::resetDatabase();
         UserProfileData::resetInstance();
         TrackingParameters::resetInstance();
         LocationTracker::resetShared();

@@ -1,3 +1,5 @@
+#include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/FIRDatabase.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/ui/UIApplication.h"
 #include "store/AppSettingManager.h"

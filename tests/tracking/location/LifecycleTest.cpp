@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/DeviceInfoProvider.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/UIAlertController.h"

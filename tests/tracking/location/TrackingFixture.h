@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/location/Arc4Random.h"
@@ -32,7 +31,6 @@ protected:
         LocationService::shared().reset();
         UIBackgroundTasks::shared().reset();
         Arc4Random::reset();
-        FIRAnalytics::resetForTesting();
         TrackingParameters::resetInstance();
         LocationTracker::resetShared();
         BackgroundTaskManager::resetShared();

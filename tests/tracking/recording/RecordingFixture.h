@@ -4,8 +4,6 @@
 #include <vector>
 
 #include "account/profile/UserProfileData.h"
-#include "platform/cloud/FIRAuth.h"
-#include "platform/cloud/FIRDatabase.h"
 #include "platform/data/NSFetchRequest.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -53,8 +51,6 @@ protected:
         StoreTest::TearDown();
     }
     static void resetShared() {
-        FIRAuth::resetAuth();
-        FIRDatabase::resetDatabase();
         UserProfileData::resetInstance();
         TrackingParameters::resetInstance();
         TripUpdater::resetShared();
