@@ -11,6 +11,7 @@
 #include "platform/graphics/UIGraphicsImageRenderer.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
@@ -148,13 +149,37 @@ std::shared_ptr<UIImage> ViewRenderer::renderViewToImage(const std::shared_ptr<U
         [&](CGContext& context) { drawPlacedLayer(context, layer, true); });
 }
 
+namespace {
+std::optional<std::string> writePNG(const std::shared_ptr<UIImage>& image, const std::string& path) {
+    auto png = UIImagePNGRepresentation(image);
+    if (!png) return "The picture could not be encoded as PNG";
+    if (!NSFileManager::createFileAtPath(path, *png)) return "Cannot write " + path;
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> ViewRenderer::renderScreenToPNG(const std::string& path) {
+    const UIScreen& screen = UIScreen::mainScreen();
+    auto windows = UIApplication::sharedApplication().windowsFrontToBack();
+    std::reverse(windows.begin(), windows.end());
+    for (const auto& window : windows) {
+        if (window) window->layoutIfNeeded();
+    }
+    auto image = UIGraphicsImageRenderer(screen.bounds().size, screen.scale()).imageWithActions([&](CGContext& context) {
+        for (const auto& window : windows) {
+            if (!window || window->isHidden()) continue;
+            // A window's frame is in screen coordinates; its position is its centre there.
+            drawPlacedLayer(context, *window->layer(), false);
+        }
+    });
+    if (!image) return "The screen has no area to draw";
+    return writePNG(image, path);
+}
+
 std::optional<std::string> ViewRenderer::renderWindowToPNG(const std::shared_ptr<UIWindow>& window,
                                                          const std::string& path) {
     if (!window) return "No window to draw";
     auto image = renderViewToImage(window, UIScreen::mainScreen().scale());
     if (!image) return "The window has no area to draw";
-    auto png = UIImagePNGRepresentation(image);
-    if (!png) return "The window's picture could not be encoded as PNG";
-    if (!NSFileManager::createFileAtPath(path, *png)) return "Cannot write " + path;
-    return std::nullopt;
+    return writePNG(image, path);
 }

@@ -24,4 +24,9 @@ public:
     // reason when it could not be drawn or written.
     static std::optional<std::string> renderWindowToPNG(const std::shared_ptr<UIWindow>& window,
                                                        const std::string& path);
+
+    // The whole screen as a person sees it: every visible window of the
+    // application, back to front, each at its place; written as a PNG file.
+    // The reason when it could not be drawn or written.
+    static std::optional<std::string> renderScreenToPNG(const std::string& path);
 };

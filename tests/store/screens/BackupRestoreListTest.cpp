@@ -30,13 +30,14 @@ TEST_F(BackupRestoreListTest, TheUndoRowIsListedOnlyWhileARestoreCanBeUndone) {
     auto email = std::dynamic_pointer_cast<EmailBackupViewCtrl>(top());
     ASSERT_NE(email, nullptr);
     EXPECT_EQ(email->title(), "Email Backup");
-    store_->restoreOverOtherTrips();
+    restoreOverOtherTrips();
     tapBack(email);
     ASSERT_EQ(top(), list_);
     EXPECT_EQ(table->numberOfSections(), 2);
     EXPECT_EQ(list_->titleForHeaderInSection(table, 1), "UNDO RESTORE");
     EXPECT_EQ(rowText(table, 1), "Undo Last Restore");
     EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt) << "the tapped row was deselected";
+    screen::render("with-undo");
 
     ASSERT_TRUE(UITouchDriver::tapRow(table, NSIndexPath::indexPathForRow(0, 1)));
     settle();
@@ -45,7 +46,7 @@ TEST_F(BackupRestoreListTest, TheUndoRowIsListedOnlyWhileARestoreCanBeUndone) {
     EXPECT_EQ(undo->title(), "Undo Last Restore");
 
     // The restore's original store goes away behind the list's back: the row goes on the next showing.
-    std::filesystem::remove(ScreenStore::live("Dorod.sqlite.org"));
+    std::filesystem::remove(live("Dorod.sqlite.org"));
     tapBack(undo);
     EXPECT_EQ(table->numberOfSections(), 1);
 }

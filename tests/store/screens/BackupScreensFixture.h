@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/UIWindow.h"
 #include "store/backup/RootViewRefreshing.h"
 #include "store/screens/BackupRestoreViewCtrl.h"
-#include "tests/store/screens/ScreenStore.h"
+#include "tests/store/backup/BackupFixture.h"
+#include "tests/support/ScreenKit.h"
 
 // The application's root as the screens see it: the settings stack, which
 // also hears the refresh a restore or an undo asks for.
@@ -22,36 +21,32 @@ public:
 };
 
 // The settings stack in the application's window, over a store with trips.
-class BackupScreensTest : public ::testing::Test {
+class BackupScreensTest : public ScreenTestOn<BackupTest> {
 protected:
-    void SetUp() override;
+    std::shared_ptr<UINavigationController> makeNavigation() override;
     void TearDown() override;
 
     // Pushes the list as the settings screen does and lets the push finish.
     void openList();
-    // Runs the main loop long enough for pushes, pops and popups to finish.
-    static void settle();
+    // Trips "Backup1", "Backup2" in an archive restored over the trip "Before1":
+    // afterwards the restore can be undone.
+    void restoreOverOtherTrips();
+    static void settle() { screen::settle(); }
 
-    std::shared_ptr<UIViewController> top() const { return root_->topViewController(); }
-    // The first button titled `title` under `view`.
-    static std::shared_ptr<UIButton> findButton(const std::shared_ptr<UIView>& view, const std::string& title);
+    static std::shared_ptr<UIButton> findButton(const std::shared_ptr<UIView>& view, const std::string& title) {
+        return screen::button(view, title);
+    }
     // The popups of class T lying in the window.
     template <class T>
     std::vector<std::shared_ptr<T>> popups() const {
         std::vector<std::shared_ptr<T>> found;
-        for (const auto& view : window_->subviews())
+        for (const auto& view : window()->subviews())
             if (auto popup = std::dynamic_pointer_cast<T>(view)) found.push_back(popup);
         return found;
     }
     // Taps the screen's "Back" bar button.
     static void tapBack(const std::shared_ptr<UIViewController>& screen);
 
-    struct WindowDelegate : UIApplicationDelegate {
-        std::shared_ptr<UIWindow> window_;
-        std::shared_ptr<UIWindow> window() const override { return window_; }
-    };
-    std::unique_ptr<ScreenStore> store_;
-    std::shared_ptr<UIWindow> window_;
     std::shared_ptr<RecordingRoot> root_;
     std::shared_ptr<BackupRestoreViewCtrl> list_;
 };

@@ -16,7 +16,7 @@ class EmailBackupViewCtrlTest : public BackupScreensTest {
 protected:
     void SetUp() override {
         BackupScreensTest::SetUp();
-        store_->addTrips("Trip", 2);
+        addTrips("Trip", 2);
         screen_ = std::make_shared<EmailBackupViewCtrl>();
         root_->pushViewController(screen_, false);
         settle();
@@ -64,31 +64,31 @@ TEST_F(EmailBackupViewCtrlTest, TheBackupButtonMailsTheArchiveOrSaysWhyNot) {
          {"Please configure your mail account"}, true},
         {"no store to back up",
          [this] {
-             store_->closeStore();
-             fs::remove(ScreenStore::live("Dorod.sqlite"));
+             delegate().closeStore();
+             fs::remove(live("Dorod.sqlite"));
          },
          false, {"Unable to take a backup due to an error 1001. Please try again!"}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MFMailComposeViewController::setCanSendMail(true);
-        fs::remove(ScreenStore::archivePath());
+        fs::remove(archivePath());
         c.arrange();
 
         tapBackup();
         EXPECT_EQ(MailComposeDriver::presentedComposer() != nullptr, c.mailShown);
-        auto shown = ScreenStore::alertMessages();
+        auto shown = alertMessages();
         if (auto alert = std::dynamic_pointer_cast<UIAlertController>(screen_->presentedViewController()))
             shown.push_back(alert->message());
         EXPECT_EQ(shown, c.alerts);
-        EXPECT_EQ(fs::exists(ScreenStore::archivePath()), c.archiveMade);
+        EXPECT_EQ(fs::exists(archivePath()), c.archiveMade);
 
         if (auto composer = MailComposeDriver::presentedComposer())
             MailComposeDriver::finish(composer, MFMailComposeResultCancelled);
-        ScreenStore::dismissAlerts();
+        dismissAlerts();
         if (auto alert = screen_->presentedViewController()) alert->dismissViewControllerAnimated(false, nullptr);
         settle();
-        store_->reopenStore();
+        ASSERT_TRUE(delegate().reopenStore());
     }
 }
 

@@ -21,7 +21,7 @@ class UndoRestoreViewCtrlTest : public BackupScreensTest {
 protected:
     void SetUp() override {
         BackupScreensTest::SetUp();
-        store_->restoreOverOtherTrips();
+        restoreOverOtherTrips();
         openList();
         ASSERT_TRUE(UITouchDriver::tapRow(list_->tableView, NSIndexPath::indexPathForRow(0, 1)));
         settle();
@@ -56,8 +56,8 @@ protected:
 
 TEST_F(UndoRestoreViewCtrlTest, AnsweringNoChangesNothing) {
     undoAnswering("No");
-    EXPECT_EQ(store_->tripNames(), (std::vector<std::string>{"Backup1", "Backup2"}));
-    EXPECT_TRUE(fs::exists(ScreenStore::live("Dorod.sqlite.org")));
+    EXPECT_EQ(tripNames(), (std::vector<std::string>{"Backup1", "Backup2"}));
+    EXPECT_TRUE(fs::exists(live("Dorod.sqlite.org")));
     EXPECT_EQ(top(), screen_);
     EXPECT_TRUE(root_->refreshes.empty());
     EXPECT_TRUE(popups<ZVAlertView>().empty());
@@ -65,8 +65,8 @@ TEST_F(UndoRestoreViewCtrlTest, AnsweringNoChangesNothing) {
 
 TEST_F(UndoRestoreViewCtrlTest, AnsweringYesPutsTheEarlierTripsBackAndReturnsToTheSettings) {
     undoAnswering("Yes");
-    EXPECT_EQ(store_->tripNames(), (std::vector<std::string>{"Before1"}));
-    EXPECT_FALSE(fs::exists(ScreenStore::live("Dorod.sqlite.org")));
+    EXPECT_EQ(tripNames(), (std::vector<std::string>{"Before1"}));
+    EXPECT_FALSE(fs::exists(live("Dorod.sqlite.org")));
     EXPECT_EQ(root_->viewControllers().size(), 1u);
     EXPECT_EQ(root_->refreshes, (std::vector<std::string>{"kUndoRestoreType"}));
     EXPECT_TRUE(popups<ZVAlertView>().empty());
@@ -74,7 +74,7 @@ TEST_F(UndoRestoreViewCtrlTest, AnsweringYesPutsTheEarlierTripsBackAndReturnsToT
 
 TEST_F(UndoRestoreViewCtrlTest, AnUndoWhoseOriginalsVanishedFailsOnThisScreen) {
     for (const char* name : {"Dorod.sqlite.org", "Dorod.sqlite-wal.org", "Dorod.sqlite-shm.org"})
-        fs::remove(ScreenStore::live(name));
+        fs::remove(live(name));
     undoAnswering("Yes");
 
     auto failures = popups<ZVAlertView>();
@@ -87,7 +87,7 @@ TEST_F(UndoRestoreViewCtrlTest, AnUndoWhoseOriginalsVanishedFailsOnThisScreen) {
 
     EXPECT_EQ(top(), screen_);
     EXPECT_TRUE(root_->refreshes.empty());
-    EXPECT_EQ(store_->tripNames(), (std::vector<std::string>{"Backup1", "Backup2"}));
+    EXPECT_EQ(tripNames(), (std::vector<std::string>{"Backup1", "Backup2"}));
 
     ASSERT_NE(UITouchDriver::tapView(failures[0]->singleButton()), nullptr);
     settle();

@@ -1,0 +1,83 @@
+#include "tests/support/ScreenKit.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/ViewRenderer.h"
+#include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITextInputDriver.h"
+#include "platform/ui/UITouchDriver.h"
+
+namespace screen {
+
+namespace {
+struct WindowDelegate : UIApplicationDelegate {
+    std::shared_ptr<UIWindow> window_;
+    std::shared_ptr<UIWindow> window() const override { return window_; }
+};
+}  // namespace
+
+std::shared_ptr<UIWindow> showWindow(const std::shared_ptr<UIViewController>& root) {
+    auto window = UIWindow::create(UIScreen::mainScreen().bounds());
+    auto delegate = std::make_shared<WindowDelegate>();
+    delegate->window_ = window;
+    UIApplication::sharedApplication().setDelegate(delegate);
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    return window;
+}
+
+void closeWindow() { UIApplication::sharedApplication().setDelegate(nullptr); }
+
+void settle(double seconds) { RunLoop::main().advance(seconds); }
+
+void tap(const std::shared_ptr<UIView>& view) {
+    ASSERT_NE(view, nullptr) << "nothing to tap";
+    ASSERT_NE(UITouchDriver::tapView(view), nullptr) << "the view to tap is in no window";
+    settle();
+}
+
+std::size_t type(const std::shared_ptr<UITextField>& field, const std::string& text) {
+    return UITextInputDriver::typeText(field, text);
+}
+
+std::size_t type(const std::shared_ptr<UITextView>& view, const std::string& text) {
+    return UITextInputDriver::typeText(view, text);
+}
+
+std::filesystem::path render(const std::string& name) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string file = std::string(info->test_suite_name()) + "." + info->name();
+    if (!name.empty()) file += "-" + name;
+    for (char& c : file)
+        if (c == '/') c = '_';  // parameterised suites and cases carry slashes
+    const std::filesystem::path dir = DRIVLO_SCREENS_DIR;
+    std::filesystem::create_directories(dir);
+    const auto path = dir / (file + ".png");
+    auto error = ViewRenderer::renderScreenToPNG(path.string());
+    EXPECT_EQ(error, std::nullopt) << path;
+    return path;
+}
+
+std::shared_ptr<UIButton> button(const std::shared_ptr<UIView>& root, const std::string& title) {
+    return find<UIButton>(root, [&](const UIButton& b) { return b.titleForState(UIControlStateNormal) == title; });
+}
+
+std::shared_ptr<UILabel> label(const std::shared_ptr<UIView>& root, const std::string& text) {
+    return find<UILabel>(root, [&](const UILabel& l) { return l.text() == text; });
+}
+
+namespace {
+void visibleTexts(const std::shared_ptr<UIView>& view, std::vector<std::string>& out) {
+    if (!view || view->isHidden()) return;
+    if (auto l = std::dynamic_pointer_cast<UILabel>(view); l && !l->text().empty()) out.push_back(l->text());
+    for (const auto& child : view->subviews()) visibleTexts(child, out);
+}
+}  // namespace
+
+std::vector<std::string> texts(const std::shared_ptr<UIView>& root) {
+    std::vector<std::string> out;
+    visibleTexts(root, out);
+    return out;
+}
+
+}  // namespace screen
