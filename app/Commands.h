@@ -22,6 +22,11 @@ int backup();
 // Opens a file with the application, as the user opening an attachment would,
 // and answers the restore question with `answerYes`.
 int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes);
+// Shows the application in a window until it is closed, on the real clock,
+// with automatic detection on; the location comes from `source` (replayed at
+// real pace from now) or from gpsd at `gpsd` ("HOST:PORT"), else none. Says so
+// on stderr and fails when there is no display or the address is malformed.
+int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd);
 }  // namespace Commands
 
 // Lets the application run for a while on the virtual clock and prints what

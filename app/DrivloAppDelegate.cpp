@@ -12,6 +12,7 @@
 #include "store/AppSettingManager.h"
 #include "store/backup/RestoreController.h"
 #include "store/logging/FileLogger.h"
+#include "trips/places/StoredPlacesSearch.h"
 
 namespace {
 // Every getter writes its default back on a missing key, so a first run leaves
@@ -55,6 +56,7 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
     AppCentral::instance().setDelegate(store_);
     readEverySetting();
     store_->saveContext();
+    installPlaceSearch();
 
     root_ = std::make_shared<AppRootController>();
     if (window_) {
@@ -82,11 +84,13 @@ void DrivloAppDelegate::processURL(const std::string& url) {
     alert->showTitleImage(true);
     std::weak_ptr<ZVCustomAlertView> weakAlert = alert;
     std::weak_ptr<AppRootController> weakRoot = root_;
-    alert->setActionHandler([weakAlert, weakRoot, url](long action) {
+    std::weak_ptr<DrivloAppDelegate> weakSelf = weak_from_this();
+    alert->setActionHandler([weakAlert, weakRoot, weakSelf, url](long action) {
         if (action == ZVCustomAlertView::kDefaultButton) {
             RestoreController restoreCtrl;
             restoreCtrl.rootViewCtrl_ = weakRoot.lock();
-            restoreCtrl.restore(url);
+            const auto result = restoreCtrl.restore(url);
+            if (auto self = weakSelf.lock()) self->lastRestoreSucceeded_ = result->code_ == RestoreErrorCode::AOk;
         }
         if (auto shown = weakAlert.lock()) shown->closeAlertView();
     });

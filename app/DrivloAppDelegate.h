@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/UIApplicationDelegate.h"
@@ -10,7 +11,7 @@ class AppDelegateStore;
 // The application's delegate as far as the main job needs it: at launch it
 // opens the store, writes every setting's default and shows the root screen;
 // an opened backup archive leads to the restore prompt.
-class DrivloAppDelegate : public UIApplicationDelegate {
+class DrivloAppDelegate : public UIApplicationDelegate, public std::enable_shared_from_this<DrivloAppDelegate> {
 public:
     bool didFinishLaunchingWithOptions(UIApplication& application, const UserInfo& launchOptions) override;
     bool openURL(UIApplication& application, const std::string& url, const UserInfo& options) override;
@@ -19,6 +20,9 @@ public:
 
     const std::shared_ptr<AppDelegateStore>& store() const { return store_; }
     const std::shared_ptr<AppRootController>& rootController() const { return root_; }
+    // Whether the last restore the user said yes to went through; nothing
+    // before the first.
+    std::optional<bool> lastRestoreSucceeded() const { return lastRestoreSucceeded_; }
 
 private:
     // Shows the restore prompt for a backup archive ("*.dlb"); leaves every other URL alone.
@@ -27,4 +31,5 @@ private:
     std::shared_ptr<UIWindow> window_;
     std::shared_ptr<AppDelegateStore> store_;
     std::shared_ptr<AppRootController> root_;
+    std::optional<bool> lastRestoreSucceeded_;
 };

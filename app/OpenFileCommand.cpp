@@ -4,8 +4,12 @@
 
 #include "app/Commands.h"
 #include "app/DrivloAppDelegate.h"
+#include "app/replay/TerminalText.h"
 #include "app/replay/TripListing.h"
 #include "platform/ui/ApplicationDriver.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/popups/ZVCustomAlertView.h"
 #include "store/repository/TripDataDBInterface.h"
@@ -18,6 +22,19 @@ std::shared_ptr<ZVCustomAlertView> findPrompt(const std::shared_ptr<UIView>& vie
         if (auto prompt = findPrompt(subview)) return prompt;
     return nullptr;
 }
+// The user reads what the restore reports and taps the alert's button, which
+// closes it (an alert left open keeps its window, and the window the alert).
+void acknowledgeAlerts() {
+    for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
+        auto root = window->rootViewController();
+        auto alert = root ? std::dynamic_pointer_cast<UIAlertController>(root->presentedViewController()) : nullptr;
+        if (!alert || alert->actions().empty()) continue;
+        const auto title = alert->actions().front()->title();
+        std::printf("Answer: %s\n", title.c_str());
+        UITouchDriver::tapAlertAction(alert, title);
+        settle(1);
+    }
+}
 }  // namespace
 
 namespace Commands {
@@ -25,7 +42,7 @@ int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(path, error);
     if (error || !std::filesystem::is_regular_file(absolute)) {
-        std::fprintf(stderr, "No such file: %s\n", path.c_str());
+        std::fprintf(stderr, "No such file: %s\n", TerminalText::escaped(path).c_str());
         return 2;
     }
     ApplicationDriver::openURL(absolute.string());
@@ -41,9 +58,14 @@ int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes) {
     else
         prompt->cancelButtonTapped(nullptr);
     settle(2);
+    acknowledgeAlerts();
     const auto trips = std::make_shared<TripDataDBInterface>()->getAll();
     std::printf("\nThe store holds %zu trip%s:\n", trips.size(), trips.size() == 1 ? "" : "s");
     TripListing::print(trips, stdout);
+    if (answerYes && app.lastRestoreSucceeded() != true) {
+        std::fprintf(stderr, "The backup was not restored.\n");
+        return 1;
+    }
     return 0;
 }
 }  // namespace Commands

@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "app/replay/ReplaySession.h"
 #include "app/replay/SampleDrive.h"
+#include "app/replay/TerminalText.h"
 #include "app/replay/TripListing.h"
 #include "platform/location/GpxTrackSource.h"
 #include "platform/location/SyntheticFixSource.h"
@@ -13,8 +14,9 @@
 #include "store/ZVDateTimeUtils.h"
 
 namespace {
-// Writes the report of the replayed days in one format and says where it is.
-void writeReport(const std::string& fileType, NSDate from, NSDate to) {
+// Writes the report of the replayed days in one format and says where it is;
+// false when it could not be written.
+bool writeReport(const std::string& fileType, NSDate from, NSDate to) {
     auto query = std::make_shared<ReportQuery>();
     query->fromDate_ = from;
     query->toDate_ = to;
@@ -23,11 +25,13 @@ void writeReport(const std::string& fileType, NSDate from, NSDate to) {
     query->reportOptionsArr_ = ReportQuery::defaultOptions();
     ExportReportGenerator generator;
     if (auto failure = generator.generateReport(query)) {
-        std::printf("The %s report could not be written: %s\n", fileType.c_str(), failure->c_str());
-        return;
+        std::fprintf(stderr, "The %s report could not be written: %s\n", fileType.c_str(),
+                     TerminalText::escaped(*failure).c_str());
+        return false;
     }
     const std::string path = fileType == "PDF" ? AppConstants::getPDFFileName() : AppConstants::getCSVFileName();
     std::printf("%s report: %s\n", fileType.c_str(), path.c_str());
+    return true;
 }
 }  // namespace
 
@@ -40,13 +44,15 @@ std::shared_ptr<LocationSource> replaySource(const std::optional<std::string>& g
     }
     try {
         auto source = GpxTrackSource::fromFile(*gpxFile);
+        for (const auto& skipped : source->skippedPoints())
+            std::fprintf(stderr, "%s\n", TerminalText::escaped(skipped).c_str());
         if (source->empty()) {
-            std::fprintf(stderr, "%s holds no timed track points.\n", gpxFile->c_str());
+            std::fprintf(stderr, "%s holds no timed track points.\n", TerminalText::escaped(*gpxFile).c_str());
             return nullptr;
         }
         return source;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "%s\n", TerminalText::escaped(error.what()).c_str());
         return nullptr;
     }
 }
@@ -71,8 +77,8 @@ int replay(const std::shared_ptr<LocationSource>& source, bool realTime) {
         if (trip->tData_->startDate_) from = std::min(from, *trip->tData_->startDate_);
         if (trip->tData_->endDate_) to = std::max(to, *trip->tData_->endDate_);
     }
-    writeReport("PDF", from, to);
-    writeReport("CSV", from, to);
-    return 0;
+    const bool pdf = writeReport("PDF", from, to);
+    const bool csv = writeReport("CSV", from, to);
+    return pdf && csv ? 0 : 1;
 }
 }  // namespace Commands

@@ -1,7 +1,8 @@
 // The application's main job. Without arguments it replays a sample morning
 // drive on a virtual clock (minutes of driving take seconds), prints the notices
 // and the trips the application recorded, and writes the PDF and CSV reports of
-// that day. Other commands replay a GPX track, mail a backup or open a file.
+// that day. Other commands replay a GPX track, mail a backup, open a file or
+// show the application in a window.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,13 +15,18 @@
 #include "app/Commands.h"
 #include "app/DrivloAppDelegate.h"
 #include "app/ScreenText.h"
+#include "app/replay/TerminalText.h"
 #include "platform/data/NSPersistentContainer.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
+#include "platform/foundation/ContainerLock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/graphics/Bundle.h"
 #include "platform/graphics/TextMeasurer.h"
 #include "platform/location/LocationSource.h"
+#include "platform/maps/CLGeocoder.h"
+#include "platform/maps/OfflineGeocoder.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIApplication.h"
@@ -32,13 +38,18 @@ const char* kUsage =
     "usage: drivlo [--real-time]                 replay the sample drive, list its trips, write its reports\n"
     "       drivlo replay FILE.gpx [--real-time] the same with a recorded GPX track\n"
     "       drivlo backup                        mail a backup of the store (to the outbox)\n"
-    "       drivlo open-file FILE --yes|--no     open a file with the application and answer its question\n";
+    "       drivlo open-file FILE --yes|--no     open a file with the application and answer its question\n"
+    "       drivlo app [--replay FILE.gpx | --gpsd HOST:PORT]\n"
+    "                                            show the application in a window, driven by a GPX track\n"
+    "                                            at real pace or by gpsd\n";
 
 struct Arguments {
     std::string command = "replay";
     std::optional<std::string> file;
     bool realTime = false;
     std::optional<bool> answer;
+    std::optional<std::string> replayFile;
+    std::optional<std::string> gpsd;
 };
 
 std::optional<Arguments> parse(int argc, char** argv) {
@@ -49,6 +60,10 @@ std::optional<Arguments> parse(int argc, char** argv) {
         if (word == "--real-time") arguments.realTime = true;
         else if (word == "--yes") arguments.answer = true;
         else if (word == "--no") arguments.answer = false;
+        else if (word == "--replay" || word == "--gpsd") {
+            if (i + 1 >= argc) return std::nullopt;
+            (word == "--replay" ? arguments.replayFile : arguments.gpsd) = argv[++i];
+        }
         else if (word.rfind("--", 0) == 0) return std::nullopt;
         else words.push_back(word);
     }
@@ -58,8 +73,11 @@ std::optional<Arguments> parse(int argc, char** argv) {
     if (arguments.command == "open-file" && (!arguments.file || !arguments.answer)) return std::nullopt;
     if (arguments.command != "open-file" && arguments.answer) return std::nullopt;
     if (arguments.command != "replay" && arguments.realTime) return std::nullopt;
-    if (arguments.command == "backup" && arguments.file) return std::nullopt;
-    if (arguments.command != "replay" && arguments.command != "backup" && arguments.command != "open-file")
+    if ((arguments.command == "backup" || arguments.command == "app") && arguments.file) return std::nullopt;
+    if (arguments.command != "app" && (arguments.replayFile || arguments.gpsd)) return std::nullopt;
+    if (arguments.replayFile && arguments.gpsd) return std::nullopt;
+    if (arguments.command != "replay" && arguments.command != "backup" && arguments.command != "open-file" &&
+        arguments.command != "app")
         return std::nullopt;
     return arguments;
 }
@@ -69,8 +87,8 @@ void printDeliveredNotices() {
     UNUserNotificationCenter::currentNotificationCenter().addDeliveryObserver(
         [](const std::shared_ptr<UNNotification>& notice) {
             const auto& content = notice->request->content();
-            std::printf("Notice: %s%s%s\n", content.title.c_str(), content.title.empty() ? "" : " - ",
-                        content.body.c_str());
+            std::printf("Notice: %s%s%s\n", TerminalText::escaped(content.title).c_str(),
+                        content.title.empty() ? "" : " - ", TerminalText::escaped(content.body).c_str());
         });
 }
 
@@ -93,7 +111,8 @@ void settle(double seconds) {
     RunLoop::main().advance(seconds);
     const auto now = ScreenText::visibleMessages();
     for (const auto& message : now)
-        if (std::find(shown.begin(), shown.end(), message) == shown.end()) std::printf("On screen: %s\n", message.c_str());
+        if (std::find(shown.begin(), shown.end(), message) == shown.end())
+            std::printf("On screen: %s\n", TerminalText::escaped(message).c_str());
     shown = now;
 }
 
@@ -107,14 +126,30 @@ int main(int argc, char** argv) {
     // it happens (a replay at real pace runs for an hour and more).
     SystemLog::setEchoToStderr(false);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Two runs on one container would each take the other's trips for their own.
+    ContainerLock::Failure failure{};
+    std::string why;
+    const auto lock = ContainerLock::acquire(&failure, &why);
+    if (!lock) {
+        if (failure == ContainerLock::Failure::InUse)
+            std::fprintf(stderr, "The Drivlo container %s is in use by another Drivlo; try again when it has finished.\n",
+                         Container::root().c_str());
+        else
+            std::fprintf(stderr, "Drivlo cannot lock its container: %s\n", why.c_str());
+        return 1;
+    }
     std::shared_ptr<LocationSource> source;
     if (arguments->command == "replay") {
         source = Commands::replaySource(arguments->file);
         if (!source) return 1;
     }
-    // Commands other than a real-time replay run on a virtual clock: animations
+    if (arguments->command == "app" && arguments->replayFile) {
+        source = Commands::replaySource(arguments->replayFile);
+        if (!source) return 1;
+    }
+    // Commands other than a real-time replay and the window run on a virtual clock: animations
     // and delays pass at once, and a replay starts a minute before its first fix.
-    if (!arguments->realTime) {
+    if (!arguments->realTime && arguments->command != "app") {
         const double start = source ? source->startDate()->timeIntervalSince1970() - Commands::kReplayLeadIn
                                     : RealClock().now();
         Clock::setCurrent(std::make_shared<VirtualClock>(start));
@@ -123,6 +158,9 @@ int main(int argc, char** argv) {
     printDeliveredNotices();
     // Labels and buttons size their text as drawn.
     installTextMeasurer();
+    // The artwork is drawn from the icon set; places are named by their town.
+    Bundle::setDrawsMissingImages(true);
+    CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(OfflineGeocoder::defaultPlaceNamesFolder()));
     auto app = std::make_shared<DrivloAppDelegate>();
     UIApplication::sharedApplication().setDelegate(app);
     ApplicationDriver::launch();
@@ -130,6 +168,7 @@ int main(int argc, char** argv) {
 
     int status = 0;
     if (arguments->command == "backup") status = Commands::backup();
+    else if (arguments->command == "app") status = Commands::app(*app, source, arguments->gpsd);
     else if (arguments->command == "open-file") status = Commands::openFile(*app, *arguments->file, *arguments->answer);
     else status = Commands::replay(source, arguments->realTime);
     app->store()->saveContext();

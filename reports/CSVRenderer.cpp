@@ -2,10 +2,20 @@
 
 #include "platform/foundation/NSFileManager.h"
 
+namespace {
+// A spreadsheet skips leading white space before it looks for a formula.
+bool startsLikeAFormula(const std::string& value) {
+    const auto first = value.find_first_not_of(" \t\r\n\v\f");
+    if (first == std::string::npos) return false;
+    const char c = value[first];
+    return c == '=' || c == '+' || c == '-' || c == '@';
+}
+}  // namespace
+
 std::string CSVRenderer::safeValue(const std::string& value) {
     std::string safe;
     safe.reserve(value.size() + 2);
-    if (!value.empty() && (value[0] == '=' || value[0] == '+' || value[0] == '-' || value[0] == '@')) safe += '\'';
+    if (startsLikeAFormula(value)) safe += '\'';
     for (char c : value) {
         if (c == ',' || c == '\n' || c == '\r') safe += ' ';
         else if (c == '"') safe += "\"\"";

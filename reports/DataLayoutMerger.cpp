@@ -22,22 +22,30 @@ void DataLayoutMerger::generateDataFromDate(const std::shared_ptr<ReportQuery>& 
     rpmArray_.clear();
     position_ = 0;
     selectedTableType_ = 0;
-    rpmArray_.push_back(headerBlock(*queryFilter_));
-    rpmArray_.push_back(mileageTable(*queryFilter_, mileageType));
-    rpmArray_.push_back(expenseTable(*queryFilter_, mileageType));
+    // The trips are read once for the whole report; the header totals the
+    // query's own type, which the tables share unless a caller asks otherwise.
+    const ReportQuery& q = *queryFilter_;
+    auto trips = ReportDataCreator().get(q.fromDate_, q.toDate_, mileageType);
+    auto headerTrips = q.mileType_ == mileageType ? trips : ReportDataCreator().get(q.fromDate_, q.toDate_, q.mileType_);
+    rpmArray_.push_back(headerBlock(q, headerTrips));
+    rpmArray_.push_back(mileageTable(q, trips));
+    rpmArray_.push_back(expenseTable(trips));
     auto end = std::make_shared<ReportMatrix>();
     end->reportType_ = ReportMatrix::kEnd;
     rpmArray_.push_back(end);
 }
 
-std::shared_ptr<ReportMatrix> DataLayoutMerger::headerBlock(const ReportQuery& query) {
+std::shared_ptr<ReportMatrix> DataLayoutMerger::headerBlock(const ReportQuery& query, const Trips& trips) {
     LayoutWrapper wrapper;
     ReportRow keys = wrapper.getHeaderLayoutHeading();
     FieldAttributes styles = wrapper.getHeaderFieldAttrArr();
 
     // The totals cover the same trips as the rows and price them the same way.
     YearToDateControl control;
-    auto totals = control.getTotalMiles(ReportDataCreator::getTripList(query.fromDate_, query.toDate_, query.mileType_));
+    std::vector<std::shared_ptr<TripData>> rows;
+    rows.reserve(trips.size());
+    for (const auto& trip : trips) rows.push_back(trip->tData_);
+    auto totals = control.getTotalMiles(rows);
     std::vector<std::string> values = {
         ZVDateTimeUtils::stringFromDate(NSDate::date()),
         query.emp_name_,
@@ -55,12 +63,12 @@ std::shared_ptr<ReportMatrix> DataLayoutMerger::headerBlock(const ReportQuery& q
     return matrix;
 }
 
-std::shared_ptr<ReportMatrix> DataLayoutMerger::mileageTable(const ReportQuery& query, const std::string& mileageType) {
+std::shared_ptr<ReportMatrix> DataLayoutMerger::mileageTable(const ReportQuery& query, const Trips& trips) {
     LayoutWrapper wrapper;
     ReportRows rows{wrapper.getMileageTableLayoutHeading(query.reportOptionsArr_)};
     FieldAttributes styles = wrapper.getMileageFieldAttrArr();
     auto builder = ReportBuilder::forOptions(query.reportOptionsArr_);
-    builder->generateReport(query, styles, mileageType);
+    builder->generateRows(trips, styles);
     rows.insert(rows.end(), builder->mileageReportArr_.begin(), builder->mileageReportArr_.end());
     auto matrix = std::make_shared<ReportMatrix>();
     matrix->reportType_ = ReportMatrix::kTable;
@@ -68,11 +76,11 @@ std::shared_ptr<ReportMatrix> DataLayoutMerger::mileageTable(const ReportQuery& 
     return matrix;
 }
 
-std::shared_ptr<ReportMatrix> DataLayoutMerger::expenseTable(const ReportQuery& query, const std::string& mileageType) {
+std::shared_ptr<ReportMatrix> DataLayoutMerger::expenseTable(const Trips& trips) {
     LayoutWrapper wrapper;
     ReportRows rows{wrapper.getExpenseTableLayoutHeading()};
     FieldAttributes styles = wrapper.getExpenseFieldAttrArr();
-    ReportRows expenses = reportExpenseManager_->getExpenseDataArr(query, styles, mileageType);
+    ReportRows expenses = reportExpenseManager_->getExpenseDataArr(trips, styles);
     rows.insert(rows.end(), expenses.begin(), expenses.end());
     auto matrix = std::make_shared<ReportMatrix>();
     matrix->reportType_ = ReportMatrix::kTable;

@@ -30,9 +30,10 @@ public:
     std::shared_ptr<ReportQuery> queryFilter_;
 
 private:
-    std::shared_ptr<ReportMatrix> headerBlock(const ReportQuery& query);
-    std::shared_ptr<ReportMatrix> mileageTable(const ReportQuery& query, const std::string& mileageType);
-    std::shared_ptr<ReportMatrix> expenseTable(const ReportQuery& query, const std::string& mileageType);
+    using Trips = std::vector<std::shared_ptr<TripDataEx>>;
+    std::shared_ptr<ReportMatrix> headerBlock(const ReportQuery& query, const Trips& trips);
+    std::shared_ptr<ReportMatrix> mileageTable(const ReportQuery& query, const Trips& trips);
+    std::shared_ptr<ReportMatrix> expenseTable(const Trips& trips);
 
     std::size_t position_ = 0;
 };

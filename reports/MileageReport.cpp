@@ -27,7 +27,11 @@ std::string vehicleName(const TripDataEx& trip) { return trip.vehicleData_ ? tri
 
 void MileageReportRows::generateReport(const ReportQuery& query, const FieldAttributes& styles,
                                        const std::string& mileageType) {
-    auto trips = ReportDataCreator().get(query.fromDate_, query.toDate_, mileageType);
+    generateRows(ReportDataCreator().get(query.fromDate_, query.toDate_, mileageType), styles);
+}
+
+void MileageReportRows::generateRows(const std::vector<std::shared_ptr<TripDataEx>>& trips,
+                                     const FieldAttributes& styles) {
     std::string symbol = report_format::currencySymbol();
     ReportRows rows;
     for (const auto& ex : trips) {

@@ -18,6 +18,8 @@ public:
     // Replaces mileageReportArr_ with one row per trip of the query's period and `mileageType`.
     virtual void generateReport(const ReportQuery& query, const FieldAttributes& styles,
                                 const std::string& mileageType) = 0;
+    // The same from trips already read, one row per trip in their order.
+    virtual void generateRows(const std::vector<std::shared_ptr<TripDataEx>>& trips, const FieldAttributes& styles) = 0;
     // `sums`: the distance, then the deduction of one page.
     virtual ReportRow getMileageTotalRow(const std::vector<double>& sums, const FieldAttributes& styles) = 0;
 
@@ -29,6 +31,7 @@ class MileageReportRows : public MileageReport {
 public:
     void generateReport(const ReportQuery& query, const FieldAttributes& styles,
                         const std::string& mileageType) override;
+    void generateRows(const std::vector<std::shared_ptr<TripDataEx>>& trips, const FieldAttributes& styles) override;
     ReportRow getMileageTotalRow(const std::vector<double>& sums, const FieldAttributes& styles) override;
 
 protected:

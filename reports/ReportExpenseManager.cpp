@@ -15,7 +15,11 @@ std::shared_ptr<FieldAttribute> styleAt(const FieldAttributes& styles, std::size
 
 ReportRows ReportExpenseManager::getExpenseDataArr(const ReportQuery& query, const FieldAttributes& styles,
                                                    const std::string& mileageType) {
-    auto trips = ReportDataCreator().get(query.fromDate_, query.toDate_, mileageType);
+    return getExpenseDataArr(ReportDataCreator().get(query.fromDate_, query.toDate_, mileageType), styles);
+}
+
+ReportRows ReportExpenseManager::getExpenseDataArr(const std::vector<std::shared_ptr<TripDataEx>>& trips,
+                                                   const FieldAttributes& styles) {
     std::string symbol = report_format::currencySymbol();
     ReportRows rows;
     for (const auto& ex : trips) {

@@ -1,8 +1,10 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "reports/ReportCells.h"
+#include "store/TripDataEx.h"
 
 struct ReportQuery;
 
@@ -15,6 +17,8 @@ public:
     // trip by trip, each trip's expenses newest first.
     ReportRows getExpenseDataArr(const ReportQuery& query, const FieldAttributes& styles,
                                  const std::string& mileageType);
+    // The same from trips already read.
+    ReportRows getExpenseDataArr(const std::vector<std::shared_ptr<TripDataEx>>& trips, const FieldAttributes& styles);
     // `sums`: the amount total of one page. The "Total: " cell is right aligned
     // through its own style, so give this row styles of its own.
     ReportRow getExpenseTotalRow(const std::vector<double>& sums, const FieldAttributes& styles);

@@ -1,6 +1,8 @@
 #include "store/AppDelegateStore.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/data/NSPersistentContainer.h"
@@ -11,13 +13,18 @@
 #include "store/logging/FileLogger.h"
 
 namespace {
-[[noreturn]] void unresolved(const std::string& error, const std::string& userInfo) {
-    FileLogger::instance().writeToTextFileWithText(stringWithFormat("Unresolved error %@, %@", error, userInfo));
-    std::abort();
-}
+std::filesystem::path storePath() { return Container::applicationSupportDirectory() / "Dorod.sqlite"; }
 
-std::string userInfoOf(const NSPersistentContainer& container) {
-    return "{ NSSQLiteStorePath = \"" + container.storeURL().string() + "\"; }";
+// The application has no mode without its store. The log keeps the line; the
+// person at the terminal is told which file and why, and the process ends
+// with a failure status (not an abort: nothing here is a programming fault).
+[[noreturn]] void unresolved(const char* action, const std::filesystem::path& path, const std::string& error) {
+    const std::string userInfo = "{ NSSQLiteStorePath = \"" + path.string() + "\"; }";
+    FileLogger::instance().writeToTextFileWithText(stringWithFormat("Unresolved error %@, %@", error, userInfo));
+    std::fprintf(stderr, "Drivlo cannot %s its store \"%s\": %s\n", action, path.c_str(), error.c_str());
+    std::fflush(nullptr);
+    // Quick exit: static objects may still hold the store that just failed.
+    std::_Exit(EXIT_FAILURE);
 }
 }  // namespace
 
@@ -36,19 +43,23 @@ std::shared_ptr<NSPersistentContainer> AppDelegateStore::persistentContainer() {
     if (!container_) {
         std::string error;
         container_ = makeLoadedContainer(&error);
-        if (!container_) {
-            unresolved(error, "{ NSSQLiteStorePath = \"" +
-                                  (Container::applicationSupportDirectory() / "Dorod.sqlite").string() + "\"; }");
-        }
+        if (!container_) unresolved("open", storePath(), error);
     }
     return container_;
 }
 
+void AppDelegateStore::beginBatch() { ++batchDepth_; }
+
+void AppDelegateStore::endBatch() {
+    if (batchDepth_ > 0 && --batchDepth_ == 0) saveContext();
+}
+
 void AppDelegateStore::saveContext() {
+    if (batchDepth_ > 0) return;
     auto container = persistentContainer();
     auto context = container->viewContext();
     if (!context->hasChanges()) return;
-    if (auto failure = context->save()) unresolved(*failure, userInfoOf(*container));
+    if (auto failure = context->save()) unresolved("save", container->storeURL(), *failure);
 }
 
 void AppDelegateStore::closeStore() {

@@ -12,11 +12,18 @@ public:
     virtual ~AppDelegateStore() = default;
 
     // Created and loaded on first use, then kept. A store that cannot be loaded
-    // logs "Unresolved error %@, %@" and ends the process: the application has
-    // no mode without its store.
+    // logs "Unresolved error %@, %@", tells standard error which file and why,
+    // and ends the process with a failure status: the application has no mode
+    // without its store.
     std::shared_ptr<NSPersistentContainer> persistentContainer();
     // Saves the one context when it has changes; a failed save ends the process as above.
+    // While a batch is open the save waits for the batch's end.
     void saveContext();
+    // A batch makes the saves of several table operations one transaction (a
+    // whole trip is written or not at all, and committed once). Batches nest;
+    // the outermost end saves.
+    void beginBatch();
+    void endBatch();
 
     // Restore swaps the store's files while the application runs: close first,
     // then reopen on the new files; the new context goes to AppCentral.
@@ -30,4 +37,5 @@ private:
 
     std::mutex mutex_;
     std::shared_ptr<NSPersistentContainer> container_;
+    int batchDepth_ = 0;
 };

@@ -1,5 +1,11 @@
 #include "store/AppSettingManager.h"
 
+#include <mutex>
+#include <set>
+
+#include "store/ZVCurrencyList.h"
+#include "store/logging/FileLogger.h"
+
 namespace {
 NSUserDefaults& defaults() { return NSUserDefaults::standardUserDefaults(); }
 
@@ -10,6 +16,24 @@ std::string stringWithDefault(const char* key, const std::string& fallback,
                               void (*setter)(const std::string&)) {
     if (!defaults().stringForKey(key)) setter(fallback);
     return defaults().stringForKey(key).value_or(fallback);
+}
+
+// A value the application never writes (a damaged or hand-edited settings
+// file) reads as the default, so no screen shows an unknown unit or a blank
+// currency symbol. The stored value is left as it is; each one is logged once.
+std::string knownOrDefault(const char* key, const std::string& value, bool known, const std::string& fallback) {
+    if (known) return value;
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    bool first = false;
+    {
+        std::lock_guard lock(mutex);
+        first = logged.insert(std::string(key) + '\0' + value).second;
+    }
+    if (first)
+        FileLogger::instance().writeToTextFileWithText("AppSettingManager: \"" + value + "\" under \"" + key +
+                                                       "\" is not a known value; read as \"" + fallback + "\"");
+    return fallback;
 }
 
 void setString(const char* key, const std::string& value) {
@@ -30,10 +54,17 @@ void setDate(const char* key, OptDate date) {
 }
 }  // namespace
 
-std::string AppSettingManager::appUnitStringIs() { return stringWithDefault("kAppUnitString", "mi", setAppUnitString); }
+std::string AppSettingManager::appUnitStringIs() {
+    const auto unit = stringWithDefault("kAppUnitString", "mi", setAppUnitString);
+    return knownOrDefault("kAppUnitString", unit, unit == "mi" || unit == "Km", "mi");
+}
 void AppSettingManager::setAppUnitString(const std::string& unit) { setString("kAppUnitString", unit); }
 
-std::string AppSettingManager::getCurrecy() { return stringWithDefault("kCurrency", "USD", setCurrency); }
+std::string AppSettingManager::getCurrecy() {
+    const auto code = stringWithDefault("kCurrency", "USD", setCurrency);
+    return knownOrDefault("kCurrency", code, ZVCurrencyList::sharedManager().getCurrencyRecForCode(code) != nullptr,
+                          "USD");
+}
 void AppSettingManager::setCurrency(const std::string& code) { setString("kCurrency", code); }
 
 std::string AppSettingManager::firstTimeAuthSettings() {

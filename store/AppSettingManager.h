@@ -10,6 +10,8 @@
 // The application's settings, one key each in the user defaults. String getters
 // with a default store it on a missing key, so the default is kept from the
 // first read on; bool getters read false and date getters nothing when missing.
+// A unit other than "mi" or "Km", or a currency code the currency list does not
+// know, reads as the default (logged once) and stays stored as it is.
 class AppSettingManager {
 public:
     static std::string appUnitStringIs();               // "kAppUnitString", "mi"

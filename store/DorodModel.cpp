@@ -55,9 +55,36 @@ NSManagedObjectModel makeModel() {
         },
         1};
 }
+
+// The columns rows are looked up by: every record identifier and the trip
+// identifier of every link and child table; trips also by their start.
+void addIndexes(NSManagedObjectModel& model) {
+    const std::vector<std::pair<const char*, std::vector<NSFetchIndexDescription>>> indexes = {
+        {"TripDataRecord", {{{"t_id"}}, {{"start_date"}}}},
+        {"TripRouteRecord", {{{"t_id", "timestamp"}}, {{"tr_id"}}}},
+        {"PlaceDataRecord", {{{"p_id"}}}},
+        {"ExpenseDataRecord", {{{"trip_id"}}, {{"e_id"}}}},
+        {"ExpenseCategoryRecord", {{{"c_id"}}}},
+        {"VehicleDataRecord", {{{"v_id"}}}},
+        {"MerchantDataRecord", {{{"m_id"}}}},
+        {"MileageRateRecord", {{{"mr_id"}}}},
+        {"MileageRatePurposeRecord", {{{"mrp_id"}}}},
+        {"FavoriteAddressRecord", {{{"fa_id"}}}},
+        {"TripVehicleRelationRecord", {{{"t_id"}}}},
+        {"TripMerchantRelationRecord", {{{"t_id"}}}},
+        {"AutoTrackingRecord", {{{"t_id"}}}},
+        {"LiveTripRecord", {{{"t_id", "type"}}}},
+        {"LocationCategoryRecord", {{{"t_id"}}}},
+    };
+    for (const auto& [entity, list] : indexes) model.entities[*model.indexOfEntity(entity)].indexes = list;
+}
 }  // namespace
 
 const NSManagedObjectModel& dorodModel() {
-    static const NSManagedObjectModel model = makeModel();
+    static const NSManagedObjectModel model = [] {
+        auto made = makeModel();
+        addIndexes(made);
+        return made;
+    }();
     return model;
 }

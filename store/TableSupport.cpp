@@ -21,6 +21,14 @@ std::shared_ptr<NSManagedObjectContext> TableSupport::delegateContext() {
     return ad ? ad->persistentContainer()->viewContext() : nullptr;
 }
 
+StoreBatch::StoreBatch() : ad_(TableSupport::delegate()) {
+    if (ad_) ad_->beginBatch();
+}
+
+StoreBatch::~StoreBatch() {
+    if (ad_) ad_->endBatch();
+}
+
 SharedRequestTable::SharedRequestTable(const char* entityName)
     : ctx_(AppCentral::instance().getContext()), ad_(AppCentral::instance().getDelegate()) {
     request_.entityName = entityName;

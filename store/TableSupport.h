@@ -27,6 +27,19 @@ std::shared_ptr<NSManagedObjectContext> delegateContext();
 std::shared_ptr<AppDelegateStore> delegate();
 }  // namespace TableSupport
 
+// The table operations made while it lives are saved as one transaction, when
+// it goes (see AppDelegateStore::beginBatch).
+class StoreBatch {
+public:
+    StoreBatch();
+    ~StoreBatch();
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    std::shared_ptr<AppDelegateStore> ad_;
+};
+
 // A table that keeps one fetch request for its life: a predicate or sort set by
 // one operation stays for the next, which is what callers that keep a table
 // object across calls rely on.

@@ -34,9 +34,14 @@ std::shared_ptr<const CurrencyRecord> ZVCurrencyList::getCurrencyRecForCode(cons
     return found == records_.end() ? nullptr : *found;
 }
 
+std::shared_ptr<const CurrencyRecord> ZVCurrencyList::currentCurrencyRecord() {
+    const auto& list = sharedManager();
+    auto record = list.getCurrencyRecForCode(AppSettingManager::getCurrecy());
+    return record ? record : list.currencyArr_().front();
+}
+
 std::string ZVCurrencyList::currentCurrencySymbol() {
-    auto record = sharedManager().getCurrencyRecForCode(AppSettingManager::getCurrecy());
-    if (!record) return "";
+    auto record = currentCurrencyRecord();
     auto symbol = record->find("CurrencySymbol");
     return symbol == record->end() ? "" : symbol->second;
 }

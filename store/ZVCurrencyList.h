@@ -16,8 +16,11 @@ public:
     const std::vector<std::shared_ptr<const CurrencyRecord>>& currencyArr_() const { return records_; }
     // The first record whose "CurrencyCode" equals the code, or nullptr.
     std::shared_ptr<const CurrencyRecord> getCurrencyRecForCode(const std::string& code) const;
-    // The "CurrencySymbol" of the user's currency setting; empty when the
-    // currency has no record or its record no symbol.
+    // The record of the user's currency setting; the US Dollar record when the
+    // stored code is none of the list's (a restored or hand-edited setting), so
+    // every amount still shows a symbol.
+    static std::shared_ptr<const CurrencyRecord> currentCurrencyRecord();
+    // The "CurrencySymbol" of that record.
     static std::string currentCurrencySymbol();
 
 private:

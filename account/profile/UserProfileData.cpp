@@ -1,6 +1,9 @@
 #include "account/profile/UserProfileData.h"
 
 #include <utility>
+
+#include "platform/foundation/StringFormat.h"
+#include "store/logging/FileLogger.h"
 #include <vector>
 
 namespace {
@@ -62,4 +65,35 @@ void UserProfileData::setFromRecord(const nlohmann::json& record) {
         auto it = record.find(key);
         this->*field = (it != record.end() && it->is_string()) ? it->get<std::string>() : std::string();
     }
+}
+
+void UserProfileData::clear() { *this = UserProfileData(); }
+
+void UserProfileData::show() const {
+    auto log = [](const char* format, const std::string& value) {
+        FileLogger::instance().writeToTextFileWithText(stringWithFormat(format, value));
+    };
+    const std::string withheld = "(not logged)";
+    log("App Version %@", app_version_);
+    log("User ID %@", user_id_);
+    log("User email %@", withheld);
+    log("User name %@", name_);
+    log("User created date %@", created_date_);
+    log("User last seen date %@", last_seen_date_);
+    log("User email subscription date %@", email_subscription_date_);
+    log("User email subscription %@", email_subscription_);
+    log("User current year miles %@", current_year_miles_);
+    log("User total miles %@", total_miles_);
+    log("User device type %@", device_type_);
+    log("User latitude %@", withheld);
+    log("User longitude %@", withheld);
+    log("User Address %@", withheld);
+    log("User device os version %@", device_os_version_);
+    log("User version string %@", version_string_);
+    log("last_manual_backup_date %@", last_manual_backup_date_);
+    log("last_auto_backup_date %@", last_auto_backup_date_);
+    log("user_type_personal %@", user_type_personal_);
+    log("user_type_business %@", user_type_business_);
+    log("user_type_medical %@", user_type_medical_);
+    log("user_type_charity %@", user_type_charity_);
 }

@@ -8,10 +8,14 @@
 // record "user_records/<uid>" field by field. Every field is text.
 struct UserProfileData {
     static std::shared_ptr<UserProfileData> instance();
-    // Forgets the shared profile (sign-out, tests).
+    // Forgets the shared profile (tests).
     static void resetInstance();
 
     bool isNull = false;  // the last cloud read found no record
+    // Whose record the fields hold: the uid of the last read that answered, ""
+    // before any and after a sign-out. Not archived. A count or a write for
+    // another account must not take these values.
+    std::string loadedForUid_;
     std::string user_id_;
     std::string email_;
     std::string name_;
@@ -45,4 +49,9 @@ struct UserProfileData {
     nlohmann::ordered_json toRecord() const;
     // Sets every archived field from its key; a missing key leaves the field empty.
     void setFromRecord(const nlohmann::json& record);
+    // Every field empty and isNull NO, as at start-up (a sign-out).
+    void clear();
+    // One log line per field; the e-mail address and the place are left out,
+    // since the log can be mailed.
+    void show() const;
 };

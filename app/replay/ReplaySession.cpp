@@ -1,14 +1,17 @@
 #include "app/replay/ReplaySession.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/location/LocationSource.h"
+#include "store/AppCentral.h"
 #include "store/AppSettingManager.h"
 #include "store/TripDataEx.h"
 #include "store/repository/TripDataDBInterface.h"
+#include "tracking/detection/AutoDetector.h"
 #include "tracking/detection/DetectionTickInitializer.h"
 #include "trips/host/TripRecordingHost.h"
 
@@ -29,20 +32,50 @@ ReplaySession::ReplaySession() {
 ReplaySession::~ReplaySession() = default;
 
 void ReplaySession::play(const std::shared_ptr<LocationSource>& source, ReplayTime time, double tail,
-                         const std::function<void()>& eachMinute) {
+                         const std::function<void()>& afterEachStep) {
     auto& service = LocationService::shared();
     service.setSource(source, time);
-    const double last = source->endDate() ? source->endDate()->timeIntervalSince1970() + service.replayOffset()
+    const double offset = service.replayOffset();
+    const double last = source->endDate() ? source->endDate()->timeIntervalSince1970() + offset
                                           : Clock::current().now();
     const double end = last + tail;
     if (!dynamic_cast<VirtualClock*>(&Clock::current())) {
         RunLoop::main().runUntil(NSDate::dateWithTimeIntervalSince1970(end));
         return;
     }
-    while (Clock::current().now() < end) {
-        RunLoop::main().advance(std::min(60.0, end - Clock::current().now()));
-        if (eachMinute) eachMinute();
+    const auto& fixes = source->fixes();
+    auto instantOf = [&](std::size_t i) { return fixes[i].timestamp().timeIntervalSince1970() + offset; };
+    std::size_t upcoming = 0;  // the first fix not yet due
+    double lastDue = -std::numeric_limits<double>::infinity();
+    for (double now = Clock::current().now(); now < end; now = Clock::current().now()) {
+        for (; upcoming < fixes.size() && instantOf(upcoming) <= now; ++upcoming) lastDue = instantOf(upcoming);
+        const double nextFix = upcoming < fixes.size() ? instantOf(upcoming) : end;
+        if (now >= lastDue + tail && nextFix - now > kSuspendingPause)
+            sleepUntil(nextFix - kWakeBeforeFix, afterEachStep);
+        else
+            step(end, afterEachStep);
     }
+}
+
+// Straight to the next due work (at most to `limit`): a pause between fixes
+// costs the work that falls due in it, not one step per minute of it.
+void ReplaySession::step(double limit, const std::function<void()>& afterEachStep) {
+    auto& loop = RunLoop::main();
+    const double now = Clock::current().now();
+    const auto next = loop.nextDueDate();
+    loop.advance((next ? std::clamp(next->timeIntervalSince1970(), now, limit) : limit) - now);
+    if (afterEachStep) afterEachStep();
+}
+
+// A phone suspends an application that has nothing to do: its timers stop,
+// and on waking a repeating timer that missed its turns fires once. So a gap
+// of years between two fixes costs a few steps instead of millions of ticks.
+// The tick's first turn after waking starts detection again.
+void ReplaySession::sleepUntil(double wake, const std::function<void()>& afterEachStep) {
+    if (auto tick = initializer_->checkAutoTimer_()) tick->invalidate();
+    if (auto detector = AppCentral::instance().getAutoDetectorObj()) detector->stop();
+    while (Clock::current().now() < wake) step(wake, afterEachStep);
+    initializer_->setupAutoCallbackTimer();
 }
 
 std::vector<std::shared_ptr<TripDataEx>> ReplaySession::recordedTrips() const {

@@ -20,22 +20,31 @@ public:
     // Seconds the application keeps running after the last fix, long enough
     // for the stop rule to end a trip that was still being recorded.
     static constexpr double kDefaultTail = 900;
+    // A pause between fixes longer than this, once `tail` seconds have passed
+    // after the last fix, is slept through: the tick stops until
+    // kWakeBeforeFix seconds before the next fix (virtual clock only).
+    static constexpr double kSuspendingPause = 86400;
+    static constexpr double kWakeBeforeFix = 60;
 
     // Needs an open store.
     ReplaySession();
     ~ReplaySession();
 
     // Feeds the fixes and runs the application until `tail` seconds after the
-    // last one: on a virtual clock by advancing it a minute at a time (calling
-    // `eachMinute` after each), on the real clock by waiting.
+    // last one: on a virtual clock by advancing it straight to each next due
+    // work (calling `afterEachStep` after each) and sleeping through long
+    // pauses, on the real clock by waiting.
     void play(const std::shared_ptr<LocationSource>& source, ReplayTime time, double tail = kDefaultTail,
-              const std::function<void()>& eachMinute = {});
+              const std::function<void()>& afterEachStep = {});
     // The trips stored since the session began, oldest start first.
     std::vector<std::shared_ptr<TripDataEx>> recordedTrips() const;
 
     const std::shared_ptr<TripRecordingHost>& host() const { return host_; }
 
 private:
+    void step(double limit, const std::function<void()>& afterEachStep);
+    void sleepUntil(double wake, const std::function<void()>& afterEachStep);
+
     std::set<std::string> tripsBefore_;
     std::shared_ptr<DetectionTickInitializer> initializer_;
     std::shared_ptr<TripRecordingHost> host_;

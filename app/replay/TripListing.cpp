@@ -1,5 +1,6 @@
 #include "app/replay/TripListing.h"
 
+#include "app/replay/TerminalText.h"
 #include "platform/foundation/StringFormat.h"
 #include "store/AppSettingManager.h"
 #include "store/ZVCurrencyList.h"
@@ -17,7 +18,7 @@ std::string placeText(const std::shared_ptr<PlaceData>& place) {
     std::string text = place->name_;
     if (!place->address_.empty() && place->address_ != place->name_)
         text += text.empty() ? place->address_ : " (" + place->address_ + ")";
-    return text.empty() ? "(no address)" : text;
+    return text.empty() ? "(no address)" : TerminalText::escaped(text);
 }
 
 }  // namespace
@@ -29,13 +30,16 @@ std::string describe(const TripDataEx& trip) {
     const double meters = data->meters_ ? data->meters_->doubleValue() : 0;
     const auto summary = TripDistanceCalculator::calculate(std::make_shared<TripDataEx>(trip));
     const double deduction = summary ? summary->deductions_ : 0;
-    std::string text = stringWithFormat("Trip %s (%s, %s)\n", data->t_id_.c_str(), data->trip_type_.c_str(),
-                                        data->statusType_.c_str());
+    // Every text of a stored trip may come from a restored backup: escaped.
+    using TerminalText::escaped;
+    std::string text = stringWithFormat("Trip %s (%s, %s)\n", escaped(data->t_id_).c_str(),
+                                        escaped(data->trip_type_).c_str(), escaped(data->statusType_).c_str());
     text += "  Start:     " + dateText(data->startDate_) + "  " + placeText(trip.originPlaceData_) + "\n";
     text += "  End:       " + dateText(data->endDate_) + "  " + placeText(trip.destinationPlaceData_) + "\n";
     text += stringWithFormat("  Distance:  %0.1f %s\n", ZVMetricConvertor::getMetersConverted(meters),
                              AppSettingManager::appUnitStringIs().c_str());
-    text += "  Type:      " + data->mileageRate_ + (data->tripName_.empty() ? "" : ", purpose " + data->tripName_) + "\n";
+    text += "  Type:      " + escaped(data->mileageRate_) +
+            (data->tripName_.empty() ? "" : ", purpose " + escaped(data->tripName_)) + "\n";
     text += stringWithFormat("  Deduction: %s %0.2f\n", ZVCurrencyList::currentCurrencySymbol().c_str(), deduction);
     return text;
 }

@@ -1,10 +1,12 @@
 #include "platform/cloud/FIRDatabase.h"
 
-#include <memory>
-#include <string>
-#include <vector>
-
+#include "platform/cloud/DatabasePaths.h"
+#include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/LocalDatabaseBackend.h"
+#include "platform/cloud/RestDatabaseBackend.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/CloudConfiguration.h"
 
 namespace {
 std::unique_ptr<FIRDatabase>& slot() {
@@ -12,60 +14,101 @@ std::unique_ptr<FIRDatabase>& slot() {
     return db;
 }
 
-// The keys along a "/"-separated path; empty parts ("a//b", a leading "/") are skipped.
-std::vector<std::string> keysOf(const std::string& path) {
-    std::vector<std::string> keys;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string::npos) end = path.size();
-        if (end > start) keys.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return keys;
+std::unique_ptr<FIRDatabaseBackend> configuredBackend() {
+    if (CloudConfiguration::usesHostedBackend())
+        return std::make_unique<RestDatabaseBackend>(CloudConfiguration::databaseURL());
+    return std::make_unique<LocalDatabaseBackend>();
+}
+
+std::shared_ptr<NSError> invalidKey() {
+    return NSError::errorWithDomain(FIRDatabaseErrorDomain, FIRDatabaseErrorInvalidKey,
+                                    "Invalid key: keys must not be empty or contain . $ # [ ] / or control characters");
+}
+
+// The signed-in user's token, or none for a public read with nobody signed in.
+void withToken(std::function<void(const std::string& token, std::shared_ptr<NSError> error)> then) {
+    if (!FIRAuth::auth().currentUser()) return then("", nullptr);
+    FIRAuth::auth().getIDToken(std::move(then));
 }
 }  // namespace
 
 FIRDatabase& FIRDatabase::database() {
     auto& d = slot();
-    if (!d) d = std::make_unique<FIRDatabase>();
+    if (!d) d = std::make_unique<FIRDatabase>(configuredBackend());
     return *d;
 }
 
-void FIRDatabase::resetDatabase() { slot().reset(); }
-
-FIRDatabase::Snapshot FIRDatabase::valueAtPath(const std::string& path) const {
-    const nlohmann::json* node = &root_;
-    for (const auto& key : keysOf(path)) {
-        if (!node->is_object()) return std::nullopt;
-        auto it = node->find(key);
-        if (it == node->end()) return std::nullopt;
-        node = &*it;
-    }
-    if (node->is_null()) return std::nullopt;
-    return *node;
+void FIRDatabase::resetDatabase() {
+    slot().reset();
+    std::error_code ec;
+    std::filesystem::remove(LocalDatabaseBackend::defaultFile(), ec);
 }
+
+void FIRDatabase::useBackend(std::unique_ptr<FIRDatabaseBackend> backend) {
+    slot() = std::make_unique<FIRDatabase>(std::move(backend));
+}
+
+FIRDatabase::FIRDatabase(std::unique_ptr<FIRDatabaseBackend> backend) : backend_(std::move(backend)) {}
 
 void FIRDatabase::observeSingleEvent(const std::string& path, std::function<void(const Snapshot&)> done,
                                      std::function<void(const std::string&)> cancel) {
-    if (readError_) {
-        std::string error = *readError_;
-        dispatch_async_main([cancel, error] { if (cancel) cancel(error); });
-        return;
-    }
-    Snapshot value = valueAtPath(path);
-    dispatch_async_main([done, value] { if (done) done(value); });
+    auto fail = [cancel](const std::string& text) {
+        dispatch_async_main([cancel, text] { if (cancel) cancel(text); });
+    };
+    if (readError_) return fail(*readError_);
+    if (!isValidDatabasePath(path)) return fail(invalidKey()->localizedDescription());
+    withToken([this, path, done, cancel](const std::string& token, std::shared_ptr<NSError> error) {
+        if (error) {
+            if (cancel) cancel(error->localizedDescription());
+            return;
+        }
+        backend_->read(path, token, [done, cancel](std::optional<nlohmann::json> value, std::shared_ptr<NSError> e) {
+            if (e) {
+                if (cancel) cancel(e->localizedDescription());
+            } else if (done) {
+                done(value);
+            }
+        });
+    });
 }
 
-void FIRDatabase::updateChildValues(const nlohmann::json& pathValues) {
-    if (!pathValues.is_object()) return;
-    for (const auto& [path, value] : pathValues.items()) {
-        nlohmann::json* node = &root_;
-        // Like the service, a plain value in the way of a deeper path gives way to a node.
-        for (const auto& key : keysOf(path)) {
-            if (!node->is_object()) *node = nlohmann::json::object();
-            node = &(*node)[key];
+void FIRDatabase::updateChildValues(const nlohmann::json& pathValues, Completion done) {
+    bool valid = pathValues.is_object();
+    if (valid)
+        for (const auto& [path, value] : pathValues.items()) valid = valid && isValidDatabasePath(path);
+    if (!valid) {
+        auto error = invalidKey();
+        if (done) dispatch_async_main([done, error] { done(error); });
+        return;
+    }
+    withToken([this, pathValues, done](const std::string& token, std::shared_ptr<NSError> error) {
+        if (error) {
+            if (done) done(error);
+            return;
         }
-        *node = value;
+        backend_->update(pathValues, token, done);
+    });
+}
+
+void FIRDatabase::updateChildValues(const std::string& path, const nlohmann::json& children, Completion done) {
+    nlohmann::json pathValues = nlohmann::json::object();
+    if (children.is_object())
+        for (const auto& [key, value] : children.items()) {
+            // A child key with "/" would address a deeper node: refuse it like any bad key.
+            if (!isValidDatabaseKey(key)) {
+                auto error = invalidKey();
+                if (done) dispatch_async_main([done, error] { done(error); });
+                return;
+            }
+            pathValues[path + "/" + key] = value;
+        }
+    updateChildValues(pathValues, std::move(done));
+}
+
+void FIRDatabase::waitUntilIdle() {
+    for (int round = 0; round < 8; ++round) {
+        backend_->waitUntilIdle();
+        FIRAuth::auth().backend().waitUntilIdle();
+        RunLoop::main().runUntilIdle();
     }
 }

@@ -1,32 +1,48 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-// The hosted realtime database: a JSON tree addressed by "/"-separated paths.
-// This local stand-in keeps the tree in memory; like the service, it answers
-// on a later turn of the main run loop, never inside the call.
+#include "platform/cloud/FIRDatabaseBackend.h"
+
+// The realtime database: a JSON tree addressed by "/"-separated paths. One
+// shared instance over one backend: the embedded one by default, the hosted
+// one when the cloud configuration says so. Like the service, it answers on a
+// later turn of the main run loop, never inside the call. Requests carry the
+// signed-in user's ID token; keys the database would refuse are refused here
+// before anything is sent.
 class FIRDatabase {
 public:
     using Snapshot = std::optional<nlohmann::json>;  // nullopt: nothing at the path
+    using Completion = std::function<void(std::shared_ptr<NSError> error)>;
 
     static FIRDatabase& database();
+    // An empty database: forgets the shared instance and the embedded database's stored tree.
     static void resetDatabase();
+    // The shared instance becomes one over `backend` (tests of the hosted service).
+    static void useBackend(std::unique_ptr<FIRDatabaseBackend> backend);
+
+    explicit FIRDatabase(std::unique_ptr<FIRDatabaseBackend> backend);
 
     // Reads the value at a path once. `cancel` runs instead when the read is
-    // refused (see failReadsWith).
+    // refused or fails, with the error's text.
     void observeSingleEvent(const std::string& path, std::function<void(const Snapshot&)> done,
                             std::function<void(const std::string& error)> cancel = {});
-    // Writes every "path": value pair of the object in one step.
-    void updateChildValues(const nlohmann::json& pathValues);
+    // Writes every "path": value pair of the object in one step; `done` gets the outcome.
+    void updateChildValues(const nlohmann::json& pathValues, Completion done = {});
+    // Updates the children of the node at `path`: each listed child is replaced, the others stay.
+    void updateChildValues(const std::string& path, const nlohmann::json& children, Completion done = {});
 
-    // Test hooks: the tree as it stands, and a read failure to inject.
-    Snapshot valueAtPath(const std::string& path) const;
+    // Test hooks: the tree as it stands, a read failure to inject, and waiting
+    // until what was sent has been answered on the main loop.
+    Snapshot valueAtPath(const std::string& path) const { return backend_->valueAtPath(path); }
     void failReadsWith(std::optional<std::string> error) { readError_ = std::move(error); }
+    void waitUntilIdle();
 
 private:
-    nlohmann::json root_ = nlohmann::json::object();
+    std::unique_ptr<FIRDatabaseBackend> backend_;
     std::optional<std::string> readError_;
 };

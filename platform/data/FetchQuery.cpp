@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data/SqliteDatabase.h"
 
 namespace {
@@ -38,6 +40,19 @@ std::optional<std::string> whereClause(const NSEntityDescription& entity, const 
                    attributeValueTypeName(predicate.value());
         query.sql += quoteSqlIdentifier(predicate.key()) + " " + sqlOperator(predicate.op()) + " ?";
         query.bindings.push_back(predicate.value());
+        return std::nullopt;
+    }
+    if (predicate.kind() == NSPredicate::Kind::In) {
+        auto index = entity.indexOfAttribute(predicate.key());
+        if (!index) return "entity \"" + entity.name + "\" has no attribute \"" + predicate.key() + "\"";
+        if (entity.attributes[*index].type != NSAttributeType::String)
+            return "attribute \"" + predicate.key() + "\" is a " + attributeTypeName(entity.attributes[*index].type) +
+                   ", compared with texts";
+        // One bound JSON array, however many texts: no limit on bound values, one
+        // statement text for every length, so the prepared statement is kept.
+        query.sql += quoteSqlIdentifier(predicate.key()) + " IN (SELECT value FROM json_each(?))";
+        query.bindings.emplace_back(
+            nlohmann::json(predicate.texts()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
         return std::nullopt;
     }
     const auto& parts = predicate.subpredicates();

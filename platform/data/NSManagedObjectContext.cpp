@@ -50,7 +50,7 @@ void NSManagedObjectContext::registerObject(const std::shared_ptr<NSManagedObjec
 
 bool NSManagedObjectContext::beginIfNeeded() {
     if (db_->inTransaction()) return true;
-    if (auto failure = db_->exec("BEGIN IMMEDIATE")) {
+    if (auto failure = db_->execCached("BEGIN IMMEDIATE")) {
         logLine("cannot begin a transaction: " + *failure);
         return false;
     }
@@ -92,12 +92,13 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntit
     auto index = entityIndexForRequest(NSFetchRequest{entityName}, "insert");
     if (!index || !beginIfNeeded()) return nullptr;
     const auto& entity = model_->entities[*index];
-    SqliteStatement stmt(db_->handle(), "INSERT INTO " + quoteSqlIdentifier(entity.name) + " DEFAULT VALUES");
-    if (!stmt.prepared() || stmt.step() != SQLITE_DONE) {
+    CachedStatement stmt(*db_, "INSERT INTO " + quoteSqlIdentifier(entity.name) + " DEFAULT VALUES");
+    if (!stmt->prepared() || stmt->step() != SQLITE_DONE) {
         noteFailure("insert into \"" + entity.name + "\" failed");
         return nullptr;
     }
     changed_ = true;
+    ++statistics_.writes;
     std::shared_ptr<NSManagedObject> object(
         new NSManagedObject(weak_from_this(), model_, *index, sqlite3_last_insert_rowid(db_->handle()),
                             std::vector<NSAttributeValue>(entity.attributes.size())));
@@ -109,26 +110,27 @@ std::optional<std::vector<std::shared_ptr<NSManagedObject>>> NSManagedObjectCont
     const NSFetchRequest& request) {
     auto index = entityIndexForRequest(request, "fetch");
     if (!index) return std::nullopt;
+    ++statistics_.fetches;
     std::string error;
     auto query = FetchQuery::select(model_->entities[*index], request, &error);
     if (!query) {
         logLine("fetch of \"" + request.entityName + "\" refused: " + error);
         return std::nullopt;
     }
-    SqliteStatement stmt(db_->handle(), query->sql);
-    bool bound = stmt.prepared();
-    for (size_t i = 0; bound && i < query->bindings.size(); ++i) bound = stmt.bind(int(i) + 1, query->bindings[i]);
+    CachedStatement stmt(*db_, query->sql);
+    bool bound = stmt->prepared();
+    for (size_t i = 0; bound && i < query->bindings.size(); ++i) bound = stmt->bind(int(i) + 1, query->bindings[i]);
     if (!bound) {
         noteFailure("fetch of \"" + request.entityName + "\" failed");
         return std::nullopt;
     }
     std::vector<std::shared_ptr<NSManagedObject>> objects;
     int rc;
-    while ((rc = stmt.step()) == SQLITE_ROW) {
-        RowKey key{*index, stmt.columnInt64(0)};
+    while ((rc = stmt->step()) == SQLITE_ROW) {
+        RowKey key{*index, stmt->columnInt64(0)};
         auto object = registeredObject(key);
         if (!object) {
-            object.reset(new NSManagedObject(weak_from_this(), model_, *index, key.second, valuesOfRow(stmt, *index)));
+            object.reset(new NSManagedObject(weak_from_this(), model_, *index, key.second, valuesOfRow(*stmt, *index)));
             registerObject(object);
         }
         objects.push_back(std::move(object));
@@ -143,20 +145,21 @@ std::optional<std::vector<std::shared_ptr<NSManagedObject>>> NSManagedObjectCont
 std::optional<size_t> NSManagedObjectContext::countForFetchRequest(const NSFetchRequest& request) {
     auto index = entityIndexForRequest(request, "count");
     if (!index) return std::nullopt;
+    ++statistics_.fetches;
     std::string error;
     auto query = FetchQuery::count(model_->entities[*index], request, &error);
     if (!query) {
         logLine("count of \"" + request.entityName + "\" refused: " + error);
         return std::nullopt;
     }
-    SqliteStatement stmt(db_->handle(), query->sql);
-    bool bound = stmt.prepared();
-    for (size_t i = 0; bound && i < query->bindings.size(); ++i) bound = stmt.bind(int(i) + 1, query->bindings[i]);
-    if (!bound || stmt.step() != SQLITE_ROW) {
+    CachedStatement stmt(*db_, query->sql);
+    bool bound = stmt->prepared();
+    for (size_t i = 0; bound && i < query->bindings.size(); ++i) bound = stmt->bind(int(i) + 1, query->bindings[i]);
+    if (!bound || stmt->step() != SQLITE_ROW) {
         noteFailure("count of \"" + request.entityName + "\" failed");
         return std::nullopt;
     }
-    return size_t(stmt.columnInt64(0));
+    return size_t(stmt->columnInt64(0));
 }
 
 void NSManagedObjectContext::deleteObject(const std::shared_ptr<NSManagedObject>& object) {
@@ -170,13 +173,13 @@ void NSManagedObjectContext::deleteObject(const std::shared_ptr<NSManagedObject>
         return;
     }
     if (!beginIfNeeded()) return;
-    SqliteStatement stmt(db_->handle(),
-                         "DELETE FROM " + quoteSqlIdentifier(object->entityName()) + " WHERE " + pk() + " = ?");
-    if (!stmt.prepared() || !stmt.bindInt64(1, object->rowid_) || stmt.step() != SQLITE_DONE) {
+    CachedStatement stmt(*db_, "DELETE FROM " + quoteSqlIdentifier(object->entityName()) + " WHERE " + pk() + " = ?");
+    if (!stmt->prepared() || !stmt->bindInt64(1, object->rowid_) || stmt->step() != SQLITE_DONE) {
         noteFailure("delete from \"" + object->entityName() + "\" failed");
         return;
     }
     changed_ = true;
+    ++statistics_.writes;
     object->detached_ = true;
     registered_.erase({object->entityIndex_, object->rowid_});
     deletedPending_.push_back(object);
@@ -190,11 +193,11 @@ bool NSManagedObjectContext::writeValue(NSManagedObject& object, size_t attribut
     }
     if (!beginIfNeeded()) return false;
     const auto& entity = model_->entities[object.entityIndex_];
-    SqliteStatement stmt(db_->handle(), "UPDATE " + quoteSqlIdentifier(entity.name) + " SET " +
-                                            quoteSqlIdentifier(entity.attributes[attributeIndex].name) +
-                                            " = ? WHERE " + pk() + " = ?");
-    if (!stmt.prepared() || !stmt.bind(1, value) || !stmt.bindInt64(2, object.rowid_) ||
-        stmt.step() != SQLITE_DONE) {
+    CachedStatement stmt(*db_, "UPDATE " + quoteSqlIdentifier(entity.name) + " SET " +
+                                   quoteSqlIdentifier(entity.attributes[attributeIndex].name) + " = ? WHERE " + pk() +
+                                   " = ?");
+    if (!stmt->prepared() || !stmt->bind(1, value) || !stmt->bindInt64(2, object.rowid_) ||
+        stmt->step() != SQLITE_DONE) {
         noteFailure("update of \"" + entity.name + "\" failed");
         return false;
     }
@@ -203,6 +206,7 @@ bool NSManagedObjectContext::writeValue(NSManagedObject& object, size_t attribut
         return false;
     }
     changed_ = true;
+    ++statistics_.writes;
     return true;
 }
 
@@ -213,13 +217,14 @@ std::optional<std::string> NSManagedObjectContext::save() {
         return std::nullopt;
     }
     if (!db_) return "the store could not be saved: it is not open";
-    if (auto failure = db_->exec("COMMIT")) {
+    if (auto failure = db_->execCached("COMMIT")) {
         std::string text = "the store could not be saved: " + *failure;
         logLine(text);
         if (!db_->inTransaction()) resyncAfterRollback();
         return text;
     }
     changed_ = false;
+    ++statistics_.commits;
     deletedPending_.clear();
     return std::nullopt;
 }
@@ -238,9 +243,9 @@ std::optional<std::vector<NSAttributeValue>> NSManagedObjectContext::readRow(siz
     std::string sql = "SELECT " + pk();
     for (const auto& attribute : entity.attributes) sql += ", " + quoteSqlIdentifier(attribute.name);
     sql += " FROM " + quoteSqlIdentifier(entity.name) + " WHERE " + pk() + " = ?";
-    SqliteStatement stmt(db_->handle(), sql);
-    if (!stmt.prepared() || !stmt.bindInt64(1, rowid) || stmt.step() != SQLITE_ROW) return std::nullopt;
-    return valuesOfRow(stmt, entityIndex);
+    CachedStatement stmt(*db_, sql);
+    if (!stmt->prepared() || !stmt->bindInt64(1, rowid) || stmt->step() != SQLITE_ROW) return std::nullopt;
+    return valuesOfRow(*stmt, entityIndex);
 }
 
 void NSManagedObjectContext::resyncAfterRollback() {

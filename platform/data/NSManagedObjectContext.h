@@ -45,6 +45,15 @@ public:
     // open store. Nothing on success, else the reason.
     std::optional<std::string> checkpoint();
 
+    // What the context has asked of SQLite since it was made: how reads and
+    // writes scale is part of the store's contract (tests and benchmarks).
+    struct Statistics {
+        std::size_t fetches = 0;  // fetch and count requests run
+        std::size_t writes = 0;   // rows inserted, columns written, rows deleted
+        std::size_t commits = 0;  // saves that wrote something
+    };
+    const Statistics& statistics() const { return statistics_; }
+
 private:
     friend class NSPersistentContainer;
     friend class NSManagedObject;
@@ -79,4 +88,5 @@ private:
     // Deleted in the open transaction, to bring back on rollback.
     std::vector<std::weak_ptr<NSManagedObject>> deletedPending_;
     bool changed_ = false;
+    Statistics statistics_;
 };

@@ -40,6 +40,12 @@ std::optional<std::string> NSManagedObjectModel::validationError() const {
                 return "attribute name \"" + attribute.name + "\" of entity \"" + entity.name +
                        "\" is used twice or reserved";
         }
+        for (const auto& index : entity.indexes) {
+            if (index.attributes.empty()) return "entity \"" + entity.name + "\" has an index without attributes";
+            for (const auto& attribute : index.attributes)
+                if (!entity.indexOfAttribute(attribute))
+                    return "an index of entity \"" + entity.name + "\" names no attribute \"" + attribute + "\"";
+        }
     }
     return std::nullopt;
 }

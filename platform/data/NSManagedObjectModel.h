@@ -12,9 +12,18 @@ struct NSAttributeDescription {
     NSAttributeType type;
 };
 
+// The attributes one index of the store orders rows by, in that order.
+struct NSFetchIndexDescription {
+    std::vector<std::string> attributes;
+};
+
 struct NSEntityDescription {
     std::string name;
     std::vector<NSAttributeDescription> attributes;
+    // Lookups by these attributes find their rows without reading the whole
+    // table. Indexes change no result, so adding one needs no new version: a
+    // store gains it when it is opened, and older builds still read the file.
+    std::vector<NSFetchIndexDescription> indexes{};
 
     // Position of the attribute in `attributes`, nothing for an unknown name.
     std::optional<size_t> indexOfAttribute(const std::string& attributeName) const;

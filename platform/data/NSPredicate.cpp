@@ -18,6 +18,14 @@ std::shared_ptr<NSPredicate> NSPredicate::equals(std::string key, NSAttributeVal
     return compare(std::move(key), Op::Equal, std::move(value));
 }
 
+std::shared_ptr<NSPredicate> NSPredicate::in(std::string key, std::vector<std::string> texts) {
+    std::shared_ptr<NSPredicate> p(new NSPredicate());
+    p->kind_ = Kind::In;
+    p->key_ = std::move(key);
+    p->texts_ = std::move(texts);
+    return p;
+}
+
 std::shared_ptr<NSPredicate> NSPredicate::andPredicates(std::vector<std::shared_ptr<NSPredicate>> parts) {
     return compound(Kind::And, std::move(parts));
 }
@@ -48,6 +56,11 @@ std::shared_ptr<NSPredicate> NSPredicate::compound(Kind kind, std::vector<std::s
 std::string NSPredicate::description() const {
     if (kind_ == Kind::Comparison)
         return key_ + " " + predicateOperatorSymbol(op_) + " " + describeAttributeValue(value_);
+    if (kind_ == Kind::In) {
+        std::string list;
+        for (const auto& text : texts_) list += (list.empty() ? "\"" : ", \"") + text + "\"";
+        return key_ + " IN {" + list + "}";
+    }
     if (parts_.empty()) return kind_ == Kind::And ? "TRUEPREDICATE" : "FALSEPREDICATE";
     std::string text;
     for (const auto& part : parts_) {

@@ -14,7 +14,7 @@
 class NSPredicate {
 public:
     enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
-    enum class Kind { Comparison, And, Or };
+    enum class Kind { Comparison, And, Or, In };
 
     static std::shared_ptr<NSPredicate> compare(std::string key, Op op, NSAttributeValue value);
     static std::shared_ptr<NSPredicate> equals(std::string key, NSAttributeValue value);
@@ -27,6 +27,9 @@ public:
     static std::shared_ptr<NSPredicate> equals(std::string key, const std::optional<T>& value) {
         return compare(std::move(key), Op::Equal, value);
     }
+    // The attribute equals one of the texts ("key IN %@" with an array); the
+    // whole list is one bound value, however long. An empty list matches no row.
+    static std::shared_ptr<NSPredicate> in(std::string key, std::vector<std::string> texts);
     // An empty AND matches every row, an empty OR none.
     static std::shared_ptr<NSPredicate> andPredicates(std::vector<std::shared_ptr<NSPredicate>> parts);
     static std::shared_ptr<NSPredicate> orPredicates(std::vector<std::shared_ptr<NSPredicate>> parts);
@@ -36,6 +39,8 @@ public:
     Op op() const { return op_; }
     const NSAttributeValue& value() const { return value_; }
     const std::vector<std::shared_ptr<NSPredicate>>& subpredicates() const { return parts_; }
+    // The texts of an In predicate.
+    const std::vector<std::string>& texts() const { return texts_; }
     // Why this predicate (or a part of it) cannot be used, or nothing.
     const std::optional<std::string>& refusal() const { return refusal_; }
 
@@ -51,6 +56,7 @@ private:
     Op op_ = Op::Equal;
     NSAttributeValue value_;
     std::vector<std::shared_ptr<NSPredicate>> parts_;
+    std::vector<std::string> texts_;
     std::optional<std::string> refusal_;
 };
 

@@ -48,6 +48,11 @@ bool SqliteStatement::bindInt64(int position, std::int64_t value) {
 
 int SqliteStatement::step() { return sqlite3_step(stmt_); }
 
+void SqliteStatement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
 std::string SqliteStatement::columnText(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
     int size = sqlite3_column_bytes(stmt_, column);
@@ -99,7 +104,46 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
     return std::unique_ptr<SqliteDatabase>(new SqliteDatabase(db));
 }
 
-SqliteDatabase::~SqliteDatabase() { sqlite3_close_v2(db_); }
+SqliteDatabase::~SqliteDatabase() {
+    statements_.clear();  // finalized before the connection closes
+    sqlite3_close_v2(db_);
+}
+
+std::optional<std::string> SqliteDatabase::execCached(const std::string& sql) {
+    CachedStatement stmt(*this, sql);
+    if (stmt->prepared()) {
+        int rc = stmt->step();
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return std::nullopt;
+    }
+    return errorMessage();
+}
+
+CachedStatement::CachedStatement(SqliteDatabase& db, const std::string& sql) : stmt_(nullptr) {
+    auto& cached = db.statements_[sql];
+    if (!cached) {
+        cached = std::make_unique<SqliteStatement>(db.db_, sql);
+        // A text that does not prepare is not kept: the next try reports its error again.
+        if (!cached->prepared()) {
+            own_ = std::move(cached);
+            db.statements_.erase(sql);
+            stmt_ = own_.get();
+            return;
+        }
+    }
+    if (cached->inUse_) {
+        own_ = std::make_unique<SqliteStatement>(db.db_, sql);
+        stmt_ = own_.get();
+        return;
+    }
+    stmt_ = cached.get();
+    stmt_->inUse_ = true;
+}
+
+CachedStatement::~CachedStatement() {
+    if (own_ || !stmt_) return;
+    stmt_->reset();
+    stmt_->inUse_ = false;
+}
 
 std::optional<std::string> SqliteDatabase::exec(const std::string& sql) {
     char* message = nullptr;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/data/NSAttributeValue.h"
 
@@ -32,6 +33,8 @@ public:
     bool bindInt64(int position, std::int64_t value);
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
+    // Ready to run again: rewound, every binding cleared.
+    void reset();
 
     int columnType(int column) const { return sqlite3_column_type(stmt_, column); }
     std::int64_t columnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
@@ -42,7 +45,9 @@ public:
     NSAttributeValue columnValue(int column, NSAttributeType type, std::string_view what) const;
 
 private:
+    friend class CachedStatement;
     sqlite3_stmt* stmt_ = nullptr;
+    bool inUse_ = false;
 };
 
 // One connection; closed when it goes.
@@ -60,8 +65,32 @@ public:
     // The text of the last error on this connection.
     std::string errorMessage() const;
     bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+    // Like exec, for one statement run again and again (BEGIN, COMMIT): prepared once.
+    std::optional<std::string> execCached(const std::string& sql);
 
 private:
+    friend class CachedStatement;
     explicit SqliteDatabase(sqlite3* db) : db_(db) {}
     sqlite3* db_;
+    // Preparing costs more than running most of our statements, and the same
+    // few texts come again and again: each is prepared once per connection.
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> statements_;
+};
+
+// A statement of the connection's cache, lent for one use: rewound with its
+// bindings cleared when it goes, so it holds no read lock between uses. While
+// one is lent, asking for the same text again prepares a statement of its own.
+class CachedStatement {
+public:
+    CachedStatement(SqliteDatabase& db, const std::string& sql);
+    ~CachedStatement();
+    CachedStatement(const CachedStatement&) = delete;
+    CachedStatement& operator=(const CachedStatement&) = delete;
+
+    SqliteStatement& operator*() { return *stmt_; }
+    SqliteStatement* operator->() { return stmt_; }
+
+private:
+    SqliteStatement* stmt_;
+    std::unique_ptr<SqliteStatement> own_;
 };

@@ -62,6 +62,25 @@ std::optional<std::string> checkPrimaryKey(const std::string& entity, const std:
            " column)";
 }
 
+// "<entity>_<attribute>..._index": one name per index, the same in every store.
+std::string indexName(const NSEntityDescription& entity, const NSFetchIndexDescription& index) {
+    std::string name = entity.name;
+    for (const auto& attribute : index.attributes) name += "_" + attribute;
+    return name + "_index";
+}
+
+std::optional<std::string> createIndexes(SqliteDatabase& db, const NSEntityDescription& entity) {
+    for (const auto& index : entity.indexes) {
+        std::string sql = "CREATE INDEX IF NOT EXISTS " + quoteSqlIdentifier(indexName(entity, index)) + " ON " +
+                          quoteSqlIdentifier(entity.name) + " (";
+        for (size_t i = 0; i < index.attributes.size(); ++i)
+            sql += (i ? ", " : "") + quoteSqlIdentifier(index.attributes[i]);
+        if (auto failure = db.exec(sql + ")"))
+            return "cannot index \"" + entity.name + "\" by " + indexName(entity, index) + ": " + *failure;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> applyChanges(SqliteDatabase& db, const NSManagedObjectModel& model, int storedVersion) {
     std::string error;
     for (const auto& entity : model.entities) {
@@ -74,6 +93,7 @@ std::optional<std::string> applyChanges(SqliteDatabase& db, const NSManagedObjec
             for (const auto& attribute : entity.attributes)
                 sql += ", " + quoteSqlIdentifier(attribute.name) + " " + columnType(attribute.type);
             if (auto failure = db.exec(sql + ")")) return "cannot create table \"" + entity.name + "\": " + *failure;
+            if (auto failure = createIndexes(db, entity)) return failure;
             continue;
         }
         if (auto failure = checkPrimaryKey(entity.name, *columns)) return failure;
@@ -84,6 +104,8 @@ std::optional<std::string> applyChanges(SqliteDatabase& db, const NSManagedObjec
             if (auto failure = db.exec(sql))
                 return "cannot add column \"" + attribute.name + "\" to \"" + entity.name + "\": " + *failure;
         }
+        // A store made by an earlier build gains the indexes here, once.
+        if (auto failure = createIndexes(db, entity)) return failure;
     }
     if (storedVersion != model.version) {
         // A pragma takes no bound value; the version is a plain integer of ours.

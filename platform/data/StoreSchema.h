@@ -9,8 +9,8 @@
 // primary key column and one column per attribute; PRAGMA user_version holds
 // the model version that last wrote the file.
 namespace StoreSchema {
-// Brings an open store up to the model: creates missing tables and columns and
-// records the version, all in one transaction. Nothing on success, else why not.
+// Brings an open store up to the model: creates missing tables, columns and
+// indexes and records the version, all in one transaction. Nothing on success, else why not.
 std::optional<std::string> prepare(SqliteDatabase& db, const NSManagedObjectModel& model);
 // Checks without writing that the store can be opened with the model: not a
 // newer version, and a table (with its primary key column) for every entity.

@@ -2,7 +2,86 @@
 
 #include <charconv>
 #include <cmath>
-#include <regex>
+#include <vector>
+
+namespace {
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the text is [+-]?(digits[.digits?] | .digits)([eE][+-]?1-4 digits)?.
+// Stored decimals are read this way by the thousand, so a scan, not a pattern.
+bool isPlainNumber(std::string_view s) {
+    size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t exponent = 0;
+        while (i < s.size() && isDigit(s[i])) ++i, ++exponent;
+        if (exponent == 0 || exponent > 4) return false;
+    }
+    return i == s.size();
+}
+
+// 10^k for |k| <= kMaxPower, each exact in the decimal type.
+constexpr int kMaxPower = 40;
+const Decimal::Value& powerOfTen(int k) {
+    static const std::vector<Decimal::Value> powers = [] {
+        std::vector<Decimal::Value> p;
+        for (int e = -kMaxPower; e <= kMaxPower; ++e) p.emplace_back("1e" + std::to_string(e));
+        return p;
+    }();
+    return powers[size_t(k + kMaxPower)];
+}
+
+// A grammatical text of up to 18 digits (every stored coordinate, distance and
+// amount) as a whole number times a power of ten: both factors and their
+// product are exact, and far quicker to make than through the library's text
+// reader. Nothing for a text it does not cover, which then goes that way.
+std::optional<Decimal::Value> quickValue(std::string_view s) {
+    size_t i = 0;
+    bool negative = false;
+    if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, scale = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '.') {
+            point = true;
+            continue;
+        }
+        if (!isDigit(c)) break;
+        if (mantissa == 0 && c == '0') {
+            if (point) ++scale;  // leading zeros count for the scale only
+            continue;
+        }
+        if (++digits > 18) return std::nullopt;
+        mantissa = mantissa * 10 + std::uint64_t(c - '0');
+        if (point) ++scale;
+    }
+    int exponent = 0;
+    if (i < s.size()) {  // an exponent, as the grammar allows
+        ++i;
+        bool negativeExponent = false;
+        if (s[i] == '+' || s[i] == '-') negativeExponent = s[i++] == '-';
+        for (; i < s.size(); ++i) exponent = exponent * 10 + (s[i] - '0');
+        if (negativeExponent) exponent = -exponent;
+    }
+    const int power = exponent - scale;
+    if (power < -kMaxPower || power > kMaxPower) return std::nullopt;
+    Decimal::Value value(mantissa);
+    if (power) value *= powerOfTen(power);
+    if (negative) value = -value;
+    return value;
+}
+}  // namespace
 
 std::optional<Decimal> Decimal::fromDouble(double d) {
     if (!std::isfinite(d)) return std::nullopt;
@@ -13,11 +92,11 @@ std::optional<Decimal> Decimal::fromDouble(double d) {
 }
 
 std::optional<Decimal> Decimal::fromString(std::string_view text) {
-    static const std::regex number(R"([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d{1,4})?)");
     auto first = text.find_first_not_of(" \t\n");
     if (first == std::string_view::npos) return std::nullopt;
     std::string s(text.substr(first, text.find_last_not_of(" \t\n") - first + 1));
-    if (!std::regex_match(s, number)) return std::nullopt;
+    if (!isPlainNumber(s)) return std::nullopt;
+    if (auto quick = quickValue(s)) return Decimal(std::move(*quick));
     try {
         return Decimal(Value(s));
     } catch (const std::exception&) {

@@ -19,12 +19,14 @@ std::shared_ptr<NSTimer> NSTimer::scheduledTimerWithTimeInterval(
     double interval, bool repeats, std::function<void(NSTimer&)> block) {
     auto timer = std::make_shared<NSTimer>(Token(), interval, repeats, std::move(block));
     timer->anchor_ = Clock::current().now();
+    timer->order_ = RunLoop::main().nextOrder();
     timer->schedule();
     return timer;
 }
 
 void NSTimer::schedule() {
-    pendingKey_ = RunLoop::main().schedule(due(), RunLoop::Entry{nullptr, shared_from_this()});
+    pendingKey_ =
+        RunLoop::main().schedule(due(), RunLoop::Lane::Work, order_, RunLoop::Entry{nullptr, shared_from_this()});
 }
 
 void NSTimer::fire() {

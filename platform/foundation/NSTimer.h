@@ -6,10 +6,13 @@
 #include <utility>
 
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/RunLoop.h"
 
-// A timer on the main run loop. The run loop keeps a scheduled timer alive
-// until it is invalidated; invalidating also releases the block, so a block
-// that captures the timer's owner does not keep that owner alive.
+// A timer on the main run loop. A repeating timer keeps, among entries due at
+// one instant, the place its creation gave it (see RunLoop). The run loop keeps
+// a scheduled timer alive until it is invalidated; invalidating also releases
+// the block, so a block that captures the timer's owner does not keep that
+// owner alive.
 class NSTimer : public std::enable_shared_from_this<NSTimer> {
 public:
     // A repeating timer with an interval <= 0 uses 0.0001 s instead; a one-shot
@@ -51,5 +54,7 @@ private:
     // The n-th due instant is anchor_ + n * interval_, so repeating never drifts.
     double anchor_ = 0;
     std::uint64_t n_ = 1;
-    std::optional<std::pair<double, std::uint64_t>> pendingKey_;
+    // Its place in the run loop's scheduling order, taken once at creation.
+    std::uint64_t order_ = 0;
+    std::optional<RunLoop::Key> pendingKey_;
 };

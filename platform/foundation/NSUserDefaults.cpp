@@ -36,6 +36,42 @@ std::int64_t toInteger(const json& v) {
 }
 
 Bytes textBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// Why a parsed file is not flat typed values, or nothing when it is. A plain
+// value (an older file's) or an entry of an unknown type is flat and kept; only
+// an "object" entry holds nested JSON.
+std::optional<std::string> shapeFault(const json& root) {
+    if (!root.is_object()) return "not a JSON object";
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_primitive()) continue;
+        const auto type = value.find("type");
+        const auto typed = value.find("value");
+        if (!value.is_object() || value.size() != 2 || type == value.end() || typed == value.end() ||
+            !type->is_string())
+            return "the entry \"" + key + "\" is not a typed value";
+        if (*type != "object" && !typed->is_primitive())
+            return "the " + type->get<std::string>() + " entry \"" + key + "\" holds nested values";
+    }
+    return std::nullopt;
+}
+
+// Why the file's bytes are not a settings file, or nothing after putting its values in `values`.
+std::optional<std::string> parseSettings(const Bytes& bytes, json& values) {
+    bool tooDeep = false;
+    // Values nested past the limit are dropped while parsing, so a hostile file never builds a deep tree.
+    json parsed = json::parse(
+        bytes.begin(), bytes.end(),
+        [&tooDeep](int depth, json::parse_event_t, json&) {
+            if (depth > NSUserDefaults::kDeepestNesting) tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep) return "nested deeper than " + std::to_string(NSUserDefaults::kDeepestNesting) + " levels";
+    if (parsed.is_discarded()) return "not JSON";
+    if (auto fault = shapeFault(parsed)) return fault;
+    values = std::move(parsed);
+    return std::nullopt;
+}
 }  // namespace
 
 NSUserDefaults& NSUserDefaults::standardUserDefaults() {
@@ -66,16 +102,19 @@ void NSUserDefaults::loadLocked() const {
     loaded_ = true;
     std::error_code ec;
     if (!fs::exists(file_, ec) && !ec) return;  // no settings yet
-    auto bytes = NSFileManager::contentsAtPath(file_.string());
-    json parsed = bytes ? json::parse(bytes->begin(), bytes->end(), nullptr, false) : json(json::value_t::discarded);
-    if (parsed.is_object()) {
-        values_ = std::move(parsed);
-        return;
+    std::optional<std::string> fault;
+    const auto size = fs::file_size(file_, ec);
+    if (!ec && size > kLargestFile) {
+        fault = "larger than " + std::to_string(kLargestFile) + " bytes";
+    } else if (auto bytes = NSFileManager::contentsAtPath(file_.string())) {
+        fault = parseSettings(*bytes, values_);
+    } else {
+        fault = "unreadable";
     }
+    if (!fault) return;
     corrupt_ = true;
-    SystemLog::write("NSUserDefaults: cannot read \"" + file_.string() +
-                     (bytes ? "\" (not a settings file)" : "\" (unreadable)") +
-                     "; starting with no settings, the file is kept as \"" + file_.filename().string() +
+    SystemLog::write("NSUserDefaults: cannot read \"" + file_.string() + "\" (" + *fault +
+                     "); starting with no settings, the file is kept as \"" + file_.filename().string() +
                      ".corrupt\" before the next write");
 }
 

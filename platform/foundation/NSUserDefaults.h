@@ -16,11 +16,19 @@ using Bytes = std::vector<std::uint8_t>;
 // The per-user key-value store: one JSON file "<container>/Library/Preferences/
 // drivlo.settings.json" holding typed values (bool, string, number, date, data,
 // JSON object), each key as {"type": ..., "value": ...}. The file is read at the
-// first use. A file that cannot be read or parsed counts as empty, and before the
-// next write it is kept beside as "<name>.corrupt", so nothing is lost unseen.
+// first use. A file that cannot be read or parsed, or that is not flat typed
+// values (larger than kLargestFile, nested deeper than kDeepestNesting, an entry
+// that is neither a plain value nor a typed one, nested values outside an
+// "object" entry) counts as empty, and before the next write it is kept beside
+// as "<name>.corrupt", so nothing is lost unseen.
 // Any thread may read and write.
 class NSUserDefaults {
 public:
+    // Far above what the application keeps, far below what would slow a launch.
+    static constexpr std::uintmax_t kLargestFile = std::uintmax_t(1) << 20;
+    // Levels of JSON nesting: the file, its entries, and a few inside an "object" entry.
+    static constexpr int kDeepestNesting = 10;
+
     static NSUserDefaults& standardUserDefaults();
     // Drops the shared instance so the next call reads the current container
     // again (tests, and a restore that swaps the container's files).

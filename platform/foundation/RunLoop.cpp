@@ -26,20 +26,30 @@ void RunLoop::resetMain() { main().clear(); }
 
 void RunLoop::post(std::function<void()> block) {
     if (!block) return;
-    schedule(Clock::current().now(), Entry{std::move(block), nullptr});
+    schedule(Clock::current().now(), Lane::Work, nextOrder(), Entry{std::move(block), nullptr});
 }
 
 void RunLoop::postAfter(double seconds, std::function<void()> block) {
     if (!block) return;
     double delay = seconds > 0 ? seconds : 0;  // also turns NaN into 0
-    schedule(Clock::current().now() + delay, Entry{std::move(block), nullptr});
+    schedule(Clock::current().now() + delay, Lane::Work, nextOrder(), Entry{std::move(block), nullptr});
 }
 
-RunLoop::Key RunLoop::schedule(double due, Entry entry) {
-    Key key;
+RunLoop::Key RunLoop::postInputAt(double instant, std::function<void()> block) {
+    const double now = Clock::current().now();
+    const double due = instant > now ? instant : now;  // also turns NaN into now
+    return schedule(due, Lane::Input, nextOrder(), Entry{std::move(block), nullptr});
+}
+
+std::uint64_t RunLoop::nextOrder() {
+    std::lock_guard lock(mutex_);
+    return nextOrder_++;
+}
+
+RunLoop::Key RunLoop::schedule(double due, Lane lane, std::uint64_t order, Entry entry) {
+    const Key key{due, lane, order};
     {
         std::lock_guard lock(mutex_);
-        key = Key{due, nextSeq_++};
         pending_.emplace(key, std::move(entry));
         ++changes_;
     }
@@ -71,7 +81,7 @@ void RunLoop::clear() {
 
 bool RunLoop::takeDue(double limit, Key& key, Entry& entry) {
     std::lock_guard lock(mutex_);
-    if (pending_.empty() || pending_.begin()->first.first > limit) return false;
+    if (pending_.empty() || pending_.begin()->first.due > limit) return false;
     auto node = pending_.extract(pending_.begin());
     key = node.key();
     entry = std::move(node.mapped());
@@ -81,7 +91,7 @@ bool RunLoop::takeDue(double limit, Key& key, Entry& entry) {
 void RunLoop::runEntry(Entry& entry) {
     if (entry.timer)
         entry.timer->fireFromRunLoop();
-    else
+    else if (entry.block)
         entry.block();
 }
 
@@ -96,7 +106,7 @@ void RunLoop::advance(double seconds) {
         // Looked up again each turn: a block may install another clock.
         clock = virtualClock();
         if (!clock) throw std::logic_error("RunLoop::advance: the VirtualClock was removed");
-        if (key.first > clock->now()) clock->set(key.first);
+        if (key.due > clock->now()) clock->set(key.due);
         runEntry(entry);
         entry = Entry{};
     }
@@ -111,6 +121,12 @@ void RunLoop::runUntilIdle() {
         runEntry(entry);
         entry = Entry{};
     }
+}
+
+std::optional<NSDate> RunLoop::nextDueDate() {
+    std::lock_guard lock(mutex_);
+    if (pending_.empty()) return std::nullopt;
+    return NSDate::dateWithTimeIntervalSince1970(pending_.begin()->first.due);
 }
 
 void RunLoop::runUntil(NSDate deadline) { runLoop(deadline.timeIntervalSince1970()); }
@@ -147,7 +163,7 @@ void RunLoop::runLoop(double deadline) {
         }
         if (now >= deadline) return;
         std::unique_lock lock(mutex_);
-        double next = pending_.empty() ? deadline : std::min(deadline, pending_.begin()->first.first);
+        double next = pending_.empty() ? deadline : std::min(deadline, pending_.begin()->first.due);
         double wait = std::min(next - Clock::current().now(), kLongestSleep);
         if (wait <= 0) continue;
         const auto seen = changes_;

@@ -5,19 +5,44 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/foundation/NSDate.h"
 
 class NSTimer;
 
-// The one main run loop: posted blocks, delayed blocks and timers, each run at
-// its due instant on the installed clock, ties in scheduling order.
+// The one main run loop: device input, posted blocks, delayed blocks and
+// timers, each run at its due instant on the installed clock.
+//
+// Entries due at the same instant run in this order, as on the phone:
+//  1. device input (location fixes, postInputAt): a fix that is due has
+//     arrived before any work that reads it;
+//  2. timers and posted blocks, in the order in which they were first
+//     scheduled. A repeating timer keeps the place its creation gave it every
+//     time it fires, whatever its period: of two timers due together, the one
+//     made first fires first, every time.
+// Within each group, earlier scheduling runs first.
 //
 // Any thread may post; the blocks run on the thread that calls advance,
 // runUntilIdle, runUntil or run.
 class RunLoop {
 public:
+    // Where a pending entry stands: its instant, its group, and its place in
+    // scheduling order.
+    enum class Lane : std::uint8_t { Input, Work };
+    struct Key {
+        double due;
+        Lane lane;
+        std::uint64_t order;
+        bool operator<(const Key& other) const {
+            if (due != other.due) return due < other.due;
+            if (lane != other.lane) return lane < other.lane;
+            return order < other.order;
+        }
+        bool operator==(const Key&) const = default;
+    };
+
     static RunLoop& main();
     // Drops every pending block and timer (the dropped timers become invalid).
     static void resetMain();
@@ -26,6 +51,12 @@ public:
     void post(std::function<void()> block);
     // Runs `block` once `seconds` have passed (negative or NaN counts as 0).
     void postAfter(double seconds, std::function<void()> block);
+    // Device input due at `instant` (seconds since 1970, on the installed
+    // clock; a past instant means the next turn). It runs before the timers
+    // and blocks due at that instant. The key cancels it while it is pending.
+    Key postInputAt(double instant, std::function<void()> block);
+    // Removes a pending entry; a key no longer pending is ignored.
+    void cancel(const Key& key);
 
     // Virtual clock only: runs in time order everything that falls due up to
     // now + seconds, including what those blocks schedule inside the window,
@@ -36,6 +67,9 @@ public:
     // Runs everything due now, including blocks posted by those blocks,
     // without moving the clock.
     void runUntilIdle();
+    // The due instant of the earliest pending block or timer; nothing when
+    // none is pending. Lets a caller on a virtual clock advance straight to it.
+    std::optional<NSDate> nextDueDate();
 
     // Real clock only (std::logic_error on a virtual clock): sleep until each
     // next event and run it, until `deadline` or until stop().
@@ -46,16 +80,15 @@ public:
 
 private:
     friend class NSTimer;
-    using Key = std::pair<double, std::uint64_t>;  // due instant, scheduling order
     struct Entry {
         std::function<void()> block;
         std::shared_ptr<NSTimer> timer;
     };
 
     RunLoop() = default;
-    Key schedule(double due, Entry entry);
-    // Removes a pending entry; a key no longer pending is ignored.
-    void cancel(const Key& key);
+    // A new place in scheduling order; a repeating timer takes one at its creation.
+    std::uint64_t nextOrder();
+    Key schedule(double due, Lane lane, std::uint64_t order, Entry entry);
     void clear();
     // Takes the first entry due at or before `limit`, if any.
     bool takeDue(double limit, Key& key, Entry& entry);
@@ -65,7 +98,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::map<Key, Entry> pending_;
-    std::uint64_t nextSeq_ = 0;  // never reset, so a stale key never matches a new entry
+    // Never reset, so a stale key never matches a new entry (a repeating timer
+    // reuses its order only with a later instant).
+    std::uint64_t nextOrder_ = 0;
     std::uint64_t changes_ = 0;  // bumped on every schedule/stop to wake a sleeping run
     bool stopRequested_ = false;
 };

@@ -5,10 +5,21 @@ std::string& directory() {
     static std::string value;
     return value;
 }
+bool& drawsIcons() {
+    static bool value = false;
+    return value;
+}
 }  // namespace
 
 const std::string& Bundle::resourceDirectory() { return directory(); }
 
 void Bundle::setResourceDirectory(std::string value) { directory() = std::move(value); }
 
-void Bundle::reset() { directory().clear(); }
+bool Bundle::drawsMissingImages() { return drawsIcons(); }
+
+void Bundle::setDrawsMissingImages(bool draws) { drawsIcons() = draws; }
+
+void Bundle::reset() {
+    directory().clear();
+    drawsIcons() = false;
+}

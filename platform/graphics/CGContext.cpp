@@ -256,6 +256,19 @@ void CGContext::drawImageInRect(const UIImage& image, CGRect rect) {
     cairo_restore(cr_);
 }
 
+void CGContext::drawTemplateImageInRect(const UIImage& image, CGRect rect, const std::shared_ptr<UIColor>& color) {
+    if (!usable(rect) || !color) return;
+    cairo_push_group(cr_);
+    double alpha = state_.alpha;
+    state_.alpha = 1;
+    drawImageInRect(image, rect);
+    state_.alpha = alpha;
+    cairo_pattern_t* shape = cairo_pop_group(cr_);
+    cairo_set_source_rgba(cr_, color->red(), color->green(), color->blue(), color->alpha() * state_.alpha);
+    cairo_mask(cr_, shape);
+    cairo_pattern_destroy(shape);
+}
+
 void CGContext::drawTextInRect(const std::string& text, CGRect rect, const TextStyle& style) {
     TextLayout layout(text, style, rect.size.width, isWrapping(style.lineBreakMode));
     CGFloat maxHeight = rect.size.height > 0 ? rect.size.height : std::numeric_limits<CGFloat>::infinity();

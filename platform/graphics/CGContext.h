@@ -72,6 +72,8 @@ public:
     void drawImage(CGRect rect, const UIImage& image);
     // The image upright (its orientation applied), filling the rectangle.
     void drawImageInRect(const UIImage& image, CGRect rect);
+    // The image as a template: its shape (alpha) filled with `color`.
+    void drawTemplateImageInRect(const UIImage& image, CGRect rect, const std::shared_ptr<UIColor>& color);
 
     // The text set in the rectangle's width and drawn from its top; the lines
     // that do not fit in its height are left out (the first line always

@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cairo.h>
+
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UISwitch.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UTF16Text.h"
@@ -149,6 +155,149 @@ void drawTextView(CGContext& context, UITextView& view) {
     context.drawTextInRect(view.text(), CGRectMake(inset.left + kPadding, inset.top, width, 0), style);
 }
 
+std::shared_ptr<UIColor> hairline() { return UIColor::colorWithWhite(0, 0.3); }
+
+// An open chevron, pointing left or right, `height` high with its tip at `tip`.
+void drawChevron(CGContext& context, CGPoint tip, CGFloat height, bool pointsLeft, CGFloat lineWidth,
+                 const std::shared_ptr<UIColor>& color) {
+    CGFloat reach = height / 2 * (pointsLeft ? 1 : -1);
+    context.setStrokeColor(color);
+    context.setLineWidth(lineWidth);
+    context.beginPath();
+    context.moveToPoint(tip.x + reach, tip.y - height / 2);
+    context.addLineToPoint(tip.x, tip.y);
+    context.addLineToPoint(tip.x + reach, tip.y + height / 2);
+    cairo_t* cr = context.cairo();
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    context.strokePath();
+}
+
+void drawNavigationBar(CGContext& context, UINavigationBar& bar) {
+    CGRect box = bar.bounds();
+    auto fill = bar.barTintColor();
+    if (!fill) fill = bar.barStyle() == UIBarStyleBlack ? UIColor::colorWithWhite(0.1, 1) : UIColor::colorWithWhite(0.97, 1);
+    context.setFillColor(fill);
+    context.fillRect(box);
+    context.setFillColor(hairline());
+    context.fillRect(CGRectMake(box.origin.x, CGRectGetMaxY(box) - 0.5, box.size.width, 0.5));
+}
+
+void drawBackButton(CGContext& context, UINavigationBackButton& button) {
+    CGRect box = button.bounds();
+    drawChevron(context, CGPointMake(box.origin.x + 4, CGRectGetMidY(box)), 20, true, 2.5, button.currentTitleColor());
+}
+
+// Each item in its share of the width: the image above, the title below.
+// The selected item's image is a template in the bar's tint; the others show
+// their image as it is and a grey title. A badge sits at the image's corner.
+void drawTabBar(CGContext& context, UITabBar& bar) {
+    CGRect box = bar.bounds();
+    context.setFillColor(bar.barTintColor() ? bar.barTintColor() : UIColor::colorWithWhite(0.98, 1));
+    context.fillRect(box);
+    context.setFillColor(hairline());
+    context.fillRect(CGRectMake(box.origin.x, box.origin.y, box.size.width, 0.5));
+    const auto& items = bar.items();
+    auto grey = UIColor::colorWithWhite(0.56, 1);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& item = items[i];
+        if (!item) continue;
+        CGRect slot = bar.itemRect(i);
+        slot.origin.x += box.origin.x;
+        slot.origin.y += box.origin.y;
+        bool selected = item == bar.selectedItem();
+        auto colour = !item->isEnabled() ? UIColor::colorWithWhite(0.8, 1) : selected ? bar.tintColor() : grey;
+        constexpr CGFloat kImageSide = 25, kTop = 5;
+        CGRect imageBox = CGRectMake(CGRectGetMidX(slot) - kImageSide / 2, slot.origin.y + kTop, kImageSide, kImageSide);
+        auto image = selected && item->selectedImage() ? item->selectedImage() : item->image();
+        if (image) {
+            CGRect place = placeImage(image->size(), imageBox, UIViewContentModeScaleAspectFit);
+            if (image->size().width <= kImageSide && image->size().height <= kImageSide)
+                place = placeImage(image->size(), imageBox, UIViewContentModeCenter);
+            if (selected)
+                context.drawTemplateImageInRect(*image, place, colour);
+            else
+                context.drawImageInRect(*image, place);
+        }
+        if (!item->title().empty()) {
+            TextStyle style;
+            style.font = UIFont::systemFontOfSize(10);
+            style.color = colour;
+            style.alignment = NSTextAlignment::Center;
+            style.lineBreakMode = NSLineBreakMode::ByTruncatingTail;
+            context.drawTextInRect(item->title(), CGRectMake(slot.origin.x + 2, slot.origin.y + 33, slot.size.width - 4, 14),
+                                   style);
+        }
+        if (item->badgeValue()) {
+            TextStyle style;
+            style.font = UIFont::systemFontOfSize(12);
+            style.color = UIColor::whiteColor();
+            style.alignment = NSTextAlignment::Center;
+            CGFloat width = std::max<CGFloat>(18, TextLayout(*item->badgeValue(), style, 0, false).size().width + 10);
+            CGRect badge = CGRectMake(CGRectGetMaxX(imageBox) - 6, imageBox.origin.y - 3, width, 18);
+            context.setFillColor(UIColor::colorWithRed(1, 0.23, 0.19, 1));
+            context.fillRoundedRect(badge, 9);
+            drawCentredText(context, *item->badgeValue(), badge, style, 1);
+        }
+    }
+}
+
+// The standard accessories, in the room right of the content view; a view of
+// the caller's own takes their place (it is a subview).
+void drawCellAccessory(CGContext& context, UITableViewCell& cell) {
+    if (cell.accessoryView()) return;
+    CGRect box = cell.bounds();
+    CGFloat right = CGRectGetMaxX(box) - UITableViewCell::kMargin;
+    CGFloat middle = CGRectGetMidY(box);
+    switch (cell.accessoryType()) {
+        case UITableViewCellAccessoryDisclosureIndicator:
+            drawChevron(context, CGPointMake(right, middle), 13, false, 2, UIColor::colorWithWhite(0.78, 1));
+            break;
+        case UITableViewCellAccessoryCheckmark: {
+            context.setStrokeColor(cell.tintColor());
+            context.setLineWidth(2);
+            context.beginPath();
+            context.moveToPoint(right - 14, middle);
+            context.addLineToPoint(right - 9, middle + 5);
+            context.addLineToPoint(right, middle - 6);
+            context.strokePath();
+            break;
+        }
+        case UITableViewCellAccessoryDetailButton:
+        case UITableViewCellAccessoryDetailDisclosureButton: {
+            CGFloat x = right;
+            if (cell.accessoryType() == UITableViewCellAccessoryDetailDisclosureButton) {
+                drawChevron(context, CGPointMake(right, middle), 13, false, 2, UIColor::colorWithWhite(0.78, 1));
+                x -= 20;
+            }
+            context.setStrokeColor(cell.tintColor());
+            context.setLineWidth(1.5);
+            context.strokeRoundedRect(CGRectMake(x - 22, middle - 11, 22, 22), 11);
+            TextStyle style;
+            style.font = UIFont::boldSystemFontOfSize(14);
+            style.color = cell.tintColor();
+            style.alignment = NSTextAlignment::Center;
+            drawCentredText(context, "i", CGRectMake(x - 22, middle - 11, 22, 22), style, 1);
+            break;
+        }
+        default: break;
+    }
+}
+
+// The track in the on tint (the platform's green) or light grey, and the white thumb at its end.
+void drawSwitch(CGContext& context, UISwitch& control) {
+    const CGRect box = control.bounds();
+    const CGFloat height = box.size.height;
+    auto on = control.onTintColor() ? control.onTintColor() : UIColor::colorWithRed(0.20, 0.78, 0.35, 1);
+    context.setFillColor(control.isOn() ? on : UIColor::colorWithWhite(0.88, 1));
+    context.fillRoundedRect(box, height / 2);
+    const CGFloat inset = 2;
+    const CGFloat side = height - 2 * inset;
+    const CGFloat x = control.isOn() ? CGRectGetMaxX(box) - inset - side : box.origin.x + inset;
+    context.setFillColor(control.thumbTintColor() ? control.thumbTintColor() : UIColor::whiteColor());
+    context.fillRoundedRect(CGRectMake(x, box.origin.y + inset, side, side), side / 2);
+}
+
 }  // namespace
 
 void drawViewContents(CGContext& context, UIView& view) {
@@ -158,9 +307,20 @@ void drawViewContents(CGContext& context, UIView& view) {
         drawImageView(context, *imageView);
     } else if (auto* button = dynamic_cast<UIButton*>(&view)) {
         if (auto background = button->currentBackgroundImage()) context.drawImageInRect(*background, button->bounds());
+        if (auto* back = dynamic_cast<UINavigationBackButton*>(button)) drawBackButton(context, *back);
     } else if (auto* field = dynamic_cast<UITextField*>(&view)) {
         drawTextField(context, *field);
     } else if (auto* textView = dynamic_cast<UITextView*>(&view)) {
         drawTextView(context, *textView);
+    } else if (auto* bar = dynamic_cast<UINavigationBar*>(&view)) {
+        drawNavigationBar(context, *bar);
+    } else if (auto* tabBar = dynamic_cast<UITabBar*>(&view)) {
+        drawTabBar(context, *tabBar);
+    } else if (auto* control = dynamic_cast<UISwitch*>(&view)) {
+        drawSwitch(context, *control);
     }
+}
+
+void drawViewOverlay(CGContext& context, UIView& view) {
+    if (auto* cell = dynamic_cast<UITableViewCell*>(&view)) drawCellAccessory(context, *cell);
 }

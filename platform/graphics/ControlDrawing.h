@@ -7,5 +7,11 @@ class UIView;
 // coordinates: a label's text (its font, colour, alignment and lines, centred
 // vertically), an image view's image placed by its content mode, a button's
 // background image (its title and image are subviews), a text field's text or
-// placeholder and border, a text view's text. Other views draw nothing here.
+// placeholder and border, a text view's text, a navigation bar's background
+// and a back button's chevron, a tab bar with its items. Other views draw
+// nothing here.
 void drawViewContents(CGContext& context, UIView& view);
+
+// What the platform draws over a view's subviews, in its bounds coordinates:
+// a table cell's standard accessory (above its background view).
+void drawViewOverlay(CGContext& context, UIView& view);

@@ -32,4 +32,5 @@ void installTextMeasurer() {
     });
     TextMeasuring::setImageSizer(
         [](const std::shared_ptr<UIImage>& image) { return image ? image->size() : CGSizeZero; });
+    TextMeasuring::setImageNamer([](const std::string& name) { return UIImage::imageNamed(name); });
 }

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/Bundle.h"
 #include "platform/graphics/ExifOrientation.h"
+#include "platform/graphics/IconSet.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace {
@@ -49,6 +50,11 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& pat
 }
 
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
+    if (auto image = resourceNamed(name)) return image;
+    return Bundle::drawsMissingImages() ? IconSet::imageNamed(name) : nullptr;
+}
+
+std::shared_ptr<UIImage> UIImage::resourceNamed(const std::string& name) {
     namespace fs = std::filesystem;
     const std::string& folder = Bundle::resourceDirectory();
     if (folder.empty() || name.empty()) return nullptr;
@@ -66,7 +72,10 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     for (const auto& candidate : candidates) {
         std::error_code ec;
         if (!fs::is_regular_file(candidate, ec)) continue;
-        if (auto image = imageWithContentsOfFile(candidate.string())) return image;
+        if (auto image = imageWithContentsOfFile(candidate.string())) {
+            image->resourceName_ = name;
+            return image;
+        }
     }
     return nullptr;
 }

@@ -50,9 +50,13 @@ public:
     // The file's contents through imageWithData; nullptr when unreadable.
     static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
     // An image of the application's resource folder (Bundle): the name as
-    // given, or with ".png" or ".jpg" added. Nullptr for an unknown name, a
-    // name that leaves the folder, or when no resource folder is set.
+    // given, or with ".png" or ".jpg" added; failing that, the icon drawn for
+    // the name when the bundle draws missing images. Nullptr for an unknown
+    // name, a name that leaves the folder, or when no resource folder is set
+    // and no icon is drawn.
     static std::shared_ptr<UIImage> imageNamed(const std::string& name);
+    // The name imageNamed found the image under; empty for other images.
+    const std::string& resourceName() const { return resourceName_; }
     // A bitmap made by drawing code. Nullptr when the sizes do not match the
     // pixel count or are not positive.
     static std::shared_ptr<UIImage> imageWithPixels(int pixelWidth, int pixelHeight, CGFloat scale,
@@ -73,11 +77,14 @@ public:
     RGBA8 pixelAt(int x, int y) const;
 
 private:
+    static std::shared_ptr<UIImage> resourceNamed(const std::string& name);
+
     int width_;
     int height_;
     CGFloat scale_;
     UIImageOrientation orientation_;
     std::vector<std::uint32_t> pixels_;
+    std::string resourceName_;
 };
 
 // The stored bitmap as PNG data (orientation is not applied, as on the

@@ -77,6 +77,10 @@ void drawContents(CGContext& context, CALayer& layer) {
         for (const auto& subview : subviews) {
             if (subview) drawPlacedLayer(context, *subview->layer(), false);
         }
+        context.saveGState();
+        context.clipToRect(bounds);
+        drawViewOverlay(context, *view);
+        context.restoreGState();
     }
 }
 
@@ -158,20 +162,24 @@ std::optional<std::string> writePNG(const std::shared_ptr<UIImage>& image, const
 }
 }  // namespace
 
-std::optional<std::string> ViewRenderer::renderScreenToPNG(const std::string& path) {
+std::shared_ptr<UIImage> ViewRenderer::renderScreenToImage() {
     const UIScreen& screen = UIScreen::mainScreen();
     auto windows = UIApplication::sharedApplication().windowsFrontToBack();
     std::reverse(windows.begin(), windows.end());
     for (const auto& window : windows) {
         if (window) window->layoutIfNeeded();
     }
-    auto image = UIGraphicsImageRenderer(screen.bounds().size, screen.scale()).imageWithActions([&](CGContext& context) {
+    return UIGraphicsImageRenderer(screen.bounds().size, screen.scale()).imageWithActions([&](CGContext& context) {
         for (const auto& window : windows) {
             if (!window || window->isHidden()) continue;
             // A window's frame is in screen coordinates; its position is its centre there.
             drawPlacedLayer(context, *window->layer(), false);
         }
     });
+}
+
+std::optional<std::string> ViewRenderer::renderScreenToPNG(const std::string& path) {
+    auto image = renderScreenToImage();
     if (!image) return "The screen has no area to draw";
     return writePNG(image, path);
 }

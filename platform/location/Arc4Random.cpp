@@ -14,7 +14,7 @@ std::function<std::uint32_t()>& installed() {
 }
 }  // namespace
 
-std::uint32_t arc4random() {
+std::uint32_t arc4random() noexcept {
     std::function<std::uint32_t()> generator;
     {
         std::lock_guard lock(generatorMutex());

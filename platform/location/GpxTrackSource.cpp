@@ -7,7 +7,6 @@
 #include <fstream>
 #include <optional>
 #include <pugixml.hpp>
-#include <regex>
 #include <sstream>
 
 namespace {
@@ -41,29 +40,74 @@ std::optional<double> parseNumber(std::string_view text) {
     return value;
 }
 
-// "2020-12-18T09:51:47Z", with optional fractions of a second and an optional
-// zone offset; GPX times without a zone are UTC.
-std::optional<double> parseTime(std::string_view text) {
-    static const std::regex pattern(R"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d+)?(Z|[+-]\d{2}:?\d{2})?)");
-    std::string s(trimmed(text));
-    std::smatch m;
-    if (!std::regex_match(s, m, pattern)) return std::nullopt;
-    auto number = [&](int i) { return std::stoi(m[i].str()); };
-    using namespace std::chrono;
-    const year_month_day day{year(number(1)), month(unsigned(number(2))), std::chrono::day(unsigned(number(3)))};
-    const int hour = number(4), minute = number(5), second = number(6);
-    if (!day.ok() || hour > 23 || minute > 59 || second > 60) return std::nullopt;
-    double t = double(sys_days(day).time_since_epoch().count()) * 86400.0 + hour * 3600.0 + minute * 60.0 + second;
-    if (m[7].matched) t += std::stod("0" + m[7].str());
-    if (m[8].matched && m[8].str() != "Z") {
-        std::string zone = m[8].str();
-        const int sign = zone[0] == '-' ? -1 : 1;
-        zone.erase(std::remove(zone.begin(), zone.end(), ':'), zone.end());
-        const int zh = std::stoi(zone.substr(1, 2)), zm = std::stoi(zone.substr(3, 2));
-        if (zh > 23 || zm > 59) return std::nullopt;
-        t -= sign * (zh * 3600.0 + zm * 60.0);
+// Reads a fixed-width run of digits at `at`, moving past it.
+std::optional<int> digits(std::string_view text, std::size_t& at, std::size_t count) {
+    if (at + count > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = text[at + i];
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
     }
-    return t;
+    at += count;
+    return value;
+}
+
+bool literal(std::string_view text, std::size_t& at, char c) {
+    if (at >= text.size() || text[at] != c) return false;
+    ++at;
+    return true;
+}
+
+// "2020-12-18T09:51:47Z", with optional fractions of a second and an optional
+// zone offset; GPX times without a zone are UTC. Read in one pass, so no text
+// costs more than its length.
+std::optional<double> parseTime(std::string_view text) {
+    std::size_t at = 0;
+    const auto y = digits(text, at, 4);
+    if (!y || !literal(text, at, '-')) return std::nullopt;
+    const auto mo = digits(text, at, 2);
+    if (!mo || !literal(text, at, '-')) return std::nullopt;
+    const auto d = digits(text, at, 2);
+    if (!d || !literal(text, at, 'T')) return std::nullopt;
+    const auto hour = digits(text, at, 2);
+    if (!hour || !literal(text, at, ':')) return std::nullopt;
+    const auto minute = digits(text, at, 2);
+    if (!minute || !literal(text, at, ':')) return std::nullopt;
+    const auto second = digits(text, at, 2);
+    if (!second) return std::nullopt;
+
+    using namespace std::chrono;
+    const year_month_day day{year(*y), month(unsigned(*mo)), std::chrono::day(unsigned(*d))};
+    if (!day.ok() || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
+    double t = double(sys_days(day).time_since_epoch().count()) * 86400.0 + *hour * 3600.0 + *minute * 60.0 + *second;
+
+    if (at < text.size() && text[at] == '.') {
+        const std::size_t first = ++at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        if (at == first) return std::nullopt;
+        const std::string fraction = "0." + std::string(text.substr(first, at - first));
+        double value = 0;
+        std::from_chars(fraction.data(), fraction.data() + fraction.size(), value);
+        t += value;
+    }
+    if (at == text.size()) return t;
+    if (text[at] == 'Z') return at + 1 == text.size() ? std::optional<double>(t) : std::nullopt;
+    if (text[at] != '+' && text[at] != '-') return std::nullopt;
+    const int sign = text[at++] == '-' ? -1 : 1;
+    const auto zh = digits(text, at, 2);
+    if (!zh) return std::nullopt;
+    literal(text, at, ':');
+    const auto zm = digits(text, at, 2);
+    if (!zm || at != text.size() || *zh > 23 || *zm > 59) return std::nullopt;
+    return t - sign * (*zh * 3600.0 + *zm * 60.0);
+}
+
+// Outside text quoted in a message, cut short: a message names the fault, it does not echo the file.
+std::string shortened(std::string_view text) {
+    constexpr std::size_t kLongest = 60;
+    if (text.size() <= kLongest) return std::string(text);
+    return std::string(text.substr(0, kLongest)) + "...";
 }
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) { throw GpxError(where + ": " + what); }
@@ -73,7 +117,7 @@ std::optional<double> numberIn(const pugi::xml_node& point, std::string_view nam
     auto element = child(point, name);
     if (!element) return std::nullopt;
     auto value = parseNumber(element.child_value());
-    if (!value) fail(where, "<" + std::string(name) + "> \"" + element.child_value() + "\" is not a number");
+    if (!value) fail(where, "<" + std::string(name) + "> \"" + shortened(element.child_value()) + "\" is not a number");
     return value;
 }
 
@@ -82,7 +126,7 @@ double coordinate(const pugi::xml_node& point, const char* name, double limit, c
     if (!attribute) fail(where, std::string("has no ") + name);
     auto value = parseNumber(attribute.value());
     if (!value || std::abs(*value) > limit)
-        fail(where, std::string(name) + " \"" + attribute.value() + "\" is not a valid coordinate");
+        fail(where, std::string(name) + " \"" + shortened(attribute.value()) + "\" is not a valid coordinate");
     return *value;
 }
 
@@ -94,14 +138,35 @@ CLLocationAccuracy horizontalAccuracy(const pugi::xml_node& point, const std::st
     return GpxTrackSource::kDefaultAccuracy;
 }
 
+struct TimedPoint {
+    CLLocation fix;
+    std::string where;
+    std::string timeText;
+};
+
+bool dayApart(const TimedPoint& a, const TimedPoint& b) {
+    return std::abs(a.fix.timestamp().timeIntervalSinceDate(b.fix.timestamp())) > GpxTrackSource::kOutlierSeconds;
+}
+
+// A point whose time is far from both its neighbours in the file is a clock
+// fault, not a drive. An end point has one neighbour; it counts as odd when
+// that neighbour agrees with the point after it.
+bool isOutlier(const std::vector<TimedPoint>& points, std::size_t i) {
+    const std::size_t n = points.size();
+    if (n < 3) return false;
+    if (i == 0) return dayApart(points[0], points[1]) && !dayApart(points[1], points[2]);
+    if (i == n - 1) return dayApart(points[n - 1], points[n - 2]) && !dayApart(points[n - 2], points[n - 3]);
+    return dayApart(points[i], points[i - 1]) && dayApart(points[i], points[i + 1]);
+}
+
 std::shared_ptr<GpxTrackSource> parse(const pugi::xml_document& doc, const std::string& name) {
     auto root = doc.document_element();
     if (!root || localName(root) != "gpx")
-        fail(name, std::string("not a GPX file (root element <") + (root ? root.name() : "") + ">)");
+        fail(name, "not a GPX file (root element <" + shortened(root ? root.name() : "") + ">)");
     std::string version = root.attribute("version").value();
-    if (version != "1.0" && version != "1.1") fail(name, "unsupported GPX version \"" + version + "\"");
+    if (version != "1.0" && version != "1.1") fail(name, "unsupported GPX version \"" + shortened(version) + "\"");
 
-    std::vector<CLLocation> fixes;
+    std::vector<TimedPoint> points;
     std::size_t index = 0, untimed = 0;
     for (auto trk : root.children()) {
         if (localName(trk) != "trk") continue;
@@ -117,19 +182,34 @@ std::shared_ptr<GpxTrackSource> parse(const pugi::xml_document& doc, const std::
                     ++untimed;
                     continue;
                 }
-                auto time = parseTime(timeNode.child_value());
-                if (!time) fail(where, std::string("<time> \"") + timeNode.child_value() + "\" is not a UTC date");
+                const std::string_view timeText = trimmed(timeNode.child_value());
+                if (timeText.size() > GpxTrackSource::kLongestTimeText)
+                    fail(where, "<time> of " + std::to_string(timeText.size()) +
+                                    " characters is longer than any date");
+                auto time = parseTime(timeText);
+                if (!time) fail(where, "<time> \"" + std::string(timeText) + "\" is not a UTC date");
                 auto vdop = numberIn(point, "vdop", where);
-                fixes.emplace_back(
-                    CLLocationCoordinate2D{lat, lon}, numberIn(point, "ele", where).value_or(0),
-                    horizontalAccuracy(point, where), vdop ? *vdop * GpxTrackSource::kMetersPerDop : -1.0,
-                    numberIn(point, "course", where).value_or(-1), numberIn(point, "speed", where).value_or(-1),
-                    NSDate::dateWithTimeIntervalSince1970(*time));
+                points.push_back(TimedPoint{
+                    CLLocation(CLLocationCoordinate2D{lat, lon}, numberIn(point, "ele", where).value_or(0),
+                               horizontalAccuracy(point, where), vdop ? *vdop * GpxTrackSource::kMetersPerDop : -1.0,
+                               numberIn(point, "course", where).value_or(-1),
+                               numberIn(point, "speed", where).value_or(-1), NSDate::dateWithTimeIntervalSince1970(*time)),
+                    where, std::string(timeText)});
             }
         }
     }
-    if (fixes.empty()) fail(name, "has no track points with a time");
-    return std::make_shared<GpxTrackSource>(std::move(fixes), version, untimed);
+    if (points.empty()) fail(name, "has no track points with a time");
+
+    std::vector<CLLocation> fixes;
+    std::vector<std::string> skipped;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (isOutlier(points, i))
+            skipped.push_back(points[i].where + ": <time> \"" + points[i].timeText +
+                              "\" is more than a day from the points before and after it; the point is skipped");
+        else
+            fixes.push_back(points[i].fix);
+    }
+    return std::make_shared<GpxTrackSource>(std::move(fixes), version, untimed, std::move(skipped));
 }
 
 std::shared_ptr<GpxTrackSource> parseBuffer(std::string_view text, const std::string& name) {

@@ -1,8 +1,5 @@
 #include "platform/location/LocationService.h"
 
-#include <algorithm>
-
-#include "platform/foundation/NSTimer.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
@@ -20,7 +17,7 @@ LocationService& LocationService::shared() {
 }
 
 void LocationService::reset() {
-    if (timer_) timer_->invalidate();
+    if (pendingDelivery_) RunLoop::main().cancel(*pendingDelivery_);
     const std::uint64_t generation = generation_;
     *this = LocationService();
     generation_ = generation + 1;
@@ -98,18 +95,19 @@ double LocationService::instantOf(std::size_t index) const {
 }
 
 void LocationService::reschedule() {
-    if (timer_) timer_->invalidate();
-    timer_.reset();
+    if (pendingDelivery_) RunLoop::main().cancel(*pendingDelivery_);
+    pendingDelivery_.reset();
     if (!source_) return;
     // Fixes whose instant has gone by unheard are lost.
     const double now = NSDate::date().timeIntervalSince1970();
     const auto& fixes = source_->fixes();
     while (cursor_ < fixes.size() && instantOf(cursor_) < now - kSameInstant) ++cursor_;
     if (cursor_ == fixes.size() || !canDeliver() || !anyManagerListening()) return;
-    timer_ = NSTimer::scheduledTimerWithTimeInterval(std::max(0.0, instantOf(cursor_) - now), false,
-                                                     [this, generation = generation_](NSTimer&) {
-                                                         if (generation == generation_) onDue();
-                                                     });
+    pendingDelivery_ = RunLoop::main().postInputAt(instantOf(cursor_), [this, generation = generation_] {
+        if (generation != generation_) return;
+        pendingDelivery_.reset();  // the run loop has just taken it
+        onDue();
+    });
 }
 
 void LocationService::onDue() {
@@ -126,6 +124,8 @@ void LocationService::onDue() {
     }
     reschedule();
 }
+
+void LocationService::deliverLive(const CLLocation& fix) { handleBatch({fix}); }
 
 void LocationService::handleBatch(const std::vector<CLLocation>& batch) {
     if (!canDeliver()) return;

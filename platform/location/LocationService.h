@@ -2,12 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/location/CLLocationManager.h"
 #include "platform/location/LocationSource.h"
-
-class NSTimer;
 
 // How a source's timestamps map onto the run-loop clock.
 enum class ReplayTime {
@@ -19,11 +19,13 @@ enum class ReplayTime {
 // the authorisation, the last fix, and the delivery of fixes to the managers.
 //
 // Delivery: each fix (or batch of fixes sharing a timestamp) is handled at its
-// instant on the run-loop clock. Every manager running standard updates at that
-// instant gets the batch; a manager that only monitors significant changes gets
-// the batch's last fix when the device has moved at least the significant
-// distance from the last fix it handed out and the significant interval has
-// passed (the first fix after monitoring starts always goes). Fixes whose
+// instant on the run-loop clock, as device input: before the timers and posted
+// work due at that instant (see RunLoop). Every manager running standard
+// updates at that instant gets the batch; a manager that only monitors
+// significant changes gets the batch's last fix when the device has moved at
+// least the significant distance from the last fix it handed out and the
+// significant interval has passed (the first fix after monitoring starts
+// always goes). Fixes whose
 // instant passes while no manager runs are lost, as on a device. Nothing is
 // delivered while services are off or the application is not authorised.
 class LocationService {
@@ -53,6 +55,9 @@ public:
     // Defaults: 500 m and 300 s. A negative distance switches significant changes off.
     void setSignificantChangeRule(double meters, double minimumSeconds);
 
+    // A fix of a live receiver (GpsdFeed), handled as it arrives, as a source's fix is at its instant.
+    void deliverLive(const CLLocation& fix);
+
     // Reports an error to every manager that is updating or monitoring.
     void failWithError(const std::shared_ptr<NSError>& error);
 
@@ -72,7 +77,7 @@ private:
     std::shared_ptr<LocationSource> source_;
     double offset_ = 0;
     std::size_t cursor_ = 0;  // the first fix not yet handled
-    std::shared_ptr<NSTimer> timer_;
+    std::optional<RunLoop::Key> pendingDelivery_;
     std::vector<std::weak_ptr<CLLocationManager>> managers_;
     bool servicesEnabled_ = true;
     CLAuthorizationStatus status_ = kCLAuthorizationStatusAuthorizedAlways;

@@ -40,6 +40,11 @@ void MFMailComposeViewController::addAttachmentData(Bytes data, std::string mime
     message_.attachments.push_back(MailAttachment{std::move(data), std::move(mimeType), std::move(fileName)});
 }
 
+void MFMailComposeViewController::addAttachmentFile(std::filesystem::path file, std::string mimeType,
+                                                    std::string fileName) {
+    message_.attachments.push_back(MailAttachment{{}, std::move(mimeType), std::move(fileName), std::move(file)});
+}
+
 void MFMailComposeViewController::finishWithResult(MFMailComposeResult result) {
     std::shared_ptr<NSError> error;
     if (result == MFMailComposeResultSent) {

@@ -35,6 +35,8 @@ public:
     void setMessageBody(std::string body, bool isHTML);
     // Added in order; a mail may carry several.
     void addAttachmentData(Bytes data, std::string mimeType, std::string fileName);
+    // The same with the content of a file, read only when the mail is sent.
+    void addAttachmentFile(std::filesystem::path file, std::string mimeType, std::string fileName);
 
     // What the screen holds now.
     const MailMessage& message() const { return message_; }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,9 @@ struct MailAttachment {
     Bytes data;
     std::string mimeType;  // "type/subtype"
     std::string fileName;
+    // When set, the content is this file's, read as the mail is written rather
+    // than held in memory (a backup archive may be hundreds of megabytes).
+    std::filesystem::path file{};
 };
 
 // What the mail screen holds when the user sends it.

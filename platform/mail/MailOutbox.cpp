@@ -1,5 +1,6 @@
 #include "platform/mail/MailOutbox.h"
 
+#include <fcntl.h>
 #include <gmime/gmime.h>
 
 #include <algorithm>
@@ -49,7 +50,23 @@ GRef<GMimeTextPart> bodyPart(const MailMessage& message) {
     return part;
 }
 
-GRef<GMimePart> attachmentPart(const MailAttachment& attachment) {
+// The attachment's content as a stream: its file's, read in pieces as the mail
+// is written, or its bytes. Nothing when the file cannot be opened.
+GRef<GMimeStream> contentStream(const MailAttachment& attachment, std::string* error) {
+    if (attachment.file.empty())
+        return GRef<GMimeStream>(g_mime_stream_mem_new_with_buffer(
+            reinterpret_cast<const char*>(attachment.data.data()), attachment.data.size()));
+    GError* failure = nullptr;
+    GRef<GMimeStream> stream(g_mime_stream_fs_open(attachment.file.c_str(), O_RDONLY, 0, &failure));
+    if (!stream) {
+        *error = "cannot read the attachment " + attachment.file.string() + ": " +
+                 (failure ? failure->message : "unknown error");
+        if (failure) g_error_free(failure);
+    }
+    return stream;
+}
+
+GRef<GMimePart> attachmentPart(const MailAttachment& attachment, std::string* error) {
     // A type that is not "type/subtype" is sent as plain bytes.
     std::string mediaType = "application", subtype = "octet-stream";
     if (attachment.mimeType.find('/') != std::string::npos) {
@@ -63,15 +80,15 @@ GRef<GMimePart> attachmentPart(const MailAttachment& attachment) {
     GRef<GMimePart> part(g_mime_part_new_with_type(mediaType.c_str(), subtype.c_str()));
     g_mime_object_set_disposition(GMIME_OBJECT(part.get()), GMIME_DISPOSITION_ATTACHMENT);
     if (!attachment.fileName.empty()) g_mime_part_set_filename(part.get(), attachment.fileName.c_str());
-    GRef<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(
-        reinterpret_cast<const char*>(attachment.data.data()), attachment.data.size()));
+    auto stream = contentStream(attachment, error);
+    if (!stream) return nullptr;
     GRef<GMimeDataWrapper> content(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
     g_mime_part_set_content(part.get(), content.get());
     g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
     return part;
 }
 
-GRef<GMimeMessage> buildMessage(const MailMessage& message) {
+GRef<GMimeMessage> buildMessage(const MailMessage& message, std::string* error) {
     GRef<GMimeMessage> mail(g_mime_message_new(TRUE));
     g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM, nullptr, MailOutbox::kAccountAddress);
     for (const auto& to : message.toRecipients)
@@ -93,21 +110,41 @@ GRef<GMimeMessage> buildMessage(const MailMessage& message) {
     GRef<GMimeMultipart> mixed(g_mime_multipart_new_with_subtype("mixed"));
     g_mime_multipart_add(mixed.get(), GMIME_OBJECT(body.get()));
     for (const auto& attachment : message.attachments) {
-        auto part = attachmentPart(attachment);
+        auto part = attachmentPart(attachment, error);
+        if (!part) return nullptr;
         g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
     }
     g_mime_message_set_mime_part(mail.get(), GMIME_OBJECT(mixed.get()));
     return mail;
 }
 
-Bytes serialise(GMimeMessage* mail) {
-    GRef<GMimeStream> out(g_mime_stream_mem_new());
+// Writes the message into the file through a buffer, so a large attachment is
+// encoded piece by piece; a half-written file is removed.
+std::optional<std::string> writeMessage(GMimeMessage* mail, const fs::path& file) {
+    auto partial = file;
+    partial += ".part";
+    GError* failure = nullptr;
+    GRef<GMimeStream> fileStream(
+        g_mime_stream_fs_open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644, &failure));
+    if (!fileStream) {
+        std::string text = failure ? failure->message : "unknown error";
+        if (failure) g_error_free(failure);
+        return "cannot write the message to " + file.string() + ": " + text;
+    }
+    GRef<GMimeStream> out(g_mime_stream_buffer_new(fileStream.get(), GMIME_STREAM_BUFFER_BLOCK_WRITE));
     GMimeFormatOptions* options = g_mime_format_options_new();
     g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
-    g_mime_object_write_to_stream(GMIME_OBJECT(mail), options, out.get());
+    bool written = g_mime_object_write_to_stream(GMIME_OBJECT(mail), options, out.get()) >= 0 &&
+                   g_mime_stream_flush(out.get()) == 0 && g_mime_stream_flush(fileStream.get()) == 0;
     g_mime_format_options_free(options);
-    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(out.get()));
-    return Bytes(bytes->data, bytes->data + bytes->len);
+    written = g_mime_stream_close(fileStream.get()) == 0 && written;
+    std::error_code ec;
+    if (written) fs::rename(partial, file, ec);
+    if (!written || ec) {
+        fs::remove(partial, ec);
+        return "cannot write the message to " + file.string();
+    }
+    return std::nullopt;
 }
 }  // namespace
 
@@ -134,9 +171,10 @@ std::optional<std::string> MailOutbox::deliver(const MailMessage& message, fs::p
     std::snprintf(name, sizeof name, "%06ld.eml", next);
     auto file = folder / name;
 
-    auto mail = buildMessage(message);
-    if (!NSFileManager::createFileAtPath(file.string(), serialise(mail.get())))
-        return "cannot write the message to " + file.string();
+    std::string error;
+    auto mail = buildMessage(message, &error);
+    if (!mail) return error;
+    if (auto failure = writeMessage(mail.get(), file)) return failure;
     if (written) *written = file;
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include "platform/location/CLLocationManagerDelegate.h"
 #include "platform/maps/MainThreadCompletion.h"
 #include "platform/maps/OfflineGeocoder.h"
+#include "platform/maps/PlaceSearch.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ void CLGeocoder::reverseGeocodeLocation(const std::shared_ptr<CLLocation>& locat
 void CLGeocoder::geocodeAddressString(const std::string& address, CLGeocodeCompletionHandler completion) {
     dispatch_async_main([address, completion = std::move(completion)]() mutable {
         auto request = makeRequest(std::move(completion));
+        // A place the search found is known to the same map service.
+        if (auto coordinate = PlaceSearch::coordinateOfFoundPlace(address)) {
+            auto placemark = std::make_shared<CLPlacemark>();
+            placemark->location = std::make_shared<CLLocation>(coordinate->latitude, coordinate->longitude);
+            placemark->name = address;
+            request->finish({placemark}, nullptr);
+            return;
+        }
         backend()->geocodeAddressString(address, request->answerFromAnyThread());
     });
 }

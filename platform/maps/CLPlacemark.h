@@ -14,4 +14,5 @@ struct CLPlacemark {
     std::string locality;         // town
     std::string administrativeArea;
     std::string country;
+    std::string ISOcountryCode;   // "US"
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,40 @@
 #include "platform/maps/GMSMarker.h"
 #include "platform/maps/GMSPolyline.h"
 #include "platform/ui/UIView.h"
+
+class CLLocation;
+class GMSMapView;
+
+// The gesture and control settings of a map view.
+struct GMSUISettings {
+    bool myLocationButton = false;
+    bool consumesGesturesInView = true;
+    bool scrollGestures = true;
+    bool zoomGestures = true;
+    bool tiltGestures = true;
+    bool rotateGestures = true;
+};
+
+// An observation of a map's "myLocation" value. Removing it ends it; removing
+// it again, or removing one that was never added to a map, does nothing. It
+// also ends when the token goes.
+class GMSMyLocationObservation {
+public:
+    using Observer = std::function<void(const std::shared_ptr<CLLocation>& newLocation,
+                                        const std::shared_ptr<CLLocation>& oldLocation)>;
+    GMSMyLocationObservation() = default;
+    ~GMSMyLocationObservation() { remove(); }
+    GMSMyLocationObservation(const GMSMyLocationObservation&) = delete;
+    GMSMyLocationObservation& operator=(const GMSMyLocationObservation&) = delete;
+
+    bool isActive() const { return !map_.expired() && observer_ != nullptr; }
+    void remove();
+
+private:
+    friend class GMSMapView;
+    std::weak_ptr<GMSMapView> map_;
+    Observer observer_;
+};
 
 // The map view, headless: its camera and what is drawn on it are kept as data
 // for the screens and the tests to read. Camera moves, animated or not, take
@@ -27,6 +62,18 @@ public:
 
     bool isMyLocationEnabled() const { return myLocationEnabled_; }
     void setMyLocationEnabled(bool enabled) { myLocationEnabled_ = enabled; }
+    GMSUISettings& settings() { return settings_; }
+    const GMSUISettings& settings() const { return settings_; }
+
+    // The device's position as the map shows it: known only while the
+    // my-location dot is on and a position has come.
+    std::shared_ptr<CLLocation> myLocation() const { return myLocationEnabled_ ? myLocation_ : nullptr; }
+    // Observers of "myLocation", told of every new position with the old one.
+    std::shared_ptr<GMSMyLocationObservation> addMyLocationObserver(GMSMyLocationObservation::Observer observer);
+    std::size_t myLocationObserverCount() const;
+    // The device reports a position to the map (the location source, or a
+    // test); it shows, and observers hear of it, only while the dot is on.
+    void reportMyLocation(const std::shared_ptr<CLLocation>& location);
 
     // Takes every marker and polyline off the map.
     void clear();
@@ -34,12 +81,23 @@ public:
     std::vector<std::shared_ptr<GMSMarker>> markers() const;
     std::vector<std::shared_ptr<GMSPolyline>> polylines() const;
 
+    // A plain ground, the polylines as lines, the markers as pins (green or
+    // red as their icon's name says) and the my-location dot, projected from
+    // the camera (Web Mercator).
+    void drawRect(CGContext& context) override;
+    // Where a coordinate lies in the view's bounds under the current camera.
+    CGPoint pointForCoordinate(CLLocationCoordinate2D coordinate) const;
+
 private:
     friend class GMSOverlay;
+    friend class GMSMyLocationObservation;
     void attach(const std::shared_ptr<GMSOverlay>& overlay);
     void detach(const GMSOverlay* overlay);
 
     GMSCameraPosition camera_;
     bool myLocationEnabled_ = false;
+    GMSUISettings settings_;
+    std::shared_ptr<CLLocation> myLocation_;
+    std::vector<std::weak_ptr<GMSMyLocationObservation>> observations_;
     std::vector<std::shared_ptr<GMSOverlay>> overlays_;
 };

@@ -4,8 +4,15 @@
 #include <optional>
 #include <string_view>
 
+#include <cstdlib>
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include "platform/foundation/StringFormat.h"
+#include "platform/foundation/SystemLog.h"
 #include "platform/maps/CLGeocoder.h"
+#include "platform/maps/PlaceIndex.h"
 
 namespace {
 
@@ -35,20 +42,59 @@ std::optional<CLLocationCoordinate2D> coordinateText(std::string_view text) {
     return coordinate;
 }
 
-std::shared_ptr<CLPlacemark> placemarkAt(const std::shared_ptr<CLLocation>& location) {
+std::string countryName(const std::string& code) {
+    icu::UnicodeString name;
+    icu::Locale("", code.c_str()).getDisplayCountry(icu::Locale::getEnglish(), name);
+    std::string text;
+    name.toUTF8String(text);
+    return text == code ? std::string() : text;
+}
+
+std::shared_ptr<CLPlacemark> placemarkAt(const std::shared_ptr<CLLocation>& location, const PlaceIndex* places) {
     auto placemark = std::make_shared<CLPlacemark>();
     auto c = location->coordinate();
     placemark->location = location;
-    placemark->name = stringWithFormat("%f, %f", c.latitude, c.longitude);
-    placemark->locality = placemark->name;
+    auto town = places ? places->nearest(c.latitude, c.longitude) : std::nullopt;
+    if (!town) {
+        placemark->name = stringWithFormat("%f, %f", c.latitude, c.longitude);
+        placemark->locality = placemark->name;
+        return placemark;
+    }
+    placemark->name = town->name;
+    placemark->locality = town->region.empty() ? town->name : town->name + ", " + town->region;
+    placemark->administrativeArea = town->region;
+    placemark->ISOcountryCode = town->countryCode;
+    placemark->country = countryName(town->countryCode);
     return placemark;
 }
 
 }  // namespace
 
+OfflineGeocoder::OfflineGeocoder(std::string placeNamesFolder) : folder_(std::move(placeNamesFolder)) {}
+
+std::string OfflineGeocoder::defaultPlaceNamesFolder() {
+    if (const char* configured = std::getenv("DRIVLO_PLACE_NAMES")) return configured;
+#ifdef DRIVLO_PLACE_NAMES_DIR
+    return DRIVLO_PLACE_NAMES_DIR;
+#else
+    return {};
+#endif
+}
+
+const PlaceIndex* OfflineGeocoder::places() {
+    std::call_once(loaded_, [this] {
+        if (folder_.empty()) return;
+        std::string error;
+        places_ = PlaceIndex::load(folder_, &error);
+        if (!places_)
+            SystemLog::write("Places are named by their coordinates: no place-name data (" + error + ")");
+    });
+    return places_.get();
+}
+
 void OfflineGeocoder::reverseGeocodeLocation(const std::shared_ptr<CLLocation>& location,
                                              CLGeocodeCompletionHandler answer) {
-    answer({placemarkAt(location)}, nullptr);
+    answer({placemarkAt(location, places())}, nullptr);
 }
 
 void OfflineGeocoder::geocodeAddressString(const std::string& address, CLGeocodeCompletionHandler answer) {
@@ -57,5 +103,5 @@ void OfflineGeocoder::geocodeAddressString(const std::string& address, CLGeocode
         answer({}, NSError::errorWithDomain(kCLErrorDomain, kCLErrorGeocodeFoundNoResult, "No result was found."));
         return;
     }
-    answer({placemarkAt(std::make_shared<CLLocation>(coordinate->latitude, coordinate->longitude))}, nullptr);
+    answer({placemarkAt(std::make_shared<CLLocation>(coordinate->latitude, coordinate->longitude), places())}, nullptr);
 }

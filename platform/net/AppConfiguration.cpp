@@ -17,3 +17,9 @@ std::string AppConfiguration::mapsWebServiceURL() {
 }
 
 std::string AppConfiguration::mapsWebServiceKey() { return environment("DRIVLO_MAPS_API_KEY"); }
+
+std::string AppConfiguration::placeSearchURL() {
+    std::string url = environment("DRIVLO_PLACES_URL");
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}

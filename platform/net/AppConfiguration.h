@@ -13,4 +13,8 @@ public:
     // The web-service key sent with directions requests: DRIVLO_MAPS_API_KEY,
     // or empty when it is not set.
     static std::string mapsWebServiceKey();
+    // Scheme, host, optional port and path of the web place search service,
+    // without a trailing "/": DRIVLO_PLACES_URL, or empty when it is not set
+    // (then searches look through the places already stored).
+    static std::string placeSearchURL();
 };

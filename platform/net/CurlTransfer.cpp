@@ -86,9 +86,21 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+CurlOutcome perform(const CurlRequest& request, bool followRedirects);
 }  // namespace
 
 CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::size_t maximumReplyBytes) {
+    CurlRequest request;
+    request.url = url;
+    request.timeoutSeconds = timeoutSeconds;
+    request.maximumReplyBytes = maximumReplyBytes;
+    return perform(request, true);
+}
+
+CurlOutcome performCurlRequest(const CurlRequest& request) { return perform(request, false); }
+
+namespace {
+CurlOutcome perform(const CurlRequest& request, bool followRedirects) {
     initialiseCurlOnce();
     CurlOutcome outcome;
     CURL* curl = curl_easy_init();
@@ -97,16 +109,26 @@ CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::s
         return outcome;
     }
     // At least a millisecond: curl reads 0 as "no timeout at all".
+    const double timeoutSeconds = request.timeoutSeconds;
     long timeoutMs = std::isfinite(timeoutSeconds) && timeoutSeconds > 0.001 ? long(timeoutSeconds * 1000) : 1;
     CurlReply reply;
-    Sink sink{&reply.body, maximumReplyBytes};
+    Sink sink{&reply.body, request.maximumReplyBytes};
     char detail[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_slist* headers = nullptr;
+    for (const auto& header : request.headers) headers = curl_slist_append(headers, header.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    if (request.method == "GET") {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, long(request.body.size()));
+    }
+    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for resolver timeouts
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -126,5 +148,7 @@ CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::s
         outcome.error = errorFor(code, sink.overflow, detail);
     }
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
     return outcome;
 }
+}  // namespace

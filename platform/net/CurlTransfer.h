@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NSError.h"
 
@@ -20,3 +21,15 @@ struct CurlOutcome {
 };
 
 CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::size_t maximumReplyBytes);
+
+// Any method with headers ("Name: value") and a body; redirects are not
+// followed (a web API's answer is the one that counts).
+struct CurlRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::string> headers;
+    std::string body;
+    double timeoutSeconds = 30;
+    std::size_t maximumReplyBytes = 8 * 1024 * 1024;
+};
+CurlOutcome performCurlRequest(const CurlRequest& request);

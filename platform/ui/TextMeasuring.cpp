@@ -7,6 +7,7 @@ struct Hooks {
     TextMeasuring::Measurer measurer;
     TextMeasuring::SystemFontMaker fontMaker;
     TextMeasuring::ImageSizer imageSizer;
+    TextMeasuring::ImageNamer imageNamer;
 };
 
 Hooks& hooks() {
@@ -20,6 +21,8 @@ void TextMeasuring::setMeasurer(Measurer measurer) { hooks().measurer = std::mov
 void TextMeasuring::setSystemFontMaker(SystemFontMaker maker) { hooks().fontMaker = std::move(maker); }
 
 void TextMeasuring::setImageSizer(ImageSizer sizer) { hooks().imageSizer = std::move(sizer); }
+
+void TextMeasuring::setImageNamer(ImageNamer namer) { hooks().imageNamer = std::move(namer); }
 
 CGSize TextMeasuring::sizeOfText(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat maxWidth,
                                  long numberOfLines) {
@@ -35,4 +38,8 @@ std::shared_ptr<UIFont> TextMeasuring::systemFontOfSize(CGFloat pointSize, bool 
 CGSize TextMeasuring::sizeOfImage(const std::shared_ptr<UIImage>& image) {
     if (!image || !hooks().imageSizer) return CGSizeZero;
     return hooks().imageSizer(image);
+}
+
+std::shared_ptr<UIImage> TextMeasuring::imageNamed(const std::string& name) {
+    return hooks().imageNamer ? hooks().imageNamer(name) : nullptr;
 }

@@ -23,11 +23,13 @@ public:
                                           CGFloat maxWidth, long numberOfLines)>;
     using SystemFontMaker = std::function<std::shared_ptr<UIFont>(CGFloat pointSize, bool bold)>;
     using ImageSizer = std::function<CGSize(const std::shared_ptr<UIImage>& image)>;
+    using ImageNamer = std::function<std::shared_ptr<UIImage>(const std::string& name)>;
 
     // A null hook uninstalls.
     static void setMeasurer(Measurer measurer);
     static void setSystemFontMaker(SystemFontMaker maker);
     static void setImageSizer(ImageSizer sizer);
+    static void setImageNamer(ImageNamer namer);
 
     // Zero for an empty text or without a measurer; a width that is not
     // positive means unbounded.
@@ -37,4 +39,7 @@ public:
     static std::shared_ptr<UIFont> systemFontOfSize(CGFloat pointSize, bool bold = false);
     // Zero for a null image or without a sizer.
     static CGSize sizeOfImage(const std::shared_ptr<UIImage>& image);
+    // The application's image of that name (UIImage::imageNamed); nullptr
+    // without a namer.
+    static std::shared_ptr<UIImage> imageNamed(const std::string& name);
 };

@@ -9,3 +9,42 @@ UIBarButtonItem::UIBarButtonItem(UIBarButtonSystemItem systemItem, Action action
     : systemItem_(systemItem), action_(std::move(action)) {}
 
 UIBarButtonItem::UIBarButtonItem(std::shared_ptr<UIView> customView) : customView_(std::move(customView)) {}
+
+void UIBarButtonItem::changed() const {
+    if (auto bar = bar_.lock()) bar->setNeedsLayout();
+}
+
+void UIBarButtonItem::setTitle(std::string title) {
+    title_ = std::move(title);
+    changed();
+}
+
+void UIBarButtonItem::setCustomView(std::shared_ptr<UIView> view) {
+    customView_ = std::move(view);
+    changed();
+}
+
+void UIBarButtonItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+    changed();
+}
+
+void UIBarButtonItem::setImageName(std::string name) {
+    imageName_ = std::move(name);
+    changed();
+}
+
+void UIBarButtonItem::setHidden(bool hidden) {
+    hidden_ = hidden;
+    changed();
+}
+
+void UIBarButtonItem::setTintColor(std::shared_ptr<UIColor> color) {
+    tintColor_ = std::move(color);
+    changed();
+}
+
+void UIBarButtonItem::setWidth(CGFloat width) {
+    width_ = width;
+    changed();
+}

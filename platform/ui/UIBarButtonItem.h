@@ -23,6 +23,7 @@ enum UIBarButtonSystemItem {
     UIBarButtonSystemItemAdd = 4,
     UIBarButtonSystemItemFlexibleSpace = 5,
     UIBarButtonSystemItemFixedSpace = 6,
+    UIBarButtonSystemItemAction = 9,  // the share item
 };
 
 // A button on a navigation bar or toolbar: a title, a system item or a view of
@@ -37,27 +38,32 @@ public:
     explicit UIBarButtonItem(std::shared_ptr<UIView> customView);
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title);
     UIBarButtonItemStyle style() const { return style_; }
     std::optional<UIBarButtonSystemItem> systemItem() const { return systemItem_; }
     const std::shared_ptr<UIView>& customView() const { return customView_; }
-    void setCustomView(std::shared_ptr<UIView> view) { customView_ = std::move(view); }
+    void setCustomView(std::shared_ptr<UIView> view);
     const Action& action() const { return action_; }
     void setAction(Action action) { action_ = std::move(action); }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled);
     // The image, by its name in the bundle.
     const std::string& imageName() const { return imageName_; }
-    void setImageName(std::string name) { imageName_ = std::move(name); }
+    void setImageName(std::string name);
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setHidden(bool hidden);
     const std::shared_ptr<UIColor>& tintColor() const { return tintColor_; }
-    void setTintColor(std::shared_ptr<UIColor> color) { tintColor_ = std::move(color); }
+    void setTintColor(std::shared_ptr<UIColor> color);
     // Width of a fixed space; 0 lets the bar decide.
     CGFloat width() const { return width_; }
-    void setWidth(CGFloat width) { width_ = width; }
+    void setWidth(CGFloat width);
+
+    // The bar showing this item; it is laid out again when the item changes.
+    void setBar(std::weak_ptr<UIView> bar) { bar_ = std::move(bar); }
 
 private:
+    void changed() const;
+
     std::string title_;
     UIBarButtonItemStyle style_ = UIBarButtonItemStylePlain;
     std::optional<UIBarButtonSystemItem> systemItem_;
@@ -68,4 +74,5 @@ private:
     bool hidden_ = false;
     std::shared_ptr<UIColor> tintColor_;
     CGFloat width_ = 0;
+    std::weak_ptr<UIView> bar_;
 };

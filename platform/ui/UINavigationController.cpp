@@ -5,6 +5,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILayoutContainerView.h"
+#include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIScreen.h"
 
 UINavigationController::UINavigationController()
@@ -34,14 +35,39 @@ void UINavigationController::layout() {
     CGFloat statusBar = UIApplication::sharedApplication().mainScene()->statusBarManager().statusBarFrame().size.height;
     navigationBar_->setFrame(CGRectMake(0, statusBar, container->bounds().size.width, UINavigationBar::kHeight));
     if (auto top = topViewController(); top && top->isViewLoaded() && top->viewIfLoaded()->superview() == container)
-        top->viewIfLoaded()->setFrame(container->bounds());
+        top->viewIfLoaded()->setFrame(contentFrameFor(*top));
+}
+
+CGRect UINavigationController::contentFrameFor(const UIViewController& controller) const {
+    auto container = viewIfLoaded();
+    CGRect frame = container ? container->bounds() : CGRectZero;
+    // A screen that does not extend under the top bar starts below it.
+    if (!(controller.edgesForExtendedLayout() & UIRectEdgeTop) && !navigationBar_->isHidden()) {
+        const CGFloat top = CGRectGetMaxY(navigationBar_->frame());
+        frame.origin.y += top;
+        frame.size.height = std::max<CGFloat>(0, frame.size.height - top);
+    }
+    return frame;
 }
 
 void UINavigationController::show(const std::shared_ptr<UIViewController>& from,
                                   const std::shared_ptr<UIViewController>& to, bool animated) {
+    showItemsOnBar();
     auto container = viewIfLoaded();
     if (!container) return;  // the top screen goes in when the view loads
     transitionChildViews(*container, from, to, navigationBar_, animated, false);
+    if (to && to->isViewLoaded()) to->viewIfLoaded()->setFrame(contentFrameFor(*to));
+}
+
+void UINavigationController::showItemsOnBar() {
+    std::vector<std::shared_ptr<UINavigationItem>> items;
+    for (const auto& c : stack_) items.push_back(c->navigationItem());
+    navigationBar_->setItems(std::move(items));
+    std::weak_ptr<UIViewController> weak = weak_from_this();
+    navigationBar_->setBackAction([weak] {
+        if (auto self = std::static_pointer_cast<UINavigationController>(weak.lock()))
+            self->popViewControllerAnimated(true);
+    });
 }
 
 void UINavigationController::pushViewController(const std::shared_ptr<UIViewController>& controller, bool animated) {

@@ -38,6 +38,10 @@ private:
     void show(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
               bool animated);
     void layout();
+    // The container's bounds, below the bar for a screen that does not extend under it.
+    CGRect contentFrameFor(const UIViewController& controller) const;
+    // The bar shows the stack's items, and its back button pops.
+    void showItemsOnBar();
 
     std::vector<std::shared_ptr<UIViewController>> stack_;
     std::shared_ptr<UINavigationBar> navigationBar_;

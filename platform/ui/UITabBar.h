@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/UIColor.h"
@@ -20,6 +21,11 @@ public:
     void setBarTintColor(std::shared_ptr<UIColor> color) { barTintColor_ = std::move(color); }
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool translucent) { translucent_ = translucent; }
+
+    // The items share the width equally; the item under `point` (in the bar's
+    // coordinates), or nothing outside the bar or without items.
+    CGRect itemRect(std::size_t index) const;
+    std::optional<std::size_t> itemIndexAtPoint(CGPoint point) const;
 
 private:
     std::vector<std::shared_ptr<UITabBarItem>> items_;

@@ -4,6 +4,8 @@
 
 #include "platform/ui/UILayoutContainerView.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITouchDriver.h"
 
 UITabBarController::UITabBarController() {
     CGRect screen = UIScreen::mainScreen().bounds();
@@ -17,6 +19,14 @@ void UITabBarController::loadView() {
         if (auto self = std::static_pointer_cast<UITabBarController>(weak.lock())) self->layout();
     }));
     view()->addSubview(tabBar_);
+    // A touch on the bar picks the item under it, as a tap on a tab does.
+    auto tap = std::make_shared<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+        auto self = std::static_pointer_cast<UITabBarController>(weak.lock());
+        if (!self) return;
+        if (auto index = self->tabBar_->itemIndexAtPoint(recognizer->locationInView(self->tabBar_)))
+            UITouchDriver::tapTab(self, *index);
+    });
+    tabBar_->addGestureRecognizer(tap);
     layout();
     if (auto selected = selectedViewController())
         transitionChildViews(*view(), nullptr, selected, tabBar_, false, true);

@@ -2,8 +2,10 @@
 
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
 #include "shell/controls/TemplateImage.h"
 #include "store/AppConstants.h"
 
@@ -64,4 +66,17 @@ void ZVBackButton::attachOwnParts() const {
     auto* self = const_cast<ZVBackButton*>(this);
     if (backImageView_->superview().get() != this) self->addSubview(backImageView_);
     if (backBtnLbl_->superview().get() != this) self->addSubview(backBtnLbl_);
+}
+
+void ZVBackButton::installAsBackItem(UIViewController& screen) {
+    constexpr CGFloat kBackButtonWidth = 80;
+    auto navigation = screen.navigationController();
+    const CGFloat height = navigation ? navigation->navigationBar()->frame().size.height : UINavigationBar::kHeight;
+    auto button = std::make_shared<ZVBackButton>(CGRectMake(0, 0, kBackButtonWidth, height), "Back");
+    std::weak_ptr<UIViewController> weak = screen.weak_from_this();
+    button->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
+        auto shown = weak.lock();
+        if (auto stack = shown ? shown->navigationController() : nullptr) stack->popViewControllerAnimated(true);
+    });
+    screen.navigationItem()->setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(button));
 }

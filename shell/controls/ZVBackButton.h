@@ -6,6 +6,7 @@
 
 class UIColor;
 class UIImage;
+class UIViewController;
 class UIImageView;
 class UILabel;
 
@@ -17,6 +18,10 @@ class UILabel;
 class ZVBackButton : public UIButton {
 public:
     ZVBackButton(CGRect frame, const std::string& title);
+
+    // The settings screens' left bar item: a back button titled "Back", 80
+    // points wide and as high as the navigation bar, that pops the screen.
+    static void installAsBackItem(UIViewController& screen);
 
     // Tints the arrow.
     void setBackImgColor(std::shared_ptr<UIColor> color);

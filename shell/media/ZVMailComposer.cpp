@@ -14,12 +14,41 @@ std::optional<ZVMailComposer::AttachmentKind> ZVMailComposer::attachmentKindFor(
     return std::nullopt;
 }
 
+namespace {
+// The composer filled in without its attachment; empty when the device cannot send mail.
+std::shared_ptr<ZVMailComposer> compose(const std::string& subject, const std::string& emailText,
+                                        const std::vector<std::string>& toAddress);
+}  // namespace
+
 std::shared_ptr<ZVMailComposer> ZVMailComposer::initWithSubject(const std::string& subject,
                                                                 const std::string& emailText,
                                                                 const std::string& /*title*/,
                                                                 const std::vector<std::string>& toAddress,
                                                                 const std::optional<Bytes>& attachment,
                                                                 const std::string& fileType) {
+    auto composer = compose(subject, emailText, toAddress);
+    if (composer->canSendMail_ && attachment) {
+        if (auto kind = attachmentKindFor(fileType, subject))
+            composer->addAttachmentData(*attachment, kind->mimeType, kind->fileName);
+    }
+    return composer;
+}
+
+std::shared_ptr<ZVMailComposer> ZVMailComposer::initWithSubject(
+    const std::string& subject, const std::string& emailText, const std::string& /*title*/,
+    const std::vector<std::string>& toAddress, const std::optional<std::filesystem::path>& attachmentFile,
+    const std::string& fileType) {
+    auto composer = compose(subject, emailText, toAddress);
+    if (composer->canSendMail_ && attachmentFile) {
+        if (auto kind = attachmentKindFor(fileType, subject))
+            composer->addAttachmentFile(*attachmentFile, kind->mimeType, kind->fileName);
+    }
+    return composer;
+}
+
+namespace {
+std::shared_ptr<ZVMailComposer> compose(const std::string& subject, const std::string& emailText,
+                                        const std::vector<std::string>& toAddress) {
     auto composer = std::make_shared<ZVMailComposer>();
     composer->navigationBar()->setTintColor(AppConstants::app_theme_color());
     composer->canSendMail_ = MFMailComposeViewController::canSendMail();
@@ -30,12 +59,9 @@ std::shared_ptr<ZVMailComposer> ZVMailComposer::initWithSubject(const std::strin
     composer->setToRecipients(toAddress);
     composer->setSubject(subject);
     composer->setMessageBody(emailText, false);
-    if (attachment) {
-        if (auto kind = attachmentKindFor(fileType, subject))
-            composer->addAttachmentData(*attachment, kind->mimeType, kind->fileName);
-    }
     return composer;
 }
+}  // namespace
 
 void ZVMailComposer::didFinishWithResult(const std::shared_ptr<MFMailComposeViewController>& /*controller*/,
                                          MFMailComposeResult /*result*/, const std::shared_ptr<NSError>& error) {

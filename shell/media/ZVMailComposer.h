@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,14 @@ public:
                                                            const std::string& title,
                                                            const std::vector<std::string>& toAddress,
                                                            const std::optional<Bytes>& attachment,
+                                                           const std::string& fileType);
+
+    // The same with the attachment read from a file when the mail is sent, not
+    // held in memory; no file, no attachment.
+    static std::shared_ptr<ZVMailComposer> initWithSubject(const std::string& subject, const std::string& emailText,
+                                                           const std::string& title,
+                                                           const std::vector<std::string>& toAddress,
+                                                           const std::optional<std::filesystem::path>& attachmentFile,
                                                            const std::string& fileType);
 
     // The MIME type and file name of an attachment of `fileType`; nothing for a word outside the table.

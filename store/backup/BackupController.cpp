@@ -1,5 +1,7 @@
 #include "store/backup/BackupController.h"
 
+#include <unistd.h>
+
 #include "platform/foundation/StringFormat.h"
 #include "store/logging/FileLogger.h"
 
@@ -18,6 +20,19 @@ std::optional<Bytes> BackupController::getBackupData(std::shared_ptr<AppError>* 
     auto bytes = NSFileManager::contentsAtPath(backupProcess_->backupZipPath_);
     if (!bytes) FileLogger::instance().writeToTextFileWithText("Backup: cannot read " + backupProcess_->backupZipPath_);
     return bytes;
+}
+
+std::optional<std::filesystem::path> BackupController::getBackupFile(std::shared_ptr<AppError>* result) {
+    auto made = backupProcess_->generateBackup();
+    if (result) *result = made;
+    if (made->code_ == BackupErrorCode::SqliteNotFound || made->code_ == BackupErrorCode::ZipNotFound)
+        return std::nullopt;
+    const std::filesystem::path archive = backupProcess_->backupZipPath_;
+    if (::access(archive.c_str(), R_OK) != 0) {
+        FileLogger::instance().writeToTextFileWithText("Backup: cannot read " + archive.string());
+        return std::nullopt;
+    }
+    return archive;
 }
 
 bool BackupController::isFileExist() const { return backupProcess_->isFileExist(backupProcess_->backupZipPath_); }

@@ -1,7 +1,7 @@
 #include "store/backup/BackupDataHandler.h"
 
-#include "account/profile/ZVFIRUserProfileCallbacks.h"
-#include "account/profile/ZVFIRUserProfileTable.h"
+#include "account/services/ZVFIRUserProfileCallbacks.h"
+#include "account/services/ZVFIRUserProfileTable.h"
 #include "platform/foundation/NSDate.h"
 #include "store/ZVDateTimeUtils.h"
 

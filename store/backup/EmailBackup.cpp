@@ -25,8 +25,10 @@ void log(const std::string& line) { FileLogger::instance().writeToTextFileWithTe
 EmailBackupResult EmailBackup::sendBackupToEmail() {
     BackupController controller;
     std::shared_ptr<AppError> made;
-    auto bytes = controller.getBackupData(&made);
-    if (!bytes) {
+    // The mail takes the archive from its file as it is written: the archive of
+    // years of trips is never held in memory.
+    auto archive = controller.getBackupFile(&made);
+    if (!archive) {
         // No archive (or one that cannot be read) is a failed backup, never a mail without one.
         auto failure = made->code_ == BackupErrorCode::SqliteNotFound
                            ? made
@@ -34,10 +36,11 @@ EmailBackupResult EmailBackup::sendBackupToEmail() {
         StandaloneAlert::show("", failure->appErrMessage_->userMessage_, "OK");
         return EmailBackupResult::BackupFailed;
     }
-    log(stringWithFormat("File size is : %.2f MB", static_cast<double>(bytes->size()) / 1024.0 / 1024.0));
+    const double size = static_cast<double>(NSFileManager::fileSize(archive->string()).value_or(0));
+    log(stringWithFormat("File size is : %.2f MB", size / 1024.0 / 1024.0));
 
     auto subject = stringWithFormat("Drivlo Backup - %@", ZVDateTimeUtils::stringFromDate(NSDate::date()));
-    auto composer = ZVMailComposer::initWithSubject(subject, kBackupMailBody, "Drivlo", {}, bytes, "DLB");
+    auto composer = ZVMailComposer::initWithSubject(subject, kBackupMailBody, "Drivlo", {}, archive, "DLB");
     composer->mailComposeDelegate_ = shared_from_this();
     if (!composer->canSendMail_) return EmailBackupResult::CannotSendMail;
 

@@ -1,9 +1,11 @@
 #include "store/repository/LocationCategoryTable.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "store/Records.h"
-#include "store/repository/TripDataDBInterface.h"
+#include "store/tables/PlaceDataTable.h"
+#include "store/tables/TripDataTable.h"
 
 namespace {
 // A missing place or coordinate reads as 0, which no real position matches.
@@ -41,17 +43,33 @@ bool LocationCategoryTable::isExist(const std::string& tripId) {
 }
 
 LocationCategoryList LocationCategoryTable::get(NSDate from, NSDate to, bool ascending) {
+    // The history needs the trips and their places only: two fetches for a
+    // year of trips, rather than whole aggregates.
+    auto trips = TripDataTable().getAllFromDate(from, to);
+    std::vector<std::string> placeIds;
+    for (const auto& trip : trips) {
+        for (const auto* id : {&trip->origin_id_, &trip->dest_id_})
+            if (!id->empty()) placeIds.push_back(*id);
+    }
+    std::unordered_map<std::string, std::shared_ptr<PlaceData>> places;
+    for (const auto& place : PlaceDataTable().getList(placeIds)) places.emplace(place->p_id_, place);
+    auto placeOf = [&](const std::string& id) -> std::shared_ptr<PlaceData> {
+        auto found = places.find(id);
+        if (found == places.end()) return nullptr;
+        auto place = std::make_shared<PlaceData>(*found->second);
+        place->coordinate_ = {latitudeOf(place), longitudeOf(place)};
+        return place;
+    };
     LocationCategoryList rows;
-    auto repository = std::make_shared<TripDataDBInterface>();
-    for (const auto& trip : repository->getTripDataExFrom(from, to)) {
-        if (!trip || !trip->tData_) continue;
+    rows.reserve(trips.size());
+    for (const auto& trip : trips) {
         auto row = std::make_shared<LocationCategoryData>();
-        row->trip_id_ = trip->tData_->t_id_;
-        row->srcPlaceData_ = trip->originPlaceData_;
-        row->destPlaceData_ = trip->destinationPlaceData_;
-        row->time_ = trip->tData_->startDate_;
-        row->mileage_category_ = trip->tData_->mileageRate_;
-        row->purpose_ = trip->tData_->tripName_;
+        row->trip_id_ = trip->t_id_;
+        row->srcPlaceData_ = placeOf(trip->origin_id_);
+        row->destPlaceData_ = placeOf(trip->dest_id_);
+        row->time_ = trip->startDate_;
+        row->mileage_category_ = trip->mileageRate_;
+        row->purpose_ = trip->tripName_;
         rows.push_back(std::move(row));
     }
     // A row without a time counts as the earliest.

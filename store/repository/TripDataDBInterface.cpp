@@ -1,5 +1,8 @@
 #include "store/repository/TripDataDBInterface.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "platform/foundation/SystemLog.h"
 #include "store/TickCounter.h"
 #include "store/tables/ExpenseDataTable.h"
@@ -14,6 +17,37 @@
 
 namespace {
 double degreesOf(const OptDecimal& value) { return value ? value->doubleValue() : 0.0; }
+
+void fillCoordinate(PlaceData& place) {
+    place.coordinate_.latitude = degreesOf(place.latitude_);
+    place.coordinate_.longitude = degreesOf(place.longitude_);
+}
+
+// Rows by identifier, the first in store order winning as in a single lookup.
+template <class T, class Key>
+std::unordered_map<std::string, std::shared_ptr<T>> byId(const std::vector<std::shared_ptr<T>>& rows, Key key) {
+    std::unordered_map<std::string, std::shared_ptr<T>> map;
+    map.reserve(rows.size());
+    for (const auto& row : rows)
+        if (row) map.emplace(key(*row), row);
+    return map;
+}
+
+// Each aggregate gets an object of its own, as a lookup of its own would give.
+template <class T>
+std::shared_ptr<T> copyOf(const std::unordered_map<std::string, std::shared_ptr<T>>& map, const std::string& id) {
+    auto found = map.find(id);
+    return found == map.end() ? nullptr : std::make_shared<T>(*found->second);
+}
+
+// Identifiers to look up together; an empty one names no row, as in every lookup.
+struct IdList {
+    std::vector<std::string> ids;
+    std::unordered_set<std::string> seen;
+    void add(const std::string& id) {
+        if (!id.empty() && seen.insert(id).second) ids.push_back(id);
+    }
+};
 }  // namespace
 
 TripDataDBInterface::TripDataDBInterface() : tDataProcessor_(std::make_shared<TripDataExProcessor>()) {}
@@ -86,9 +120,7 @@ ExpenseList TripDataDBInterface::getExpenseList(const std::string& tripId) { ret
 
 std::shared_ptr<PlaceData> TripDataDBInterface::getPlaceData(const std::string& placeId) {
     auto place = PlaceDataTable().get(placeId);
-    if (!place) return nullptr;
-    place->coordinate_.latitude = degreesOf(place->latitude_);
-    place->coordinate_.longitude = degreesOf(place->longitude_);
+    if (place) fillCoordinate(*place);
     return place;
 }
 
@@ -112,14 +144,73 @@ std::shared_ptr<MainViewData> TripDataDBInterface::get_andType(const std::string
 }
 
 std::shared_ptr<TripDataEx> TripDataDBInterface::buildWithoutRoute(const std::shared_ptr<TripData>& trip) {
-    auto tripDataEx = std::make_shared<TripDataEx>();
-    tripDataEx->tData_ = trip;
-    tripDataEx->merchantDataList_ = getMerchantListForTrip(trip->t_id_);
-    tripDataEx->expenseDataList_ = getExpenseList(trip->t_id_);
-    tripDataEx->vehicleData_ = getVehicleData(trip->t_id_);
-    tripDataEx->originPlaceData_ = getPlaceData(trip->origin_id_);
-    tripDataEx->destinationPlaceData_ = getPlaceData(trip->dest_id_);
-    return tripDataEx;
+    auto built = buildAllWithoutRoute({trip});
+    return built.empty() ? nullptr : built.front();
+}
+
+TripDataExList TripDataDBInterface::buildAllWithoutRoute(const std::vector<std::shared_ptr<TripData>>& trips) {
+    // Six fetches whatever the number of trips: each part of every trip is
+    // looked up at once and handed out per trip, as the per-trip lookups would.
+    IdList tripIds, placeIds;
+    for (const auto& trip : trips) {
+        if (!trip) continue;
+        tripIds.add(trip->t_id_);
+        placeIds.add(trip->origin_id_);
+        placeIds.add(trip->dest_id_);
+    }
+
+    auto merchantLinks = TripMerchantRelationTable().getList(tripIds.ids);
+    IdList merchantIds;
+    for (const auto& link : merchantLinks) merchantIds.add(link->m_id_);
+    auto merchants = byId(MerchantDataTable().getList(merchantIds.ids), [](const MerchantData& m) { return m.m_id_; });
+    std::unordered_map<std::string, MerchantList> merchantsOfTrip;
+    for (const auto& link : merchantLinks)
+        if (auto merchant = copyOf(merchants, link->m_id_)) merchantsOfTrip[link->t_id_].push_back(std::move(merchant));
+
+    std::unordered_map<std::string, ExpenseList> expensesOfTrip;
+    for (auto& expense : ExpenseDataTable().getList(tripIds.ids)) expensesOfTrip[expense->trip_id_].push_back(expense);
+
+    std::unordered_map<std::string, std::string> vehicleOfTrip;
+    IdList vehicleIds;
+    for (const auto& link : TripVehicleRelationTable().getList(tripIds.ids)) {
+        if (!vehicleOfTrip.emplace(link->t_id, link->v_id).second) continue;
+        vehicleIds.add(link->v_id);
+    }
+    auto vehicles = byId(VehicleDataTable().getList(vehicleIds.ids), [](const VehicleData& v) { return v.v_id_; });
+
+    auto places = byId(PlaceDataTable().getList(placeIds.ids), [](const PlaceData& p) { return p.p_id_; });
+    auto placeOf = [&](const std::string& placeId) {
+        auto place = copyOf(places, placeId);
+        if (place) fillCoordinate(*place);
+        return place;
+    };
+
+    TripDataExList list;
+    list.reserve(trips.size());
+    std::unordered_set<std::string> built;
+    for (const auto& trip : trips) {
+        if (!trip) continue;
+        auto tripDataEx = std::make_shared<TripDataEx>();
+        tripDataEx->tData_ = trip;
+        // A trip listed twice gets copies of its own the second time.
+        const bool first = built.insert(trip->t_id_).second;
+        auto take = [first](const auto& items) {
+            auto list = items;
+            if (!first)
+                for (auto& item : list) item = std::make_shared<std::decay_t<decltype(*item)>>(*item);
+            return list;
+        };
+        if (auto found = merchantsOfTrip.find(trip->t_id_); found != merchantsOfTrip.end())
+            tripDataEx->merchantDataList_ = take(found->second);
+        if (auto found = expensesOfTrip.find(trip->t_id_); found != expensesOfTrip.end())
+            tripDataEx->expenseDataList_ = take(found->second);
+        if (auto found = vehicleOfTrip.find(trip->t_id_); found != vehicleOfTrip.end())
+            tripDataEx->vehicleData_ = copyOf(vehicles, found->second);
+        tripDataEx->originPlaceData_ = placeOf(trip->origin_id_);
+        tripDataEx->destinationPlaceData_ = placeOf(trip->dest_id_);
+        list.push_back(std::move(tripDataEx));
+    }
+    return list;
 }
 
 std::shared_ptr<TripDataEx> TripDataDBInterface::createTripDataEx(const std::shared_ptr<TripData>& trip) {
@@ -136,11 +227,7 @@ TripDataExList TripDataDBInterface::createTripDataExList(const std::vector<std::
     TickCounter& counter = TickCounter::instance();
     counter.begin(trips.size());
 
-    TripDataExList list;
-    list.reserve(trips.size());
-    for (const auto& trip : trips)
-        if (trip) list.push_back(buildWithoutRoute(trip));
-
+    auto list = buildAllWithoutRoute(trips);
     counter.end();
     SystemLog::write("createTripDataEx end");
     return list;

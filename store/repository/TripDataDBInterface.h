@@ -69,6 +69,10 @@ public:
     // Writes a stored trip back with its places, pending changes and vehicle
     // link, and moves its live-trip rows on. No route points, no profile.
     void update(const std::shared_ptr<TripDataEx>& tripDataEx);
+    // The write of one live distance step of a recorded trip: only what the
+    // step changes (end date, metres, end odometer, destination place, the
+    // vehicle's odometer, the live-trip rows), in one transaction.
+    void updateLiveStep(const std::shared_ptr<TripDataEx>& tripDataEx);
     // Deletes the trip and every row that belongs to it (expenses with their
     // receipt photos, route points, places, links, auto-tracking and live-trip
     // rows); merchants, vehicles and categories stay.
@@ -95,6 +99,8 @@ public:
 private:
     // Steps 2 to 5 and 7 of a build: everything but the route.
     std::shared_ptr<TripDataEx> buildWithoutRoute(const std::shared_ptr<TripData>& trip);
+    // The same for many trips, in a fixed number of fetches; in the list's order.
+    TripDataExList buildAllWithoutRoute(const std::vector<std::shared_ptr<TripData>>& trips);
     void countMileageTypeInProfile(const std::shared_ptr<TripData>& trip);
 
     std::shared_ptr<TripDataExProcessor> tDataProcessor_;

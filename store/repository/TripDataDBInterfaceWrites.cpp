@@ -1,6 +1,8 @@
 // The writing side of the trip repository: save, update, remove and their steps.
-#include "account/profile/MileageUsageData.h"
-#include "account/profile/ZVFIRUserProfileCallbacks.h"
+#include <optional>
+
+#include "account/services/MileageUsageData.h"
+#include "account/services/ZVFIRUserProfileCallbacks.h"
 #include "platform/foundation/SystemLog.h"
 #include "shell/media/ImageUtils.h"
 #include "store/AppCentral.h"
@@ -49,6 +51,8 @@ void deleteReceiptOf(const ExpenseData& expense) {
 
 void TripDataDBInterface::save(const std::shared_ptr<TripDataEx>& tripDataEx) {
     if (!hasTrip(tripDataEx)) return;
+    // All rows of the new trip in one transaction: stored whole or not at all.
+    std::optional<StoreBatch> batch(std::in_place);
     updateOriginDestinationForTrip(tripDataEx);
     if (!TripDataTable().insert(tripDataEx->tData_)) {
         // Without its row nothing else may be stored: it would belong to no trip.
@@ -67,6 +71,7 @@ void TripDataDBInterface::save(const std::shared_ptr<TripDataEx>& tripDataEx) {
     updateExpenseListForTrip(tripDataEx);
     updateMerchantListForTrip(tripDataEx);
     updateVehicleRelation(tripDataEx);
+    batch.reset();
     countMileageTypeInProfile(tripDataEx->tData_);
 }
 
@@ -86,6 +91,8 @@ void TripDataDBInterface::update(const std::shared_ptr<TripDataEx>& tripDataEx) 
         SystemLog::write("Trip not updated: it is not stored");
         return;
     }
+    // One transaction; each step writes only the columns and rows that changed.
+    StoreBatch batch;
     updateOriginDestinationForTrip(tripDataEx);
     TripDataTable().update(tripDataEx->tData_);
     updateMainViewData(tripDataEx);
@@ -94,8 +101,23 @@ void TripDataDBInterface::update(const std::shared_ptr<TripDataEx>& tripDataEx) 
     updateVehicleRelation(tripDataEx);
 }
 
+void TripDataDBInterface::updateLiveStep(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!hasTrip(tripDataEx)) return;
+    StoreBatch batch;
+    TripData& trip = *tripDataEx->tData_;
+    if (!TripDataTable().get(trip.t_id_)) {
+        SystemLog::write("Trip not updated: it is not stored");
+        return;
+    }
+    storePlace(trip.dest_id_, tripDataEx->destinationPlaceData_);
+    TripDataTable().updateDistance(tripDataEx->tData_);
+    updateVehicleData(tripDataEx->vehicleData_);
+    updateMainViewData(tripDataEx);
+}
+
 void TripDataDBInterface::remove(const std::shared_ptr<TripDataEx>& tripDataEx) {
     if (!tripDataEx) return;
+    StoreBatch batch;
     removeExpenseList(tripDataEx);
     removeTripRouteData(tripDataEx);
     removeOriginDestination(tripDataEx);
@@ -134,7 +156,13 @@ void TripDataDBInterface::updateExpenseListForTrip(const std::shared_ptr<TripDat
         ExpenseDataTable().insert(expense);
     }
     pending.insertExpenseList_.clear();
-    for (const auto& expense : pending.updateExpenseList_) ExpenseDataTable().update(expense);
+    for (const auto& expense : pending.updateExpenseList_) {
+        if (!expense) continue;
+        // A receipt the user deleted or replaced in the edit goes only now that the edit is stored.
+        auto stored = ExpenseDataTable().get(expense->e_id_, expense->trip_id_);
+        if (ExpenseDataTable().update(expense) && stored && stored->imageReceiptName_ != expense->imageReceiptName_)
+            deleteReceiptOf(*stored);
+    }
     pending.updateExpenseList_.clear();
     for (const auto& expense : pending.removeExpenseList_) {
         if (!expense) continue;
@@ -169,7 +197,12 @@ void TripDataDBInterface::updateVehicleRelation(const std::shared_ptr<TripDataEx
     if (!hasTrip(tripDataEx)) return;
     const std::string& tripId = tripDataEx->tData_->t_id_;
     updateVehicleData(tripDataEx->vehicleData_);
-    if (TripVehicleRelationTable().get(tripId)) TripVehicleRelationTable().remove(tripId);
+    auto link = TripVehicleRelationTable().get(tripId);
+    // A link that already names the vehicle stays as it is.
+    if (link && tripDataEx->vehicleData_ && link->v_id == tripDataEx->vehicleData_->v_id_ &&
+        !link->v_id.empty())
+        return;
+    if (link) TripVehicleRelationTable().remove(tripId);
     if (tripDataEx->vehicleData_) {
         auto link = std::make_shared<TripVehicleRelation>();
         link->t_id = tripId;

@@ -89,6 +89,14 @@ ExpenseList ExpenseDataTable::getList(const std::string& tripId) {
     return list;
 }
 
+ExpenseList ExpenseDataTable::getList(const std::vector<std::string>& tripIds) {
+    auto start = ZVDateTimeUtils::ticks();
+    auto list = readExpenses(
+        TableSupport::fetch(TableSupport::delegateContext(), newestFirst(NSPredicate::in("trip_id", tripIds))));
+    TickCounter::instance().expense_ticks_ += TickCounter::ticksSince(start);
+    return list;
+}
+
 ExpenseList ExpenseDataTable::getAll() {
     return readExpenses(TableSupport::fetch(TableSupport::delegateContext(), newestFirst(nullptr)));
 }

@@ -16,6 +16,8 @@ public:
     std::shared_ptr<ExpenseData> update(const std::shared_ptr<ExpenseData>& expense);
     std::shared_ptr<ExpenseData> get(const std::string& expenseId, const std::string& tripId);
     ExpenseList getList(const std::string& tripId);
+    // The expenses of all the trips in one fetch, newest "date" first.
+    ExpenseList getList(const std::vector<std::string>& tripIds);
     ExpenseList getAll();
     // True when at least one row was deleted.
     bool remove(const std::shared_ptr<ExpenseData>& expense);

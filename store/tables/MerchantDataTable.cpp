@@ -68,6 +68,15 @@ std::shared_ptr<MerchantData> MerchantDataTable::get(const std::string& merchant
     return merchant;
 }
 
+MerchantList MerchantDataTable::getList(const std::vector<std::string>& merchantIds) {
+    auto start = ZVDateTimeUtils::ticks();
+    MerchantList list;
+    for (const auto& row : fetchWhere(TableSupport::delegateContext(), NSPredicate::in("m_id", merchantIds)))
+        list.push_back(readMerchant(row));
+    TickCounter::instance().merchant_ticks_ += TickCounter::ticksSince(start);
+    return list;
+}
+
 std::shared_ptr<MerchantData> MerchantDataTable::update(const std::shared_ptr<MerchantData>& merchant) {
     if (!merchant) return nullptr;
     // The state object's context: the same one the delegate's container hands out.

@@ -13,6 +13,8 @@ public:
     // Whether a merchant has exactly that name.
     bool isExist(const std::string& name);
     std::shared_ptr<MerchantData> get(const std::string& merchantId);
+    // The merchants of all the identifiers in one fetch, in store order.
+    MerchantList getList(const std::vector<std::string>& merchantIds);
     // Writes the nine fields other than the identifier into the merchant's row;
     // a fresh copy read back, or nothing (and nothing written) when no row has it.
     std::shared_ptr<MerchantData> update(const std::shared_ptr<MerchantData>& merchant);

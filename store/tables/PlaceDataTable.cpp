@@ -72,6 +72,16 @@ bool PlaceDataTable::remove(const std::string& placeId) {
     return true;
 }
 
+std::vector<std::shared_ptr<PlaceData>> PlaceDataTable::getList(const std::vector<std::string>& placeIds) {
+    std::int64_t start = ZVDateTimeUtils::ticks();
+    NSFetchRequest request = PlaceDataRecord::fetchRequest();
+    request.predicate = NSPredicate::in("p_id", placeIds);
+    std::vector<std::shared_ptr<PlaceData>> places;
+    for (const auto& row : TableSupport::fetch(ctx_, request)) places.push_back(readPlace(row));
+    TickCounter::instance().place_ticks_ += TickCounter::ticksSince(start);
+    return places;
+}
+
 std::shared_ptr<PlaceData> PlaceDataTable::get(const std::string& placeId) {
     std::int64_t start = ZVDateTimeUtils::ticks();
     auto row = firstWithId(placeId);

@@ -19,6 +19,9 @@ public:
     bool remove(const std::string& placeId);
     // The stored fields only: coordinate_ is left for the caller to fill.
     std::shared_ptr<PlaceData> get(const std::string& placeId);
+    // The places of all the identifiers in one fetch, in store order (a lookup
+    // table for many trips at once); uses a request of its own.
+    std::vector<std::shared_ptr<PlaceData>> getList(const std::vector<std::string>& placeIds);
 
 private:
     std::shared_ptr<NSManagedObject> firstWithId(const std::string& placeId);

@@ -94,6 +94,18 @@ std::shared_ptr<TripData> TripDataTable::update(const std::shared_ptr<TripData>&
     return stored ? readTrip(stored) : nullptr;
 }
 
+bool TripDataTable::updateDistance(const std::shared_ptr<TripData>& trip) {
+    if (!trip) return false;
+    auto row = firstWithId(trip->t_id_);
+    if (!row) return false;
+    row->setValue("end_date", optionalValue(trip->endDate_));
+    row->setValue("meters", optionalValue(trip->meters_));
+    row->setValue("odometer_end", optionalValue(trip->endOdometer_));
+    row->setValue("dest_id", textValue(trip->dest_id_));
+    save();
+    return true;
+}
+
 std::shared_ptr<TripData> TripDataTable::get(const std::string& tripId) {
     auto row = firstWithId(tripId);
     return row ? readTrip(row) : nullptr;

@@ -24,6 +24,9 @@ public:
     // Writes every field but the identifier into the trip's row; a fresh copy
     // read back, or nothing when no row has the trip's identifier.
     std::shared_ptr<TripData> update(const std::shared_ptr<TripData>& trip);
+    // Writes only what a live distance step changes (end date, metres, end
+    // odometer, destination place); false when no row has the trip's identifier.
+    bool updateDistance(const std::shared_ptr<TripData>& trip);
     std::shared_ptr<TripData> get(const std::string& tripId);
     // True when at least one row was deleted.
     bool remove(const std::string& tripId);

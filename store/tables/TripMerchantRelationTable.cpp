@@ -34,16 +34,29 @@ bool TripMerchantRelationTable::isExist(const std::shared_ptr<TripMerchantRelati
     return link && !rowsOfPair(*link).empty();
 }
 
-TripMerchantRelationList TripMerchantRelationTable::getList(const std::string& tripId) {
-    request_.predicate = textEquals("t_id", tripId);
+namespace {
+TripMerchantRelationList readLinks(const ManagedObjects& rows) {
     TripMerchantRelationList links;
-    for (const auto& row : fetch()) {
+    links.reserve(rows.size());
+    for (const auto& row : rows) {
         auto link = std::make_shared<TripMerchantRelation>();
         link->t_id_ = textOf(row, "t_id");
         link->m_id_ = textOf(row, "m_id");
         links.push_back(std::move(link));
     }
     return links;
+}
+}  // namespace
+
+TripMerchantRelationList TripMerchantRelationTable::getList(const std::string& tripId) {
+    request_.predicate = textEquals("t_id", tripId);
+    return readLinks(fetch());
+}
+
+TripMerchantRelationList TripMerchantRelationTable::getList(const std::vector<std::string>& tripIds) {
+    NSFetchRequest request = TripMerchantRelationRecord::fetchRequest();
+    request.predicate = NSPredicate::in("t_id", tripIds);
+    return readLinks(TableSupport::fetch(ctx_, request));
 }
 
 bool TripMerchantRelationTable::remove(const std::string& tripId) {

@@ -20,6 +20,8 @@ public:
     bool isExist(const std::shared_ptr<TripMerchantRelation>& link);
     // The trip's links in store order.
     TripMerchantRelationList getList(const std::string& tripId);
+    // The links of all the trips in one fetch, in store order; uses a request of its own.
+    TripMerchantRelationList getList(const std::vector<std::string>& tripIds);
     // Deletes every link of the trip; true when there was one.
     bool remove(const std::string& tripId);
     // Deletes every row of the pair; true when there was one.

@@ -18,13 +18,27 @@ void TripVehicleRelationTable::insert(const std::shared_ptr<TripVehicleRelation>
     save();
 }
 
+namespace {
+std::shared_ptr<TripVehicleRelation> readLink(const std::shared_ptr<NSManagedObject>& row) {
+    auto link = std::make_shared<TripVehicleRelation>();
+    link->t_id = textOf(row, "t_id");
+    link->v_id = textOf(row, "v_id");
+    return link;
+}
+}  // namespace
+
 std::shared_ptr<TripVehicleRelation> TripVehicleRelationTable::get(const std::string& tripId) {
     auto rows = rowsOfTrip(tripId);
-    if (rows.empty()) return nullptr;
-    auto link = std::make_shared<TripVehicleRelation>();
-    link->t_id = textOf(rows.front(), "t_id");
-    link->v_id = textOf(rows.front(), "v_id");
-    return link;
+    return rows.empty() ? nullptr : readLink(rows.front());
+}
+
+std::vector<std::shared_ptr<TripVehicleRelation>> TripVehicleRelationTable::getList(
+    const std::vector<std::string>& tripIds) {
+    NSFetchRequest request = TripVehicleRelationRecord::fetchRequest();
+    request.predicate = NSPredicate::in("t_id", tripIds);
+    std::vector<std::shared_ptr<TripVehicleRelation>> links;
+    for (const auto& row : TableSupport::fetch(ctx_, request)) links.push_back(readLink(row));
+    return links;
 }
 
 bool TripVehicleRelationTable::remove(const std::string& tripId) {

@@ -13,6 +13,8 @@ public:
 
     void insert(const std::shared_ptr<TripVehicleRelation>& link);
     std::shared_ptr<TripVehicleRelation> get(const std::string& tripId);
+    // The links of all the trips in one fetch, in store order; uses a request of its own.
+    std::vector<std::shared_ptr<TripVehicleRelation>> getList(const std::vector<std::string>& tripIds);
     // Deletes the trip's first link only; true when there was one.
     bool remove(const std::string& tripId);
 

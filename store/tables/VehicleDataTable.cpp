@@ -64,6 +64,15 @@ std::shared_ptr<VehicleData> VehicleDataTable::get(const std::string& vehicleId)
     return vehicle;
 }
 
+VehicleList VehicleDataTable::getList(const std::vector<std::string>& vehicleIds) {
+    auto start = ZVDateTimeUtils::ticks();
+    VehicleList list;
+    for (const auto& row : fetchWhere(TableSupport::delegateContext(), NSPredicate::in("v_id", vehicleIds)))
+        list.push_back(readVehicle(row));
+    TickCounter::instance().vehicle_ticks_ += TickCounter::ticksSince(start);
+    return list;
+}
+
 std::shared_ptr<VehicleData> VehicleDataTable::update(const std::shared_ptr<VehicleData>& vehicle) {
     if (!vehicle) return nullptr;
     auto ctx = TableSupport::delegateContext();

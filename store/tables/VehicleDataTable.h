@@ -16,6 +16,8 @@ public:
     // Whether a vehicle has exactly that name.
     bool isExist(const std::string& name);
     std::shared_ptr<VehicleData> get(const std::string& vehicleId);
+    // The vehicles of all the identifiers in one fetch, in store order.
+    VehicleList getList(const std::vector<std::string>& vehicleIds);
     // Writes the eight fields into the vehicle's row; a fresh copy read back, or
     // nothing (and nothing written) when no row has its identifier.
     std::shared_ptr<VehicleData> update(const std::shared_ptr<VehicleData>& vehicle);

@@ -1,54 +1,84 @@
 #include <gtest/gtest.h>
 
-#include "account/profile/MileageUsageData.h"
-#include "account/profile/UserProfileData.h"
-#include "account/profile/ZVFIRUserProfileCallbacks.h"
-#include "account/profile/ZVFIRUserProfileTable.h"
-#include "platform/cloud/FIRAuth.h"
-#include "platform/cloud/FIRDatabase.h"
+#include "account/services/MileageUsageData.h"
+#include "account/services/ZVFIRUserProfileCallbacks.h"
+#include "account/services/ZVFIRUserProfileTable.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/foundation/SystemLog.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/account/AccountFixture.h"
 
 namespace {
-class ProfileServicesTest : public DrivloTest {
+class ProfileServicesTest : public AccountTest {
 protected:
-    void SetUp() override {
-        DrivloTest::SetUp();
-        UserProfileData::resetInstance();
+    static void signInAs(const std::string& uid, const std::string& email) {
+        FIRAuth::auth().setCurrentUser(std::make_shared<FIRUser>(FIRUser{uid, email, "", true}));
     }
-    void signIn() {
-        FIRAuth::auth().setCurrentUser(std::make_shared<FIRUser>(FIRUser{"uid-7", "pat@example.com", "Pat", true}));
+    static void storeRecord(const std::string& uid, nlohmann::json record) {
+        FIRDatabase::database().updateChildValues({{"/user_records/" + uid, record}});
     }
-    static std::string stored(const std::string& key) {
-        auto v = FIRDatabase::database().valueAtPath("user_records/uid-7/" + key);
-        return v ? v->get<std::string>() : "<missing>";
+    static std::string stored(const std::string& uid, const std::string& key) {
+        auto v = FIRDatabase::database().valueAtPath("user_records/" + uid + "/" + key);
+        return v && v->is_string() ? v->get<std::string>() : "<missing>";
     }
 };
 
-TEST_F(ProfileServicesTest, TypeCountsGoUpOnlyForTheFourMileageTypes) {
-    signIn();
+TEST_F(ProfileServicesTest, ATripCountWritesOnlyItsOwnKey) {
+    signInAs("uid-7", "pat@example.com");
+    storeRecord("uid-7", {{"name", "Pat"}, {"user_type_business", "4"}, {"total_miles", "99.00"}});
+    // The profile in memory is still empty: nothing was read since start-up.
     MileageUsageData usage;
     for (auto type : {"Business", "Business", "Charity", "Commute", ""}) usage.updateUserTypeCount(type);
-    EXPECT_EQ(stored("user_type_business"), "2");
-    EXPECT_EQ(stored("user_type_charity"), "1");
-    EXPECT_EQ(stored("user_type_personal"), "0");
-    EXPECT_EQ(stored("uid"), "uid-7");
-    EXPECT_EQ(stored("email"), "pat@example.com");
-    EXPECT_TRUE(NSUserDefaults::standardUserDefaults().objectForKey("kUserProfileSettings"));
+    settle();
+    EXPECT_EQ(stored("uid-7", "user_type_business"), "6");
+    EXPECT_EQ(stored("uid-7", "user_type_charity"), "1");
+    EXPECT_EQ(stored("uid-7", "name"), "Pat");
+    EXPECT_EQ(stored("uid-7", "total_miles"), "99.00");
+    EXPECT_EQ(stored("uid-7", "user_type_personal"), "<missing>");
+}
+
+TEST_F(ProfileServicesTest, OneAccountsCountsNeverReachAnothersRecord) {
+    signInAs("uid-7", "pat@example.com");
+    storeRecord("uid-7", {{"name", "Pat"}, {"user_type_business", "4"}});
+    MileageUsageData().updateUserTypeCount("Business");
+    settle();
+    ZVFIRAuthentication::signoutWithCompletion({});
+    signInAs("uid-8", "sam@example.com");
+    storeRecord("uid-8", {{"name", "Sam"}, {"user_type_medical", "1"}});
+    MileageUsageData().updateUserTypeCount("Medical");
+    settle();
+    EXPECT_EQ(stored("uid-8", "user_type_medical"), "2");
+    EXPECT_EQ(stored("uid-8", "user_type_business"), "<missing>");
+    EXPECT_EQ(stored("uid-8", "name"), "Sam");
+    EXPECT_EQ(stored("uid-7", "user_type_business"), "5");
 }
 
 TEST_F(ProfileServicesTest, ACounterThatIsNotANumberStartsAgainFromZero) {
-    signIn();
-    UserProfileData::instance()->user_type_medical_ = "lots";
+    signInAs("uid-7", "pat@example.com");
+    storeRecord("uid-7", {{"user_type_medical", "lots"}});
     MileageUsageData().updateUserTypeCount("Medical");
-    EXPECT_EQ(stored("user_type_medical"), "1");
+    settle();
+    EXPECT_EQ(stored("uid-7", "user_type_medical"), "1");
+}
+
+TEST_F(ProfileServicesTest, AWrittenRecordLeavesOutZeroCountsAndKeepsEmptyTexts) {
+    signInAs("uid-7", "pat@example.com");
+    auto profile = UserProfileData::instance();
+    profile->user_type_business_ = "0";
+    profile->user_type_medical_ = "3";
+    profile->address_ = "";
+    std::optional<bool> landed;
+    ZVFIRUserProfileTable::instance().update_user_record(profile, [&](bool ok) { landed = ok; });
+    settle();
+    EXPECT_EQ(landed, true);
+    EXPECT_EQ(stored("uid-7", "user_type_business"), "<missing>");
+    EXPECT_EQ(stored("uid-7", "user_type_medical"), "3");
+    EXPECT_EQ(stored("uid-7", "address"), "");
+    EXPECT_EQ(stored("uid-7", "uid"), "uid-7");
+    EXPECT_TRUE(NSUserDefaults::standardUserDefaults().objectForKey("kUserProfileSettings"));
 }
 
 TEST_F(ProfileServicesTest, ReadingTheRecordAnswersOnALaterTurnWithTheSharedProfile) {
-    signIn();
-    FIRDatabase::database().updateChildValues({{"/user_records/uid-7", {{"name", "Pat"}, {"user_type_business", "4"}}}});
+    signInAs("uid-7", "pat@example.com");
+    storeRecord("uid-7", {{"name", "Pat"}, {"user_type_business", "4"}});
     int calls = 0;
     ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion(
         [&](bool found, std::shared_ptr<UserProfileData> profile) {
@@ -59,32 +89,62 @@ TEST_F(ProfileServicesTest, ReadingTheRecordAnswersOnALaterTurnWithTheSharedProf
             EXPECT_FALSE(profile->isNull);
         });
     EXPECT_EQ(calls, 0) << "never inside the call";
-    RunLoop::main().runUntilIdle();
+    settle();
     EXPECT_EQ(calls, 1);
 }
 
 TEST_F(ProfileServicesTest, NobodySignedInOrACancelledReadNeverAnswers) {
     int calls = 0;
+    int failures = 0;
     auto count = [&](bool, std::shared_ptr<UserProfileData>) { ++calls; };
     ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion(count);
-    RunLoop::main().runUntilIdle();
-    signIn();
+    settle();
+    signInAs("uid-7", "pat@example.com");
     FIRDatabase::database().failReadsWith("Permission denied");
     SystemLog::startCapture();
-    ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion(count);
-    RunLoop::main().runUntilIdle();
+    ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion(count, [&](const std::string&) { ++failures; });
+    settle();
     auto lines = SystemLog::captured();
     SystemLog::stopCapture();
     EXPECT_EQ(calls, 0);
+    EXPECT_EQ(failures, 1);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Error Permission denied"), lines.end());
 }
 
-TEST_F(ProfileServicesTest, AMissingRecordMarksTheProfileNull) {
-    signIn();
+TEST_F(ProfileServicesTest, AMissingRecordMarksTheProfileNullAndDropsAnotherAccountsValues) {
+    signInAs("uid-7", "pat@example.com");
+    storeRecord("uid-7", {{"name", "Pat"}});
+    ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion({});
+    settle();
+    signInAs("uid-8", "sam@example.com");
     bool answered = false;
-    ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion(
-        [&](bool, std::shared_ptr<UserProfileData> p) { answered = true; EXPECT_TRUE(p->isNull); });
-    RunLoop::main().runUntilIdle();
+    ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion([&](bool, std::shared_ptr<UserProfileData> p) {
+        answered = true;
+        EXPECT_TRUE(p->isNull);
+        EXPECT_EQ(p->name_, "");
+    });
+    settle();
     EXPECT_TRUE(answered);
+}
+
+TEST_F(ProfileServicesTest, ARemovalRequestReportsWhatHappened) {
+    std::vector<bool> answers;
+    auto record = [&](bool ok) { answers.push_back(ok); };
+    ZVFIRUserProfileTable::instance().delete_user_record(UserProfileData::instance(), record);
+    settle();
+    EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records_deleted"));
+
+    signInAs("uid-7", "pat@example.com");
+    auto profile = std::make_shared<UserProfileData>();  // nothing read: every field missing
+    profile->total_miles_ = "12.00";
+    ZVFIRUserProfileTable::instance().delete_user_record(profile, record);
+    settle();
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    auto request = FIRDatabase::database().valueAtPath("user_records_deleted/uid-7");
+    ASSERT_TRUE(request);
+    EXPECT_EQ((*request)["created_date"], "");
+    EXPECT_EQ((*request)["email"], "pat@example.com");
+    EXPECT_EQ((*request)["total_miles"], "12.00");
+    EXPECT_EQ((*request)["delete_request_date"], "2024-03-15 08:00:00.000");
 }
 }  // namespace

@@ -25,6 +25,12 @@ TEST(CsvSafeValue, KeepsOrdinaryValuesAndDefusesTheRest) {
         {"-2+3", "'-2+3"},
         {"@SUM(A1)", "'@SUM(A1)"},
         {"a=b", "a=b"},
+        {" =1+2", "' =1+2"},
+        {"\t=HYPERLINK(\"x\")", "'\t=HYPERLINK(\"\"x\"\")"},
+        {" \t @SUM(A1)", "' \t @SUM(A1)"},
+        {"\n-1", "' -1"},
+        {"   ", "   "},
+        {" a=b", " a=b"},
     };
     for (const auto& c : cases) EXPECT_EQ(CSVRenderer::safeValue(c.value), c.safe) << c.value;
 }

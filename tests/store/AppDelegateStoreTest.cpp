@@ -85,10 +85,13 @@ TEST_F(AppDelegateStoreTest, FetchesSeeUnsavedInsertsThroughEveryTable) {
 
 using AppDelegateStoreDeathTest = DrivloTest;
 
-TEST_F(AppDelegateStoreDeathTest, AStoreThatCannotLoadEndsTheProcessWithItsLogLine) {
+TEST_F(AppDelegateStoreDeathTest, AStoreThatCannotLoadEndsTheProcessWithItsLogLineAndAClearError) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto file = Container::applicationSupportDirectory() / "Dorod.sqlite";
     std::ofstream(file) << "this is not a database, it is a note about one";
-    EXPECT_DEATH(AppDelegateStore().persistentContainer(), "Unresolved error");
+    // The log line, then the error for the person at the terminal, then a failure status.
+    EXPECT_EXIT(AppDelegateStore().persistentContainer(), testing::ExitedWithCode(1),
+                "Unresolved error .*Dorod\\.sqlite.*\n"
+                "Drivlo cannot open its store \".*/Dorod\\.sqlite\": cannot load the store .*: file is not a database");
 }
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/SystemLog.h"
 #include "store/AppSettingManager.h"
+#include "store/ZVCurrencyList.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -62,6 +64,46 @@ TEST_F(AppSettingManagerTest, SettersFlushSoTheNextLaunchSeesThem) {
     EXPECT_TRUE(file.boolForKey("kDailyReminderAlertSwitch"));
     EXPECT_EQ(file.dateForKey("kAppInstallDate"), NSDate::dateWithTimeIntervalSince1970(1700000000));
     EXPECT_EQ(file.integerForKey("kAppLaunchCount"), 3);
+}
+
+TEST_F(AppSettingManagerTest, UnknownUnitsAndCurrenciesReadAsTheDefaultsAndAreLoggedOnce) {
+    struct Case {
+        const char* key;
+        std::string stored;
+        std::string (*getter)();
+        const char* read;
+    };
+    const Case cases[] = {
+        {"kAppUnitString", "lightyears", AppSettingManager::appUnitStringIs, "mi"},
+        {"kAppUnitString", "", AppSettingManager::appUnitStringIs, "mi"},
+        {"kAppUnitString", "km", AppSettingManager::appUnitStringIs, "mi"},
+        {"kAppUnitString", "Km", AppSettingManager::appUnitStringIs, "Km"},
+        {"kCurrency", "XXX", AppSettingManager::getCurrecy, "USD"},
+        {"kCurrency", "eur", AppSettingManager::getCurrecy, "USD"},
+        {"kCurrency", "EUR", AppSettingManager::getCurrecy, "EUR"},
+        {"kCurrency", "CAD", AppSettingManager::getCurrecy, "CAD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " \"" + c.stored + "\"");
+        NSUserDefaults::standardUserDefaults().setString(c.key, c.stored);
+        SystemLog::startCapture();
+        EXPECT_EQ(c.getter(), c.read);
+        EXPECT_EQ(c.getter(), c.read);
+        SystemLog::stopCapture();
+        const auto lines = SystemLog::captured();
+        if (c.stored == c.read) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << "logged once";
+            EXPECT_NE(lines[0].find("\"" + c.stored + "\" under \"" + c.key + "\" is not a known value; read as \"" +
+                                    c.read + "\""),
+                      std::string::npos)
+                << lines[0];
+        }
+        EXPECT_EQ(NSUserDefaults::standardUserDefaults().stringForKey(c.key), c.stored) << "the stored value stays";
+    }
+    NSUserDefaults::standardUserDefaults().setString("kCurrency", "XXX");
+    EXPECT_EQ(ZVCurrencyList::currentCurrencySymbol(), "$");
 }
 
 TEST_F(AppSettingManagerTest, ReviewPromptFlagWaitsForTheNextFlush) {

@@ -11,7 +11,7 @@ namespace {
 class ZVMetricConvertorTest : public DrivloTest {};
 }  // namespace
 
-TEST_F(ZVMetricConvertorTest, TheUnitSettingPicksMilesOnlyForExactlyMi) {
+TEST_F(ZVMetricConvertorTest, TheUnitSettingPicksKilometresOnlyForExactlyKm) {
     struct Case {
         std::optional<std::string> unit;  // nothing: the setting was never written
         double converted;                 // getMetersConverted(1609.344)
@@ -21,10 +21,11 @@ TEST_F(ZVMetricConvertorTest, TheUnitSettingPicksMilesOnlyForExactlyMi) {
         {std::nullopt, 1.0, 1609.344},  // the default unit is "mi"
         {"mi", 1.0, 1609.344},
         {"Km", 1.609344, 1000},
-        {"km", 1.609344, 1000},
-        {"MI", 1.609344, 1000},
-        {"", 1.609344, 1000},
-        {"miles", 1.609344, 1000},
+        // Values the application never writes read as the default unit.
+        {"km", 1.0, 1609.344},
+        {"MI", 1.0, 1609.344},
+        {"", 1.0, 1609.344},
+        {"lightyears", 1.0, 1609.344},
     };
     for (const Case& c : cases) {
         if (c.unit) AppSettingManager::setAppUnitString(*c.unit);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,16 +24,25 @@ public:
         std::string path;
         std::multimap<std::string, std::string> params;
         std::string rawQuery;  // as sent, after "?"
+        std::string method = "GET";
+        std::string body;
+        std::string contentType;
     };
+    // Answers every request (any method) in place of the replies set per path:
+    // it sets the status and body (JSON unless it sets the content type).
+    using Handler = std::function<void(const Request& request, int& status, std::string& body)>;
 
     LoopbackServer() {
         // The client must reach this server directly, whatever proxy the machine sets.
         setenv("NO_PROXY", "127.0.0.1,localhost", 1);
         setenv("no_proxy", "127.0.0.1,localhost", 1);
         server_.set_keep_alive_max_count(1);
-        server_.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            handle(request, response);
-        });
+        auto route = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+        server_.Get(".*", route);
+        server_.Post(".*", route);
+        server_.Put(".*", route);
+        server_.Patch(".*", route);
+        server_.Delete(".*", route);
         port_ = server_.bind_to_any_port("127.0.0.1");  // listening from here on
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         // stop() only reaches a server that has entered its accept loop.
@@ -73,6 +83,11 @@ public:
         replies_[path] = Reply{status, std::move(body), std::move(contentType)};
     }
 
+    void setHandler(Handler handler) {
+        std::lock_guard lock(mutex_);
+        handler_ = std::move(handler);
+    }
+
     // Requests of `path` wait until release().
     void hold(const std::string& path) {
         std::lock_guard lock(mutex_);
@@ -106,8 +121,18 @@ private:
         std::unique_lock lock(mutex_);
         std::string rawQuery;
         if (auto q = request.target.find('?'); q != std::string::npos) rawQuery = request.target.substr(q + 1);
-        requests_.push_back(Request{request.path, {request.params.begin(), request.params.end()}, rawQuery});
+        Request recorded{request.path, {request.params.begin(), request.params.end()}, rawQuery, request.method,
+                         request.body, request.get_header_value("Content-Type")};
+        requests_.push_back(recorded);
         changed_.wait(lock, [&] { return stopping_ || !isHeld(request.path); });
+        if (handler_) {
+            int status = 200;
+            std::string body;
+            handler_(recorded, status, body);
+            response.status = status;
+            response.set_content(body, "application/json");
+            return;
+        }
         auto it = replies_.find(request.path);
         Reply reply = it != replies_.end() ? it->second : Reply{404, "not found", "text/plain"};
         response.status = reply.status;
@@ -122,6 +147,7 @@ private:
     std::condition_variable changed_;
     bool stopping_ = false;
     std::map<std::string, Reply> replies_;
+    Handler handler_;
     std::vector<std::string> held_;
     std::vector<Request> requests_;
 };

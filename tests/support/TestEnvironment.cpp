@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/cloud/ASAuthorization.h"
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/cloud/FIRAuth.h"
 #include "platform/cloud/FIRDatabase.h"
+#include "platform/cloud/GIDSignIn.h"
 #include "platform/foundation/DeviceInfoProvider.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -17,9 +19,15 @@
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MKDirections.h"
+#include "platform/maps/PlaceSearch.h"
+#include "platform/maps/PlaceAutocompleteViewController.h"
+#include "platform/net/MailingListKit.h"
 #include "platform/media/AVAudioPlayer.h"
+#include "platform/net/FakeNetworkStatus.h"
+#include "platform/net/Reachability.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIImagePickerController.h"
 
 namespace {
 // Nobody signed in, an empty database, no events logged.
@@ -27,6 +35,9 @@ void resetCloud() {
     FIRAuth::resetAuth();
     FIRDatabase::resetDatabase();
     FIRAnalytics::resetForTesting();
+    GIDSignIn::resetSharedInstance();
+    ASAuthorizationController::resetForTesting();
+    MailingListKit::resetSharedKit();
 }
 }  // namespace
 
@@ -35,6 +46,11 @@ void DrivloTest::SetUp() {
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     home_ = tmpl;
     setenv("DRIVLO_HOME", home_.c_str(), 1);
+    // The embedded cloud services, whatever the machine's own cloud configuration says.
+    setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+    for (auto name : {"DRIVLO_CLOUD_BACKEND", "DRIVLO_FIREBASE_API_KEY", "DRIVLO_DATABASE_URL",
+                      "DRIVLO_MAILING_LIST_URL", "DRIVLO_MAILING_LIST_KEY", "DRIVLO_MAILING_LIST_ID"})
+        unsetenv(name);
     clock_ = std::make_shared<VirtualClock>(kStartTime);
     Clock::setCurrent(clock_);
     // Process-wide services are reset here as they appear.
@@ -47,6 +63,11 @@ void DrivloTest::SetUp() {
     Bundle::reset();
     CLGeocoder::resetBackend();
     MKDirections::resetProvider();
+    PlaceSearch::resetProvider();
+    // Online, and no watching of the machine's own network.
+    Reachability::setStatusSource(std::make_shared<FakeNetworkStatus>(ReachableViaWiFi));
+    PlaceAutocompleteViewController::resetProvider();
+    UIImagePickerController::resetSourceTypes();
     installTextMeasurer();
     AVAudioPlayer::resetPlaybackLog();
     resetCloud();

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "account/profile/MileageUsageData.h"
+#include "account/services/MileageUsageData.h"
 
 // Counts the 30-second ticks and refreshes the user's cloud usage profile at
 // the first tick, then every 450 ticks (3 h 45 min), and at every return to

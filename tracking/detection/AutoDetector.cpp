@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "account/profile/MileageUsageData.h"
+#include "account/services/MileageUsageData.h"
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "store/AppCentral.h"

@@ -34,7 +34,8 @@ void UpgradeAppInstall::updateMileageRateCard() {
     updateMileageRecord(today, rates.business, "Business");
     updateMileageRecord(today, rates.medical, "Medical");
     updateMileageRecord(today, rates.charity, "Charity");
-    updateMileageRecord(today, rates.personal, "Personal");
+    // The Personal rate is the user's own (set on the rate cards screen); an
+    // update of the application keeps it.
 }
 
 void UpgradeAppInstall::updateMileageRecord(NSDate date, const std::string& mileageAmount, const std::string& purpose) {
@@ -44,14 +45,19 @@ void UpgradeAppInstall::updateMileageRecord(NSDate date, const std::string& mile
             stringWithFormat("Mileage rate \"%@\" for %@ is not a number; rate left unchanged", mileageAmount, purpose));
         return;
     }
+    setCardRate(rateCardDay(date), *amount, purpose);
+}
+
+bool UpgradeAppInstall::setCardRate(NSDate cardDay, const Decimal& rate, const std::string& mileType) {
     MileageRateTable table;
-    auto stored = table.getRecord(rateCardDay(date), purpose);
-    if (!stored) return;
+    auto stored = table.getRecord(cardDay, mileType);
+    if (!stored) return false;
     auto record = std::make_shared<MileageRecordData>();
     record->start_date_ = stored->startDate_;
     record->end_date_ = stored->endDate_;
-    record->mile_type_ = purpose;
+    record->mile_type_ = mileType;
     record->mr_id_ = stored->id_;
-    record->cost_per_mile_ = amount;
+    record->cost_per_mile_ = rate;
     table.updateRecord(record);
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/foundation/Decimal.h"
 #include "platform/foundation/NSDate.h"
 
 // Install and version-change steps that fill the catalogues.
@@ -10,9 +11,13 @@ public:
     static void setCategory();
     // Stores each yearly rate card, 2014 to 2023, that no stored card covers yet.
     static void setMileageRateCard();
-    // Sets today's card to the current rates; nothing when no card covers today.
+    // Sets today's card to the current Business, Medical and Charity rates; the
+    // user's Personal rate stays. Nothing when no card covers today.
     static void updateMileageRateCard();
     // Sets one rate (decimal text) of the card covering the date's day. Text
     // that is not a number, or a date no card covers, changes nothing.
     static void updateMileageRecord(NSDate date, const std::string& mileageAmount, const std::string& purpose);
+    // Sets the rate of one type on the card of a card day (midnight GMT, as
+    // the cards are dated). False when no row of that type covers the day.
+    static bool setCardRate(NSDate cardDay, const Decimal& rate, const std::string& mileType);
 };

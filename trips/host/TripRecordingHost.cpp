@@ -8,6 +8,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "store/AppCentral.h"
 #include "store/PlaceData.h"
+#include "store/TableSupport.h"
 #include "store/TripDataEx.h"
 #include "store/ZVMetricConvertor.h"
 #include "store/logging/FileLogger.h"
@@ -138,9 +139,13 @@ void TripRecordingHost::updateDistance(const ZVDistance& step) {
     }
     data.meters_ = decimalOf(step.acc_distance_);
     tripDataEx_ = trip;
-    tripDBInterface_->update(trip);
-
-    TripUpdater::instance().updateTripRoute(std::make_shared<ZVDistance>(step));
-    TripUpdater::instance().writeToDB();
+    {
+        // Only what the step changed, with its route point, in one transaction:
+        // it runs every 10 s for hours.
+        StoreBatch batch;
+        tripDBInterface_->updateLiveStep(trip);
+        TripUpdater::instance().updateTripRoute(std::make_shared<ZVDistance>(step));
+        TripUpdater::instance().writeToDB();
+    }
     NSNotificationCenter::defaultCenter().postNotificationName(kUpdateTripNotification);
 }

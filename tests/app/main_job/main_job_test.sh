@@ -45,5 +45,81 @@ case $2 in
     if out=$("$app" open-file "$home/err" --yes); then echo "a file that is no backup must fail"; exit 1; fi
     expect "$out" "does not open this kind of file"
     ;;
+  hostile-input)
+    # Each bad input or broken environment through the program as a user runs
+    # it: the exit status, what it says, the store unchanged, and nothing
+    # written outside the container.
+    base=$(mktemp -d)
+    trap 'chmod -R u+w "$base" 2>/dev/null; rm -rf "$home" "$base"' EXIT
+    export HOME="$base/user" XDG_DATA_HOME="$base/user" TMPDIR="$base/tmp"
+    mkdir -p "$HOME" "$TMPDIR" "$base/in"
+    "$app" >/dev/null
+    store="$home/Library/Application Support/Dorod.sqlite"
+    settings="$home/Library/Preferences/drivlo.settings.json"
+    stored=$(sha256sum <"$store")
+    esc=$(printf '\033')
+
+    gpx() { # $1 file, then one <time> per point
+      f=$base/in/$1; shift
+      { echo '<gpx version="1.1"><trk><trkseg>'
+        for t in "$@"; do echo "<trkpt lat=\"45.1\" lon=\"13.9\"><time>$t</time></trkpt>"; done
+        echo '</trkseg></trk></gpx>'; } >"$f"
+    }
+    gpx long-time.gpx "2024-03-15T12:00:00.$(head -c 50000 /dev/zero | tr '\0' 1)Z"
+    gpx odd-point.gpx 2024-03-15T12:00:00Z 2044-03-15T12:00:05Z 2024-03-15T12:00:10Z 2024-03-15T12:00:20Z
+    gpx calendar-ends.gpx 0001-01-01T00:00:00Z 9999-12-31T23:59:59Z
+    printf '<gpx version="1.1"><trk><trkseg><trkpt lat="1" lon="2"><time>2024-03-15T12:00:00Z</time><ele>%s[31mred</ele></trkpt></trkseg></trk></gpx>' \
+      "$esc" >"$base/in/control.gpx"
+    echo "not a zip archive" >"$base/in/refused.dlb"
+
+    # $1 what, $2 exit status, $3 text on stdout or stderr ("" for none), then the command's arguments.
+    check() {
+      what=$1 status=$2 text=$3; shift 3
+      set +e; "$@" >"$base/out" 2>"$base/err"; got=$?; set -e
+      all=$(cat "$base/out" "$base/err")
+      [ "$got" = "$status" ] || { printf '%s\n---\n%s: exit %s, expected %s\n' "$all" "$what" "$got" "$status"; exit 1; }
+      [ -z "$text" ] || expect "$all" "$text"
+      if grep -q "$esc" "$base/out" "$base/err"; then echo "$what: a raw control character reached the terminal"; exit 1; fi
+      if grep -q "LeakSanitizer" "$base/err"; then printf '%s\n---\n%s: leaks\n' "$all" "$what"; exit 1; fi
+      [ "$(sha256sum <"$store")" = "$stored" ] || { echo "$what: the store changed"; exit 1; }
+      [ -z "$(find "$HOME" "$TMPDIR" -mindepth 1)" ] || {
+        echo "$what: wrote outside the container"; find "$HOME" "$TMPDIR" -mindepth 1; exit 1; }
+    }
+
+    check "a time of 50000 digits" 1 "track point 1: <time> of 50021 characters is longer than any date" \
+      "$app" replay "$base/in/long-time.gpx"
+    check "a fix twenty years off" 0 "track point 2: <time> \"2044-03-15T12:00:05Z\" is more than a day from the points" \
+      "$app" replay "$base/in/odd-point.gpx"
+    expect "$all" "Replaying 3 fixes over 0 minutes"
+    check "fixes at both ends of the calendar" 0 "Replaying 2 fixes over" "$app" replay "$base/in/calendar-ends.gpx"
+    check "control characters in a track's error" 1 '<ele> "\x1b[31mred" is not a number' \
+      "$app" replay "$base/in/control.gpx"
+    check "a restore of a damaged archive" 1 "The backup was not restored." \
+      "$app" open-file "$base/in/refused.dlb" --yes
+    expect "$all" "On screen: Restore not successful! Please try again."
+    check "a second run on a container in use" 1 "The Drivlo container $home is in use by another Drivlo" \
+      flock "$home/drivlo.lock" "$app" backup
+
+    # A store folder the program may not write: as root only without the capabilities that pass mode bits.
+    asUser=""
+    [ "$(id -u)" -ne 0 ] || asUser="setpriv --inh-caps=-dac_override,-dac_read_search --bounding-set=-dac_override,-dac_read_search"
+    chmod a-w "$home/Library/Application Support"
+    check "a read-only store folder" 1 "Drivlo cannot open its store \"$store\": cannot load the store" \
+      $asUser "$app" backup
+    chmod u+w "$home/Library/Application Support"
+
+    # Settings that are no flat typed values are set aside; unknown units and currencies read as the defaults.
+    cp "$settings" "$base/in/settings.json"
+    { printf '{"kAppUnitString": {"type": "object", "value": '; head -c 100000 /dev/zero | tr '\0' '['
+      head -c 100000 /dev/zero | tr '\0' ']'; printf '}}'; } >"$settings"
+    check "a settings file nested 100000 deep" 0 "Backup mailed" "$app" backup
+    test -s "$settings.corrupt" && test "$(wc -c <"$settings")" -lt 10000
+    sed -e 's/"mi"/"lightyears"/' -e 's/"USD"/"XXX"/' "$base/in/settings.json" >"$settings"
+    check "an unknown unit and currency" 0 "The store holds" "$app" open-file "$base/in/refused.dlb" --no
+    expect "$all" "Deduction: \$ "
+    if printf '%s' "$all" | grep -q lightyears; then echo "an unknown unit was shown"; exit 1; fi
+    expect "$all" " mi"
+    grep -q '"lightyears"' "$settings" || { echo "the unknown unit must stay stored"; exit 1; }
+    ;;
   *) echo "unknown case $2"; exit 2 ;;
 esac

@@ -65,3 +65,33 @@ TEST_F(SampleDriveReplayTest, TheMorningGivesItsTwoDrivesAsTrips) {
     for (const auto& body : notices) completedNotices += body.find("trip completed") != std::string::npos;
     EXPECT_EQ(completedNotices, 2);
 }
+
+// A receiver's clock that jumps years ahead must not make the replay run for
+// years of ticks: the application sleeps through the pause and wakes for the
+// next drive, and each morning still gives its trips.
+TEST_F(SampleDriveReplayTest, YearsBetweenTwoMorningsCostAFewStepsNotMillionsOfTicks) {
+    const NSDate start = NSDate::date().dateByAddingTimeInterval(60);
+    const double twentyYears = 20 * 365.25 * 86400;
+    auto fixes = SampleDrive::fixes(start);
+    const auto later = SampleDrive::fixes(start.dateByAddingTimeInterval(twentyYears));
+    const std::size_t perMorning = fixes.size();
+    fixes.insert(fixes.end(), later.begin(), later.end());
+
+    ReplaySession session;
+    std::size_t steps = 0;
+    session.play(SyntheticFixSource::withFixes(fixes), ReplayTime::AsRecorded, ReplaySession::kDefaultTail,
+                 [&steps] { ++steps; });
+
+    // Each fix and each tick of the two mornings is a step; twenty years of
+    // 30-second ticks would be 21 million.
+    EXPECT_LT(steps, 4 * perMorning + 1000);
+    const auto trips = session.recordedTrips();
+    ASSERT_EQ(trips.size(), 4u);
+    for (size_t i = 0; i < trips.size(); ++i) {
+        SCOPED_TRACE(TripListing::describe(*trips[i]));
+        EXPECT_EQ(trips[i]->tData_->statusType_, "Completed");
+        const double offset = i < 2 ? 0 : twentyYears;
+        EXPECT_NEAR(secondsFrom(start, trips[i]->tData_->startDate_) - offset, kDrives[i % 2].start, 180);
+        EXPECT_NEAR(meters(*trips[i]), kDrives[i % 2].meters, kDrives[i % 2].meters * 0.05);
+    }
+}

@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/recordings/RecordedTrack.h"
+#include "app/recordings/TrackDrives.h"
+#include "app/recordings/TrackFileSupport.h"
+#include "app/recordings/TrackMeasures.h"
 #include "app/replay/ReplaySession.h"
 #include "app/replay/TripListing.h"
 #include "platform/location/SyntheticFixSource.h"
 #include "store/TripDataEx.h"
-#include "tests/app/tracks/RecordedTrack.h"
-#include "tests/app/tracks/TrackFileSupport.h"
-#include "tests/app/tracks/TrackMeasures.h"
 #include "tests/store/StoreFixture.h"
 
 namespace {
@@ -23,15 +24,15 @@ constexpr double kStartMeters = 420;     // ... and starts a drive above 7 m/s, 
 constexpr double kDatedBack = 120;       // the trip is dated two minutes before the check that found it
 constexpr double kStopCheck = 120;       // stop checks run every 120 s from that check
 constexpr double kCompletion = 360;      // the fourth slow check in a row completes, dated at the first
-constexpr double kUsableAccuracy = 100;  // coarser fixes (and the logger's untrusted ones) are never used
 constexpr double kParkedRadius = 50;     // a parked receiver's jitter stays within this
 
 // The least share of a drive's road its trip counts, by the kind of driving:
 // the start leg is one straight line from a sample of the minutes before the
 // start check, later road is counted in 10-s chords, and chords of 30 m or
-// less (slower than 11 km/h) are lost.
-constexpr double kOpenRoad = 0.90;   // mostly fast roads: straight chords and the start leg lose a little
-constexpr double kTownRoad = 0.85;   // town streets: stops and slow turns give short chords that are lost
+// less (slower than 11 km/h, or a fix one duty cycle old) are lost.
+constexpr double kOpenRoad = 0.93;   // mostly fast roads: straight chords and the start leg lose a little
+constexpr double kTownRoad = 0.88;   // town streets: stops and slow turns give short chords that are lost
+constexpr double kTurnsBack = 0.80;  // the first minutes go out and back: the straight start leg cuts it off
 constexpr double kStopAndGo = 0.65;  // creeping in town: 10-s chords count four fifths of the road,
                                      // and the minutes before the late start are one straight leg
 
@@ -54,20 +55,18 @@ struct Recording {
 const Recording kRecordings[] = {
     {"MunichEverySecond", {"barefoot_x0001-001.json"}, {wholeDrive(kTownRoad)}},
     {"MunichEvery15s", {"barefoot_x0001-015.json"}, {wholeDrive(kTownRoad)}},
-    // A two-minute standstill is not a stop: the slow checks never reach four in a row.
-    {"IstriaShortLoop", {"gpxpy_around-visnjan-with-car.gpx"}, {wholeDrive(kTownRoad)}},
+    // A two-minute standstill is not a stop: the slow checks never reach four in a row. The loop
+    // begins with 540 m out and back, which the start leg counts as the 160 m between its ends.
+    {"IstriaShortLoop", {"gpxpy_around-visnjan-with-car.gpx"}, {wholeDrive(kTurnsBack)}},
     // Begins at 92 km/h: the trip is dated before the first fix.
     {"BremenMotorway", {"envirocar_trackData2.geojson"}, {wholeDrive(kOpenRoad)}},
     // Stops of up to 170 s at lights stay within the trip.
     {"ChemnitzVan", {"envirocar_trackData3.geojson"}, {wholeDrive(kTownRoad)}},
-    // A stop of 4 min 13 s: its first slow check dates the end of the first
-    // drive; the stop and the slow town drive after it keep the mean of three
-    // windows at or below 420 m for four checks in a row, so the fourth
-    // completes the trip near the end of the second drive. One trip, dated to
-    // the first drive, whose road runs on until that completion.
+    // A stop of 4 min 13 s, shorter than the four slow checks that end a trip: the second drive
+    // is taken into the trip of the first, which ends once the car stands after both.
     {"ChemnitzTwoDrivesWithShortStop",
      {"envirocar_trackData9.geojson", "envirocar_trackData8.geojson"},
-     {{"2020-03-04 11:50:00", "2020-03-04 12:06:00", kTownRoad}}},
+     {{"2020-03-04 11:50:00", "2020-03-04 12:17:00", kTownRoad}}},
     // The logger repeats its last position every second between updates.
     {"RabatRingRoad", {"twizy_T3_04_22_2021_1.csv"}, {wholeDrive(kOpenRoad)}},
     {"RabatTownAndRingRoad", {"twizy_T1_07_01_2021.csv"}, {wholeDrive(kOpenRoad)}},
@@ -130,14 +129,6 @@ std::vector<CLLocation> playedFixes(const Recording& recording) {
     return fixes;
 }
 
-// The fixes the trackers can use.
-std::vector<CLLocation> usable(std::vector<CLLocation> fixes) {
-    std::erase_if(fixes, [](const CLLocation& fix) {
-        return !(fix.horizontalAccuracy() > 0 && fix.horizontalAccuracy() < kUsableAccuracy);
-    });
-    return fixes;
-}
-
 double seconds(NSDate date) { return date.timeIntervalSince1970(); }
 
 class RecordedTracksReplayTest : public StoreTest, public ::testing::WithParamInterface<Recording> {};
@@ -157,7 +148,7 @@ TEST_P(RecordedTracksReplayTest, GivesTheTripsOfItsDrives) {
     for (const auto& trip : trips) listing += TripListing::describe(*trip);
     ASSERT_EQ(trips.size(), recording.trips.size()) << listing;
 
-    const auto fixes = usable(source->fixes());
+    const auto fixes = usableFixes(source->fixes());
     ASSERT_TRUE(trips.empty() || !fixes.empty());
     for (std::size_t i = 0; i < trips.size(); ++i) {
         const Drive& expected = recording.trips[i];
@@ -180,10 +171,10 @@ TEST_P(RecordedTracksReplayTest, GivesTheTripsOfItsDrives) {
         EXPECT_EQ(data.trip_type_, "AutomaticTrip");
         EXPECT_EQ(data.statusType_, "Completed");
         // Found at the first 20-s check after the pulls counted 420 m in a minute: not before the track
-        // covers them (a pull may use a fix one 12-s duty cycle old), and within 90 s after (a check
+        // covers them (a pull may use a fix one 12-s duty cycle old), and within 60 s after (a check
         // period, the age of the fix, and the 10-s chords a winding start counts short).
         EXPECT_GE(start, seconds(*fast) - kDatedBack - 15);
-        EXPECT_LE(start, seconds(*fast) - kDatedBack + 90);
+        EXPECT_LE(start, seconds(*fast) - kDatedBack + 60);
         // The end is the first of the slow checks, which run every 120 s from the check that found the drive.
         EXPECT_NEAR(std::remainder(end - start, kStopCheck), 0, 1e-3);
         // That check comes once the last three 120-s windows average 420 m or less: three windows and a

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/tracks/BarefootTrackReader.h"
-#include "tests/app/tracks/EnviroCarTrackReader.h"
-#include "tests/app/tracks/RecordedTrack.h"
-#include "tests/app/tracks/TrackFileSupport.h"
-#include "tests/app/tracks/TwizyTrackReader.h"
+#include "app/recordings/BarefootTrackReader.h"
+#include "app/recordings/EnviroCarTrackReader.h"
+#include "app/recordings/RecordedTrack.h"
+#include "app/recordings/TrackFileSupport.h"
+#include "app/recordings/TwizyTrackReader.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {

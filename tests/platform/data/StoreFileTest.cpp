@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "tests/platform/data/DataTestSupport.h"
+#include "tests/support/ModeBitsBite.h"
 
 namespace fs = std::filesystem;
 
@@ -162,7 +162,6 @@ TEST_F(DrivloTest, AModelThatCannotBeStoredIsRefusedOnLoad) {
 }
 
 TEST_F(DrivloTest, AReadOnlyFolderGivesAnErrorText) {
-    if (geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
     auto empty = home() / "empty";
     auto existing = home() / "existing";
     {
@@ -173,9 +172,12 @@ TEST_F(DrivloTest, AReadOnlyFolderGivesAnErrorText) {
     for (const auto& dir : {empty, existing}) {
         fs::create_directories(dir);
         fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-        NSPersistentContainer container("Notes", notesModel(), dir);
-        EXPECT_TRUE(container.loadPersistentStores()) << dir;
-        EXPECT_EQ(container.viewContext()->executeFetchRequest(NSFetchRequest{"Note"}), std::nullopt);
+        {
+            const ModeBitsBite asAnyUser;
+            NSPersistentContainer container("Notes", notesModel(), dir);
+            EXPECT_TRUE(container.loadPersistentStores()) << dir;
+            EXPECT_EQ(container.viewContext()->executeFetchRequest(NSFetchRequest{"Note"}), std::nullopt);
+        }
         fs::permissions(dir, fs::perms::owner_all);
     }
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/foundation/Container.h"
+#include "platform/foundation/ContainerLock.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -75,4 +76,34 @@ TEST_F(ContainerTest, SubFoldersAreCreatedOnDemandUnderTheCurrentRoot) {
     set("DRIVLO_HOME", other.c_str());
     EXPECT_EQ(Container::documentDirectory(), other / "Documents");
     EXPECT_TRUE(fs::is_directory(other / "Documents"));
+}
+
+TEST_F(ContainerTest, OneLockHolderAtATimeUntilItLetsGo) {
+    ContainerLock::Failure failure{};
+    std::string why;
+    auto first = ContainerLock::acquire(&failure, &why);
+    ASSERT_TRUE(first) << why;
+    EXPECT_TRUE(std::filesystem::exists(home() / ContainerLock::kFileName));
+
+    // flock holds per open file, so a second opening in this process stands for a second process.
+    EXPECT_FALSE(ContainerLock::acquire(&failure, &why));
+    EXPECT_EQ(failure, ContainerLock::Failure::InUse);
+    EXPECT_NE(why.find("is locked by another process"), std::string::npos) << why;
+
+    // Another container is another lock.
+    set("DRIVLO_HOME", (home() / "other").c_str());
+    EXPECT_TRUE(ContainerLock::acquire());
+    set("DRIVLO_HOME", home().c_str());
+
+    first.reset();
+    EXPECT_TRUE(ContainerLock::acquire()) << "free again once the holder is gone";
+}
+
+TEST_F(ContainerTest, ALockFileThatCannotBeMadeIsReportedAsSuch) {
+    std::filesystem::create_directories(home() / ContainerLock::kFileName);  // a folder in its place
+    ContainerLock::Failure failure{};
+    std::string why;
+    EXPECT_FALSE(ContainerLock::acquire(&failure, &why));
+    EXPECT_EQ(failure, ContainerLock::Failure::CannotLock);
+    EXPECT_NE(why.find("drivlo.lock: Is a directory"), std::string::npos) << why;
 }

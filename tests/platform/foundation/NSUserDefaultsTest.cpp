@@ -156,11 +156,34 @@ TEST_F(NSUserDefaultsTest, EntriesOfUnknownShapeReadAsMissingButAreKept) {
     EXPECT_EQ(json["odd"]["type"], "colour");
 }
 
+TEST_F(NSUserDefaultsTest, ObjectEntriesMayNestAFewLevels) {
+    const std::string kept =
+        R"({"profile": {"type": "object", "value": {"name": "Pat", "cars": [{"plate": ["AB", 1]}]}}, "old": "x"})";
+    writeText(file(), kept);
+    NSUserDefaults d(file());
+    EXPECT_EQ(d.objectForKey("profile").value_or(nullptr)["cars"][0]["plate"][0], "AB");
+    d.setBool("new", true);
+    ASSERT_TRUE(d.synchronize());
+    EXPECT_FALSE(std::filesystem::exists(file().string() + ".corrupt"));
+}
+
 TEST_F(NSUserDefaultsTest, CorruptFileCountsAsEmptyAndIsKeptBeforeTheNextWrite) {
-    const std::vector<std::string> damaged = {"{\"kCurrency\": {\"type\": \"str", "[1, 2, 3]", "",
-                                              std::string("\xFF\x00\x01", 3)};
+    const std::string deep = R"({"kCurrency": {"type": "object", "value": )" + std::string(100000, '[') +
+                             std::string(100000, ']') + "}}";
+    const std::string large = R"({"kCurrency": {"type": "string", "value": ")" +
+                              std::string(NSUserDefaults::kLargestFile, 'x') + "\"}}";
+    const std::vector<std::string> damaged = {
+        "{\"kCurrency\": {\"type\": \"str", "[1, 2, 3]", "", std::string("\xFF\x00\x01", 3),
+        // Not flat typed values: too deep, too large, or of the wrong shape.
+        deep, large,
+        R"({"kCurrency": {"type": "string", "value": "EUR"}, "a": [1, 2]})",
+        R"({"a": {"b": {"c": 1}}})",
+        R"({"a": {"type": "string", "value": ["EUR"]}})",
+        R"({"a": {"type": 5, "value": 1}})",
+        R"({"a": {"type": "bool", "value": true, "more": 1}})",
+    };
     for (const auto& bad : damaged) {
-        SCOPED_TRACE(testing::PrintToString(bad));
+        SCOPED_TRACE(testing::PrintToString(bad.substr(0, 80)));
         std::filesystem::remove(file().string() + ".corrupt");
         writeText(file(), bad);
         SystemLog::startCapture();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,12 +16,13 @@
 namespace {
 // What ran, and at which offset from the start of the test.
 class RunLoopTest : public DrivloTest {
-protected:
+public:
     std::vector<std::pair<std::string, double>> log;
     std::function<void()> record(std::string label) {
         return [this, label] { log.emplace_back(label, clock().now() - kStartTime); };
     }
     RunLoop& loop() { return RunLoop::main(); }
+    using DrivloTest::clock;
 };
 using Log = std::vector<std::pair<std::string, double>>;
 }  // namespace
@@ -49,6 +52,103 @@ TEST_F(RunLoopTest, EventsDueAtTheSameInstantRunInSchedulingOrder) {
     loop().advance(2);
 
     EXPECT_EQ(log, (Log{{"now1", 0}, {"now2", 0}, {"now3", 0}, {"a", 2}, {"timer", 2}, {"b", 2}}));
+}
+
+// Entries due together: input first, then timers and posted work in the order
+// they were first scheduled, however often a repeating timer has fired since.
+TEST_F(RunLoopTest, SameInstantOrderKeepsInputFirstAndEachTimersFirstPlace) {
+    struct Case {
+        const char* name;
+        std::function<void(RunLoopTest&, std::vector<std::shared_ptr<NSTimer>>&)> schedule;
+        double span;
+        Log expected;
+    };
+    auto repeating = [](RunLoopTest& t, double period, const char* label) {
+        return NSTimer::scheduledTimerWithTimeInterval(period, true, [&t, label](NSTimer&) { t.record(label)(); });
+    };
+    auto oneShot = [](RunLoopTest& t, double delay, const char* label) {
+        return NSTimer::scheduledTimerWithTimeInterval(delay, false, [&t, label](NSTimer&) { t.record(label)(); });
+    };
+    // The 10-s pull made before the 20-s check, and the other way round: at
+    // every shared instant the one made first fires first.
+    Log pullFirst, checkFirst;
+    for (int s = 10; s <= 120; s += 10) {
+        pullFirst.emplace_back("pull", s);
+        if (s % 20 == 0) {
+            pullFirst.emplace_back("check", s);
+            checkFirst.emplace_back("check", s);
+        }
+        checkFirst.emplace_back("pull", s);
+    }
+    const std::vector<Case> cases = {
+        {"two repeating timers, the shorter made first",
+         [&](RunLoopTest& t, auto& timers) {
+             timers.push_back(repeating(t, 10, "pull"));
+             timers.push_back(repeating(t, 20, "check"));
+         },
+         120, pullFirst},
+        {"two repeating timers, the longer made first",
+         [&](RunLoopTest& t, auto& timers) {
+             timers.push_back(repeating(t, 20, "check"));
+             timers.push_back(repeating(t, 10, "pull"));
+         },
+         120, checkFirst},
+        {"a repeating timer keeps its place before work posted after it was made",
+         [&](RunLoopTest& t, auto& timers) {
+             timers.push_back(repeating(t, 10, "timer"));
+             t.loop().postAfter(5, [&t] { t.loop().postAfter(15, t.record("posted at 5")); });
+         },
+         20, Log{{"timer", 10}, {"timer", 20}, {"posted at 5", 20}}},
+        {"work posted before a timer was made runs before it",
+         [&](RunLoopTest& t, auto& timers) {
+             t.loop().postAfter(10, t.record("posted"));
+             timers.push_back(repeating(t, 10, "timer"));
+         },
+         10, Log{{"posted", 10}, {"timer", 10}}},
+        {"input runs before the timers and work due at its instant, whenever it was posted",
+         [&](RunLoopTest& t, auto& timers) {
+             timers.push_back(repeating(t, 10, "timer"));
+             t.loop().postAfter(10, t.record("posted"));
+             t.loop().postAfter(5, [&t] { t.loop().postInputAt(t.clock().now() + 5, t.record("input")); });
+         },
+         10, Log{{"input", 10}, {"timer", 10}, {"posted", 10}}},
+        {"input that falls due inside an instant runs before the rest of it",
+         [&](RunLoopTest& t, auto& timers) {
+             timers.push_back(oneShot(t, 10, "first"));
+             timers.push_back(oneShot(t, 10, "second"));
+             t.loop().postAfter(10, [&t] { t.loop().postInputAt(t.clock().now(), t.record("input")); });
+             timers.push_back(oneShot(t, 10, "third"));
+         },
+         10, Log{{"first", 10}, {"second", 10}, {"input", 10}, {"third", 10}}},
+        {"input posted for a past instant runs on the next turn, inputs in posting order",
+         [&](RunLoopTest& t, auto&) {
+             t.loop().post(t.record("posted"));
+             t.loop().postInputAt(t.clock().now() - 30, t.record("late input"));
+             t.loop().postInputAt(t.clock().now(), t.record("input"));
+         },
+         0, Log{{"late input", 0}, {"input", 0}, {"posted", 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunLoop::resetMain();
+        log.clear();
+        std::vector<std::shared_ptr<NSTimer>> timers;
+        const double start = clock().now();
+        c.schedule(*this, timers);
+        loop().advance(c.span);
+        for (auto& entry : log) entry.second -= start - kStartTime;
+        EXPECT_EQ(log, c.expected);
+        for (auto& timer : timers) timer->invalidate();
+    }
+}
+
+TEST_F(RunLoopTest, CancelledInputNeverRuns) {
+    const auto key = loop().postInputAt(clock().now() + 1, record("cancelled"));
+    loop().postInputAt(clock().now() + 1, record("kept"));
+    loop().cancel(key);
+    loop().cancel(key);  // no longer pending: ignored
+    loop().advance(2);
+    EXPECT_EQ(log, (Log{{"kept", 1}}));
 }
 
 TEST_F(RunLoopTest, PostNeverRunsInsideTheCall) {
@@ -90,6 +190,24 @@ TEST_F(RunLoopTest, RunUntilIdleRunsChainedPostsWithoutMovingTheClock) {
 
     EXPECT_EQ(log, (Log{{"one", 0}, {"two", 0}, {"three", 0}}));
     EXPECT_EQ(clock().now(), kStartTime);
+}
+
+TEST_F(RunLoopTest, NextDueDateIsTheEarliestPendingWork) {
+    EXPECT_EQ(loop().nextDueDate(), std::nullopt);
+    loop().postAfter(90, record("late"));
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(30, true, [&](NSTimer&) { record("tick")(); });
+    loop().postAfter(-1, record("now"));
+    EXPECT_EQ(loop().nextDueDate(), NSDate::dateWithTimeIntervalSince1970(kStartTime));
+
+    loop().advance(0);
+    EXPECT_EQ(loop().nextDueDate(), NSDate::dateWithTimeIntervalSince1970(kStartTime + 30));
+    loop().advance(30);
+    EXPECT_EQ(loop().nextDueDate(), NSDate::dateWithTimeIntervalSince1970(kStartTime + 60)) << "the repeat's next turn";
+    timer->invalidate();
+    EXPECT_EQ(loop().nextDueDate(), NSDate::dateWithTimeIntervalSince1970(kStartTime + 90));
+    loop().advance(60);
+    EXPECT_EQ(loop().nextDueDate(), std::nullopt);
+    EXPECT_EQ(log, (Log{{"now", 0}, {"tick", 30}, {"late", 90}}));
 }
 
 TEST_F(RunLoopTest, ResetMainDropsPendingBlocksAndTimers) {

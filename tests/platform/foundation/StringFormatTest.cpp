@@ -114,7 +114,8 @@ TEST(StringFormat, DecimalPointStaysAPointUnderACommaLocale) {
     locale_t german = nullptr;
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
         if ((german = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr)))) break;
-    if (!german) GTEST_SKIP() << "no de_DE locale installed";
+    // The test command generates the locale; without it this case would prove nothing.
+    ASSERT_TRUE(german) << "no de_DE locale installed (localedef -i de_DE -f UTF-8 de_DE.UTF-8)";
     locale_t previous = uselocale(german);
 
     char plain[32];

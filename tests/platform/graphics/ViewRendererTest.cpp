@@ -4,6 +4,7 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UISwitch.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/TestEnvironment.h"
@@ -139,3 +140,21 @@ TEST_F(ViewRendererTest, ShadowDarkensBelowTheView) {
     auto clipped = ViewRenderer::renderViewToImage(root, 1);
     EXPECT_EQ(clipped->pixelAt(50, 63), kClear);
 }
+
+namespace {
+TEST_F(ViewRendererTest, ASwitchShowsItsStateByTrackColourAndThumbSide) {
+    auto control = std::make_shared<UISwitch>(CGRectZero);
+    control->setOnTintColor(UIColor::colorWithRed(0, 0, 1, 1));
+    for (bool on : {false, true}) {
+        control->setOn(on);
+        auto image = ViewRenderer::renderViewToImage(control, 1);
+        ASSERT_NE(image, nullptr);
+        // The thumb sits at the end the state names; the track shows at the other.
+        const RGBA8 left = image->pixelAt(10, 15);
+        const RGBA8 right = image->pixelAt(41, 15);
+        const RGBA8 thumb{255, 255, 255, 255};
+        EXPECT_EQ(on ? right : left, thumb) << on;
+        EXPECT_EQ(on ? left : right, on ? (RGBA8{0, 0, 255, 255}) : (RGBA8{225, 225, 225, 255})) << on;
+    }
+}
+}  // namespace

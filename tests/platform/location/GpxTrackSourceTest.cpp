@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/location/GpxTrackSource.h"
 #include "tests/support/TestEnvironment.h"
@@ -46,6 +47,16 @@ const char* kGpx11 = R"(<?xml version="1.0" encoding="UTF-8"?>
 std::string gpxWithPoint(const std::string& point) {
     return R"(<gpx version="1.1" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>)" + point +
            "</trkseg></trk></gpx>";
+}
+
+std::string timedPoint(const std::string& time) {
+    return R"(<trkpt lat="1" lon="2"><time>)" + time + "</time></trkpt>";
+}
+
+std::string trackOfTimes(const std::vector<std::string>& times) {
+    std::string points;
+    for (const auto& time : times) points += timedPoint(time);
+    return gpxWithPoint(points);
 }
 
 }  // namespace
@@ -95,10 +106,12 @@ TEST(GpxTrackSourceTest, Gpx11TrackPointsOfEverySegmentWithTheDefaultPrecision) 
 
 TEST(GpxTrackSourceTest, TimesAreReadAsUtcWithFractionsAndOffsets) {
     struct Case {
-        const char* text;
+        std::string text;
         double expected;
     };
     const Case cases[] = {
+        // White space around a date does not count towards its length.
+        {std::string(200, ' ') + "2024-03-15T12:00:00Z" + std::string(200, '\n'), kNoon},
         {"2024-03-15T12:00:00Z", kNoon},
         {"2024-03-15T12:00:00.25Z", kNoon + 0.25},
         {"2024-03-15T12:00:00", kNoon},  // no zone: UTC
@@ -106,9 +119,12 @@ TEST(GpxTrackSourceTest, TimesAreReadAsUtcWithFractionsAndOffsets) {
         {"2024-03-15T06:30:00-0530", kNoon},
         {" 2024-03-15T12:00:00Z\n", kNoon},
         {"2024-02-29T00:00:00Z", kNoon - 15 * 86400 - 12 * 3600},
+        {"2024-03-15T12:00:00.123456789+00:00", kNoon + 0.123456789},
+        {"0001-01-01T00:00:00Z", -62135596800},
+        {"9999-12-31T23:59:59Z", 253402300799},
     };
     for (const auto& c : cases) {
-        auto point = std::string(R"(<trkpt lat="1" lon="2"><time>)") + c.text + "</time></trkpt>";
+        auto point = R"(<trkpt lat="1" lon="2"><time>)" + c.text + "</time></trkpt>";
         auto track = GpxTrackSource::fromString(gpxWithPoint(point));
         ASSERT_EQ(track->fixes().size(), 1u) << c.text;
         EXPECT_DOUBLE_EQ(epoch(track->fixes()[0]), c.expected) << c.text;
@@ -137,6 +153,21 @@ TEST(GpxTrackSourceTest, MalformedTracksGiveAClearError) {
                       R"(<trkpt lat="1" lon="2"><time>yesterday</time></trkpt>)"),
          "track point 2: <time> \"yesterday\" is not a UTC date"},
         {gpxWithPoint(R"(<trkpt lat="1" lon="2"><time>2024-02-30T12:00:00Z</time></trkpt>)"), "is not a UTC date"},
+        {gpxWithPoint(timedPoint("2024-03-15T12:00:00.Z")), "is not a UTC date"},
+        {gpxWithPoint(timedPoint("2024-03-15T12:00:00Zulu")), "is not a UTC date"},
+        {gpxWithPoint(timedPoint("2024-03-15T12:00:00+1")), "is not a UTC date"},
+        {gpxWithPoint(timedPoint("2024-03-15T12:00:00+24:00")), "is not a UTC date"},
+        {gpxWithPoint(timedPoint("2024-3-15T12:00:00Z")), "is not a UTC date"},
+        {gpxWithPoint(timedPoint("2024-03-15 12:00:00Z")), "is not a UTC date"},
+        {gpxWithPoint(timedPoint("2024-03-15T24:00:00Z")), "is not a UTC date"},
+        {gpxWithPoint(timedPoint("+024-03-15T12:00:00Z")), "is not a UTC date"},
+        // A time this long once overflowed the stack of a backtracking parser.
+        {gpxWithPoint(R"(<trkpt lat="1" lon="2"><time>2024-03-15T12:00:00.)" + std::string(50000, '1') +
+                      "Z</time></trkpt>"),
+         "track point 1: <time> of 50021 characters is longer than any date"},
+        {gpxWithPoint(R"(<trkpt lat="1" lon="2"><time>2024-03-15T12:00:00Z</time><ele>)" + std::string(5000, '9') +
+                      "x</ele></trkpt>"),
+         "<ele> \"999999999999999999999999999999999999999999999999999999999999...\" is not a number"},
         {gpxWithPoint(R"(<trkpt lat="1" lon="2"><time>2024-03-15T12:00:00Z</time><hdop>x</hdop></trkpt>)"),
          "<hdop> \"x\" is not a number"},
         {gpxWithPoint(R"(<trkpt lat="1" lon="2"><time>2024-03-15T12:00:00Z</time><ele>1e999</ele></trkpt>)"),
@@ -149,6 +180,46 @@ TEST(GpxTrackSourceTest, MalformedTracksGiveAClearError) {
         } catch (const GpxError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
                 << "got \"" << error.what() << "\" for: " << c.text;
+        }
+    }
+}
+
+// A receiver whose clock jumped writes a point years away from its neighbours;
+// replayed, it would become a trip's start or end.
+TEST(GpxTrackSourceTest, APointADayAwayFromBothNeighboursIsSkippedAndReported) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> times;
+        std::vector<double> kept;         // seconds after noon
+        std::vector<std::string> skipped;  // "track point N" of each skipped point
+    };
+    const std::string noon = "2024-03-15T12:00:";
+    const Case cases[] = {
+        {"a point twenty years late between two others",
+         {noon + "00Z", "2044-03-15T12:00:10Z", noon + "20Z"}, {0, 20}, {"track point 2"}},
+        {"the first and last points at the ends of the calendar",
+         {"0001-01-01T00:00:00Z", noon + "00Z", noon + "10Z", "9999-12-31T23:59:59Z"}, {0, 10},
+         {"track point 1", "track point 4"}},
+        {"a point a day and a second early",
+         {noon + "00Z", "2024-03-14T11:59:59Z", noon + "02Z", noon + "03Z"}, {0, 2, 3}, {"track point 2"}},
+        {"a point exactly a day away on one side is kept",
+         {noon + "00Z", "2024-03-16T12:00:00Z", "2024-03-16T12:00:01Z"}, {0, 86400, 86401}, {}},
+        {"two tracks a week apart are both kept",
+         {noon + "00Z", noon + "10Z", "2024-03-22T12:00:00Z", "2024-03-22T12:00:10Z"}, {0, 10, 7 * 86400,
+                                                                                       7 * 86400 + 10}, {}},
+        {"two points cannot tell which one is odd",
+         {noon + "00Z", "2044-03-15T12:00:00Z"}, {0, 631152000}, {}},
+    };
+    for (const auto& c : cases) {
+        auto track = GpxTrackSource::fromString(trackOfTimes(c.times));
+        std::vector<double> kept;
+        for (const auto& fix : track->fixes()) kept.push_back(epoch(fix) - kNoon);
+        EXPECT_EQ(kept, c.kept) << c.what;
+        ASSERT_EQ(track->skippedPoints().size(), c.skipped.size()) << c.what;
+        for (size_t i = 0; i < c.skipped.size(); ++i) {
+            const auto& line = track->skippedPoints()[i];
+            EXPECT_EQ(line.rfind("GPX text: " + c.skipped[i] + ": <time> \"", 0), 0u) << line;
+            EXPECT_NE(line.find("is more than a day from the points before and after it"), std::string::npos) << line;
         }
     }
 }

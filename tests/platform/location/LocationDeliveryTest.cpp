@@ -1,3 +1,4 @@
+#include "platform/foundation/NSTimer.h"
 #include "tests/platform/location/LocationTestSupport.h"
 
 namespace {
@@ -61,6 +62,28 @@ TEST_F(LocationDeliveryTest, FixesSharingAnInstantArriveAsOneBatch) {
     EXPECT_DOUBLE_EQ(recorder->batches[0].fixes[2]->horizontalAccuracy(), 7);
     EXPECT_EQ(recorder->batches[1].fixes.size(), 1u);
     EXPECT_DOUBLE_EQ(manager->location()->horizontalAccuracy(), 8);
+}
+
+// A pull made before the replay began, and work posted for the fixes'
+// instants, both read the fix of their own instant: a due fix has arrived.
+TEST_F(LocationDeliveryTest, AFixDueAtAnInstantArrivesBeforeTheTimersAndWorkDueThen) {
+    std::vector<std::pair<double, double>> seen;  // instant, timestamp of the device's last fix
+    auto look = [&] {
+        const auto last = service.lastLocation();
+        seen.emplace_back(sinceStart(NSDate::date()), last ? sinceStart(last->timestamp()) : -1);
+    };
+    auto pull = NSTimer::scheduledTimerWithTimeInterval(10, true, [&](NSTimer&) { look(); });
+    auto [manager, recorder] = listeningManager();
+    manager->startUpdatingLocation();
+    std::vector<CLLocation> fixes;
+    for (int s = 1; s <= 40; ++s) fixes.push_back(fixAt(s, east(10.0 * s)));
+    replay(fixes);
+    RunLoop::main().postAfter(25, look);
+
+    advance(40);
+    pull->invalidate();
+
+    EXPECT_EQ(seen, (std::vector<std::pair<double, double>>{{10, 10}, {20, 20}, {25, 25}, {30, 30}, {40, 40}}));
 }
 
 TEST_F(LocationDeliveryTest, NothingArrivesWithoutServicesOrPermission) {

@@ -128,7 +128,8 @@ TEST_F(ZVStringUtilsTest, AmountFieldsKeepTheCurrencySymbolInFront) {
         {"USD", "$4", {0, 2}, "$", true},
         {"USD", "$4", {0, 2}, "4", false},
         {"USD", "$4", {5, 1}, "", false},           // a range outside the text
-        {"XYZ", "12", {0, 1}, "", true},            // no known symbol: nothing to keep
+        {"XYZ", "$12", {0, 1}, "", false},          // an unknown code reads as US dollars
+        {"XYZ", "$12", {3, 0}, "5", true},
     };
     for (const auto& c : cases) {
         AppSettingManager::setCurrency(c.currency);

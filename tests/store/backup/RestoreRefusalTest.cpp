@@ -5,6 +5,11 @@
 #include <fstream>
 
 #include "platform/foundation/Container.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UITouchDriver.h"
+#include "platform/ui/UIWindow.h"
 #include "store/backup/BackupProcess.h"
 #include "store/backup/BackupRestoreConstant.h"
 #include "store/backup/RestoreController.h"
@@ -163,3 +168,23 @@ TEST_F(RestoreRefusalTest, LeftoversOfAnEarlierArchiveAreEmptiedBeforeUnpacking)
     EXPECT_EQ(NSFileManager::contentsOfDirectoryAtPath(unzipped.string()), Names{"Dorod.sqlite"});
 }
 }  // namespace
+
+// The refusal's alert shows in a window of its own; the two hold each other
+// until the user closes the alert, and then both go.
+TEST_F(RestoreRefusalTest, TheRefusalAlertAndItsWindowGoOnceTheUserClosesIt) {
+    RestoreController().restore(rawFile("junk.dlb", text("not a zip archive")));
+    std::shared_ptr<UIAlertController> shown;
+    for (const auto& window : UIApplication::sharedApplication().windows())
+        if (auto root = window->rootViewController())
+            if (auto alert = std::dynamic_pointer_cast<UIAlertController>(root->presentedViewController())) shown = alert;
+    ASSERT_TRUE(shown);
+    std::weak_ptr<UIAlertController> alert = shown;
+    std::weak_ptr<UIWindow> window = shown->alertWindow();
+    ASSERT_FALSE(window.expired());
+    shown.reset();
+
+    ASSERT_TRUE(UITouchDriver::tapAlertAction(alert.lock(), "OK"));
+    RunLoop::main().advance(1.0);
+    EXPECT_TRUE(alert.expired());
+    EXPECT_TRUE(window.expired());
+}

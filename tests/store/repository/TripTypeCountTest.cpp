@@ -25,7 +25,7 @@ TEST_F(TripTypeCountTest, SavingCountsTheTypeTheTripHasWhenTheProfileArrives) {
     trip->tData_->mileageRate_ = "Charity";  // classified before the profile came back
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(cloudCount("user_type_charity"), "5");
-    EXPECT_EQ(cloudCount("user_type_business"), "0");
+    EXPECT_EQ(cloudCount("user_type_business"), std::nullopt) << "a count writes its own key only";
 }
 
 TEST_F(TripTypeCountTest, UpdatesAreNotCounted) {

@@ -54,9 +54,8 @@ protected:
             return *this;
         }
         // One fix for each of the checks that come every `period` seconds from
-        // `first`, moving that check's window. The pull 10 s before the check
-        // takes it, so the window holds it whichever of a pull and a check due
-        // at the same instant runs first.
+        // `first`, moving that check's window: it falls just before the pull
+        // 10 s ahead of the check, well inside the window.
         Drive& windows(double first, double period, const std::vector<double>& meters) {
             for (std::size_t k = 0; k < meters.size(); ++k)
                 if (meters[k] > 0) at(first + period * k - 10.5, meters[k]);

@@ -29,15 +29,16 @@ protected:
                                      {"Medical", rate("0.9")}, {"Personal", rate("0.9")}}));
     }
     static Rates card(int year) { return MileageRateTable().get(ZVDateTimeUtils::dateWithYear(year, 6, 1))->mileageDict_; }
+    // The current rates of the three types the update owns; the Personal rate is the user's.
     static const Rates& current() {
         static const Rates rates{{"Business", rate("0.655")}, {"Charity", rate("0.14")},
-                                 {"Medical", rate("0.22")}, {"Personal", rate("0.00")}};
+                                 {"Medical", rate("0.22")}, {"Personal", rate("0.9")}};
         return rates;
     }
     size_t rows() { return context()->countForFetchRequest(MileageRateRecord::fetchRequest()).value_or(0); }
 };
 
-TEST_F(RateCardUpdateTest, VersionChangeIn2023SetsTheCurrentRatesOnThe2023Card) {
+TEST_F(RateCardUpdateTest, VersionChangeIn2023SetsTheCurrentRatesOnThe2023CardButKeepsThePersonalRate) {
     clock().set(local(2023, 6, 1).timeIntervalSince1970());
     UpgradeAppInstall::updateMileageRateCard();
     EXPECT_EQ(card(2023), current());

@@ -1,0 +1,67 @@
+#include "account/services/ZVFIRUserProfileCallbacks.h"
+
+#include <charconv>
+#include <cstdint>
+
+#include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/FIRDatabase.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/StringFormat.h"
+#include "store/logging/FileLogger.h"
+
+namespace {
+std::int64_t countOf(const std::string& text) {
+    std::int64_t n = 0;
+    std::from_chars(text.data(), text.data() + text.size(), n);
+    return n;
+}
+
+// A read of the same account never lowers a trip count kept here: a count
+// raised since the read was sent is newer than what the read found.
+void keepHigherCounts(UserProfileData& profile, const UserProfileData& before) {
+    for (auto field : {&UserProfileData::user_type_business_, &UserProfileData::user_type_personal_,
+                       &UserProfileData::user_type_medical_, &UserProfileData::user_type_charity_})
+        if (countOf(before.*field) > countOf(profile.*field)) profile.*field = before.*field;
+}
+}  // namespace
+
+ZVFIRUserProfileCallbacks& ZVFIRUserProfileCallbacks::instance() {
+    static ZVFIRUserProfileCallbacks reader;
+    return reader;
+}
+
+void ZVFIRUserProfileCallbacks::getUserRecordWithCompletion(Completion completion, Failure failed) {
+    auto user = FIRAuth::auth().currentUser();
+    if (!user) return;
+    const std::string uid = user->uid;
+    const double start = Clock::current().now();
+    FileLogger::instance().writeToTextFileWithText("PERF_MILE_TEST -> USER_RECORD START");
+    FIRDatabase::database().observeSingleEvent(
+        "user_records/" + uid,
+        [completion, failed, uid, start](const FIRDatabase::Snapshot& snapshot) {
+            FileLogger::instance().writeToTextFileWithText(stringWithFormat(
+                "PERF_MILE_TEST -> READ_USERRECORD Time elapsed: %f ms", (Clock::current().now() - start) * 1000));
+            auto current = FIRAuth::auth().currentUser();
+            if (!current || current->uid != uid) {
+                if (failed) failed("the account changed while its record was read");
+                return;
+            }
+            auto profile = UserProfileData::instance();
+            if (snapshot && snapshot->is_object()) {
+                const UserProfileData before = *profile;
+                profile->setFromRecord(*snapshot);
+                if (before.loadedForUid_ == uid) keepHigherCounts(*profile, before);
+                profile->isNull = false;
+            } else {
+                // Another account's values must not stay behind in a profile that will be written.
+                if (profile->loadedForUid_ != uid) profile->clear();
+                profile->isNull = true;
+            }
+            profile->loadedForUid_ = uid;
+            if (completion) completion(true, profile);
+        },
+        [failed](const std::string& error) {
+            FileLogger::instance().writeToTextFileWithText(stringWithFormat("Error %@", error));
+            if (failed) failed(error);
+        });
+}

@@ -1,0 +1,114 @@
+#include "platform/charts/PieChart.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/graphics/CGContext.h"
+#include "platform/graphics/UIFont.h"
+#include "platform/ui/UILabel.h"
+
+namespace {
+constexpr CGFloat kLabelWidth = 50;
+constexpr CGFloat kLabelHeight = 20;
+
+std::string percentText(double share) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f%%", share * 100);
+    return text;
+}
+}  // namespace
+
+PieChart::PieChart(CGRect frame) : UIView(frame) {
+    setOpaque(false);
+    labelColor_ = UIColor::whiteColor();
+}
+
+CGFloat PieChart::pieRadius() const {
+    const CGSize size = bounds().size;
+    return std::min(size.width, size.height) / 2;
+}
+
+CGPoint PieChart::pieCenter() const {
+    const CGRect b = bounds();
+    return CGPointMake(b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2);
+}
+
+void PieChart::reloadData() {
+    for (const auto& label : labels_) label->removeFromSuperview();
+    labels_.clear();
+    slices_.clear();
+    auto source = dataSource();
+    const long count = source ? source->numberOfSlicesInPieChart(*this) : 0;
+    std::vector<Slice> candidates;
+    double total = 0;
+    for (long i = 0; i < count; ++i) {
+        const double value = source->valueForSliceAtIndex(*this, i);
+        // A slice must have a positive size; NaN and negative values are left out.
+        if (!(value > 0) || !std::isfinite(value)) continue;
+        candidates.push_back(Slice{i, value, 0, 0, source->colorForSliceAtIndex(*this, i), ""});
+        total += value;
+    }
+    if (!(total > 0) || !std::isfinite(total)) {
+        setNeedsDisplay();
+        return;
+    }
+    double angle = startPieAngle_;
+    const CGPoint centre = pieCenter();
+    const CGFloat radius = labelRadius_ > 0 ? labelRadius_ : pieRadius() * 2 / 3;
+    for (auto& slice : candidates) {
+        const double share = slice.value / total;
+        slice.startAngle = angle;
+        slice.endAngle = angle + share * 2 * M_PI;
+        angle = slice.endAngle;
+        const std::string own = source->textForSliceAtIndex(*this, slice.index);
+        slice.text = !own.empty() ? own : showPercentage_ ? percentText(share) : "";
+        const double middle = (slice.startAngle + slice.endAngle) / 2;
+        auto label = std::make_shared<UILabel>(
+            CGRectMake(centre.x + radius * std::cos(middle) - kLabelWidth / 2,
+                       centre.y + radius * std::sin(middle) - kLabelHeight / 2, kLabelWidth, kLabelHeight));
+        label->setText(slice.text);
+        label->setTextAlignment(NSTextAlignment::Center);
+        label->setBackgroundColor(UIColor::clearColor());
+        label->setTextColor(labelColor_);
+        if (labelFont_) label->setFont(labelFont_);
+        label->setUserInteractionEnabled(false);
+        // A thin slice's label would sit on its neighbour's: it is left hidden.
+        const CGSize text = label->sizeThatFits(CGSizeMake(kLabelWidth, kLabelHeight));
+        const CGRect inked = CGRectInset(label->frame(), (kLabelWidth - text.width) / 2, (kLabelHeight - text.height) / 2);
+        for (const auto& shown : labels_) {
+            if (shown->isHidden()) continue;
+            const CGSize other = shown->sizeThatFits(CGSizeMake(kLabelWidth, kLabelHeight));
+            const CGRect otherInked =
+                CGRectInset(shown->frame(), (kLabelWidth - other.width) / 2, (kLabelHeight - other.height) / 2);
+            if (CGRectIntersectsRect(inked, otherInked)) label->setHidden(true);
+        }
+        addSubview(label);
+        labels_.push_back(label);
+        slices_.push_back(slice);
+    }
+    setNeedsDisplay();
+}
+
+void PieChart::drawRect(CGContext& context) {
+    cairo_t* cr = context.cairo();
+    const CGPoint centre = pieCenter();
+    const CGFloat radius = pieRadius();
+    if (radius <= 0) return;
+    if (pieBackgroundColor_) {
+        context.setFillColor(pieBackgroundColor_);
+        context.beginPath();
+        cairo_arc(cr, centre.x, centre.y, radius, 0, 2 * M_PI);
+        context.fillPath();
+    }
+    for (const auto& slice : slices_) {
+        context.setFillColor(slice.color ? slice.color : UIColor::colorWithWhite(0.6, 1));
+        context.beginPath();
+        context.moveToPoint(centre.x, centre.y);
+        cairo_arc(cr, centre.x, centre.y, radius, slice.startAngle, slice.endAngle);
+        context.closePath();
+        context.fillPath();
+    }
+}

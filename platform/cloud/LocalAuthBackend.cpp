@@ -1,0 +1,170 @@
+#include "platform/cloud/LocalAuthBackend.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "platform/cloud/CloudCrypto.h"
+#include "platform/cloud/IdpToken.h"
+#include "platform/cloud/JsonFile.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/Dispatch.h"
+
+namespace {
+constexpr double kTokenLifetime = 3600;
+
+std::string lowercased(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+bool isValidEmail(const std::string& email) {
+    static const std::regex pattern(R"([^@\s]+@[^@\s]+)");
+    return std::regex_match(email, pattern);
+}
+
+void answer(const FIRAuthSessionCallback& done, std::optional<FIRAuthSession> session, long code = 0,
+            const std::string& text = "") {
+    auto error = code ? FIRAuthError(code, text) : nullptr;
+    dispatch_async_main([done, session, error] { done(error ? std::nullopt : session, error); });
+}
+
+void answer(const FIRAuthErrorCallback& done, long code = 0, const std::string& text = "") {
+    auto error = code ? FIRAuthError(code, text) : nullptr;
+    dispatch_async_main([done, error] { done(error); });
+}
+}  // namespace
+
+LocalAuthBackend::LocalAuthBackend(std::filesystem::path file) : file_(std::move(file)) {
+    if (auto stored = JsonFile::read(file_)) users_ = std::move(*stored);
+}
+
+std::filesystem::path LocalAuthBackend::defaultFile() {
+    // Named without creating its folder: a reset of an empty cloud leaves the container as it was.
+    return Container::root() / "Library" / "Application Support" / "LocalAuth.json";
+}
+
+void LocalAuthBackend::save() const { JsonFile::write(file_, users_, true); }
+
+nlohmann::json* LocalAuthBackend::userByEmail(const std::string& email) {
+    const auto wanted = lowercased(email);
+    for (auto& [uid, user] : users_.items())
+        if (lowercased(user.value("email", "")) == wanted) return &user;
+    return nullptr;
+}
+
+FIRAuthSession LocalAuthBackend::sessionFor(const std::string& uid) const {
+    const auto& user = users_.at(uid);
+    FIRAuthSession session;
+    session.uid = uid;
+    session.email = user.value("email", "");
+    session.displayName = user.value("displayName", "");
+    session.emailVerified = user.value("emailVerified", false);
+    session.idToken = CloudCrypto::randomToken(40);
+    session.refreshToken = CloudCrypto::randomToken(40);
+    session.expiresAt = Clock::current().now() + kTokenLifetime;
+    return session;
+}
+
+void LocalAuthBackend::signUp(const std::string& email, const std::string& password, FIRAuthSessionCallback done) {
+    if (!isValidEmail(email)) return answer(done, std::nullopt, FIRAuthErrorCodeInvalidEmail, "INVALID_EMAIL");
+    if (userByEmail(email)) return answer(done, std::nullopt, FIRAuthErrorCodeEmailAlreadyInUse, "EMAIL_EXISTS");
+    if (password.size() < 6)
+        return answer(done, std::nullopt, FIRAuthErrorCodeWeakPassword,
+                      "WEAK_PASSWORD : Password should be at least 6 characters");
+    const std::string uid = CloudCrypto::randomToken(28);
+    users_[uid] = {{"email", email}, {"password", CloudCrypto::hashPassword(password)}, {"emailVerified", false}};
+    save();
+    answer(done, sessionFor(uid));
+}
+
+void LocalAuthBackend::signInWithPassword(const std::string& email, const std::string& password,
+                                          FIRAuthSessionCallback done) {
+    if (!isValidEmail(email)) return answer(done, std::nullopt, FIRAuthErrorCodeInvalidEmail, "INVALID_EMAIL");
+    auto* user = userByEmail(email);
+    if (!user) return answer(done, std::nullopt, FIRAuthErrorCodeUserNotFound, "EMAIL_NOT_FOUND");
+    if (user->value("disabled", false))
+        return answer(done, std::nullopt, FIRAuthErrorCodeUserDisabled, "USER_DISABLED");
+    if (!CloudCrypto::passwordMatches(password, user->value("password", "")))
+        return answer(done, std::nullopt, FIRAuthErrorCodeWrongPassword, "INVALID_PASSWORD");
+    for (auto& [uid, candidate] : users_.items())
+        if (&candidate == user) return answer(done, sessionFor(uid));
+}
+
+void LocalAuthBackend::signInWithIdp(const FIRAuthCredential& credential, FIRAuthSessionCallback done) {
+    auto claims = idpTokenClaims(credential.idToken);
+    if (!claims)
+        return answer(done, std::nullopt, FIRAuthErrorCodeInvalidCredential, "INVALID_IDP_RESPONSE");
+    const std::string providerKey = credential.providerID + ":" + (*claims)["sub"].get<std::string>();
+    const std::string email = claims->value("email", "");
+    std::string uid;
+    for (auto& [id, user] : users_.items())
+        if (user.value("provider", "") == providerKey) uid = id;
+    if (uid.empty() && !email.empty())
+        if (auto* user = userByEmail(email))
+            for (auto& [id, candidate] : users_.items())
+                if (&candidate == user) uid = id;
+    if (uid.empty()) {
+        uid = CloudCrypto::randomToken(28);
+        users_[uid] = {{"email", email}, {"displayName", claims->value("name", "")}, {"emailVerified", true}};
+    }
+    auto& user = users_[uid];
+    if (user.value("disabled", false))
+        return answer(done, std::nullopt, FIRAuthErrorCodeUserDisabled, "USER_DISABLED");
+    user["provider"] = providerKey;
+    save();
+    answer(done, sessionFor(uid));
+}
+
+void LocalAuthBackend::sendPasswordReset(const std::string& email, FIRAuthErrorCallback done) {
+    if (!isValidEmail(email)) return answer(done, FIRAuthErrorCodeInvalidEmail, "INVALID_EMAIL");
+    if (!userByEmail(email)) return answer(done, FIRAuthErrorCodeUserNotFound, "EMAIL_NOT_FOUND");
+    answer(done);
+}
+
+void LocalAuthBackend::sendEmailVerification(const FIRAuthSession& session, FIRAuthErrorCallback done) {
+    if (!users_.contains(session.uid)) return answer(done, FIRAuthErrorCodeUserNotFound, "USER_NOT_FOUND");
+    answer(done);
+}
+
+void LocalAuthBackend::updatePassword(const FIRAuthSession& session, const std::string& password,
+                                      FIRAuthSessionCallback done) {
+    if (!users_.contains(session.uid))
+        return answer(done, std::nullopt, FIRAuthErrorCodeUserNotFound, "USER_NOT_FOUND");
+    if (password.size() < 6)
+        return answer(done, std::nullopt, FIRAuthErrorCodeWeakPassword,
+                      "WEAK_PASSWORD : Password should be at least 6 characters");
+    users_[session.uid]["password"] = CloudCrypto::hashPassword(password);
+    save();
+    answer(done, sessionFor(session.uid));
+}
+
+void LocalAuthBackend::lookup(const FIRAuthSession& session, FIRAuthSessionCallback done) {
+    if (!users_.contains(session.uid))
+        return answer(done, std::nullopt, FIRAuthErrorCodeUserNotFound, "USER_NOT_FOUND");
+    auto fresh = sessionFor(session.uid);
+    fresh.idToken = session.idToken;
+    fresh.refreshToken = session.refreshToken;
+    fresh.expiresAt = session.expiresAt;
+    answer(done, fresh);
+}
+
+void LocalAuthBackend::refresh(const FIRAuthSession& session, FIRAuthSessionCallback done) {
+    if (!users_.contains(session.uid))
+        return answer(done, std::nullopt, FIRAuthErrorCodeUserNotFound, "USER_NOT_FOUND");
+    answer(done, sessionFor(session.uid));
+}
+
+void LocalAuthBackend::deleteAccount(const FIRAuthSession& session, FIRAuthErrorCallback done) {
+    if (!users_.contains(session.uid)) return answer(done, FIRAuthErrorCodeUserNotFound, "USER_NOT_FOUND");
+    users_.erase(session.uid);
+    save();
+    answer(done);
+}
+
+void LocalAuthBackend::setDisabled(const std::string& email, bool disabled) {
+    if (auto* user = userByEmail(email)) {
+        (*user)["disabled"] = disabled;
+        save();
+    }
+}

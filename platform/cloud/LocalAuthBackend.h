@@ -1,0 +1,40 @@
+#pragma once
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/cloud/FIRAuthBackend.h"
+
+// The embedded authentication service, the default: accounts live in a file
+// of the container ("Library/Application Support/LocalAuth.json", owner-only),
+// passwords as salted slow hashes. It answers as the hosted service does,
+// with the service's legacy codes (an unknown address and a wrong password
+// are told apart).
+class LocalAuthBackend : public FIRAuthBackend {
+public:
+    explicit LocalAuthBackend(std::filesystem::path file = defaultFile());
+    static std::filesystem::path defaultFile();
+
+    void signUp(const std::string& email, const std::string& password, FIRAuthSessionCallback done) override;
+    void signInWithPassword(const std::string& email, const std::string& password,
+                            FIRAuthSessionCallback done) override;
+    void signInWithIdp(const FIRAuthCredential& credential, FIRAuthSessionCallback done) override;
+    void sendPasswordReset(const std::string& email, FIRAuthErrorCallback done) override;
+    void sendEmailVerification(const FIRAuthSession& session, FIRAuthErrorCallback done) override;
+    void updatePassword(const FIRAuthSession& session, const std::string& password,
+                        FIRAuthSessionCallback done) override;
+    void lookup(const FIRAuthSession& session, FIRAuthSessionCallback done) override;
+    void refresh(const FIRAuthSession& session, FIRAuthSessionCallback done) override;
+    void deleteAccount(const FIRAuthSession& session, FIRAuthErrorCallback done) override;
+
+    // An administrator's switch: a disabled account cannot sign in.
+    void setDisabled(const std::string& email, bool disabled);
+
+private:
+    nlohmann::json* userByEmail(const std::string& email);
+    FIRAuthSession sessionFor(const std::string& uid) const;
+    void save() const;
+
+    std::filesystem::path file_;
+    nlohmann::json users_ = nlohmann::json::object();  // uid -> account
+};

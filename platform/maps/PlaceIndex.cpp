@@ -1,0 +1,176 @@
+#include "platform/maps/PlaceIndex.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <numbers>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using json = nlohmann::json;
+
+void toUnitSphere(double latitude, double longitude, float out[3]) {
+    double phi = latitude * std::numbers::pi / 180, lambda = longitude * std::numbers::pi / 180;
+    out[0] = static_cast<float>(std::cos(phi) * std::cos(lambda));
+    out[1] = static_cast<float>(std::cos(phi) * std::sin(lambda));
+    out[2] = static_cast<float>(std::sin(phi));
+}
+
+float axisOf(const float* point, int depth) { return point[depth % 3]; }
+
+// A coordinate as the data writes it: a number or a text holding one.
+std::optional<double> coordinate(const json& value) {
+    if (value.is_number()) return value.get<double>();
+    if (!value.is_string()) return std::nullopt;
+    const auto& text = value.get_ref<const std::string&>();
+    try {
+        std::size_t used = 0;
+        double number = std::stod(text, &used);
+        if (used != text.size()) return std::nullopt;
+        return number;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string text(const json& object, const char* key) {
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::optional<json> readJson(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = "cannot read " + path;
+        return std::nullopt;
+    }
+    json parsed = json::parse(in, nullptr, false);
+    if (parsed.is_discarded()) {
+        if (error) *error = path + " is not JSON";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+// Region names by "CC.A1" code; the data's admin1 field is only the code.
+std::map<std::string, std::string> regionNames(const std::string& folder) {
+    std::map<std::string, std::string> names;
+    auto parsed = readJson(folder + "/admin1.json", nullptr);
+    if (!parsed || !parsed->is_array()) return names;
+    for (const auto& entry : *parsed)
+        if (entry.is_object()) names.emplace(text(entry, "code"), text(entry, "name"));
+    return names;
+}
+
+}  // namespace
+
+std::shared_ptr<PlaceIndex> PlaceIndex::load(const std::string& folder, std::string* error) {
+    auto parsed = readJson(folder + "/cities.json", error);
+    if (!parsed) return nullptr;
+    if (!parsed->is_array()) {
+        if (error) *error = folder + "/cities.json is not a list of towns";
+        return nullptr;
+    }
+    auto regions = regionNames(folder);
+    auto index = std::make_shared<PlaceIndex>();
+    std::map<std::string, std::uint32_t> pooled;  // each region name once
+    auto pool = [&](const std::string& value) {
+        auto offset = static_cast<std::uint32_t>(index->pool_.size());
+        index->pool_ += value;
+        index->pool_ += '\0';
+        return offset;
+    };
+    index->towns_.reserve(parsed->size());
+    for (const auto& entry : *parsed) {
+        if (!entry.is_object()) continue;
+        auto latitude = coordinate(entry.value("lat", json()));
+        auto longitude = coordinate(entry.value("lng", json()));
+        std::string name = text(entry, "name"), country = text(entry, "country");
+        if (!latitude || !longitude || name.empty() || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
+            continue;
+        std::string code = text(entry, "admin1");
+        auto found = regions.find(country + "." + code);
+        // Without the region's name, its code is still better than nothing.
+        std::string region = found != regions.end() && !found->second.empty() ? found->second : code;
+        Entry town{};
+        toUnitSphere(*latitude, *longitude, town.point);
+        town.latitude = *latitude;
+        town.longitude = *longitude;
+        town.name = pool(name);
+        auto [slot, added] = pooled.emplace(region, 0);
+        if (added) slot->second = pool(region);
+        town.region = slot->second;
+        town.country[0] = country.size() > 0 ? country[0] : ' ';
+        town.country[1] = country.size() > 1 ? country[1] : ' ';
+        index->towns_.push_back(town);
+    }
+    if (index->towns_.empty()) {
+        if (error) *error = folder + "/cities.json holds no towns";
+        return nullptr;
+    }
+    index->towns_.shrink_to_fit();
+    index->build(0, index->towns_.size(), 0);
+    return index;
+}
+
+// The median along the depth's axis sits in the middle of each range, the
+// nearer half before it and the farther half after it.
+void PlaceIndex::build(std::size_t begin, std::size_t end, int depth) {
+    if (end - begin < 2) return;
+    std::size_t middle = begin + (end - begin) / 2;
+    std::nth_element(towns_.begin() + static_cast<long>(begin), towns_.begin() + static_cast<long>(middle),
+                     towns_.begin() + static_cast<long>(end), [depth](const Entry& a, const Entry& b) {
+                         return axisOf(a.point, depth) < axisOf(b.point, depth);
+                     });
+    build(begin, middle, depth + 1);
+    build(middle + 1, end, depth + 1);
+}
+
+void PlaceIndex::search(std::size_t begin, std::size_t end, int depth, const float point[3], std::size_t& best,
+                        float& bestDistance) const {
+    if (begin >= end) return;
+    std::size_t middle = begin + (end - begin) / 2;
+    const Entry& town = towns_[middle];
+    float dx = town.point[0] - point[0], dy = town.point[1] - point[1], dz = town.point[2] - point[2];
+    float distance = dx * dx + dy * dy + dz * dz;
+    if (distance < bestDistance) {
+        bestDistance = distance;
+        best = middle;
+    }
+    float split = axisOf(point, depth) - axisOf(town.point, depth);
+    bool lowFirst = split < 0;
+    if (lowFirst)
+        search(begin, middle, depth + 1, point, best, bestDistance);
+    else
+        search(middle + 1, end, depth + 1, point, best, bestDistance);
+    // The other side can only hold a nearer town when the splitting plane is nearer than the best.
+    if (split * split < bestDistance) {
+        if (lowFirst)
+            search(middle + 1, end, depth + 1, point, best, bestDistance);
+        else
+            search(begin, middle, depth + 1, point, best, bestDistance);
+    }
+}
+
+Town PlaceIndex::townAt(std::size_t index) const {
+    const Entry& e = towns_[index];
+    std::string country(e.country, 2);
+    while (!country.empty() && country.back() == ' ') country.pop_back();
+    return Town{pool_.c_str() + e.name, pool_.c_str() + e.region, country, e.latitude, e.longitude};
+}
+
+std::optional<Town> PlaceIndex::nearest(double latitude, double longitude) const {
+    if (towns_.empty() || !std::isfinite(latitude) || !std::isfinite(longitude) || std::abs(latitude) > 90 ||
+        std::abs(longitude) > 180)
+        return std::nullopt;
+    float point[3];
+    toUnitSphere(latitude, longitude, point);
+    std::size_t best = 0;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    search(0, towns_.size(), 0, point, best, bestDistance);
+    return townAt(best);
+}

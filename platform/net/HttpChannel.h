@@ -1,0 +1,45 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/net/CurlTransfer.h"
+
+// A queue of HTTP requests sent one at a time, in the order they were queued,
+// on a worker thread of its own; each completion runs on the main run loop.
+// A web API client that must never let an older write land after a newer one
+// sends all its requests through one channel.
+class HttpChannel {
+public:
+    using Completion = std::function<void(const CurlOutcome&)>;
+
+    HttpChannel();
+    // Sends what is queued, then stops; completions not yet run are dropped
+    // with the run loop they were posted to.
+    ~HttpChannel();
+    HttpChannel(const HttpChannel&) = delete;
+    HttpChannel& operator=(const HttpChannel&) = delete;
+
+    void send(CurlRequest request, Completion completion);
+
+    // Blocks until every queued request has been sent and its completion
+    // posted to the main run loop (tests, shutdown). Never call it from a completion.
+    void waitUntilIdle();
+
+private:
+    struct Item {
+        CurlRequest request;
+        Completion completion;
+    };
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Item> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread worker_;
+};

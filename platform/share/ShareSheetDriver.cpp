@@ -1,0 +1,54 @@
+#include "platform/share/ShareSheetDriver.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/foundation/Container.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIWindow.h"
+
+std::filesystem::path ShareSheetDriver::sharedDirectory() {
+    auto directory = Container::root() / "Shared";
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    return directory;
+}
+
+std::shared_ptr<UIActivityViewController> ShareSheetDriver::presentedSheet() {
+    for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
+        for (auto controller = window->rootViewController(); controller;
+             controller = controller->presentedViewController()) {
+            if (auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(controller)) return sheet;
+        }
+    }
+    return nullptr;
+}
+
+bool ShareSheetDriver::perform(const std::shared_ptr<UIActivityViewController>& sheet,
+                               const std::string& activityType) {
+    if (!sheet) return false;
+    const auto& excluded = sheet->excludedActivityTypes();
+    if (std::find(excluded.begin(), excluded.end(), activityType) != excluded.end()) return false;
+    const auto directory = sharedDirectory();
+    for (const auto& item : sheet->activityItems()) {
+        std::error_code ec;
+        if (item.kind == UIActivityItem::Kind::FileURL) {
+            const std::filesystem::path source(item.value);
+            std::filesystem::copy_file(source, directory / source.filename(),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        } else {
+            std::ofstream(directory / "texts.txt", std::ios::app) << item.value << '\n';
+        }
+    }
+    sheet->finish(activityType, true);
+    return true;
+}
+
+void ShareSheetDriver::abandon(const std::shared_ptr<UIActivityViewController>& sheet,
+                               const std::string& activityType) {
+    if (sheet) sheet->finish(activityType, false);
+}
+
+void ShareSheetDriver::dismiss(const std::shared_ptr<UIActivityViewController>& sheet) {
+    if (sheet) sheet->finish("", false);
+}

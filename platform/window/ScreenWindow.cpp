@@ -1,0 +1,152 @@
+#include "platform/window/ScreenWindow.h"
+
+#include <SDL.h>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSDate.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
+#include "platform/ui/UIResponder.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextInputDriver.h"
+#include "platform/ui/UITextView.h"
+
+std::unique_ptr<ScreenWindow> ScreenWindow::open(std::string& failure) {
+    const char* kNoDisplay = "No display to show the window on (DISPLAY or WAYLAND_DISPLAY is not set)";
+    // Asked before SDL, whose probing would print its own complaints.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        failure = kNoDisplay;
+        return nullptr;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        failure = std::string("No display to show the window on: ") + SDL_GetError();
+        return nullptr;
+    }
+    // SDL falls back to drawing off screen when there is no display; that shows
+    // nobody anything unless it was asked for (SDL_VIDEODRIVER, as tests do).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!SDL_getenv("SDL_VIDEODRIVER") && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        failure = kNoDisplay;
+        return nullptr;
+    }
+    std::unique_ptr<ScreenWindow> screenWindow(new ScreenWindow());
+    const CGRect bounds = UIScreen::mainScreen().bounds();
+    screenWindow->window_ =
+        SDL_CreateWindow("Drivlo", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, static_cast<int>(bounds.size.width),
+                         static_cast<int>(bounds.size.height), SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
+    if (screenWindow->window_) screenWindow->renderer_ = SDL_CreateRenderer(screenWindow->window_, -1, 0);
+    if (!screenWindow->renderer_) {
+        failure = std::string("The window could not be opened: ") + SDL_GetError();
+        return nullptr;  // the destructor closes what was opened
+    }
+    SDL_StartTextInput();
+    return screenWindow;
+}
+
+ScreenWindow::~ScreenWindow() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+CGPoint ScreenWindow::screenPoint(int windowX, int windowY) const {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const CGSize screen = UIScreen::mainScreen().bounds().size;
+    if (width <= 0 || height <= 0) return CGPointMake(windowX, windowY);
+    return CGPointMake(windowX * screen.width / width, windowY * screen.height / height);
+}
+
+bool ScreenWindow::handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+    return !closed_;
+}
+
+void ScreenWindow::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        closed_ = true;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) pointer_.began(screenPoint(event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        pointer_.moved(screenPoint(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) pointer_.ended(screenPoint(event.button.x, event.button.y));
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.cancelled();
+        break;
+    case SDL_MOUSEWHEEL: {
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        PointerTouchInterpreter::wheel(screenPoint(x, y), flip * event.wheel.preciseX, flip * event.wheel.preciseY);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        typeText(event.text.text);
+        break;
+    case SDL_KEYDOWN:
+        pressKey(event.key.keysym.sym);
+        break;
+    default:
+        break;
+    }
+}
+
+void ScreenWindow::typeText(const std::string& text) {
+    auto responder = UIResponder::currentFirstResponder();
+    if (auto field = std::dynamic_pointer_cast<UITextField>(responder)) UITextInputDriver::typeText(field, text);
+    else if (auto view = std::dynamic_pointer_cast<UITextView>(responder)) UITextInputDriver::typeText(view, text);
+}
+
+void ScreenWindow::pressKey(int keycode) {
+    auto responder = UIResponder::currentFirstResponder();
+    auto field = std::dynamic_pointer_cast<UITextField>(responder);
+    auto view = std::dynamic_pointer_cast<UITextView>(responder);
+    if (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) {
+        if (field) UITextInputDriver::pressReturn(field);
+        else if (view) UITextInputDriver::typeText(view, "\n");
+    } else if (keycode == SDLK_BACKSPACE) {
+        if (field) UITextInputDriver::deleteBackward(field);
+        else if (view) UITextInputDriver::deleteBackward(view);
+    }
+}
+
+void ScreenWindow::draw() {
+    auto image = ViewRenderer::renderScreenToImage();
+    if (!image) return;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    if (texture_) SDL_QueryTexture(texture_, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (!texture_ || textureWidth != image->pixelWidth() || textureHeight != image->pixelHeight()) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        // Cairo's ARGB32 is one native-endian 32-bit word per pixel, as SDL's ARGB8888.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     image->pixelWidth(), image->pixelHeight());
+        if (!texture_) return;
+    }
+    SDL_UpdateTexture(texture_, nullptr, image->argb32().data(), image->pixelWidth() * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void ScreenWindow::run() {
+    const double frame = 1 / kFramesPerSecond;
+    while (handleEvents()) {
+        RunLoop::main().runUntil(NSDate::dateWithTimeIntervalSince1970(Clock::current().now() + frame));
+        draw();
+    }
+}

@@ -1,0 +1,60 @@
+#include "reports/screens/PDFPreviewViewController.h"
+
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/web/WKWebView.h"
+#include "reports/screens/ReportScreenStyle.h"
+#include "store/AppConstants.h"
+
+void PDFPreviewViewController::viewDidLoad() {
+    UIViewController::viewDidLoad();
+    setEdgesForExtendedLayout(UIRectEdgeNone);
+    view()->setBackgroundColor(AppConstants::app_background_color());
+    setTitle("PDF Report");
+    ReportScreenStyle::addBackButton(*this, 80);
+    std::weak_ptr<PDFPreviewViewController> weak =
+        std::static_pointer_cast<PDFPreviewViewController>(shared_from_this());
+    auto email = std::make_shared<UIButton>(CGRectMake(0, 0, 80, 50));
+    email->setTitle("Email", UIControlStateNormal);
+    email->setTitleColor(AppConstants::app_theme_color(), UIControlStateNormal);
+    email->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
+        if (auto self = weak.lock()) self->emailBtnTapped();
+    });
+    emailItem_ = std::make_shared<UIBarButtonItem>(email);
+    emailItem_->setEnabled(false);
+    email->setEnabled(false);
+    shareItem_ = std::make_shared<UIBarButtonItem>(UIBarButtonSystemItemAction, [weak] {
+        if (auto self = weak.lock()) self->shareBtnTapped();
+    });
+    // From the right edge inward.
+    navigationItem()->setRightBarButtonItems({emailItem_, shareItem_});
+}
+
+void PDFPreviewViewController::viewDidAppear(bool animated) {
+    UIViewController::viewDidAppear(animated);
+    if (!webView_) {
+        webView_ = std::make_shared<WKWebView>(
+            CGRectMake(0, 0, AppConstants::appScreenWidth(), view()->bounds().size.height));
+        webView_->setBackgroundColor(AppConstants::app_background_color());
+        view()->addSubview(webView_);
+    }
+    webView_->loadFileURL(AppConstants::getPDFFileName());
+    for (const auto& child : webView_->scrollView()->subviews())
+        if (std::dynamic_pointer_cast<UIImageView>(child)) child->setHidden(true);
+    emailItem_->setEnabled(true);
+    if (auto button = std::dynamic_pointer_cast<UIControl>(emailItem_->customView())) button->setEnabled(true);
+}
+
+void PDFPreviewViewController::backButtonTapped() {
+    if (auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void PDFPreviewViewController::emailBtnTapped() {
+    if (auto observer = observer_.lock()) observer->notify(ExportReportViewCtrlObserver::kExportEmail);
+}
+
+void PDFPreviewViewController::shareBtnTapped() {
+    if (auto observer = observer_.lock()) observer->notify(ExportReportViewCtrlObserver::kExportShare);
+}

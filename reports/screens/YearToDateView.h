@@ -1,0 +1,70 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIViewController.h"
+#include "reports/YearToDateControl.h"
+#include "reports/screens/HistoryDateFilterView.h"
+#include "reports/screens/ReportLoaderView.h"
+#include "trips/history/HistoryFilterView.h"
+
+class UILabel;
+
+// The year-to-date list: the distance and deduction of a day, month or year,
+// first as a total, then trip by trip, under the period navigator.
+class YearToDateView : public UIView,
+                       public UITableViewDataSource,
+                       public UITableViewDelegate,
+                       public HistoryReorderViewDelegate,
+                       public HistoryFilterViewDelegate {
+    struct Token {};
+
+public:
+    static constexpr double kReloadDelay = 0.3;
+
+    static std::shared_ptr<YearToDateView> create(CGRect frame);
+    YearToDateView(Token, CGRect frame);
+
+    void reloadTableData();
+    void didDateChanged(NSDate date) override;
+    void didDateTapped() override;
+    void didFilterTypeSelected(const std::string& filterType) override;
+
+    long numberOfSectionsInTableView(const std::shared_ptr<UITableView>& tableView) override;
+    long numberOfRowsInSection(const std::shared_ptr<UITableView>& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
+                                                           const NSIndexPath& indexPath) override;
+    CGFloat heightForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) override;
+    CGFloat heightForHeaderInSection(const std::shared_ptr<UITableView>& tableView, long section) override;
+    CGFloat heightForFooterInSection(const std::shared_ptr<UITableView>& tableView, long section) override;
+    std::shared_ptr<UIView> viewForHeaderInSection(const std::shared_ptr<UITableView>& tableView,
+                                                   long section) override;
+
+    static constexpr long kTitleTag = 1;
+    static constexpr long kValueTag = 2;
+
+    std::shared_ptr<YearToDateControl> ytdCtrl_;
+    std::shared_ptr<HistoryDateFilterView> hReorderView_;
+    std::string filterType_;
+    NSDate selectedDate_;
+    std::vector<std::shared_ptr<YearToDateData>> yearToDateArr_;
+    std::shared_ptr<ReportLoaderView> loaderView_;
+    std::shared_ptr<UILabel> noReportMsgLbl_;
+    std::shared_ptr<UITableView> tableView_;
+
+private:
+    void build();
+    void reloadLater();
+    // The amount colour of a section: its type's, or the detail colour on totals.
+    std::shared_ptr<UIColor> sectionColor(long section) const;
+};
+
+// "Year to Date Report": hosts the year-to-date list, starting on this year.
+class YearToDateViewCtrl : public UIViewController {
+public:
+    void viewDidLoad() override;
+    void backButtonTapped();
+    std::shared_ptr<YearToDateView> ytdView_;
+};

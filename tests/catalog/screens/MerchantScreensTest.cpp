@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include "catalog/screens/MerchantListViewCtrl.h"
+#include "catalog/screens/SelectTripMerchantView.h"
+#include "platform/location/LocationService.h"
+#include "platform/ui/UITextInputDriver.h"
+#include "platform/ui/UITouchDriver.h"
+#include "store/repository/TripDataDBInterface.h"
+#include "store/tables/MerchantDataTable.h"
+#include "tests/catalog/screens/CatalogScreenFixture.h"
+
+namespace {
+struct MerchantAnswers : SelectTripMerchantViewDelegate {
+    MerchantList chosen;
+    std::shared_ptr<ConsolidatedMerchantList> pending;
+    void didMerchantListSelected(const MerchantList& merchants) override { chosen = merchants; }
+    void didConsolidatedMerchantListUpdated(const std::shared_ptr<ConsolidatedMerchantList>& list) override {
+        pending = list;
+    }
+};
+
+class MerchantScreensTest : public CatalogScreenTest {
+protected:
+    void SetUp() override {
+        CatalogScreenTest::SetUp();
+        places_ = std::make_shared<FixedAutocompletePlaceSource>(std::vector<GMSPlace>{
+            {"Corner Cafe", "1 Main St, Springfield", ""}, {"Tyre World", "9 Ring Rd", "555-0100"}});
+        PlaceAutocompleteViewController::setProvider(places_);
+    }
+    static std::shared_ptr<MerchantData> store(const std::string& name) {
+        auto merchant = std::make_shared<MerchantData>();
+        merchant->name_ = name;
+        return MerchantDataTable().insert(merchant);
+    }
+    static std::vector<std::string> names() {
+        std::vector<std::string> all;
+        for (const auto& merchant : MerchantDataTable().getAll()) all.push_back(merchant->name_);
+        return all;
+    }
+    std::shared_ptr<MerchantListViewCtrl> openList() {
+        auto screen = std::make_shared<MerchantListViewCtrl>();
+        screen->setTitle("Merchants");
+        push(screen);
+        return screen;
+    }
+    // The form's field of a row (0 Name ... 8 Zip).
+    static std::shared_ptr<UITextField> formField(const std::shared_ptr<MerchantDetailsView>& editor, long row) {
+        return editor->kvView_()->field(row);
+    }
+    // The place search screen on top, answered with the place whose name holds `query`.
+    void pickPlace(const std::string& query) {
+        auto search = presented<PlaceAutocompleteViewController>();
+        ASSERT_NE(search, nullptr);
+        search->typeQuery(query);
+        ASSERT_TRUE(search->selectPrediction(0));
+        settle();
+    }
+    std::shared_ptr<FixedAutocompletePlaceSource> places_;
+};
+
+TEST_F(MerchantScreensTest, TheListIsSortedByNameAndAddsEditsAndDeletes) {
+    store("zeta");
+    store("Alpha");
+    store("beta");
+    auto screen = openList();
+    EXPECT_EQ(labelTexts(screen->tableView()), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+    EXPECT_TRUE(screen->noMerchantView_()->isHidden());
+    tap(screen->addButton());
+    auto editor = screen->editing()->merchantDetailsView_();
+    ASSERT_NE(editor, nullptr);
+    type(formField(editor, 0), "Gamma");
+    type(formField(editor, 1), "desk@gamma.co");
+    render("editor");
+    tapButton(editor->card(), "Done");  // the focused field is read first
+    EXPECT_EQ(editor->superview(), nullptr);
+    EXPECT_EQ(labelTexts(screen->tableView()), (std::vector<std::string>{"Alpha", "Gamma", "beta", "zeta"}));
+    render("list");
+
+    tapRow(screen->tableView(), 0);
+    auto edit = screen->editing()->merchantDetailsView_();
+    EXPECT_TRUE(edit->isEdit_());
+    type(formField(edit, 0), "omega");
+    tapButton(edit->card(), "Done");
+    EXPECT_EQ(labelTexts(screen->tableView()), (std::vector<std::string>{"Gamma", "beta", "omega", "zeta"}));
+
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(UITouchDriver::swipeToDeleteRow(screen->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+    settle();
+    EXPECT_TRUE(names().empty());
+    EXPECT_FALSE(screen->noMerchantView_()->isHidden());
+}
+
+TEST_F(MerchantScreensTest, RefusedInputKeepsTheEditorOpenWithWhatWasTyped) {
+    store("Shop");
+    auto screen = openList();
+    tap(screen->addButton());
+    auto editor = screen->editing()->merchantDetailsView_();
+    type(formField(editor, 2), "5550100");
+    tapButton(editor->card(), "Done");
+    EXPECT_EQ(shownAlert()->message(), "Type in a \u2018Merchant name\u2019 to save");
+    answerAlert("Ok");
+    type(formField(editor, 0), "Shop");
+    type(formField(editor, 1), "shop@local");
+    tapButton(editor->card(), "Done");
+    EXPECT_EQ(shownAlert()->message(), "Enter a valid email id");
+    answerAlert("Ok");
+    type(formField(editor, 1), "");
+    tapButton(editor->card(), "Done");
+    EXPECT_EQ(shownAlert()->message(), "A merchant named \u2018Shop\u2019 already exists.");
+    answerAlert("Ok");
+    EXPECT_NE(editor->superview(), nullptr);
+    EXPECT_EQ(formField(editor, 2)->text(), "5550100") << "nothing typed is lost";
+    EXPECT_EQ(names(), std::vector<std::string>{"Shop"});
+    type(formField(editor, 0), "Shop ");
+    EXPECT_EQ(formField(editor, 0)->text(), "Shop\u00A0") << "a typed blank at the end stays visible";
+    tapButton(editor->card(), "Done");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Shop", "Shop\u00A0"}));
+}
+
+TEST_F(MerchantScreensTest, APlaceFillsTheFormAndAnEditKeepsUpdatingTheSameMerchant) {
+    auto old = store("Old name");
+    LocationService::shared().setLastLocation(std::make_shared<CLLocation>(10.0, 20.0));
+    auto screen = openList();
+    tapRow(screen->tableView(), 0);
+    auto editor = screen->editing()->merchantDetailsView_();
+    type(formField(editor, 7), "IL");
+    tap(editor->searchButton());
+    pickPlace("Tyre");
+    EXPECT_DOUBLE_EQ(places_->lastBounds().northEast().latitude, 10.001);
+    EXPECT_DOUBLE_EQ(places_->lastBounds().southWest().longitude, 19.999);
+    EXPECT_EQ(formField(editor, 0)->text(), "Tyre World");
+    EXPECT_EQ(formField(editor, 2)->text(), "555-0100");
+    EXPECT_EQ(formField(editor, 4)->text(), "9 Ring Rd");
+    EXPECT_EQ(formField(editor, 7)->text(), "");
+    tapButton(editor->card(), "Done");
+    EXPECT_EQ(names(), std::vector<std::string>{"Tyre World"});
+    EXPECT_EQ(MerchantDataTable().get(old->m_id_)->address1_, "9 Ring Rd");
+}
+
+TEST_F(MerchantScreensTest, AFailedOrCancelledSearchLeavesTheForm) {
+    auto screen = openList();
+    tap(screen->addButton());
+    auto editor = screen->editing()->merchantDetailsView_();
+    type(formField(editor, 0), "Typed");
+    formField(editor, 0)->resignFirstResponder();
+    places_->setFailing(true);
+    tap(editor->searchButton());
+    auto search = presented<PlaceAutocompleteViewController>();
+    ASSERT_NE(search, nullptr);
+    search->typeQuery("Cafe");
+    settle();
+    EXPECT_EQ(formField(editor, 0)->text(), "Typed");
+    places_->setFailing(false);
+    tap(editor->searchButton());
+    ASSERT_NE(presented<PlaceAutocompleteViewController>(), nullptr);
+    presented<PlaceAutocompleteViewController>()->tapCancel();
+    settle();
+    EXPECT_EQ(formField(editor, 0)->text(), "Typed");
+    EXPECT_EQ(presented<PlaceAutocompleteViewController>(), nullptr) << "the search screen went";
+}
+
+TEST_F(MerchantScreensTest, TheTripPickerReportsTheTickedMerchantsAsLinkChanges) {
+    store("First");
+    auto second = store("Second");
+    store("Third");
+    auto picker = SelectTripMerchantView::create(window()->bounds(), CGRectZero);
+    auto answers = std::make_shared<MerchantAnswers>();
+    picker->setDelegate(answers);
+    picker->setParentViewCtrl(screen());
+    auto tripList = std::make_shared<MerchantList>(MerchantList{MerchantDataTable().get(second->m_id_)});
+    picker->setMerchantLIst(tripList);
+    auto pending = std::make_shared<ConsolidatedMerchantList>();
+    picker->setConsolidatedMerchantList(pending);
+    window()->addSubview(picker);
+    settle();
+    EXPECT_EQ(picker->newMerchantArr_().at(1).isSelected_, true);
+    tapRow(picker->tableView(), 0);
+
+    // A merchant added meanwhile is listed unticked, and the unconfirmed tick is lost.
+    tap(picker->addButton());
+    auto editor = picker->editing()->merchantDetailsView_();
+    tap(editor->searchButton());
+    pickPlace("Cafe");
+    tapButton(editor->card(), "Done");
+    ASSERT_EQ(picker->newMerchantArr_().size(), 4u);
+    EXPECT_EQ(picker->newMerchantArr_().at(3).merchantData_->name_, "Corner Cafe");
+    EXPECT_FALSE(picker->newMerchantArr_().at(0).isSelected_);
+    tapRow(picker->tableView(), 0);
+    render();
+    tapButton(picker, "Done");
+
+    auto namesOf = [](const MerchantList& list) {
+        std::vector<std::string> out;
+        for (const auto& m : list) out.push_back(m->name_);
+        return out;
+    };
+    EXPECT_EQ(namesOf(answers->chosen), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(namesOf(*tripList), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(answers->pending, pending);
+    EXPECT_EQ(namesOf(pending->insertMerchantList_), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(namesOf(pending->removeMerchantList_), (std::vector<std::string>{"Third", "Corner Cafe"}));
+
+    auto trip = std::make_shared<TripDataEx>();
+    trip->tData_ = std::make_shared<TripData>();
+    trip->tData_->startDate_ = NSDate::date();
+    trip->consolidatedMerchantList_ = pending;
+    TripDataDBInterface().save(trip);
+    EXPECT_EQ(namesOf(TripDataDBInterface().getMerchantListForTrip(trip->tData_->t_id_)),
+              (std::vector<std::string>{"First", "Second"}));
+}
+}  // namespace

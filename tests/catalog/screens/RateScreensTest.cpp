@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "catalog/screens/MileTypeYearsViewCtrl.h"
+#include "catalog/screens/MileageRatesViewController.h"
+#include "catalog/screens/MileageTypeDetailsView.h"
+#include "platform/ui/UITextInputDriver.h"
+#include "store/ZVDateTimeUtils.h"
+#include "store/tables/MileageRateTable.h"
+#include "tests/catalog/screens/CatalogScreenFixture.h"
+#include "tracking/rates/UpgradeAppInstall.h"
+
+namespace {
+class RateScreensTest : public CatalogScreenTest {
+protected:
+    void SetUp() override {
+        CatalogScreenTest::SetUp();
+        UpgradeAppInstall::setMileageRateCard();
+    }
+    static Decimal rateOf(int year, const std::string& type) {
+        return MileageRateTable().get(ZVDateTimeUtils::dateWithYear(year, 6, 1))->mileageDict_.at(type);
+    }
+    static std::vector<std::string> sheetTitles() {
+        std::vector<std::string> titles;
+        if (auto sheet = shownAlert())
+            for (const auto& action : sheet->actions()) titles.push_back(action->title());
+        return titles;
+    }
+    static std::vector<std::string> rowTexts(const std::shared_ptr<UITableView>& table,
+                                             const std::function<std::shared_ptr<UITextField>(long)>& field) {
+        std::vector<std::string> texts;
+        for (long row = 0; row < table->numberOfRowsInSection(1); ++row) {
+            auto cell = std::dynamic_pointer_cast<MileageRatesTableViewCell>(
+                table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 1)));
+            texts.push_back(cell->textLabel_->text() + " " + field(row)->text());
+        }
+        return texts;
+    }
+};
+
+TEST_F(RateScreensTest, AYearsCardShowsItsRatesAndOnlyThePersonalRateCanBeChanged) {
+    auto screen = std::make_shared<MileageRatesViewController>();
+    screen->setTitle("Mileage Rate");
+    push(screen);
+    auto table = screen->tableView_();
+    tapRow(table, 0, 0);
+    EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"2014", "2015", "2016", "2017", "2018", "2019", "2020", "2021",
+                                                       "2022", "2023", "Cancel"}));
+    ASSERT_TRUE(answerAlert("2019"));
+    auto field = [&](long row) { return screen->rateField(row); };
+    EXPECT_EQ(rowTexts(table, field), (std::vector<std::string>{"Business $ 0.580", "Charity $ 0.140",
+                                                                "Medical $ 0.200", "Personal $ 0.000"}));
+    auto yearCell = std::dynamic_pointer_cast<MileageRatesTableViewCell>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0)));
+    EXPECT_EQ(yearCell->detailTextField_->text(), "2019");
+    render();
+
+    tapRow(table, 0, 1);
+    EXPECT_FALSE(field(0)->isFirstResponder()) << "the Business rate is not the user's";
+    tapRow(table, 3, 1);
+    ASSERT_TRUE(field(3)->isFirstResponder());
+    auto personal = field(3);
+    while (UITextInputDriver::deleteBackward(personal)) {
+    }
+    UITextInputDriver::typeText(personal, "$ 0.25");
+    screen->updateToolbarTapped();
+    EXPECT_EQ(rateOf(2019, "Personal"), *Decimal::fromString("0.25"));
+    EXPECT_EQ(rateOf(2018, "Personal"), Decimal::zero());
+    EXPECT_EQ(field(3)->text(), "$ 0.250");
+
+    // A text without a digit stores nothing.
+    tapRow(table, 3, 1);
+    personal = field(3);
+    while (UITextInputDriver::deleteBackward(personal)) {
+    }
+    UITextInputDriver::typeText(personal, "$");
+    screen->updateToolbarTapped();
+    EXPECT_EQ(rateOf(2019, "Personal"), *Decimal::fromString("0.25"));
+    EXPECT_EQ(field(3)->text(), "$ 0.250");
+}
+
+TEST_F(RateScreensTest, TheFirstViewShowsTodaysCardOrEmptyRowsAfterTheLastSeededYear) {
+    auto screen = std::make_shared<MileageRatesViewController>();
+    push(screen);
+    auto table = screen->tableView_();
+    EXPECT_EQ(RateCardYears::yearText(screen->dateSelected_()), "2024");
+    auto field = [&](long row) { return screen->rateField(row); };
+    EXPECT_EQ(rowTexts(table, field), (std::vector<std::string>{" $ 0.000", " $ 0.000", " $ 0.000", " $ 0.000"}));
+}
+
+TEST_F(RateScreensTest, TheYearScreenStoresAnyTypedRateOfTheShownCard) {
+    clock().set(ZVDateTimeUtils::dateWithYear(2021, 5, 1, 12, 0, 0).timeIntervalSince1970());
+    auto screen = std::make_shared<MileTypeYearsViewCtrl>();
+    push(screen);
+    auto charity = screen->rateField(1);
+    ASSERT_TRUE(UITextInputDriver::beginEditing(charity));
+    EXPECT_EQ(screen->selectedPurpose_(), "Charity");
+    while (UITextInputDriver::deleteBackward(charity)) {
+    }
+    EXPECT_EQ(charity->text(), "$") << "the symbol stays";
+    UITextInputDriver::typeText(charity, " 0.5555");
+    EXPECT_EQ(charity->text(), "$ 0.555") << "a fourth decimal is refused";
+    screen->updateToolbarTapped();
+    EXPECT_EQ(rateOf(2021, "Charity"), *Decimal::fromString("0.555"));
+    EXPECT_EQ(rateOf(2021, "Business"), *Decimal::fromString("0.56"));
+    EXPECT_EQ(rateOf(2020, "Charity"), *Decimal::fromString("0.14"));
+    render();
+}
+
+TEST_F(RateScreensTest, ANewCardNeedsBothDatesInOrder) {
+    auto popup = MileageTypeDetailsView::create(window()->bounds());
+    window()->addSubview(popup);
+    settle();
+    render();
+    tapButton(popup->popupView_(), "Save");
+    EXPECT_EQ(shownAlert()->message(), "Choose a start date and an end date.");
+    answerAlert("Ok");
+    tapRow(popup->tableView(), 0, 0);
+    popup->didSelectedDate(ZVDateTimeUtils::dateWithYear(2024, 12, 31));
+    tapRow(popup->tableView(), 1, 0);
+    popup->didSelectedDate(ZVDateTimeUtils::dateWithYear(2024, 1, 1));
+    tapButton(popup->popupView_(), "Save");
+    EXPECT_EQ(shownAlert()->message(), "The end date lies before the start date.");
+    answerAlert("Ok");
+    EXPECT_FALSE(MileageRateTable().isExist(ZVDateTimeUtils::dateWithYear(2024, 6, 1)));
+
+    tapRow(popup->tableView(), 0, 0);
+    popup->didSelectedDate(ZVDateTimeUtils::dateWithYear(2024, 1, 1));
+    tapRow(popup->tableView(), 1, 0);
+    popup->didSelectedDate(ZVDateTimeUtils::dateWithYear(2024, 12, 31));
+    auto business = popup->rateField(0);
+    ASSERT_TRUE(UITextInputDriver::beginEditing(business));
+    EXPECT_EQ(business->text(), "$ 0.54");
+    while (business->text() != "$") UITextInputDriver::deleteBackward(business);
+    UITextInputDriver::typeText(business, " 0.675");
+    EXPECT_EQ(business->text(), "$ 0.67") << "a third decimal is refused";
+    business->resignFirstResponder();
+    tapButton(popup->popupView_(), "Save");
+    settle();
+    EXPECT_EQ(popup->superview(), nullptr);
+    EXPECT_EQ(MileageRateTable().get(ZVDateTimeUtils::dateWithYear(2024, 6, 1))->mileageDict_,
+              (std::map<std::string, Decimal>{{"Business", *Decimal::fromString("0.67")},
+                                              {"Charity", *Decimal::fromString("0.14")},
+                                              {"Medical", *Decimal::fromString("0.19")},
+                                              {"Personal", Decimal::zero()}}));
+}
+}  // namespace

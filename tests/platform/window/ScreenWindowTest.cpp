@@ -1,0 +1,194 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/mail/MFMailComposeViewController.h"
+#include "platform/mail/MailComposeDriver.h"
+#include "platform/ui/UIColor.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextFieldDelegate.h"
+#include "platform/window/ScreenWindow.h"
+#include "store/screens/EmailBackupViewCtrl.h"
+#include "tests/support/ScreenKit.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+// Records what the keyboard asked and refuses digits.
+class LettersOnly : public UITextFieldDelegate {
+public:
+    bool shouldChangeCharactersInRange(const std::shared_ptr<UITextField>&, NSRange range,
+                                       const std::string& string) override {
+        ranges.push_back(range);
+        return string.find_first_of("0123456789") == std::string::npos;
+    }
+    bool textFieldShouldReturn(const std::shared_ptr<UITextField>&) override {
+        ++returns;
+        return true;
+    }
+    std::vector<NSRange> ranges;
+    int returns = 0;
+};
+
+// The window on SDL's dummy display, fed with the events a person's mouse and
+// keyboard would make. The window is the screen's size in points, so window
+// coordinates are screen points.
+class ScreenWindowTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::string failure;
+        window_ = ScreenWindow::open(failure);
+        ASSERT_NE(window_, nullptr) << failure;
+    }
+    void TearDown() override {
+        window_.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        ScreenTest::TearDown();
+    }
+    static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    void button(Uint32 type, CGPoint at) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<int>(at.x);
+        event.button.y = static_cast<int>(at.y);
+        push(event);
+    }
+    // Presses at `from`, moves to `to` and lets go there; then the window handles it.
+    void drag(CGPoint from, CGPoint to) {
+        button(SDL_MOUSEBUTTONDOWN, from);
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = static_cast<int>(to.x);
+        motion.motion.y = static_cast<int>(to.y);
+        push(motion);
+        button(SDL_MOUSEBUTTONUP, to);
+        handle();
+    }
+    void click(const std::shared_ptr<UIView>& view) {
+        const CGRect frame = view->convertRect(view->bounds(), nullptr);
+        drag(CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame)),
+             CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame)));
+    }
+    void text(const char* typed) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::strncpy(event.text.text, typed, sizeof(event.text.text) - 1);
+        push(event);
+        handle();
+    }
+    void key(SDL_Keycode code) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        push(event);
+        handle();
+    }
+    void handle() {
+        EXPECT_TRUE(window_->handleEvents());
+        screen::settle();
+    }
+
+    std::unique_ptr<ScreenWindow> window_;
+};
+
+TEST_F(ScreenWindowTest, AClickOnTheBackupButtonMailsTheBackup) {
+    MFMailComposeViewController::setCanSendMail(true);
+    auto screen = std::make_shared<EmailBackupViewCtrl>();
+    ScreenTest::push(screen);
+    auto backup = screen::button(screen->view(), "Backup Now");
+    ASSERT_NE(backup, nullptr);
+
+    click(backup);
+    auto composer = MailComposeDriver::presentedComposer();
+    ASSERT_NE(composer, nullptr);
+    MailComposeDriver::finish(composer, MFMailComposeResultCancelled);
+}
+
+TEST_F(ScreenWindowTest, KeysGoToTheFieldBeingEditedThroughItsDelegate) {
+    auto delegate = std::make_shared<LettersOnly>();
+    auto field = std::make_shared<UITextField>();
+    field->setFrame(CGRectMake(20, 200, 300, 40));
+    field->setDelegate(delegate);
+    top()->view()->addSubview(field);
+
+    text("a");  // nobody is editing yet: the key goes nowhere
+    EXPECT_EQ(field->text(), "");
+    click(field);
+    ASSERT_TRUE(field->isFirstResponder());
+    text("\xF0\x9F\x98\x80");  // one emoji, two UTF-16 units
+    text("b");
+    text("7");  // refused by the delegate
+    EXPECT_EQ(field->text(), "\xF0\x9F\x98\x80" "b");
+    ASSERT_GE(delegate->ranges.size(), 2u);
+    EXPECT_EQ(delegate->ranges[1].location, 2u);
+    key(SDLK_BACKSPACE);
+    EXPECT_EQ(field->text(), "\xF0\x9F\x98\x80");
+    key(SDLK_RETURN);
+    EXPECT_EQ(delegate->returns, 1);
+}
+
+TEST_F(ScreenWindowTest, DragsAndTheWheelScrollTheScrollViewUnderThePointer) {
+    auto scroll = std::make_shared<UIScrollView>();
+    scroll->setFrame(CGRectMake(0, 150, 390, 400));
+    scroll->setContentSize(CGSizeMake(390, 2000));
+    top()->view()->addSubview(scroll);
+
+    drag(CGPointMake(100, 500), CGPointMake(100, 300));
+    EXPECT_EQ(scroll->contentOffset().y, 200);
+    drag(CGPointMake(100, 300), CGPointMake(100, 305));  // within the slop: a tap, no scroll
+    EXPECT_EQ(scroll->contentOffset().y, 200);
+
+    SDL_WarpMouseInWindow(window_->sdlWindow(), 100, 300);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;  // one notch towards the user: further down the content
+    wheel.wheel.preciseY = -1;
+    push(wheel);
+    handle();
+    EXPECT_EQ(scroll->contentOffset().y, 200 + PointerTouchInterpreter::kWheelStep);
+}
+
+// The screen is drawn into the window in its own colours (a swapped channel
+// order would turn red into blue).
+TEST_F(ScreenWindowTest, TheScreenIsDrawnIntoTheWindow) {
+    auto patch = std::make_shared<UIView>();
+    patch->setFrame(CGRectMake(100, 300, 100, 100));
+    patch->setBackgroundColor(UIColor::colorWithRed(1, 0, 0, 1));
+    top()->view()->addSubview(patch);
+    window_->draw();
+
+    SDL_Renderer* renderer = SDL_GetRenderer(window_->sdlWindow());
+    ASSERT_NE(renderer, nullptr);
+    int width = 0;
+    SDL_GetRendererOutputSize(renderer, &width, nullptr);
+    const double pixelsPerPoint = width / UIScreen::mainScreen().bounds().size.width;
+    SDL_Rect at{static_cast<int>(150 * pixelsPerPoint), static_cast<int>(350 * pixelsPerPoint), 1, 1};
+    Uint32 pixel = 0;
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0) << SDL_GetError();
+    EXPECT_EQ(pixel, 0xFFFF0000u);
+}
+
+class ScreenWindowOpeningTest : public DrivloTest {};
+
+TEST_F(ScreenWindowOpeningTest, WithoutADisplayItSaysSo) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    std::string failure;
+    EXPECT_EQ(ScreenWindow::open(failure), nullptr);
+    EXPECT_NE(failure.find("No display"), std::string::npos) << failure;
+    if (display) setenv("DISPLAY", saved.c_str(), 1);
+}
+
+}  // namespace

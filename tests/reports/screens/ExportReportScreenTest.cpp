@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "account/profile/UserProfileData.h"
+#include "platform/foundation/Container.h"
+#include "platform/mail/MFMailComposeViewController.h"
+#include "platform/mail/MailComposeDriver.h"
+#include "platform/mail/MailOutbox.h"
+#include "platform/share/ShareSheetDriver.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIDatePicker.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UISwitch.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextInputDriver.h"
+#include "platform/ui/UITouchDriver.h"
+#include "platform/web/WKWebView.h"
+#include "reports/ExportTripData.h"
+#include "reports/screens/ExportReportViewCtrl.h"
+#include "reports/screens/ReportOptionsView.h"
+#include "store/AppConstants.h"
+#include "tests/platform/mail/ParsedMail.h"
+#include "tests/reports/PdfReader.h"
+#include "tests/reports/screens/ReportScreenFixture.h"
+
+namespace {
+
+std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+class ExportReportScreenTest : public ReportScreenTest {
+protected:
+    void SetUp() override {
+        ReportScreenTest::SetUp();
+        MFMailComposeViewController::setCanSendMail(true);
+        UserProfileData::instance()->name_ = "Pat Lee";
+        addTwoMonthLog();
+    }
+    void TearDown() override {
+        if (auto composer = MailComposeDriver::presentedComposer())
+            MailComposeDriver::finish(composer, MFMailComposeResultCancelled);
+        if (auto sheet = ShareSheetDriver::presentedSheet()) ShareSheetDriver::dismiss(sheet);
+        MFMailComposeViewController::resetForTesting();
+        ReportScreenTest::TearDown();
+    }
+
+    void open() {
+        screen_ = std::make_shared<ExportReportViewCtrl>();
+        push(screen_);
+    }
+    // The settings table of the form shown.
+    std::shared_ptr<ExportTableView> table() const {
+        return screen_->dateSegYearView_->isHidden() ? screen_->dateSegRangeView_->expTableView_
+                                                     : screen_->dateSegYearView_->expTableView_;
+    }
+    std::shared_ptr<UITableViewCell> row(long r, long section = 0) const {
+        return table()->tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(r, section));
+    }
+    std::string value(long r) const {
+        return std::dynamic_pointer_cast<UILabel>(row(r)->contentView()->viewWithTag(ExportTableView::kValueTag))->text();
+    }
+    std::shared_ptr<UITextField> nameField() const {
+        return std::dynamic_pointer_cast<UITextField>(row(0)->contentView()->viewWithTag(ExportTableView::kFieldTag));
+    }
+    void typeName(const std::string& name, bool confirm) {
+        auto field = nameField();
+        ASSERT_TRUE(UITextInputDriver::beginEditing(field));
+        while (!field->text().empty()) UITextInputDriver::deleteBackward(field);
+        UITextInputDriver::typeText(field, name);
+        if (confirm) {
+            auto done = field->inputAccessoryView();
+            ASSERT_NE(done, nullptr);
+            screen_->dateSegYearView_->expTableView_->doneToolbarTapped();
+        }
+    }
+    void tapSend() {
+        auto form = screen_->dateSegYearView_->isHidden() ? screen_->dateSegRangeView_->emailReportBtnView_
+                                                          : screen_->dateSegYearView_->emailReportBtnView_;
+        ASSERT_TRUE(tap(form->button_));
+        settle();
+    }
+    void tapSegment(long segment) {
+        auto control = screen_->dateSegmentCtrl_;
+        const CGFloat width = control->bounds().size.width / 2;
+        UITouchDriver::tap(window_, control->convertPoint(CGPointMake(width * segment + width / 2, 15), nullptr));
+        settle();
+    }
+    void chooseRange(NSDate from, NSDate to) {
+        tapSegment(1);
+        auto range = popup<CustomRangeView>();
+        ASSERT_NE(range, nullptr);
+        UITouchDriver::spinDatePicker(range->fromDatePickerView_, from);
+        tap(range->toDateView_);
+        UITouchDriver::spinDatePicker(range->toDatePickerView_, to);
+        ASSERT_TRUE(tap(range->doneButton_));
+        settle();
+    }
+    void openPreview() {
+        auto item = screen_->navigationItem()->rightBarButtonItem();
+        ASSERT_NE(item, nullptr);
+        auto button = std::dynamic_pointer_cast<UIButton>(item->customView());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->titleForState(UIControlStateNormal), "Preview");
+        button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        settle();
+    }
+    // The alert shown in a window of its own, or nullptr.
+    static std::shared_ptr<UIAlertController> alert() {
+        for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack())
+            for (auto c = window->rootViewController(); c; c = c->presentedViewController())
+                if (auto found = std::dynamic_pointer_cast<UIAlertController>(c)) return found;
+        return nullptr;
+    }
+    std::optional<ParsedMail> sentMail() {
+        auto composer = MailComposeDriver::presentedComposer();
+        if (!composer) return std::nullopt;
+        MailComposeDriver::finish(composer, MFMailComposeResultSent);
+        settle();
+        auto messages = MailOutbox::messages();
+        return messages.empty() ? std::nullopt : ParsedMail::read(messages.back());
+    }
+
+    std::shared_ptr<ExportReportViewCtrl> screen_;
+};
+
+TEST_F(ExportReportScreenTest, ANewScreenSetsUpThisYearsBusinessPdfForTheProfilesName) {
+    open();
+    EXPECT_EQ(screen_->title(), "Export Reports");
+    const auto& q = *screen_->queryFilter_;
+    EXPECT_EQ(q.fromDate_, localTime(2024, 1, 1));
+    EXPECT_EQ(q.toDate_, localTime(2024, 12, 31));
+    EXPECT_EQ(q.mileType_, "Business");
+    EXPECT_EQ(q.fileType_, "PDF");
+    EXPECT_EQ(q.emp_name_, "Pat Lee");
+    ASSERT_EQ(q.reportOptionsArr_.size(), 2u);
+    EXPECT_FALSE(q.reportOptionsArr_[0]->isSelected_ || q.reportOptionsArr_[1]->isSelected_);
+    EXPECT_EQ(screen_->dateSegmentCtrl_->selectedSegmentIndex(), 0);
+    EXPECT_EQ(nameField()->text(), "Pat Lee");
+    EXPECT_EQ(value(1), "Business");
+    EXPECT_EQ(value(2), "PDF");
+    EXPECT_TRUE(showsText(screen_->view(), "Send PDF / CSV Report via Email"));
+    EXPECT_TRUE(showsText(screen_->view(), "2024"));
+    render();
+}
+
+TEST_F(ExportReportScreenTest, TheYearIsMailedAsAPdfWithTheSubjectAndHeaderOfItsTwoDays) {
+    open();
+    typeName("Sam Ortiz", true);
+    EXPECT_EQ(screen_->queryFilter_->emp_name_, "Sam Ortiz");
+    // The trip at 23:30 on the last day of the year belongs to it.
+    addTrip(localTime(2024, 12, 31, 23, 30), "Business", "1609.344", "Depot", "Home");
+    tapSend();
+    auto mail = sentMail();
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->subject, "Drivlo Report - 01-Jan-2024 to 31-Dec-2024");
+    EXPECT_EQ(mail->body.substr(0, 6), "Report");
+    ASSERT_EQ(mail->attachments.size(), 1u);
+    EXPECT_EQ(mail->attachments[0].fileName, "Drivlo Report.pdf");
+    EXPECT_EQ(mail->attachments[0].mimeType, "application/pdf");
+    const auto copy = home() / "mailed.pdf";
+    ASSERT_TRUE(NSFileManager::createFileAtPath(copy.string(), mail->attachments[0].content));
+    auto pages = readPdf(copy.string());
+    ASSERT_FALSE(pages.empty());
+    EXPECT_GE(pages[0].count("Sam Ortiz"), 1u);
+    EXPECT_GE(pages[0].count("01-Jan-2024 to 31-Dec-2024"), 1u);
+    EXPECT_GE(pages[0].count("31-Dec-2024"), 2u) << "the late trip of the last day is listed";
+    EXPECT_EQ(pages[0].count("Medical"), 0u) << "only Business trips";
+}
+
+TEST_F(ExportReportScreenTest, ACustomRangeIsSharedAsCsvWithTheChosenTypeAndColumns) {
+    open();
+    chooseRange(localTime(2024, 2, 1, 9), localTime(2024, 2, 29, 9));
+    EXPECT_FALSE(screen_->dateSegRangeView_->isHidden());
+    EXPECT_TRUE(screen_->dateSegYearView_->isHidden());
+    EXPECT_EQ(screen_->dateSegRangeView_->dateRangeView_->dateLabel_->text(), "01-Feb-2024 to 29-Feb-2024");
+
+    // Type through its picker, format through the switch, a column through the options.
+    ASSERT_TRUE(UITouchDriver::tapRow(table()->tableView, NSIndexPath::indexPathForRow(1, 0)));
+    auto types = popup<ExportMileageListView>();
+    ASSERT_NE(types, nullptr);
+    UITouchDriver::tapRow(types->tableView, NSIndexPath::indexPathForRow(2, 0));
+    tap(types->doneButton_);
+    settle();
+    EXPECT_EQ(value(1), "Medical");
+    auto formatSwitch = std::dynamic_pointer_cast<UISwitch>(row(2)->accessoryView());
+    ASSERT_NE(formatSwitch, nullptr);
+    ASSERT_TRUE(tap(formatSwitch));
+    EXPECT_EQ(value(2), "CSV");
+    ASSERT_TRUE(UITouchDriver::tapRow(table()->tableView, NSIndexPath::indexPathForRow(0, 1)));
+    auto options = popup<ReportOptionsView>();
+    ASSERT_NE(options, nullptr);
+    settle();
+    UITouchDriver::tapRow(options->tableView_.lock(), NSIndexPath::indexPathForRow(0, 0));
+    tap(button(options, "Done"));
+    settle();
+    render("form");
+
+    // The preview shows the report as a PDF page; its share item hands on the CSV.
+    openPreview();
+    auto preview = std::dynamic_pointer_cast<PDFPreviewViewController>(top());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->title(), "PDF Report");
+    EXPECT_TRUE(preview->emailItem_->isEnabled());
+    ASSERT_NE(preview->webView_, nullptr);
+    EXPECT_EQ(preview->webView_->URL(), AppConstants::getPDFFileName());
+    EXPECT_GE(preview->webView_->pageCount(), 1);
+    render("preview");
+    ASSERT_TRUE(UITouchDriver::tapBarButtonItem(preview->shareItem_));
+    settle();
+    EXPECT_EQ(top(), screen_) << "the preview went back to the form";
+    auto sheet = ShareSheetDriver::presentedSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->valueForKey("subject"), "Drivlo Report - 01-Feb-2024 to 29-Feb-2024");
+    EXPECT_FALSE(ShareSheetDriver::perform(sheet, UIActivityTypeCopyToPasteboard)) << "excluded";
+    const auto temporary = Container::temporaryDirectory() / "Drivlo Report.csv";
+    EXPECT_TRUE(std::filesystem::exists(temporary));
+    ASSERT_TRUE(ShareSheetDriver::perform(sheet, UIActivityTypeSaveToFiles));
+    settle();
+    EXPECT_FALSE(std::filesystem::exists(temporary)) << "a completed share removes the copy";
+    auto shared = NSFileManager::contentsAtPath((ShareSheetDriver::sharedDirectory() / "Drivlo Report.csv").string());
+    ASSERT_TRUE(shared);
+    const std::string csv = text(*shared);
+    EXPECT_NE(csv.find(", Duration:, 01-Feb-2024 to 29-Feb-2024"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(", Purpose:, Medical"), std::string::npos);
+    EXPECT_NE(csv.find("\"20-Feb-2024\""), std::string::npos) << "the Medical trip of February";
+    EXPECT_EQ(csv.find("\"05-Feb-2024\""), std::string::npos) << "no Business trip";
+    EXPECT_NE(csv.find("\"Vehicle\""), std::string::npos) << "the vehicle column";
+}
+
+TEST_F(ExportReportScreenTest, AnAbandonedShareKeepsTheCopy) {
+    open();
+    openPreview();
+    auto preview = std::dynamic_pointer_cast<PDFPreviewViewController>(top());
+    ASSERT_NE(preview, nullptr);
+    UITouchDriver::tapBarButtonItem(preview->shareItem_);
+    settle();
+    auto sheet = ShareSheetDriver::presentedSheet();
+    ASSERT_NE(sheet, nullptr);
+    ShareSheetDriver::abandon(sheet, UIActivityTypeMail);
+    settle();
+    EXPECT_TRUE(std::filesystem::exists(Container::temporaryDirectory() / "Drivlo Report.pdf"));
+    EXPECT_TRUE(std::filesystem::is_empty(ShareSheetDriver::sharedDirectory()));
+}
+
+TEST_F(ExportReportScreenTest, SendingWithoutANameAsksForOneAndSendsNothingWhilePreviewNeedsNone) {
+    UserProfileData::instance()->name_ = "";
+    open();
+    tapSend();
+    auto asked = alert();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->message(), "Enter employee name to generate email");
+    EXPECT_EQ(MailComposeDriver::presentedComposer(), nullptr);
+    UITouchDriver::tapAlertAction(asked, "Ok");
+    settle();
+    openPreview();
+    EXPECT_NE(std::dynamic_pointer_cast<PDFPreviewViewController>(top()), nullptr);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_TRUE(MailOutbox::messages().empty());
+}
+
+// A name typed but not confirmed with "Done" is what the report carries.
+TEST_F(ExportReportScreenTest, ANameStillBeingTypedGoesIntoTheReport) {
+    UserProfileData::instance()->name_ = "";
+    open();
+    typeName("Jo Kim", false);
+    ASSERT_TRUE(nameField()->isEditing());
+    tapSend();
+    EXPECT_EQ(alert(), nullptr);
+    auto mail = sentMail();
+    ASSERT_TRUE(mail);
+    const auto copy = home() / "mailed.pdf";
+    ASSERT_TRUE(NSFileManager::createFileAtPath(copy.string(), mail->attachments.at(0).content));
+    auto pages = readPdf(copy.string());
+    ASSERT_FALSE(pages.empty());
+    EXPECT_GE(pages[0].count("Jo Kim"), 1u);
+}
+
+// A report that cannot be written is announced; the earlier report is not handed on.
+TEST_F(ExportReportScreenTest, AFailedReportShowsAnAlertAndOpensNeitherMailNorShare) {
+    struct Case {
+        const char* name;
+        bool dropDates;
+        bool blockFile;
+        const char* message;
+    };
+    const Case cases[] = {{"no period", true, false, ExportReportViewCtrlObserver::kExportEmail},
+                          {"no period", true, false, ExportReportViewCtrlObserver::kExportShare},
+                          {"unwritable file", false, true, ExportReportViewCtrlObserver::kExportEmail},
+                          {"unwritable file", false, true, ExportReportViewCtrlObserver::kExportShare}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.message);
+        open();
+        // An earlier report lies at the path.
+        ASSERT_EQ(screen_->expRepGenerator_->generateReport(screen_->queryFilter_), std::nullopt);
+        if (c.dropDates) screen_->queryFilter_->toDate_.reset();
+        if (c.blockFile) {
+            std::filesystem::remove(AppConstants::getPDFFileName());
+            std::filesystem::create_directory(AppConstants::getPDFFileName());
+        }
+        screen_->notify(c.message);
+        settle();
+        auto failed = alert();
+        ASSERT_NE(failed, nullptr);
+        EXPECT_NE(failed->message().find("could not be created"), std::string::npos) << failed->message();
+        EXPECT_EQ(MailComposeDriver::presentedComposer(), nullptr);
+        EXPECT_EQ(ShareSheetDriver::presentedSheet(), nullptr);
+        UITouchDriver::tapAlertAction(failed, "Ok");
+        settle();
+        if (c.blockFile) std::filesystem::remove(AppConstants::getPDFFileName());
+        tapBack(screen_);
+    }
+    EXPECT_TRUE(MailOutbox::messages().empty());
+}
+
+TEST_F(ExportReportScreenTest, TheEmailItemOfThePreviewReturnsToTheFormAndOpensTheComposer) {
+    open();
+    openPreview();
+    auto preview = std::dynamic_pointer_cast<PDFPreviewViewController>(top());
+    ASSERT_NE(preview, nullptr);
+    auto email = std::dynamic_pointer_cast<UIButton>(preview->emailItem_->customView());
+    ASSERT_NE(email, nullptr);
+    EXPECT_TRUE(email->isEnabled());
+    email->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    settle();
+    EXPECT_EQ(top(), screen_);
+    auto mail = sentMail();
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->attachments.at(0).fileName, "Drivlo Report.pdf");
+}
+
+TEST_F(ExportReportScreenTest, WithoutMailOnTheDeviceNothingIsShown) {
+    MFMailComposeViewController::setCanSendMail(false);
+    open();
+    tapSend();
+    EXPECT_EQ(MailComposeDriver::presentedComposer(), nullptr);
+    EXPECT_EQ(alert(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(AppConstants::getPDFFileName())) << "the report was still written";
+}
+
+TEST_F(ExportReportScreenTest, YearAndRangeSwitchKeepTheirPeriods) {
+    open();
+    ASSERT_TRUE(tap(screen_->dateSegYearView_->dateYearView_->leftButton_));
+    EXPECT_EQ(screen_->queryFilter_->fromDate_, localTime(2023, 1, 1));
+    EXPECT_EQ(screen_->queryFilter_->toDate_, localTime(2023, 12, 31));
+
+    // A cancelled range picker goes back to "Year" and changes nothing.
+    tapSegment(1);
+    auto range = popup<CustomRangeView>();
+    ASSERT_NE(range, nullptr);
+    range->cancelButtonTapped();
+    settle();
+    EXPECT_EQ(screen_->dateSegmentCtrl_->selectedSegmentIndex(), 0);
+    EXPECT_EQ(screen_->queryFilter_->toDate_, localTime(2023, 12, 31));
+
+    chooseRange(localTime(2024, 3, 1), localTime(2024, 3, 10));
+    EXPECT_EQ(ZVDateTimeUtils::stringFromDate(*screen_->queryFilter_->fromDate_), "01-Mar-2024");
+    EXPECT_EQ(ZVDateTimeUtils::stringFromDate(*screen_->queryFilter_->toDate_), "10-Mar-2024");
+    render("range");
+    // A tap on the chosen "Custom Range" opens the picker again.
+    tapSegment(1);
+    ASSERT_NE(popup<CustomRangeView>(), nullptr);
+    popup<CustomRangeView>()->cancelButtonTapped();
+    settle();
+    // "Year" again reports the year last shown.
+    tapSegment(0);
+    EXPECT_FALSE(screen_->dateSegYearView_->isHidden());
+    EXPECT_EQ(screen_->queryFilter_->fromDate_, localTime(2023, 1, 1));
+    EXPECT_EQ(screen_->queryFilter_->toDate_, localTime(2023, 12, 31));
+}
+
+}  // namespace

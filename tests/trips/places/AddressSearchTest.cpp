@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "platform/foundation/SystemLog.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UISearchBar.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextInputDriver.h"
+#include "platform/ui/UITouchDriver.h"
+#include "store/tables/PlaceDataTable.h"
+#include "trips/places/FavoriteAddresses.h"
+#include "trips/places/SearchAddressHandler.h"
+#include "trips/places/StoredPlacesSearch.h"
+#include "tests/trips/places/PlacesFixture.h"
+
+namespace {
+
+struct Observer : SearchAddressObserver {
+    void notify(const std::shared_ptr<ZVPlaceDataWithStatus>& result) override { results.push_back(result); }
+    std::vector<std::shared_ptr<ZVPlaceDataWithStatus>> results;
+};
+
+class AddressSearchTest : public PlacesTest {
+protected:
+    void SetUp() override {
+        PlacesTest::SetUp();
+        handler_ = SearchAddressHandler::initWithParentVc(top());
+        top()->view()->addSubview(handler_);
+    }
+    std::shared_ptr<SearchAddressView> open(const std::string& placeType) {
+        handler_->openSearchAddress(placeType, observer_);
+        screen::settle();
+        return handler_->searchView();
+    }
+    static void type(const std::shared_ptr<SearchAddressView>& view, const std::string& text) {
+        UITextInputDriver::typeText(view->searchBar()->searchTextField(), text);
+        RunLoop::main().advance(0);
+    }
+    std::shared_ptr<SearchAddressHandler> handler_;
+    std::shared_ptr<Observer> observer_ = std::make_shared<Observer>();
+};
+
+TEST_F(AddressSearchTest, TheSecondCharacterSearchesAndShorterTextsKeepTheSuggestions) {
+    search_->results = {found("Main St", "Springfield, IL", 39.78, -89.65), found("Mainz", "Germany", 50.0, 8.27)};
+    auto view = open("Origin");
+    type(view, "M");
+    EXPECT_TRUE(search_->queries.empty()) << "one character queries nothing";
+    type(view, "a");
+    EXPECT_EQ(search_->queries, std::vector<std::string>{"Ma"});
+    ASSERT_EQ(view->completerResults().size(), 2u);
+    view->tableView()->layoutIfNeeded();
+    auto cell = view->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->textLabel()->text(), "Main St");
+    EXPECT_EQ(cell->detailTextLabel()->text(), "Springfield, IL");
+    screen::render();
+
+    UITextInputDriver::deleteBackward(view->searchBar()->searchTextField());
+    RunLoop::main().advance(0);
+    EXPECT_EQ(search_->queries.size(), 1u);
+    EXPECT_EQ(view->completerResults().size(), 2u) << "back to one character: the suggestions stay";
+}
+
+TEST_F(AddressSearchTest, AChosenSuggestionIsGeocodedAndReachesTheObserverWithItsPlaceType) {
+    search_->results = {found("Main St", "Springfield", 39.78, -89.65)};
+    auto view = open("Origin");
+    type(view, "Main");
+    ASSERT_TRUE(UITouchDriver::tapRow(view->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+    screen::settle();
+    ASSERT_EQ(observer_->results.size(), 1u);
+    const auto& result = observer_->results[0];
+    EXPECT_EQ(result->place_type_, "Origin");
+    EXPECT_EQ(result->address_code_, 0u);
+    EXPECT_EQ(result->pData_->name_, "Main St");
+    EXPECT_EQ(result->pData_->address_, "Main St, Springfield");
+    EXPECT_NEAR(result->pData_->latitude_->doubleValue(), 39.78, 1e-9);
+    EXPECT_NEAR(result->pData_->coordinate_.longitude, -89.65, 1e-9);
+    EXPECT_TRUE(result->pData_->p_id_.empty());
+    EXPECT_EQ(view->superview(), nullptr) << "the popup closed";
+    EXPECT_EQ(handler_->placeType(), "Origin");
+}
+
+TEST_F(AddressSearchTest, ASuggestionThatCannotBeLocatedLeavesThePopupOpen) {
+    // A suggestion without a position: the geocoder has nothing for its text.
+    search_->results = {PlaceSearchResult{"Nowhere Lane", "Atlantis", std::nullopt, ""}};
+    auto view = open("Destination");
+    type(view, "No");
+    ASSERT_TRUE(UITouchDriver::tapRow(view->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+    screen::settle();
+    EXPECT_TRUE(observer_->results.empty());
+    EXPECT_EQ(view->superview(), window());
+    EXPECT_EQ(view->completerResults().size(), 1u);
+    screen::tap(std::static_pointer_cast<UIView>(view->doneButton()));
+    screen::settle();
+    EXPECT_EQ(view->superview(), nullptr);
+    EXPECT_TRUE(observer_->results.empty());
+}
+
+TEST_F(AddressSearchTest, OfflineTheSearchFindsStoredPlacesAndFavouritesByNameAndAddress) {
+    storeFavourite("Home", "12 Oak Ave, Decatur", 39.84, -88.95);
+    PlaceDataTable places;
+    places.insert(springfield());
+    places.insert(decatur());
+
+    PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>());
+    struct Case {
+        const char* query;
+        std::vector<std::string> titles;
+    };
+    const std::vector<Case> cases = {
+        {"home", {"12 Oak Ave"}},               // by a favourite's name, any letter case
+        {"oak decatur", {"12 Oak Ave"}},        // every word, once though stored twice
+        {"MAIN", {"1 Main St"}},                // a trip's place
+        {"springfield main", {"1 Main St"}},
+        {"peoria", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> titles;
+        PlaceSearch::search(c.query, [&](std::vector<PlaceSearchResult> results, std::shared_ptr<NSError> error) {
+            EXPECT_EQ(error, nullptr);
+            for (const auto& r : results) titles.push_back(r.title);
+        });
+        RunLoop::main().advance(0);
+        EXPECT_EQ(titles, c.titles) << c.query;
+    }
+
+    auto view = open("Origin");
+    type(view, "main");
+    ASSERT_TRUE(UITouchDriver::tapRow(view->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+    screen::settle();
+    ASSERT_EQ(observer_->results.size(), 1u) << "a stored place is located offline";
+    EXPECT_EQ(observer_->results[0]->pData_->address_, "1 Main St, Springfield");
+    EXPECT_NEAR(observer_->results[0]->pData_->latitude_->doubleValue(), 39.78, 1e-9);
+}
+
+}  // namespace

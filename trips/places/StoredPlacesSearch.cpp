@@ -1,0 +1,97 @@
+#include "trips/places/StoredPlacesSearch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "platform/maps/PlaceSearch.h"
+#include "platform/maps/WebPlaceSearchProvider.h"
+#include "platform/net/AppConfiguration.h"
+#include "store/Records.h"
+#include "store/TableSupport.h"
+
+namespace {
+
+struct StoredPlace {
+    std::string name;
+    std::string address;
+    OptDecimal latitude;
+    OptDecimal longitude;
+};
+
+std::string folded(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool matches(const StoredPlace& place, const std::vector<std::string>& words) {
+    const std::string haystack = folded(place.name + " " + place.address);
+    return std::all_of(words.begin(), words.end(),
+                       [&](const std::string& word) { return haystack.find(word) != std::string::npos; });
+}
+
+std::vector<StoredPlace> placesOf(const char* entity) {
+    std::vector<StoredPlace> places;
+    NSFetchRequest request;
+    request.entityName = entity;
+    for (const auto& row : TableSupport::fetch(TableSupport::delegateContext(), request))
+        places.push_back({textOf(row, "name"), textOf(row, "address"), row->decimalValue("latitude"),
+                          row->decimalValue("longitude")});
+    return places;
+}
+
+PlaceSearchResult resultFor(const StoredPlace& place) {
+    PlaceSearchResult result;
+    const auto comma = place.address.find(',');
+    if (place.address.empty()) {
+        result.title = place.name;
+    } else {
+        result.title = trimmed(place.address.substr(0, comma));
+        if (comma != std::string::npos) result.subtitle = trimmed(place.address.substr(comma + 1));
+    }
+    const double latitude = place.latitude ? place.latitude->doubleValue() : 0;
+    const double longitude = place.longitude ? place.longitude->doubleValue() : 0;
+    if (latitude != 0 || longitude != 0) result.coordinate = CLLocationCoordinate2D{latitude, longitude};
+    return result;
+}
+
+}  // namespace
+
+void StoredPlacesSearch::searchPlaces(const std::string& query, PlaceSearchAnswer answer) {
+    std::vector<std::string> words;
+    std::istringstream split(folded(query));
+    for (std::string word; split >> word;) words.push_back(word);
+
+    auto favourites = placesOf(FavoriteAddressRecord::entityName);
+    auto tripPlaces = placesOf(PlaceDataRecord::entityName);
+    std::reverse(tripPlaces.begin(), tripPlaces.end());  // the newest first
+    favourites.insert(favourites.end(), tripPlaces.begin(), tripPlaces.end());
+
+    std::vector<PlaceSearchResult> results;
+    std::set<std::string> offered;
+    for (const auto& place : favourites) {
+        if (words.empty() || !matches(place, words)) continue;
+        auto result = resultFor(place);
+        if (result.title.empty() || !result.coordinate) continue;  // nothing to show or nowhere to go
+        if (!offered.insert(folded(result.formattedAddress())).second) continue;
+        results.push_back(std::move(result));
+        if (results.size() == kMaximumResults) break;
+    }
+    answer(std::move(results), nullptr);
+}
+
+void installPlaceSearch() {
+    const std::string url = AppConfiguration::placeSearchURL();
+    if (url.empty())
+        PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>());
+    else
+        PlaceSearch::setProvider(std::make_shared<WebPlaceSearchProvider>(url));
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "platform/maps/PlaceSearchProvider.h"
+
+// The place search of a device without a search service: the places the
+// user already has (favourite addresses first, then the origins and
+// destinations of trips, newest first), matched by name and address. Every
+// word of the query must appear in one of them, in any letter case. Each
+// place is offered once: the first part of its address as title, the rest as
+// subtitle. Reads the store, so it answers on the main run loop.
+class StoredPlacesSearch : public PlaceSearchProvider {
+public:
+    static constexpr std::size_t kMaximumResults = 20;
+
+    void searchPlaces(const std::string& query, PlaceSearchAnswer answer) override;
+};
+
+// Installs the application's place search: the web service when one is
+// configured (AppConfiguration::placeSearchURL), else the stored places.
+void installPlaceSearch();
