@@ -1,9 +1,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/AppScreens.h"
 #include "app/Commands.h"
-#include "app/DrivloAppDelegate.h"
+#include "app/launch/AppScreens.h"
+#include "app/launch/DrivloAppDelegate.h"
 #include "app/replay/ReplaySession.h"
 #include "platform/location/GpsdFeed.h"
 #include "platform/location/LocationService.h"
@@ -26,9 +26,8 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     }
-    AppScreens::install(delegate.rootController());
     // The location start-up and the tracking objects, with automatic detection on.
-    ReplaySession session;
+    ReplaySession session(AppScreens::tripScreenOf(*delegate.rootController()), delegate.tickInitializer());
     std::unique_ptr<GpsdFeed> feed;
     if (source) {
         LocationService::shared().setSource(source, ReplayTime::StartingNow);

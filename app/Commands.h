@@ -9,6 +9,13 @@ class LocationSource;
 // The main job's commands. Each runs on the launched application and returns
 // the process exit status.
 namespace Commands {
+// Prints each permission the system asks the user for.
+void watchPermissions();
+// After launch: on a first run passes onboarding and the sign-in gate as a new
+// user would (a purpose chosen, Continue on each page, signed up at the login
+// screen); then the main interface. Prints each screen passed. False when the
+// sign-up failed.
+bool passStartUp(DrivloAppDelegate& app);
 // Seconds the application runs before a replay's first fix.
 inline constexpr double kReplayLeadIn = 60;
 // The fixes to replay: the GPX file's, or the sample drive's this morning.
@@ -16,7 +23,7 @@ inline constexpr double kReplayLeadIn = 60;
 std::shared_ptr<LocationSource> replaySource(const std::optional<std::string>& gpxFile);
 // Replays the fixes with automatic detection on, then lists the trips recorded
 // and writes the reports of the replayed days.
-int replay(const std::shared_ptr<LocationSource>& source, bool realTime);
+int replay(DrivloAppDelegate& app, const std::shared_ptr<LocationSource>& source, bool realTime);
 // Mails a backup of the store; the sent mail lands in the outbox.
 int backup();
 // Opens a file with the application, as the user opening an attachment would,

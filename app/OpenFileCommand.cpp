@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/Commands.h"
-#include "app/DrivloAppDelegate.h"
+#include "app/launch/DrivloAppDelegate.h"
 #include "app/replay/TerminalText.h"
 #include "app/replay/TripListing.h"
 #include "platform/ui/ApplicationDriver.h"

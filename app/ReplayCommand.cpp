@@ -2,6 +2,8 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/launch/AppScreens.h"
+#include "app/launch/DrivloAppDelegate.h"
 #include "app/replay/ReplaySession.h"
 #include "app/replay/SampleDrive.h"
 #include "app/replay/TerminalText.h"
@@ -57,12 +59,12 @@ std::shared_ptr<LocationSource> replaySource(const std::optional<std::string>& g
     }
 }
 
-int replay(const std::shared_ptr<LocationSource>& source, bool realTime) {
+int replay(DrivloAppDelegate& app, const std::shared_ptr<LocationSource>& source, bool realTime) {
     const NSDate first = *source->startDate();
     const NSDate last = *source->endDate();
     std::printf("Replaying %zu fixes over %.0f minutes%s, automatic detection on.\n", source->fixes().size(),
                 last.timeIntervalSinceDate(first) / 60, realTime ? " at real pace" : "");
-    ReplaySession session;
+    ReplaySession session(AppScreens::tripScreenOf(*app.rootController()), app.tickInitializer());
     session.play(source, realTime ? ReplayTime::StartingNow : ReplayTime::AsRecorded, ReplaySession::kDefaultTail,
                  [] { settle(0); });
     const auto trips = session.recordedTrips();

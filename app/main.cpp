@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/Commands.h"
-#include "app/DrivloAppDelegate.h"
+#include "app/launch/DrivloAppDelegate.h"
 #include "app/ScreenText.h"
 #include "app/replay/TerminalText.h"
 #include "platform/data/NSPersistentContainer.h"
@@ -24,6 +24,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/Bundle.h"
 #include "platform/graphics/TextMeasurer.h"
+#include "platform/location/LocationService.h"
 #include "platform/location/LocationSource.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/OfflineGeocoder.h"
@@ -161,16 +162,23 @@ int main(int argc, char** argv) {
     // The artwork is drawn from the icon set; places are named by their town.
     Bundle::setDrawsMissingImages(true);
     CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(OfflineGeocoder::defaultPlaceNamesFolder()));
+    // On a first run the phone has not asked for location access yet; the user
+    // answers "Always" when the login screen asks (in the window, nothing asks yet).
+    const bool firstRun = !std::filesystem::exists(Container::preferencesDirectory() / "drivlo.settings.json");
+    if (firstRun && arguments->command != "app")
+        LocationService::shared().setAuthorizationStatus(kCLAuthorizationStatusNotDetermined);
+    Commands::watchPermissions();
     auto app = std::make_shared<DrivloAppDelegate>();
     UIApplication::sharedApplication().setDelegate(app);
     ApplicationDriver::launch();
     printFiles(*app);
+    if (arguments->command != "app" && !Commands::passStartUp(*app)) return 1;
 
     int status = 0;
     if (arguments->command == "backup") status = Commands::backup();
     else if (arguments->command == "app") status = Commands::app(*app, source, arguments->gpsd);
     else if (arguments->command == "open-file") status = Commands::openFile(*app, *arguments->file, *arguments->answer);
-    else status = Commands::replay(source, arguments->realTime);
+    else status = Commands::replay(*app, source, arguments->realTime);
     app->store()->saveContext();
     return status;
 }

@@ -11,6 +11,7 @@
 
 #include "app/replay/ReplaySession.h"
 #include "bench/BenchStore.h"
+#include "bench/Measured.h"
 #include "bench/References.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
@@ -33,31 +34,11 @@
 #include "store/repository/TripDataDBInterface.h"
 
 namespace fs = std::filesystem;
+using bench_measure::Measured;
+using bench_measure::seconds;
 using bench_store::tripCount;
 
 namespace {
-double seconds(const std::function<void()>& work) {
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Sums of the project's and the yardstick's times over the iterations.
-struct Measured {
-    double work = 0;
-    double reference = 0;
-    void add(benchmark::State& state, double w, double r) {
-        state.SetIterationTime(w);
-        work += w;
-        reference += r;
-    }
-    void report(benchmark::State& state) const {
-        const double n = double(state.iterations());
-        state.counters["reference_ms"] = reference / n * 1e3;
-        state.counters["ratio"] = reference > 0 ? work / reference : 0;
-    }
-};
-
 // Twenty minutes of the recorded drive, from `start`.
 std::shared_ptr<LocationSource> oneDrive(double start) {
     auto fixes = bench_store::longDrive(20.0 / 60, start);

@@ -2,13 +2,13 @@
 
 #include "platform/foundation/StringFormat.h"
 #include "reports/ReportDataCreator.h"
+#include "reports/ReportDays.h"
 #include "reports/ReportFormats.h"
+#include "reports/ReportRates.h"
 #include "reports/ReportQuery.h"
 #include "reports/TableLayoutStyles.h"
-#include "store/ZVDateTimeUtils.h"
 #include "store/ZVMetricConvertor.h"
 #include "store/logging/FileLogger.h"
-#include "tracking/rates/MileageRateProcess.h"
 
 namespace {
 
@@ -33,18 +33,19 @@ void MileageReportRows::generateReport(const ReportQuery& query, const FieldAttr
 void MileageReportRows::generateRows(const std::vector<std::shared_ptr<TripDataEx>>& trips,
                                      const FieldAttributes& styles) {
     std::string symbol = report_format::currencySymbol();
+    ReportRates rates;
+    ReportDays days;
     ReportRows rows;
     for (const auto& ex : trips) {
         const TripData& trip = *ex->tData_;
         double meters = trip.meters_ ? trip.meters_->doubleValue() : 0;
         std::vector<std::string> texts;
-        texts.push_back(trip.startDate_ ? ZVDateTimeUtils::stringFromDate(*trip.startDate_) : "");
+        texts.push_back(trip.startDate_ ? days.dayText(*trip.startDate_) : "");
         texts.push_back(addressOf(ex->originPlaceData_));
         texts.push_back(addressOf(ex->destinationPlaceData_));
         for (auto& text : optionalCells(*ex)) texts.push_back(std::move(text));
         texts.push_back(report_format::distance(ZVMetricConvertor::getMetersConverted(meters)));
-        double deduction = MileageRateProcess::calculateDeductionFrom(ZVMetricConvertor::getMiles(meters),
-                                                                      trip.mileageRate_, trip.startDate_);
+        double deduction = rates.deduction(ZVMetricConvertor::getMiles(meters), trip.mileageRate_, trip.startDate_);
         texts.push_back(report_format::amount(symbol, deduction));
 
         ReportRow row;

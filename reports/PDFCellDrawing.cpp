@@ -1,6 +1,36 @@
 #include "reports/PDFCellDrawing.h"
 
-#include "platform/graphics/TextMeasure.h"
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/graphics/TextLayout.h"
+
+namespace {
+// Report tables repeat their texts (places, vehicles, amounts, headings) row
+// after row: each text of a style and width is laid out once, then measured
+// and drawn from that one layout wherever it recurs.
+class CellLayouts {
+public:
+    const TextLayout& layout(const std::string& text, const TextStyle& style, CGFloat width) {
+        std::string key = style.font ? style.font->fontName() + '\n' + std::to_string(style.font->pointSize()) : "";
+        key += '\n' + std::to_string(static_cast<int>(style.alignment)) + '\n' + std::to_string(width) + '\n' + text;
+        auto found = layouts_.find(key);
+        if (found != layouts_.end()) return *found->second;
+        // Bounded: a report of thousands of distinct texts keeps no more than this.
+        if (layouts_.size() >= kLimit) layouts_.clear();
+        auto made = std::make_unique<TextLayout>(text, style, width, true);
+        return *layouts_.emplace(std::move(key), std::move(made)).first->second;
+    }
+    void clear() { layouts_.clear(); }
+
+private:
+    static constexpr std::size_t kLimit = 2048;
+    std::unordered_map<std::string, std::unique_ptr<TextLayout>> layouts_;
+};
+
+thread_local CellLayouts cellLayouts;
+}  // namespace
 
 TextStyle reportTextStyle(const std::shared_ptr<UIFont>& font, const std::shared_ptr<UIColor>& color,
                           NSTextAlignment alignment) {
@@ -14,17 +44,56 @@ TextStyle reportTextStyle(const std::shared_ptr<UIFont>& font, const std::shared
     return style;
 }
 
-void drawReportCell(CGContext& context, const DataSizePair& cell, CGRect frame) {
-    auto attr = cell.fieldAttr_ ? cell.fieldAttr_ : std::make_shared<FieldAttribute>();
-    CGFloat x = frame.origin.x, y = frame.origin.y, w = frame.size.width, h = frame.size.height;
-    context.setFillColor(attr->bg_color_);
-    context.fillRect(CGRectMake(x + 1, y + 1, w - 2, h - 2));
-
-    TextStyle style = reportTextStyle(attr->font_, attr->text_color_, attr->alignment_);
-    // Measured as drawn (leading space and indents included), so every line
-    // that is measured is also drawn.
-    std::string text = " " + cell.data_;
-    CGFloat t = TextMeasure::boundingRectWithSize(text, CGSize{w, h}, NSStringDrawingUsesLineFragmentOrigin, style)
-                    .size.height;
-    context.drawTextInRect(text, CGRectMake(x, y + (h - t) / 2, w, t), style);
+namespace {
+std::shared_ptr<FieldAttribute> attributesOf(const DataSizePair& cell) {
+    return cell.fieldAttr_ ? cell.fieldAttr_ : std::make_shared<FieldAttribute>();
 }
+
+// The fill inside the cell's 1-point margin.
+CGRect fillFrame(CGRect frame) {
+    return CGRectMake(frame.origin.x + 1, frame.origin.y + 1, frame.size.width - 2, frame.size.height - 2);
+}
+
+void drawCellText(CGContext& context, const DataSizePair& cell, const FieldAttribute& attr, CGRect frame) {
+    CGFloat x = frame.origin.x, y = frame.origin.y, w = frame.size.width, h = frame.size.height;
+    TextStyle style = reportTextStyle(attr.font_, attr.text_color_, attr.alignment_);
+    // Measured as drawn (leading space and indents included, wrapped at the
+    // cell's width), so every line that is measured is also drawn.
+    const TextLayout& layout = cellLayouts.layout(" " + cell.data_, style, w);
+    layout.prepareFor(context.cairo());
+    CGFloat t = layout.size().height;
+    context.drawTextLayout(layout, CGRectMake(x, y + (h - t) / 2, w, t), style.color);
+}
+
+bool sameColor(const std::shared_ptr<UIColor>& a, const std::shared_ptr<UIColor>& b) {
+    if (a == b) return true;
+    if (!a || !b) return false;
+    return a->red() == b->red() && a->green() == b->green() && a->blue() == b->blue() && a->alpha() == b->alpha();
+}
+}  // namespace
+
+void drawReportCell(CGContext& context, const DataSizePair& cell, CGRect frame) {
+    auto attr = attributesOf(cell);
+    context.setFillColor(attr->bg_color_);
+    context.fillRect(fillFrame(frame));
+    drawCellText(context, cell, *attr, frame);
+}
+
+void drawReportRow(CGContext& context, const std::vector<std::pair<const DataSizePair*, CGRect>>& cells) {
+    // Each run of cells of one background colour is filled as one shape: the
+    // page then holds a fill a row rather than a fill a cell, and every
+    // operation on a page costs the document writer as much again.
+    for (std::size_t first = 0; first < cells.size();) {
+        auto color = attributesOf(*cells[first].first)->bg_color_;
+        context.setFillColor(color);
+        context.beginPath();
+        std::size_t end = first;
+        for (; end < cells.size() && sameColor(attributesOf(*cells[end].first)->bg_color_, color); ++end)
+            context.addRect(fillFrame(cells[end].second));
+        context.fillPath();
+        first = end;
+    }
+    for (const auto& [cell, frame] : cells) drawCellText(context, *cell, *attributesOf(*cell), frame);
+}
+
+void forgetReportCellLayouts() { cellLayouts.clear(); }

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIImage.h"
+#include "reports/PDFCellDrawing.h"
 #include "reports/PDFHeaderFooter.h"
 #include "reports/PDFKeyValueTable.h"
 #include "reports/PDFReportTable.h"
@@ -20,6 +21,7 @@ std::optional<std::string> PDFRenderer::draw(const std::shared_ptr<DataLayoutOrd
                                              double tableWidth) {
     dlo_ = dlo;
     tableWidth_ = tableWidth;
+    forgetReportCellLayouts();
     std::string error;
     document_ = PDFDocument::create(filename, CGSize{kPageWidth, kPageHeight}, error);
     if (!document_) return error;
@@ -28,6 +30,7 @@ std::optional<std::string> PDFRenderer::draw(const std::shared_ptr<DataLayoutOrd
     count_ = 0;
     walk();
     PDFHeaderFooter().drawFooter(*context_, kPageHeight);
+    forgetReportCellLayouts();
     context_ = nullptr;
     auto writeError = document_->close();
     document_.reset();

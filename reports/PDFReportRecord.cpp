@@ -44,10 +44,12 @@ void PDFReportRecord::drawTableAt(CGContext& context, const ReportRow& row, Curs
     if (row.size() >= 2 && row[1] && row[1]->drawLine_)
         drawLineFromPoint(context, CGPointMake(at.x_, at.y_ + h), CGPointMake(at.x_ + width, at.y_ + h));
     CGFloat x = at.x_;
+    std::vector<std::pair<const DataSizePair*, CGRect>> cells;
     for (const auto& cell : row) {
-        if (cell) drawText(context, *cell, CGRectMake(x, at.y_, widthOf(cell), heightOf(cell)));
+        if (cell) cells.emplace_back(cell.get(), CGRectMake(x, at.y_, widthOf(cell), heightOf(cell)));
         x += widthOf(cell);
     }
+    drawReportRow(context, cells);
 }
 
 void PDFReportRecord::drawText(CGContext& context, const DataSizePair& cell, CGRect frame) {

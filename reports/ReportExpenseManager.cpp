@@ -1,10 +1,10 @@
 #include "reports/ReportExpenseManager.h"
 
 #include "reports/ReportDataCreator.h"
+#include "reports/ReportDays.h"
 #include "reports/ReportFormats.h"
 #include "reports/ReportQuery.h"
 #include "reports/TableLayoutStyles.h"
-#include "store/ZVDateTimeUtils.h"
 
 namespace {
 std::shared_ptr<FieldAttribute> styleAt(const FieldAttributes& styles, std::size_t k) {
@@ -21,6 +21,7 @@ ReportRows ReportExpenseManager::getExpenseDataArr(const ReportQuery& query, con
 ReportRows ReportExpenseManager::getExpenseDataArr(const std::vector<std::shared_ptr<TripDataEx>>& trips,
                                                    const FieldAttributes& styles) {
     std::string symbol = report_format::currencySymbol();
+    ReportDays days;
     ReportRows rows;
     for (const auto& ex : trips) {
         for (const auto& expense : ex->expenseDataList_) {
@@ -29,7 +30,7 @@ ReportRows ReportExpenseManager::getExpenseDataArr(const std::vector<std::shared
             double amount = expense->amount_ ? static_cast<double>(expense->amount_->floatValue()) : 0;
             rows.push_back({
                 makeCell(ex->tData_->mileageRate_, styleAt(styles, 0)),
-                makeCell(expense->date_ ? ZVDateTimeUtils::stringFromDate(*expense->date_) : "", styleAt(styles, 1)),
+                makeCell(expense->date_ ? days.dayText(*expense->date_) : "", styleAt(styles, 1)),
                 makeCell(expense->categoryName_, styleAt(styles, 2)),
                 makeCell(report_format::amount(symbol, amount), styleAt(styles, 3)),
             });

@@ -4,17 +4,16 @@
 #include <cctype>
 
 #include "platform/foundation/StringFormat.h"
+#include "reports/ReportRates.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/ZVMetricConvertor.h"
 #include "store/tables/TripDataTable.h"
-#include "tracking/rates/MileageRateProcess.h"
 
 namespace {
 double metersOf(const TripData& trip) { return trip.meters_ ? trip.meters_->doubleValue() : 0; }
 
-double deductionOf(const TripData& trip) {
-    return MileageRateProcess::calculateDeductionFrom(ZVMetricConvertor::getMiles(metersOf(trip)), trip.mileageRate_,
-                                                      trip.startDate_);
+double deductionOf(const TripData& trip, ReportRates& rates) {
+    return rates.deduction(ZVMetricConvertor::getMiles(metersOf(trip)), trip.mileageRate_, trip.startDate_);
 }
 
 Decimal decimalOf(double value) { return Decimal::fromDouble(value).value_or(Decimal::zero()); }
@@ -23,10 +22,11 @@ Decimal decimalOf(double value) { return Decimal::fromDouble(value).value_or(Dec
 std::shared_ptr<YTDData> YearToDateControl::getTotalMiles(const std::vector<std::shared_ptr<TripData>>& trips) {
     double distance = 0;
     double deduction = 0;
+    ReportRates rates;
     for (const auto& trip : trips) {
         if (!trip) continue;
         distance += ZVMetricConvertor::getMetersConverted(metersOf(*trip));
-        deduction += deductionOf(*trip);
+        deduction += deductionOf(*trip, rates);
     }
     totalMiles_ = distance;
     totalDeduction_ = deduction;
@@ -78,13 +78,14 @@ std::vector<std::shared_ptr<YearToDateData>> YearToDateControl::linesOf(
         totals->deductionDict_["Deduction"] = totalDeduction_;
         lines.push_back(totals);
     }
+    ReportRates rates;
     for (const auto& trip : trips) {
         if (!trip || !trip->meters_ || *trip->meters_ == Decimal(0)) continue;
         auto line = std::make_shared<YearToDateData>();
         line->titleName_ = rangeLines ? trip->tripName_ : trip->mileageRate_;
         line->date_ = trip->startDate_;
         line->milesDict_["Drivlo"] = ZVMetricConvertor::getMiles(metersOf(*trip));
-        line->deductionDict_["Deduction"] = deductionOf(*trip);
+        line->deductionDict_["Deduction"] = deductionOf(*trip, rates);
         lines.push_back(line);
     }
     return lines;

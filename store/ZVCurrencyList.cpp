@@ -35,9 +35,8 @@ std::shared_ptr<const CurrencyRecord> ZVCurrencyList::getCurrencyRecForCode(cons
 }
 
 std::shared_ptr<const CurrencyRecord> ZVCurrencyList::currentCurrencyRecord() {
-    const auto& list = sharedManager();
-    auto record = list.getCurrencyRecForCode(AppSettingManager::getCurrecy());
-    return record ? record : list.currencyArr_().front();
+    // The settings read answers only codes of this list (an unknown one reads as "USD").
+    return sharedManager().getCurrencyRecForCode(AppSettingManager::getCurrecy());
 }
 
 std::string ZVCurrencyList::currentCurrencySymbol() {

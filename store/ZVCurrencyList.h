@@ -16,9 +16,9 @@ public:
     const std::vector<std::shared_ptr<const CurrencyRecord>>& currencyArr_() const { return records_; }
     // The first record whose "CurrencyCode" equals the code, or nullptr.
     std::shared_ptr<const CurrencyRecord> getCurrencyRecForCode(const std::string& code) const;
-    // The record of the user's currency setting; the US Dollar record when the
-    // stored code is none of the list's (a restored or hand-edited setting), so
-    // every amount still shows a symbol.
+    // The record of the user's currency setting; the settings read turns a
+    // stored code that is none of the list's (a restored or hand-edited
+    // setting) into the US Dollar, so every amount still shows a symbol.
     static std::shared_ptr<const CurrencyRecord> currentCurrencyRecord();
     // The "CurrencySymbol" of that record.
     static std::string currentCurrencySymbol();

@@ -11,22 +11,25 @@
 #include "store/AppSettingManager.h"
 #include "store/TripDataEx.h"
 #include "store/repository/TripDataDBInterface.h"
+#include "store/tables/TripDataTable.h"
 #include "tracking/detection/AutoDetector.h"
 #include "tracking/detection/DetectionTickInitializer.h"
-#include "trips/host/TripRecordingHost.h"
+#include "trips/screen/TripViewCtrl.h"
 
-namespace {
-std::vector<std::shared_ptr<TripDataEx>> allTrips() { return std::make_shared<TripDataDBInterface>()->getAll(); }
-}  // namespace
-
-ReplaySession::ReplaySession() {
-    for (const auto& trip : allTrips())
-        if (trip && trip->tData_) tripsBefore_.insert(trip->tData_->t_id_);
+ReplaySession::ReplaySession(std::shared_ptr<TripViewCtrl> tripScreen,
+                             std::shared_ptr<DetectionTickInitializer> initializer)
+    : initializer_(std::move(initializer)), tripScreen_(std::move(tripScreen)) {
+    // Only the identifiers: a store of years of trips is not gathered whole.
+    for (const auto& trip : TripDataTable().getAll())
+        if (trip) tripsBefore_.insert(trip->t_id_);
     AppSettingManager::setIsAutoDetect(true);
-    initializer_ = std::make_shared<DetectionTickInitializer>();
-    initializer_->setupLocationManager();
-    initializer_->setupAutoCallbackTimer();
-    host_ = TripRecordingHost::create();
+    if (!initializer_) {
+        initializer_ = std::make_shared<DetectionTickInitializer>();
+        initializer_->setupLocationManager();
+        initializer_->setupAutoCallbackTimer();
+    }
+    if (!tripScreen_) tripScreen_ = std::make_shared<TripViewCtrl>();
+    tripScreen_->loadViewIfNeeded();
 }
 
 ReplaySession::~ReplaySession() = default;
@@ -79,9 +82,13 @@ void ReplaySession::sleepUntil(double wake, const std::function<void()>& afterEa
 }
 
 std::vector<std::shared_ptr<TripDataEx>> ReplaySession::recordedTrips() const {
+    // The new rows alone are gathered with their places, vehicles and the rest.
+    std::vector<std::shared_ptr<TripData>> rows;
+    for (const auto& row : TripDataTable().getAll())
+        if (row && !tripsBefore_.count(row->t_id_)) rows.push_back(row);
     std::vector<std::shared_ptr<TripDataEx>> trips;
-    for (const auto& trip : allTrips())
-        if (trip && trip->tData_ && !tripsBefore_.count(trip->tData_->t_id_)) trips.push_back(trip);
+    for (const auto& trip : std::make_shared<TripDataDBInterface>()->createTripDataExList(rows))
+        if (trip && trip->tData_) trips.push_back(trip);
     std::stable_sort(trips.begin(), trips.end(), [](const auto& a, const auto& b) {
         return a->tData_->startDate_.value_or(NSDate()) < b->tData_->startDate_.value_or(NSDate());
     });

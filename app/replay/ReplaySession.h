@@ -10,11 +10,12 @@
 class DetectionTickInitializer;
 class LocationSource;
 class TripDataEx;
-class TripRecordingHost;
+class TripViewCtrl;
 
 // A drive played to the application: what launch and the trip screen start
-// (the location start-up with its 30-second tick, the tracking objects), with
-// automatic detection switched on, fed with recorded or made-up fixes.
+// (the location start-up with its 30-second tick, the trip screen with its
+// tracking objects), with automatic detection switched on, fed with recorded
+// or made-up fixes.
 class ReplaySession {
 public:
     // Seconds the application keeps running after the last fix, long enough
@@ -26,8 +27,11 @@ public:
     static constexpr double kSuspendingPause = 86400;
     static constexpr double kWakeBeforeFix = 60;
 
-    // Needs an open store.
-    ReplaySession();
+    // Needs an open store. The drive runs through `tripScreen` (its view is
+    // loaded here), or through a trip screen of the session's own. Takes the
+    // location start-up that launch made, or makes one (with its tick).
+    explicit ReplaySession(std::shared_ptr<TripViewCtrl> tripScreen = nullptr,
+                           std::shared_ptr<DetectionTickInitializer> initializer = nullptr);
     ~ReplaySession();
 
     // Feeds the fixes and runs the application until `tail` seconds after the
@@ -39,7 +43,7 @@ public:
     // The trips stored since the session began, oldest start first.
     std::vector<std::shared_ptr<TripDataEx>> recordedTrips() const;
 
-    const std::shared_ptr<TripRecordingHost>& host() const { return host_; }
+    const std::shared_ptr<TripViewCtrl>& tripScreen() const { return tripScreen_; }
 
 private:
     void step(double limit, const std::function<void()>& afterEachStep);
@@ -47,5 +51,5 @@ private:
 
     std::set<std::string> tripsBefore_;
     std::shared_ptr<DetectionTickInitializer> initializer_;
-    std::shared_ptr<TripRecordingHost> host_;
+    std::shared_ptr<TripViewCtrl> tripScreen_;
 };

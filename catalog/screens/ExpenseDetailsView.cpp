@@ -157,8 +157,12 @@ void ExpenseDetailsView::didSelectRowAtIndexPath(const std::shared_ptr<UITableVi
             addSubview(picker);
             break;
         }
-        case kDateRow:
+        case kDateRow: {
+            auto picker = ZVDatePickerView2::create(card()->frame(), date_);
+            picker->setDelegate(self);
+            addSubview(picker);
             break;
+        }
         default:
             if (!receiptName_.empty()) {
                 openViewer();
@@ -174,6 +178,11 @@ void ExpenseDetailsView::didSelectRowAtIndexPath(const std::shared_ptr<UITableVi
                 });
             photoSource_->offer("Add photo to Expense");
     }
+}
+
+void ExpenseDetailsView::didSelectedDate(NSDate date) {
+    date_ = date;
+    tableView_->reloadData();
 }
 
 void ExpenseDetailsView::scrollViewWillBeginDragging(const std::shared_ptr<UIScrollView>&) { endAmountEditing(); }

@@ -8,6 +8,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextFieldDelegate.h"
+#include "shell/dates/ZVDatePickerView2.h"
 #include "shell/media/FullSizeImageDelegate.h"
 #include "store/CatalogRecords.h"
 
@@ -33,7 +34,8 @@ class ExpenseDetailsView : public CatalogPopup,
                            public UITableViewDelegate,
                            public UITextFieldDelegate,
                            public SelectExpCategoryViewDelegate,
-                           public FullSizeImageDelegate {
+                           public FullSizeImageDelegate,
+                           public ZVDatePickerView2Delegate {
 public:
     // initWithFrame:rect:andExpData: (create() also builds and opens).
     ExpenseDetailsView(CGRect frame, std::shared_ptr<ExpenseData> expense);
@@ -53,6 +55,7 @@ public:
     const std::string& receiptName() const { return receiptName_; }
     const OptDecimal& amount() const { return amount_; }
     const std::string& categoryName() const { return categoryName_; }
+    NSDate date() const { return date_; }
 
     long numberOfRowsInSection(const std::shared_ptr<UITableView>& tableView, long section) override;
     std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
@@ -72,6 +75,7 @@ public:
 
     void didSelectExpenseCategory(const std::shared_ptr<ExpenseCategory>& category) override;
     void didDeleteBtnTapped() override;
+    void didSelectedDate(NSDate date) override;
 
 private:
     void build();

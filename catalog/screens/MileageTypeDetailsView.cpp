@@ -128,6 +128,9 @@ void MileageTypeDetailsView::didSelectRowAtIndexPath(const std::shared_ptr<UITab
     selectedIndexPath_ = indexPath;
     OptDate& date = indexPath.row == 0 ? startDate_m : endDate_m;
     if (!date) date = NSDate::date();
+    auto picker = ZVDatePickerView2::create(popupView_m->bounds(), *date);
+    picker->setDelegate(std::static_pointer_cast<MileageTypeDetailsView>(shared_from_this()));
+    popupView_m->addSubview(picker);
 }
 
 void MileageTypeDetailsView::didSelectedDate(NSDate date) {

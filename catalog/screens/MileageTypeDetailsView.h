@@ -9,6 +9,7 @@
 #include "platform/ui/NSIndexPath.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextFieldDelegate.h"
+#include "shell/dates/ZVDatePickerView2.h"
 
 class UITextField;
 
@@ -18,7 +19,8 @@ class UITextField;
 class MileageTypeDetailsView : public UIView,
                                public UITableViewDataSource,
                                public UITableViewDelegate,
-                               public UITextFieldDelegate {
+                               public UITextFieldDelegate,
+                               public ZVDatePickerView2Delegate {
 public:
     static constexpr long kRateFieldTag = 100;
 
@@ -29,7 +31,7 @@ public:
     void cancelButtonTapped();
     void closeView();
     // The date popup's answer for the date row last tapped.
-    void didSelectedDate(NSDate date);
+    void didSelectedDate(NSDate date) override;
 
     const std::shared_ptr<UIView>& popupView_() const { return popupView_m; }
     const std::shared_ptr<UITableView>& tableView() const { return tableView_; }

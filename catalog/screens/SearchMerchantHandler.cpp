@@ -1,6 +1,7 @@
 #include "catalog/screens/SearchMerchantHandler.h"
 
 #include "platform/location/CLLocationManager.h"
+#include "platform/ui/UIApplication.h"
 #include "shell/controls/ZVParentViewController.h"
 
 SearchMerchantHandler::SearchMerchantHandler(std::weak_ptr<ZVParentViewController> parent)
@@ -26,8 +27,13 @@ void SearchMerchantHandler::openSearchAddress() {
     if (auto parent = parentVc_.lock()) parent->presentViewController(search, true, nullptr);
 }
 
+namespace {
+void showNetworkActivity(bool visible) { UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(visible); }
+}  // namespace
+
 void SearchMerchantHandler::didAutocompleteWithPlace(const std::shared_ptr<PlaceAutocompleteViewController>& viewController,
                                                      const std::shared_ptr<GMSPlace>& place) {
+    showNetworkActivity(false);
     viewController->dismissViewControllerAnimated(false, nullptr);
     auto merchant = std::make_shared<MerchantData>();
     merchant->name_ = place->name;
@@ -38,15 +44,21 @@ void SearchMerchantHandler::didAutocompleteWithPlace(const std::shared_ptr<Place
 
 void SearchMerchantHandler::didFailAutocompleteWithError(
     const std::shared_ptr<PlaceAutocompleteViewController>& viewController, const std::shared_ptr<NSError>&) {
+    showNetworkActivity(false);
     viewController->dismissViewControllerAnimated(false, nullptr);
     if (auto observer = observer_.lock()) observer->notify(nullptr, kSearchFailed);
 }
 
+// A search still on its way when the user cancels never answers, so the spinner stops here too.
 void SearchMerchantHandler::wasCancelled(const std::shared_ptr<PlaceAutocompleteViewController>& viewController) {
+    showNetworkActivity(false);
     viewController->dismissViewControllerAnimated(false, nullptr);
 }
 
-// The status bar's network spinner has no stand-in here; the search screen shows its own progress.
-void SearchMerchantHandler::didRequestAutocompletePredictions(const std::shared_ptr<PlaceAutocompleteViewController>&) {}
+void SearchMerchantHandler::didRequestAutocompletePredictions(const std::shared_ptr<PlaceAutocompleteViewController>&) {
+    showNetworkActivity(true);
+}
 
-void SearchMerchantHandler::didUpdateAutocompletePredictions(const std::shared_ptr<PlaceAutocompleteViewController>&) {}
+void SearchMerchantHandler::didUpdateAutocompletePredictions(const std::shared_ptr<PlaceAutocompleteViewController>&) {
+    showNetworkActivity(false);
+}

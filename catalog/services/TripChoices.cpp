@@ -25,8 +25,11 @@ void takeVehicleForListedTrip(const std::shared_ptr<TripDataEx>& trip, const std
     AppSettingManager::setDefaultVehicle(vehicle->v_id_);
     trip->vehicleData_ = vehicle;
     VehicleDataTable().update(vehicle);
-    if (trip->tData_ && trip->tData_->statusType_ == "Inprogress")
-        if (auto tracked = AppCentral::instance().getAutoTrackedTrip()) tracked->vehicleData_ = vehicle;
+    // Only the trip being recorded shares its vehicle with the recorder; a
+    // status left "Inprogress" by an earlier run says nothing about which.
+    auto tracked = AppCentral::instance().getAutoTrackedTrip();
+    if (tracked && tracked->tData_ && trip->tData_ && tracked->tData_->t_id_ == trip->tData_->t_id_)
+        tracked->vehicleData_ = vehicle;
     TripDataDBInterface().updateVehicleRelation(trip);
 }
 

@@ -14,8 +14,8 @@ namespace TripChoices {
 // trip's, and its odometer becomes the trip's start and end reading.
 void takeVehicleForEditedTrip(TripDataEx& trip, const std::shared_ptr<VehicleData>& vehicle);
 // A history row's vehicle: remembered as the default, written back, linked
-// to the trip (and given to the tracked trip when the row's trip is being
-// recorded).
+// to the trip (and given to the recorded trip when the row's trip is that
+// very trip).
 void takeVehicleForListedTrip(const std::shared_ptr<TripDataEx>& trip, const std::shared_ptr<VehicleData>& vehicle);
 
 // The trip editor's mileage type and purpose; the type becomes the default.

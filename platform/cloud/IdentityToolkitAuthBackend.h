@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -31,11 +32,24 @@ public:
     void deleteAccount(const FIRAuthSession& session, FIRAuthErrorCallback done) override;
     void waitUntilIdle() override;
 
+    // What each reply answers, read from the transfer's outcome alone (the
+    // service's bodies are outside input: a field of an unexpected type is
+    // taken as missing, never thrown on).
+    struct SessionAnswer {
+        std::optional<FIRAuthSession> session;
+        std::shared_ptr<NSError> error;
+    };
+    // signUp, signInWithPassword.
+    static SessionAnswer signInAnswerOf(const CurlOutcome& outcome);
+    static SessionAnswer idpSignInAnswerOf(const CurlOutcome& outcome);
+    // sendOobCode, delete: only whether it worked.
+    static std::shared_ptr<NSError> plainAnswerOf(const CurlOutcome& outcome);
+    static SessionAnswer updateAnswerOf(const FIRAuthSession& session, const CurlOutcome& outcome);
+    static SessionAnswer lookupAnswerOf(const FIRAuthSession& session, const CurlOutcome& outcome);
+    static SessionAnswer refreshAnswerOf(const FIRAuthSession& session, const CurlOutcome& outcome);
+
 private:
-    using JsonCallback = std::function<void(const nlohmann::json& reply, std::shared_ptr<NSError> error)>;
-    void call(const std::string& method, const nlohmann::json& body, JsonCallback done);
-    // The session of a sign-in reply.
-    static void signedIn(const nlohmann::json& reply, FIRAuthSessionCallback done);
+    void call(const std::string& method, const nlohmann::json& body, std::function<void(const CurlOutcome&)> done);
 
     std::string identityURL_;
     std::string secureTokenURL_;

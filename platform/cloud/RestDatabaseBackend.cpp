@@ -37,18 +37,28 @@ std::string RestDatabaseBackend::urlFor(const std::string& path, const std::stri
     return url;
 }
 
+RestDatabaseBackend::ReadAnswer RestDatabaseBackend::readAnswerOf(const CurlOutcome& outcome) {
+    auto body = outcome.reply ? nlohmann::json::parse(outcome.reply->body, nullptr, false) : nlohmann::json();
+    if (auto error = errorOf(outcome, body)) return {std::nullopt, error};
+    if (body.is_discarded())
+        return {std::nullopt,
+                NSError::errorWithDomain(FIRDatabaseErrorDomain, FIRDatabaseErrorServer, "the reply is not JSON")};
+    if (body.is_null()) return {std::nullopt, nullptr};
+    return {std::move(body), nullptr};
+}
+
+std::shared_ptr<NSError> RestDatabaseBackend::writeAnswerOf(const CurlOutcome& outcome) {
+    auto reply = outcome.reply ? nlohmann::json::parse(outcome.reply->body, nullptr, false) : nlohmann::json();
+    return errorOf(outcome, reply);
+}
+
 void RestDatabaseBackend::read(const std::string& path, const std::string& idToken, ReadCallback done) {
     CurlRequest request;
     request.url = urlFor(path, idToken);
     request.timeoutSeconds = kRequestTimeout;
     channel_->send(std::move(request), [done](const CurlOutcome& outcome) {
-        auto body = outcome.reply ? nlohmann::json::parse(outcome.reply->body, nullptr, false) : nlohmann::json();
-        if (auto error = errorOf(outcome, body)) return done(std::nullopt, error);
-        if (body.is_discarded())
-            return done(std::nullopt, NSError::errorWithDomain(FIRDatabaseErrorDomain, FIRDatabaseErrorServer,
-                                                               "the reply is not JSON"));
-        if (body.is_null()) return done(std::nullopt, nullptr);
-        done(body, nullptr);
+        auto answer = readAnswerOf(outcome);
+        done(std::move(answer.value), std::move(answer.error));
     });
 }
 
@@ -66,8 +76,7 @@ void RestDatabaseBackend::update(const nlohmann::json& pathValues, const std::st
     request.body = body.dump();
     request.timeoutSeconds = kRequestTimeout;
     channel_->send(std::move(request), [done](const CurlOutcome& outcome) {
-        auto reply = outcome.reply ? nlohmann::json::parse(outcome.reply->body, nullptr, false) : nlohmann::json();
-        auto error = errorOf(outcome, reply);
+        auto error = writeAnswerOf(outcome);
         if (done) done(error);
     });
 }

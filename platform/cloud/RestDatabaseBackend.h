@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/cloud/FIRDatabaseBackend.h"
@@ -18,6 +19,16 @@ public:
     void update(const nlohmann::json& pathValues, const std::string& idToken, WriteCallback done) override;
     std::optional<nlohmann::json> valueAtPath(const std::string&) const override { return std::nullopt; }
     void waitUntilIdle() override { channel_->waitUntilIdle(); }
+
+    // What a read's reply answers: the value (nothing where the path holds
+    // none) or the error. Read from the transfer's outcome alone.
+    struct ReadAnswer {
+        std::optional<nlohmann::json> value;
+        std::shared_ptr<NSError> error;
+    };
+    static ReadAnswer readAnswerOf(const CurlOutcome& outcome);
+    // What an update's reply answers: nothing, or the error.
+    static std::shared_ptr<NSError> writeAnswerOf(const CurlOutcome& outcome);
 
 private:
     std::string urlFor(const std::string& path, const std::string& idToken) const;

@@ -20,6 +20,28 @@ const char* sqlOperator(NSPredicate::Op op) {
     return "=";
 }
 
+// The texts as a JSON array. Identifiers are plain printable ASCII, written
+// as they are; any other text goes through the JSON library (escapes, and
+// invalid UTF-8 replaced).
+std::string jsonArray(const std::vector<std::string>& texts) {
+    std::string out;
+    std::size_t size = 2;
+    for (const auto& text : texts) size += text.size() + 3;
+    out.reserve(size);
+    out += '[';
+    for (const auto& text : texts) {
+        for (unsigned char c : text)
+            if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
+                return nlohmann::json(texts).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (out.size() > 1) out += ',';
+        out += '"';
+        out += text;
+        out += '"';
+    }
+    out += ']';
+    return out;
+}
+
 bool comparable(const NSAttributeValue& value, NSAttributeType type) {
     if (attributeValueFits(value, type)) return true;
     // Whole and fractional numbers compare by value in SQL, so either may be used.
@@ -28,7 +50,7 @@ bool comparable(const NSAttributeValue& value, NSAttributeType type) {
 }
 
 std::optional<std::string> whereClause(const NSEntityDescription& entity, const NSPredicate& predicate,
-                                       FetchQuery& query) {
+                                       FetchQuery& query, bool scanForLists) {
     if (predicate.kind() == NSPredicate::Kind::Comparison) {
         auto index = entity.indexOfAttribute(predicate.key());
         if (!index) return "entity \"" + entity.name + "\" has no attribute \"" + predicate.key() + "\"";
@@ -50,9 +72,11 @@ std::optional<std::string> whereClause(const NSEntityDescription& entity, const 
                    ", compared with texts";
         // One bound JSON array, however many texts: no limit on bound values, one
         // statement text for every length, so the prepared statement is kept.
-        query.sql += quoteSqlIdentifier(predicate.key()) + " IN (SELECT value FROM json_each(?))";
-        query.bindings.emplace_back(
-            nlohmann::json(predicate.texts()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        // A unary plus keeps SQLite from the column's index; text still
+        // compares with text exactly.
+        query.sql += (scanForLists ? "+" : "") + quoteSqlIdentifier(predicate.key()) +
+                     " IN (SELECT value FROM json_each(?))";
+        query.bindings.emplace_back(jsonArray(predicate.texts()));
         return std::nullopt;
     }
     const auto& parts = predicate.subpredicates();
@@ -64,7 +88,7 @@ std::optional<std::string> whereClause(const NSEntityDescription& entity, const 
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i) query.sql += joiner;
         query.sql += "(";
-        if (auto failure = whereClause(entity, *parts[i], query)) return failure;
+        if (auto failure = whereClause(entity, *parts[i], query, scanForLists)) return failure;
         query.sql += ")";
     }
     return std::nullopt;
@@ -72,12 +96,12 @@ std::optional<std::string> whereClause(const NSEntityDescription& entity, const 
 
 // FROM ... WHERE ... ORDER BY ... LIMIT ..., shared by both queries.
 std::optional<std::string> tail(const NSEntityDescription& entity, const NSFetchRequest& request,
-                                 FetchQuery& query) {
+                                 FetchQuery& query, bool scanForLists) {
     query.sql += " FROM " + quoteSqlIdentifier(entity.name);
     if (request.predicate) {
         if (request.predicate->refusal()) return *request.predicate->refusal();
         query.sql += " WHERE ";
-        if (auto failure = whereClause(entity, *request.predicate, query)) return failure;
+        if (auto failure = whereClause(entity, *request.predicate, query, scanForLists)) return failure;
     }
     query.sql += " ORDER BY ";
     for (const auto& sort : request.sortDescriptors) {
@@ -99,12 +123,20 @@ std::optional<std::string> tail(const NSEntityDescription& entity, const NSFetch
 }
 }  // namespace
 
+std::size_t FetchQuery::longestList(const NSPredicate& predicate) {
+    if (predicate.kind() == NSPredicate::Kind::In) return predicate.texts().size();
+    std::size_t longest = 0;
+    for (const auto& part : predicate.subpredicates())
+        if (part) longest = std::max(longest, longestList(*part));
+    return longest;
+}
+
 std::optional<FetchQuery> FetchQuery::select(const NSEntityDescription& entity, const NSFetchRequest& request,
-                                              std::string* error) {
+                                              std::string* error, bool scanForLists) {
     FetchQuery query;
     query.sql = "SELECT " + quoteSqlIdentifier(kStorePrimaryKeyColumn);
     for (const auto& attribute : entity.attributes) query.sql += ", " + quoteSqlIdentifier(attribute.name);
-    if (auto failure = tail(entity, request, query)) {
+    if (auto failure = tail(entity, request, query, scanForLists)) {
         *error = *failure;
         return std::nullopt;
     }
@@ -112,10 +144,10 @@ std::optional<FetchQuery> FetchQuery::select(const NSEntityDescription& entity, 
 }
 
 std::optional<FetchQuery> FetchQuery::count(const NSEntityDescription& entity, const NSFetchRequest& request,
-                                            std::string* error) {
+                                            std::string* error, bool scanForLists) {
     FetchQuery query;
     query.sql = "SELECT count(*) FROM (SELECT 1";
-    if (auto failure = tail(entity, request, query)) {
+    if (auto failure = tail(entity, request, query, scanForLists)) {
         *error = *failure;
         return std::nullopt;
     }

@@ -14,9 +14,14 @@ struct FetchQuery {
 
     // SELECT of the primary key and every attribute, in the request's order.
     // Nothing when the request does not fit the entity; *error tells why.
+    // `scanForLists`: lists of texts are tested on each row of the table read
+    // in order, rather than looked up through the column's index (quicker when
+    // a list names much of the table); the rows are the same.
     static std::optional<FetchQuery> select(const NSEntityDescription& entity, const NSFetchRequest& request,
-                                            std::string* error);
+                                            std::string* error, bool scanForLists = false);
     // SELECT count(*) of the rows the same request would fetch.
     static std::optional<FetchQuery> count(const NSEntityDescription& entity, const NSFetchRequest& request,
-                                           std::string* error);
+                                           std::string* error, bool scanForLists = false);
+    // The length of the longest list of texts in the predicate; 0 without one.
+    static std::size_t longestList(const NSPredicate& predicate);
 };

@@ -106,13 +106,26 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntit
     return object;
 }
 
+bool NSManagedObjectContext::listsCoverMuchOfTable(size_t entityIndex, const NSFetchRequest& request) {
+    // Short lists are always looked up, without asking the table's size.
+    constexpr std::size_t kShortList = 64;
+    const std::size_t list = request.predicate ? FetchQuery::longestList(*request.predicate) : 0;
+    if (list < kShortList) return false;
+    // The largest key bounds the number of rows from above, and costs one
+    // step down the table's tree to read.
+    CachedStatement stmt(*db_, "SELECT max(" + quoteSqlIdentifier(kStorePrimaryKeyColumn) + ") FROM " +
+                                   quoteSqlIdentifier(model_->entities[entityIndex].name));
+    if (!stmt->prepared() || stmt->step() != SQLITE_ROW) return false;
+    return list * 4 >= std::size_t(std::max<std::int64_t>(0, stmt->columnInt64(0)));
+}
+
 std::optional<std::vector<std::shared_ptr<NSManagedObject>>> NSManagedObjectContext::executeFetchRequest(
     const NSFetchRequest& request) {
     auto index = entityIndexForRequest(request, "fetch");
     if (!index) return std::nullopt;
     ++statistics_.fetches;
     std::string error;
-    auto query = FetchQuery::select(model_->entities[*index], request, &error);
+    auto query = FetchQuery::select(model_->entities[*index], request, &error, listsCoverMuchOfTable(*index, request));
     if (!query) {
         logLine("fetch of \"" + request.entityName + "\" refused: " + error);
         return std::nullopt;
@@ -147,7 +160,7 @@ std::optional<size_t> NSManagedObjectContext::countForFetchRequest(const NSFetch
     if (!index) return std::nullopt;
     ++statistics_.fetches;
     std::string error;
-    auto query = FetchQuery::count(model_->entities[*index], request, &error);
+    auto query = FetchQuery::count(model_->entities[*index], request, &error, listsCoverMuchOfTable(*index, request));
     if (!query) {
         logLine("count of \"" + request.entityName + "\" refused: " + error);
         return std::nullopt;

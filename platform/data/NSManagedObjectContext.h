@@ -79,6 +79,9 @@ private:
     std::shared_ptr<NSManagedObject> registeredObject(const RowKey& key) const;
     void registerObject(const std::shared_ptr<NSManagedObject>& object);
     std::optional<size_t> entityIndexForRequest(const NSFetchRequest& request, const char* operation);
+    // Whether the request's lists of texts name so much of the entity's table
+    // that reading the table through is quicker than looking each one up.
+    bool listsCoverMuchOfTable(size_t entityIndex, const NSFetchRequest& request);
 
     std::shared_ptr<const NSManagedObjectModel> model_;
     std::unique_ptr<SqliteDatabase> db_;

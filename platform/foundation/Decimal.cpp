@@ -81,6 +81,16 @@ std::optional<Decimal::Value> quickValue(std::string_view s) {
     if (negative) value = -value;
     return value;
 }
+
+// The double nearest to a grammatical text of up to 18 digits, as the library
+// gives it (it reads its own exact text of those digits): nearest, and zero
+// without a sign.
+double textDouble(std::string_view s) {
+    if (s.front() == '+') s.remove_prefix(1);
+    double d = 0;
+    std::from_chars(s.data(), s.data() + s.size(), d);
+    return d == 0 ? 0.0 : d;
+}
 }  // namespace
 
 std::optional<Decimal> Decimal::fromDouble(double d) {
@@ -96,7 +106,11 @@ std::optional<Decimal> Decimal::fromString(std::string_view text) {
     if (first == std::string_view::npos) return std::nullopt;
     std::string s(text.substr(first, text.find_last_not_of(" \t\n") - first + 1));
     if (!isPlainNumber(s)) return std::nullopt;
-    if (auto quick = quickValue(s)) return Decimal(std::move(*quick));
+    if (auto quick = quickValue(s)) {
+        Decimal d(std::move(*quick));
+        d.double_ = textDouble(s);
+        return d;
+    }
     try {
         return Decimal(Value(s));
     } catch (const std::exception&) {
@@ -114,7 +128,7 @@ std::string Decimal::stringValue() const {
     return s;
 }
 
-double Decimal::doubleValue() const { return v_.convert_to<double>(); }
+double Decimal::doubleValue() const { return std::isnan(double_) ? v_.convert_to<double>() : double_; }
 
 float Decimal::floatValue() const { return v_.convert_to<float>(); }
 

@@ -3,6 +3,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,9 +15,9 @@ public:
     using Value = boost::multiprecision::cpp_dec_float_50;
 
     Decimal() = default;
-    Decimal(int v) : v_(v) {}
-    Decimal(std::int64_t v) : v_(v) {}
-    explicit Decimal(Value v) : v_(std::move(v)) {}
+    Decimal(int v) : v_(v), double_(v) {}
+    Decimal(std::int64_t v) : v_(v), double_(exactDouble(v)) {}
+    explicit Decimal(Value v) : v_(std::move(v)), double_(kUnknown) {}
 
     // The shortest decimal text that reads back as the same double, so 0.1
     // becomes exactly 0.1. Infinite or NaN doubles give nothing.
@@ -38,7 +39,11 @@ public:
     Decimal operator*(const Decimal& o) const { return Decimal(Value(v_ * o.v_)); }
     // Division by zero gives nothing rather than an infinity.
     std::optional<Decimal> dividedBy(const Decimal& o) const;
-    Decimal& operator+=(const Decimal& o) { v_ += o.v_; return *this; }
+    Decimal& operator+=(const Decimal& o) {
+        v_ += o.v_;
+        double_ = kUnknown;
+        return *this;
+    }
 
     bool operator==(const Decimal& o) const { return v_ == o.v_; }
     std::partial_ordering operator<=>(const Decimal& o) const {
@@ -48,7 +53,17 @@ public:
     }
 
 private:
+    // The double of a number read from text or made from an integer is kept:
+    // stored coordinates are read by the thousand and turned into doubles, and
+    // the library's own conversion formats the number as text first.
+    static constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+    static double exactDouble(std::int64_t v) {
+        constexpr std::int64_t kExact = std::int64_t(1) << 53;
+        return v >= -kExact && v <= kExact ? double(v) : kUnknown;
+    }
+
     Value v_{0};
+    double double_ = 0;  // kUnknown when it has to be worked out from v_
 };
 
 using OptDecimal = std::optional<Decimal>;

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSTimer.h"
+#include "platform/foundation/RunLoopActivity.h"
 
 namespace {
 VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(&Clock::current()); }
@@ -88,7 +89,14 @@ bool RunLoop::takeDue(double limit, Key& key, Entry& entry) {
     return true;
 }
 
+namespace {
+std::uint64_t entriesRun = 0;
+}  // namespace
+
+std::uint64_t runLoopEntriesRun() { return entriesRun; }
+
 void RunLoop::runEntry(Entry& entry) {
+    ++entriesRun;
     if (entry.timer)
         entry.timer->fireFromRunLoop();
     else if (entry.block)

@@ -270,10 +270,13 @@ void CGContext::drawTemplateImageInRect(const UIImage& image, CGRect rect, const
 }
 
 void CGContext::drawTextInRect(const std::string& text, CGRect rect, const TextStyle& style) {
-    TextLayout layout(text, style, rect.size.width, isWrapping(style.lineBreakMode));
+    drawTextLayout(TextLayout(text, style, rect.size.width, isWrapping(style.lineBreakMode)), rect, style.color);
+}
+
+void CGContext::drawTextLayout(const TextLayout& layout, CGRect rect, const std::shared_ptr<UIColor>& color) {
     CGFloat maxHeight = rect.size.height > 0 ? rect.size.height : std::numeric_limits<CGFloat>::infinity();
-    auto color = style.color ? style.color : UIColor::blackColor();
-    setSource(Rgba{color->red(), color->green(), color->blue(), color->alpha()});
+    auto shown = color ? color : UIColor::blackColor();
+    setSource(Rgba{shown->red(), shown->green(), shown->blue(), shown->alpha()});
     layout.draw(cr_, rect.origin, maxHeight);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/UIGeometry.h"
 
 typedef struct _cairo cairo_t;
+class TextLayout;
 class UIColor;
 class UIImage;
 
@@ -79,6 +80,9 @@ public:
     // that do not fit in its height are left out (the first line always
     // shows). A rectangle of infinite height never leaves lines out.
     void drawTextInRect(const std::string& text, CGRect rect, const TextStyle& style);
+    // The same with a text already laid out for the rectangle's width (one
+    // measured and drawn, or drawn many times); nullptr colour draws black.
+    void drawTextLayout(const TextLayout& layout, CGRect rect, const std::shared_ptr<UIColor>& color);
 
     // Everything drawn until the matching end is composed first and laid over
     // the page once, with the alpha in force at the begin (a view's opacity).

@@ -137,7 +137,21 @@ void drawTextField(CGContext& context, UITextField& field) {
         }
     }
     CGFloat inset = field.borderStyle() == UITextBorderStyleNone ? 0 : 7;
-    drawCentredText(context, shown, CGRectInset(box, inset, 0), style, 1);
+    CGRect textBox = CGRectInset(box, inset, 0);
+    // The side views take their width from the text's room while they show.
+    auto shows = [&field](UITextFieldViewMode mode) {
+        return mode == UITextFieldViewModeAlways ||
+               (mode == UITextFieldViewModeWhileEditing && field.isEditing()) ||
+               (mode == UITextFieldViewModeUnlessEditing && !field.isEditing());
+    };
+    if (field.leftView() && shows(field.leftViewMode())) {
+        CGFloat width = field.leftView()->frame().size.width;
+        textBox.origin.x += width;
+        textBox.size.width -= width;
+    }
+    if (field.rightView() && shows(field.rightViewMode())) textBox.size.width -= field.rightView()->frame().size.width;
+    if (textBox.size.width <= 0) return;
+    drawCentredText(context, shown, textBox, style, 1);
 }
 
 void drawTextView(CGContext& context, UITextView& view) {

@@ -24,7 +24,7 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 enum Glyph : char32_t {
     AccountBalance = 0xe84f, AcUnit = 0xeb3b, Add = 0xe145, AddCircle = 0xe147, ArrowBackIos = 0xe5e0,
     Assessment = 0xe85c, Assignment = 0xe85d, Autorenew = 0xe863, Backup = 0xe864, Battery = 0xe1a3,
-    Build = 0xe869, CardMembership = 0xe8f7, CarWash = 0xe542, Check = 0xe5ca, CheckBox = 0xe834,
+    Build = 0xe869, Delete = 0xe872, CardMembership = 0xe8f7, CarWash = 0xe542, Check = 0xe5ca, CheckBox = 0xe834,
     CheckBoxBlank = 0xe835, ChevronLeft = 0xe5cb, ChevronRight = 0xe5cc, Close = 0xe5cd, Description = 0xe873,
     DirectionsCar = 0xe531, Email = 0xe0be, Event = 0xe878, EventAvailable = 0xe614, Favorite = 0xe87d,
     FreeBreakfast = 0xeb44, GasStation = 0xe546, GpsFixed = 0xe1b3, GpsOff = 0xe1b5, Highlight = 0xe25f,
@@ -88,6 +88,10 @@ const Table& table() {
         t["r_topExpenses"] = icon(PieChart, 24, kTheme);
         t["r_expense_mark"] = icon(Receipt, 16, kWhite);
         t["r_receipt_mark"] = icon(Description, 16, kWhite);
+        t["h_expense_mark"] = icon(Receipt, 20, kTheme);
+        t["h_receipt_mark"] = icon(Description, 20, kTheme);
+        t["h_delete"] = icon(Delete, 24, kGrey);
+        t["h_in_progress"] = icon(Autorenew, 26, 0x52CC66);  // the history's green
         t["s_email"] = icon(Email, 24, kGrey);
         t["s_name"] = icon(Person, 24, kGrey);
         t["s_password"] = icon(Lock, 24, kGrey);
@@ -105,6 +109,18 @@ const Table& table() {
         t["about"] = icon(Info, 24, kTheme);
         t["Info"] = icon(Info, 24, kTheme);
         t["rateIt"] = icon(StarRate, 24, kTheme);
+        t["u_vehicle"] = icon(DirectionsCar, 24, kTheme);
+        t["u_merchants"] = icon(Store, 24, kTheme);
+        t["u_unit"] = icon(Speed, 24, kTheme);
+        t["u_category"] = icon(Assignment, 24, kTheme);
+        t["u_currency"] = icon(AccountBalance, 24, kTheme);
+        t["about_appIcon"] = icon(DirectionsCar, 60, kTheme);
+        // The permission overlays and the onboarding pictures.
+        t["location_services"] = icon(GpsOff, 64, kTheme);
+        t["background_refresh"] = icon(Autorenew, 64, kTheme);
+        t["onboarding_welcome"] = icon(DirectionsCar, 160, kTheme);
+        t["onboarding_deduction"] = icon(AccountBalance, 200, kTheme);
+        t["onboarding_autotrack"] = icon(GpsFixed, 200, kTheme);
 
         // Trip and expense editor rows.
         t["t_odometer"] = icon(Speed, 24, kTheme);

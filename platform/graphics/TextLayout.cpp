@@ -125,11 +125,7 @@ int TextLayout::lineCount() const { return empty_ ? 0 : pango_layout_get_line_co
 
 void TextLayout::draw(cairo_t* cr, CGPoint origin, CGFloat maxHeight) const {
     if (empty_) return;
-    // The layout was set for a plain 72-dpi context; bring it to this target's
-    // transform without letting the surface's hinting change the metrics.
-    PangoContext* context = pango_layout_get_context(layout_);
-    pango_cairo_update_context(cr, context);
-    pango_layout_context_changed(layout_);
+    prepareFor(cr);
     cairo_save(cr);
     PangoLayoutIter* iter = pango_layout_get_iter(layout_);
     bool first = true;
@@ -146,6 +142,22 @@ void TextLayout::draw(cairo_t* cr, CGPoint origin, CGFloat maxHeight) const {
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     cairo_restore(cr);
+}
+
+void TextLayout::prepareFor(cairo_t* cr) const {
+    // The layout was set for a plain 72-dpi context; bring it to this target's
+    // transform without letting the surface's hinting change the metrics. A
+    // move of the origin changes nothing of it.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+    const void* target = cairo_get_target(cr);
+    if (target == preparedTarget_ && std::equal(linear, linear + 4, preparedMatrix_)) return;
+    preparedTarget_ = target;
+    std::copy(linear, linear + 4, preparedMatrix_);
+    PangoContext* context = pango_layout_get_context(layout_);
+    pango_cairo_update_context(cr, context);
+    pango_layout_context_changed(layout_);
 }
 
 std::string TextLayout::loadedFontDescription() const {

@@ -31,6 +31,11 @@ public:
     // (the caller sets the source). Lines reaching below `maxHeight` are left
     // out, except the first.
     void draw(cairo_t* cr, CGPoint origin, CGFloat maxHeight) const;
+    // Sets the text for drawing through `cr` (its target and transform), as
+    // draw does first. Setting a text costs as much as making it: a layout
+    // measured after this and drawn through the same target, or drawn again
+    // and again, is set once.
+    void prepareFor(cairo_t* cr) const;
 
     // Family, style and size of the face actually loaded, e.g.
     // "DejaVu Sans Condensed Bold 18" (for checks that the mapping holds).
@@ -39,5 +44,8 @@ public:
 private:
     PangoLayout* layout_ = nullptr;
     bool empty_ = true;
+    // The target and linear part of the transform the text was last set for.
+    mutable const void* preparedTarget_ = nullptr;
+    mutable double preparedMatrix_[4] = {0, 0, 0, 0};
     CGFloat xOffset_ = 0;  // leading indent, plus alignment of an unwrapped, clipped line
 };

@@ -1,7 +1,11 @@
 #include "platform/location/GpsdFeed.h"
 
 #include <gps.h>
+#include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
 #include <cmath>
 #include <utility>
 
@@ -26,6 +30,17 @@ double horizontalAccuracy(const gps_fix_t& fix) {
 }
 
 constexpr int kWaitMicroseconds = 250000;
+
+// Only a fix report ("class": "TPV") whose members are all plain values is
+// given to the client library: its parser can loop for ever on a cut report,
+// or on a member it does not know that holds objects. Fixes need no other report.
+bool isFlatFixReport(const std::string& line) {
+    auto report = nlohmann::json::parse(line, nullptr, false);
+    if (!report.is_object() || report.value("class", nlohmann::json()) != "TPV") return false;
+    for (const auto& [key, value] : report.items())
+        if (value.is_structured()) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -77,6 +92,40 @@ std::optional<CLLocation> GpsdFeed::fixOf(const gps_data_t& data) {
                       threeD ? finiteOr(fix.epv, -1) : -1, finiteOr(fix.track, -1), finiteOr(fix.speed, -1), when);
 }
 
+GpsdFeed::Reports::Reports() : data_(std::make_unique<gps_data_t>()) {}
+GpsdFeed::Reports::~Reports() = default;
+
+void GpsdFeed::Reports::take(std::string_view bytes, const std::function<void(const CLLocation&)>& fix) {
+    while (!bytes.empty()) {
+        auto newline = bytes.find('\n');
+        auto piece = bytes.substr(0, newline);
+        if (!overlong_) line_.append(piece);
+        if (line_.size() > kLongestLine) {
+            overlong_ = true;
+            line_.clear();
+        }
+        if (newline == std::string_view::npos) return;
+        if (!overlong_) unpack(line_, fix);
+        line_.clear();
+        overlong_ = false;
+        bytes.remove_prefix(newline + 1);
+    }
+}
+
+void GpsdFeed::Reports::unpack(std::string& line, const std::function<void(const CLLocation&)>& fix) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!isFlatFixReport(line)) return;
+    // As the client library's own read does before each report.
+    data_->set &= ~PACKET_SET;
+    gps_unpack(line.data(), data_.get());
+    auto report = fixOf(*data_);
+    if (!report) return;
+    if (pending_ && pending_->timestamp() != report->timestamp()) fix(*pending_);
+    pending_ = report;
+}
+
+std::optional<CLLocation> GpsdFeed::Reports::finish() { return std::exchange(pending_, std::nullopt); }
+
 void GpsdFeed::start() {
     if (thread_.joinable()) return;
     {
@@ -123,27 +172,26 @@ void GpsdFeed::run() {
         gps_stream(&data, WATCH_ENABLE | WATCH_JSON, nullptr);
         if (outageReported_) SystemLog::write("GPS: connected to gpsd at " + where);
         outageReported_ = false;
-        // gpsd reports a cycle's fix with each of its sentences, each report
-        // more complete (the position first, speed and course later); the
-        // last one of a cycle is handed over when the next cycle begins.
-        std::optional<CLLocation> pending;
+        // The stream is read here, not by the client library, so that each
+        // report is checked before the library parses it.
+        Reports reports;
         bool lost = false;
+        char buffer[4096];
         while (pause(0)) {
             errno = 0;
             if (!gps_waiting(&data, kWaitMicroseconds)) {
                 // gps_waiting is also false on a closed socket: a read tells them apart.
                 if (errno == 0) continue;
             }
-            if (gps_read(&data, nullptr, 0) == -1) {
+            ssize_t got = ::read(data.gps_fd, buffer, sizeof buffer);
+            if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (got <= 0) {
                 lost = true;
                 break;
             }
-            auto fix = fixOf(data);
-            if (!fix) continue;
-            if (pending && pending->timestamp() != fix->timestamp()) handlers_.fix(*pending);
-            pending = fix;
+            reports.take(std::string_view(buffer, static_cast<std::size_t>(got)), handlers_.fix);
         }
-        if (pending && lost) handlers_.fix(*pending);
+        if (auto fix = reports.finish(); fix && lost) handlers_.fix(*fix);
         gps_stream(&data, WATCH_DISABLE, nullptr);
         gps_close(&data);
         if (!lost) return;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "platform/location/CLLocation.h"
@@ -47,6 +48,30 @@ public:
     static std::optional<std::pair<std::string, std::string>> parseAddress(const std::string& text);
     // The fix of one gpsd report; nothing when it has no position or no time.
     static std::optional<CLLocation> fixOf(const gps_data_t& data);
+
+    // gpsd's stream as the feed reads it: bytes as they come, one JSON report
+    // a line, of which only whole, flat fix reports reach the client library
+    // (whose parser can loop for ever on others). gpsd reports a cycle's fix
+    // with each of its sentences, each report more complete (the position
+    // first, speed and course later): the last one of a cycle is the fix,
+    // handed over when the next cycle begins.
+    class Reports {
+    public:
+        static constexpr std::size_t kLongestLine = 64 * 1024;
+        Reports();
+        ~Reports();
+        // Takes the bytes that came; each finished cycle's fix goes to `fix`.
+        void take(std::string_view bytes, const std::function<void(const CLLocation&)>& fix);
+        // The last cycle's fix, when the stream ends.
+        std::optional<CLLocation> finish();
+
+    private:
+        void unpack(std::string& line, const std::function<void(const CLLocation&)>& fix);
+        std::unique_ptr<gps_data_t> data_;
+        std::string line_;
+        bool overlong_ = false;  // dropping the rest of a line past kLongestLine
+        std::optional<CLLocation> pending_;
+    };
 
 private:
     void run();

@@ -63,6 +63,7 @@ void LocationService::attach(const std::shared_ptr<CLLocationManager>& manager) 
 void LocationService::requestAuthorization() {
     if (status_ != kCLAuthorizationStatusNotDetermined || requestPending_) return;
     requestPending_ = true;
+    if (requestObserver_) requestObserver_();
     // The user answers the system's prompt later, never inside the request.
     RunLoop::main().post([this, generation = generation_] {
         if (generation != generation_) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,6 +49,8 @@ public:
     void setAuthorizationStatus(CLAuthorizationStatus status);
     // What the user answers when asked for permission (authorised always unless set).
     void setAuthorizationRequestAnswer(CLAuthorizationStatus answer) { answer_ = answer; }
+    // Told each time the system asks the user (the main job prints it); nothing unless set.
+    void setAuthorizationRequestObserver(std::function<void()> observer) { requestObserver_ = std::move(observer); }
 
     std::shared_ptr<CLLocation> lastLocation() const { return lastLocation_; }
     void setLastLocation(std::shared_ptr<CLLocation> location) { lastLocation_ = std::move(location); }
@@ -83,6 +86,7 @@ private:
     CLAuthorizationStatus status_ = kCLAuthorizationStatusAuthorizedAlways;
     CLAuthorizationStatus answer_ = kCLAuthorizationStatusAuthorizedAlways;
     bool requestPending_ = false;
+    std::function<void()> requestObserver_;
     std::shared_ptr<CLLocation> lastLocation_;
     double significantMeters_ = 500;
     double significantSeconds_ = 300;

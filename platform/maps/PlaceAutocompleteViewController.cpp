@@ -1,90 +1,122 @@
 #include "platform/maps/PlaceAutocompleteViewController.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/maps/PlaceSearch.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UISearchBar.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITableViewCell.h"
 
 namespace {
-const char* const kPlacesErrorDomain = "PlaceSearchErrorDomain";
+const char* const kCellIdentifier = "kPlaceCell";
+constexpr CGFloat kBarHeight = 56;
+constexpr CGFloat kMargin = 8;
 
-std::shared_ptr<NSError> searchUnavailable() {
-    return NSError::errorWithDomain(kPlacesErrorDomain, -1, "The place search is not available.");
-}
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
+bool inside(const GMSCoordinateBounds& bounds, const std::optional<CLLocationCoordinate2D>& coordinate) {
+    if (!bounds.isValid() || !coordinate) return false;
+    return coordinate->latitude >= bounds.southWest().latitude && coordinate->latitude <= bounds.northEast().latitude &&
+           coordinate->longitude >= bounds.southWest().longitude &&
+           coordinate->longitude <= bounds.northEast().longitude;
 }
 }  // namespace
-
-std::shared_ptr<AutocompletePlaceSource>& PlaceAutocompleteViewController::provider() {
-    static std::shared_ptr<AutocompletePlaceSource> current;
-    return current;
-}
-
-void PlaceAutocompleteViewController::setProvider(std::shared_ptr<AutocompletePlaceSource> provider) {
-    PlaceAutocompleteViewController::provider() = std::move(provider);
-}
-
-void PlaceAutocompleteViewController::resetProvider() { provider().reset(); }
 
 std::shared_ptr<PlaceAutocompleteViewController> PlaceAutocompleteViewController::self() {
     return std::static_pointer_cast<PlaceAutocompleteViewController>(shared_from_this());
 }
 
-void PlaceAutocompleteViewController::typeQuery(const std::string& text) {
+void PlaceAutocompleteViewController::viewDidLoad() {
+    auto root = view();
+    root->setBackgroundColor(UIColor::whiteColor());
+    const CGRect bounds = root->bounds();
+    const CGFloat top = UIApplication::sharedApplication().mainScene()->statusBarManager().statusBarFrame().size.height;
+    searchBar_ = UISearchBar::create(CGRectMake(kMargin, top, bounds.size.width - 2 * kMargin, kBarHeight));
+    searchBar_->setPlaceholder("Search");
+    searchBar_->setShowsCancelButton(true);
+    searchBar_->setDelegate(std::static_pointer_cast<UISearchBarDelegate>(self()));
+    root->addSubview(searchBar_);
+    const CGFloat listTop = top + kBarHeight;
+    tableView_ = std::make_shared<UITableView>(
+        CGRectMake(0, listTop, bounds.size.width, std::max<CGFloat>(0, bounds.size.height - listTop)),
+        UITableViewStylePlain);
+    tableView_->setRowHeight(60);
+    tableView_->setTableFooterView(std::make_shared<UIView>());
+    tableView_->registerClass(
+        [](const std::string& id) { return std::make_shared<UITableViewCell>(UITableViewCellStyleSubtitle, id); },
+        kCellIdentifier);
+    tableView_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self()));
+    tableView_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self()));
+    root->addSubview(tableView_);
+}
+
+void PlaceAutocompleteViewController::viewDidAppear(bool) {
+    if (searchBar_) searchBar_->becomeFirstResponder();
+}
+
+void PlaceAutocompleteViewController::textDidChange(const std::shared_ptr<UISearchBar>&,
+                                                    const std::string& searchText) {
+    search(searchText);
+}
+
+void PlaceAutocompleteViewController::searchBarCancelButtonClicked(const std::shared_ptr<UISearchBar>& searchBar) {
+    searchBar->resignFirstResponder();
+    ++generation_;  // a late answer finds nobody waiting
+    if (auto listener = delegate()) listener->wasCancelled(self());
+}
+
+void PlaceAutocompleteViewController::search(const std::string& text) {
+    const auto generation = ++generation_;
+    if (text.empty()) {
+        // Nothing to look for: no places, and no answer awaited any more.
+        predictions_.clear();
+        if (tableView_) tableView_->reloadData();
+        if (auto listener = delegate()) listener->didUpdateAutocompletePredictions(self());
+        return;
+    }
+    if (auto listener = delegate()) listener->didRequestAutocompletePredictions(self());
+    std::weak_ptr<PlaceAutocompleteViewController> weak = self();
+    PlaceSearch::search(text, [weak, generation](std::vector<PlaceSearchResult> found, std::shared_ptr<NSError> error) {
+        auto screen = weak.lock();
+        // Gone, or a newer text was typed since.
+        if (!screen || generation != screen->generation_) return;
+        screen->answered(std::move(found), error);
+    });
+}
+
+void PlaceAutocompleteViewController::answered(std::vector<PlaceSearchResult> found,
+                                               const std::shared_ptr<NSError>& error) {
+    // Places in the box around the device first, each group in the service's order.
+    std::stable_partition(found.begin(), found.end(),
+                          [this](const PlaceSearchResult& place) { return inside(bounds_, place.coordinate); });
+    predictions_ = std::move(found);
+    if (tableView_) tableView_->reloadData();
     auto listener = delegate();
-    if (listener) listener->didRequestAutocompletePredictions(self());
-    std::shared_ptr<NSError> error;
-    predictions_ = provider() ? provider()->predictions(text, bounds_, error) : std::vector<PlacePrediction>{};
-    if (!provider()) error = searchUnavailable();
     if (listener) listener->didUpdateAutocompletePredictions(self());
     if (error && listener) listener->didFailAutocompleteWithError(self(), error);
 }
 
-bool PlaceAutocompleteViewController::selectPrediction(std::size_t index) {
-    if (index >= predictions_.size()) return false;
-    std::shared_ptr<NSError> error;
-    auto place = provider() ? provider()->details(predictions_[index].placeId, error) : nullptr;
-    if (!place && !error) error = searchUnavailable();
-    auto listener = delegate();
-    if (!listener) return true;
-    if (place)
-        listener->didAutocompleteWithPlace(self(), place);
-    else
-        listener->didFailAutocompleteWithError(self(), error);
-    return true;
+long PlaceAutocompleteViewController::numberOfRowsInSection(const std::shared_ptr<UITableView>&, long) {
+    return static_cast<long>(predictions_.size());
 }
 
-void PlaceAutocompleteViewController::tapCancel() {
-    if (auto listener = delegate()) listener->wasCancelled(self());
+std::shared_ptr<UITableViewCell> PlaceAutocompleteViewController::cellForRowAtIndexPath(
+    const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) {
+    auto cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath);
+    const auto& place = predictions_.at(static_cast<std::size_t>(indexPath.row));
+    cell->textLabel()->setText(place.title);
+    if (auto detail = cell->detailTextLabel()) detail->setText(place.subtitle);
+    return cell;
 }
 
-std::vector<PlacePrediction> FixedAutocompletePlaceSource::predictions(const std::string& text,
-                                                                   const GMSCoordinateBounds& bounds,
-                                                                   std::shared_ptr<NSError>& error) {
-    lastBounds_ = bounds;
-    if (failing_) {
-        error = searchUnavailable();
-        return {};
-    }
-    std::vector<PlacePrediction> found;
-    for (std::size_t i = 0; i < places_.size(); ++i)
-        if (lowered(places_[i].name).find(lowered(text)) != std::string::npos)
-            found.push_back({std::to_string(i), places_[i].name});
-    return found;
-}
-
-std::shared_ptr<GMSPlace> FixedAutocompletePlaceSource::details(const std::string& placeId,
-                                                            std::shared_ptr<NSError>& error) {
-    std::size_t index = 0;
-    try {
-        index = std::stoul(placeId);
-    } catch (const std::exception&) {
-        index = places_.size();
-    }
-    if (failing_ || index >= places_.size()) {
-        error = searchUnavailable();
-        return nullptr;
-    }
-    return std::make_shared<GMSPlace>(places_[index]);
+void PlaceAutocompleteViewController::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
+                                                              const NSIndexPath& indexPath) {
+    tableView->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= predictions_.size()) return;
+    const auto& found = predictions_[static_cast<std::size_t>(indexPath.row)];
+    auto place = std::make_shared<GMSPlace>();
+    place->name = found.title;
+    place->formattedAddress = found.formattedAddress();
+    place->phoneNumber = found.phoneNumber;
+    if (auto listener = delegate()) listener->didAutocompleteWithPlace(self(), place);
 }

@@ -5,32 +5,21 @@
 
 #include "platform/foundation/NSError.h"
 #include "platform/maps/GMSCoordinateBounds.h"
+#include "platform/maps/PlaceSearchProvider.h"
+#include "platform/ui/UISearchBarDelegate.h"
+#include "platform/ui/UITableViewDataSource.h"
+#include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UIViewController.h"
+
+class UIButton;
+class UISearchBar;
+class UITableView;
 
 // A place as the place search answers it; any field may be empty.
 struct GMSPlace {
     std::string name;
     std::string formattedAddress;
     std::string phoneNumber;
-};
-
-// One suggestion for a typed text.
-struct PlacePrediction {
-    std::string placeId;
-    std::string text;
-};
-
-// Where the suggestions and the place details come from (a web service in the
-// application, a table in tests).
-class AutocompletePlaceSource {
-public:
-    virtual ~AutocompletePlaceSource() = default;
-    // Suggestions for the text, biased to the box; an error instead when the
-    // search cannot run.
-    virtual std::vector<PlacePrediction> predictions(const std::string& text, const GMSCoordinateBounds& bounds,
-                                                     std::shared_ptr<NSError>& error) = 0;
-    // The place of a suggestion, or nothing with an error.
-    virtual std::shared_ptr<GMSPlace> details(const std::string& placeId, std::shared_ptr<NSError>& error) = 0;
 };
 
 class PlaceAutocompleteViewController;
@@ -49,50 +38,46 @@ public:
         const std::shared_ptr<PlaceAutocompleteViewController>& viewController) = 0;
 };
 
-// The modal place-search screen: the user types, sees suggestions and picks
-// one (or cancels). Headless; the members under "the user" play the user.
-class PlaceAutocompleteViewController : public UIViewController {
+// The modal place-search screen: a search bar with Cancel and the places
+// found for the typed text, from the device's place search (PlaceSearch, the
+// same service the address search asks). Each change of the text asks once;
+// only the answer to the latest text is shown, and places inside the bounds
+// come first. Picking a row hands its place to the delegate; a failed search
+// is reported as such. Main thread only.
+class PlaceAutocompleteViewController : public UIViewController,
+                                        public UISearchBarDelegate,
+                                        public UITableViewDataSource,
+                                        public UITableViewDelegate {
 public:
-    // The provider every search screen asks; nothing set means every search fails.
-    static void setProvider(std::shared_ptr<AutocompletePlaceSource> provider);
-    static void resetProvider();
-
     std::shared_ptr<PlaceAutocompleteDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<PlaceAutocompleteDelegate> delegate) { delegate_ = std::move(delegate); }
     const GMSCoordinateBounds& autocompleteBounds() const { return bounds_; }
     void setAutocompleteBounds(GMSCoordinateBounds bounds) { bounds_ = bounds; }
-    const std::vector<PlacePrediction>& currentPredictions() const { return predictions_; }
+    const std::vector<PlaceSearchResult>& currentPredictions() const { return predictions_; }
 
-    // --- the user ---
-    // Types a query: the delegate hears the request and the update, or the failure.
-    void typeQuery(const std::string& text);
-    // Picks the suggestion at the index: the delegate hears the place or the failure.
-    bool selectPrediction(std::size_t index);
-    void tapCancel();
+    std::shared_ptr<UISearchBar> searchBar() const { return searchBar_; }
+    std::shared_ptr<UITableView> tableView() const { return tableView_; }
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    void textDidChange(const std::shared_ptr<UISearchBar>& searchBar, const std::string& searchText) override;
+    void searchBarCancelButtonClicked(const std::shared_ptr<UISearchBar>& searchBar) override;
+
+    long numberOfRowsInSection(const std::shared_ptr<UITableView>& tableView, long section) override;
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
+                                                           const NSIndexPath& indexPath) override;
+    void didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) override;
 
 private:
     std::shared_ptr<PlaceAutocompleteViewController> self();
-    static std::shared_ptr<AutocompletePlaceSource>& provider();
+    void search(const std::string& text);
+    void answered(std::vector<PlaceSearchResult> found, const std::shared_ptr<NSError>& error);
 
     std::weak_ptr<PlaceAutocompleteDelegate> delegate_;
     GMSCoordinateBounds bounds_;
-    std::vector<PlacePrediction> predictions_;
-};
-
-// A provider answering from a fixed list of places (tests and the demo); a
-// query matches every place whose name contains it, case-insensitively.
-class FixedAutocompletePlaceSource : public AutocompletePlaceSource {
-public:
-    explicit FixedAutocompletePlaceSource(std::vector<GMSPlace> places) : places_(std::move(places)) {}
-    void setFailing(bool failing) { failing_ = failing; }
-    const GMSCoordinateBounds& lastBounds() const { return lastBounds_; }
-
-    std::vector<PlacePrediction> predictions(const std::string& text, const GMSCoordinateBounds& bounds,
-                                             std::shared_ptr<NSError>& error) override;
-    std::shared_ptr<GMSPlace> details(const std::string& placeId, std::shared_ptr<NSError>& error) override;
-
-private:
-    std::vector<GMSPlace> places_;
-    bool failing_ = false;
-    GMSCoordinateBounds lastBounds_;
+    std::vector<PlaceSearchResult> predictions_;
+    std::shared_ptr<UISearchBar> searchBar_;
+    std::shared_ptr<UITableView> tableView_;
+    unsigned long generation_ = 0;
 };

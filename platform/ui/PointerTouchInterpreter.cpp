@@ -18,21 +18,52 @@ std::shared_ptr<UIScrollView> enclosingScrollView(std::shared_ptr<UIView> view) 
     return nullptr;
 }
 
+namespace {
+CGPoint between(CGPoint from, CGPoint to) { return CGPointMake(to.x - from.x, to.y - from.y); }
+}  // namespace
+
 void PointerTouchInterpreter::began(CGPoint point) {
     start_ = point;
     last_ = point;
+    dragging_ = false;
+    drag_.reset();
+}
+
+void PointerTouchInterpreter::startDragging() {
+    dragging_ = true;
+    auto hit = UIApplication::sharedApplication().hitTest(*start_);
+    if (!hit) return;
+    if (auto scrollView = enclosingScrollView(hit)) {
+        drag_ = UITouchDriver::beginDraggingScrollView(scrollView);
+        return;
+    }
+    auto window = hit->window();
+    if (!window) return;
+    // A window's frame is in screen coordinates.
+    drag_ = UITouchDriver::beginPan(window, CGPointMake(start_->x - window->frame().origin.x,
+                                                        start_->y - window->frame().origin.y));
 }
 
 void PointerTouchInterpreter::moved(CGPoint point) {
-    if (start_) last_ = point;
+    if (!start_) return;
+    last_ = point;
+    const CGPoint translation = between(*start_, point);
+    if (!dragging_ && std::hypot(translation.x, translation.y) > kTapSlop) startDragging();
+    if (drag_) drag_->move(translation);
+}
+
+void PointerTouchInterpreter::cancelled() {
+    if (drag_) drag_->end(between(*start_, last_));
+    drag_.reset();
+    start_.reset();
 }
 
 void PointerTouchInterpreter::ended(CGPoint point) {
     if (!start_) return;
     const CGPoint start = *start_;
-    start_.reset();
-    const CGPoint translation = CGPointMake(point.x - start.x, point.y - start.y);
-    if (std::hypot(translation.x, translation.y) <= kTapSlop) {
+    const CGPoint translation = between(start, point);
+    if (!dragging_ && std::hypot(translation.x, translation.y) <= kTapSlop) {
+        start_.reset();
         // A tap into a text input starts editing it, as the keyboard coming up does.
         for (auto view = UITouchDriver::tapScreen(start); view; view = view->superview()) {
             if (auto field = std::dynamic_pointer_cast<UITextField>(view)) {
@@ -46,17 +77,18 @@ void PointerTouchInterpreter::ended(CGPoint point) {
         }
         return;
     }
-    auto hit = UIApplication::sharedApplication().hitTest(start);
-    if (!hit) return;
-    if (auto scrollView = enclosingScrollView(hit)) {
-        UITouchDriver::dragScrollView(scrollView, translation);
+    // Let go far away with no move reported in between: the drag starts and ends here.
+    if (!dragging_) startDragging();
+    auto drag = std::move(drag_);
+    start_.reset();
+    if (drag) {
+        drag->end(translation);
         return;
     }
-    auto window = hit->window();
+    auto hit = UIApplication::sharedApplication().hitTest(start);
+    auto window = hit ? hit->window() : nullptr;
     if (!window) return;
-    // A window's frame is in screen coordinates.
     const CGPoint inWindow = CGPointMake(start.x - window->frame().origin.x, start.y - window->frame().origin.y);
-    if (UITouchDriver::pan(window, inWindow, translation)) return;
     const bool horizontal = std::fabs(translation.x) >= std::fabs(translation.y);
     const auto direction = horizontal ? (translation.x > 0 ? UISwipeGestureRecognizerDirectionRight
                                                            : UISwipeGestureRecognizerDirectionLeft)

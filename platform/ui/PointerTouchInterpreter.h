@@ -3,16 +3,18 @@
 #include <optional>
 
 #include "platform/ui/UIGeometry.h"
+#include "platform/ui/UITouchDriver.h"
 
 class UIScrollView;
 class UIView;
 
 // Turns a pointer (a mouse standing in for the finger) into the touch driver's
 // gestures: down, moves and up in screen points. Letting go near where it went
-// down taps there (a tap into a text input starts
-// editing it); a longer drag scrolls the scroll view it began in, else runs
-// the nearest pan recogniser, else swipes in its main direction. The wheel
-// scrolls the scroll view under the pointer.
+// down taps there (a tap into a text input starts editing it). Once it moves
+// farther, it drags: the scroll view it began in follows it with every move,
+// else the nearest pan recogniser does (changed with every move), else it
+// swipes in its main direction when let go. The wheel scrolls the scroll view
+// under the pointer.
 class PointerTouchInterpreter {
 public:
     // Farther than this between down and up, in points, is a drag, not a tap.
@@ -23,8 +25,9 @@ public:
     void began(CGPoint point);
     void moved(CGPoint point);
     void ended(CGPoint point);
-    // The pointer left the window or the gesture was lost: nothing happens.
-    void cancelled() { start_.reset(); }
+    // The pointer left the window or the gesture was lost: no tap or swipe; a
+    // drag under way ends where it is.
+    void cancelled();
     bool isTracking() const { return start_.has_value(); }
 
     // `notches` up (positive) or down, and right (positive) or left; returns
@@ -32,8 +35,14 @@ public:
     static bool wheel(CGPoint point, CGFloat notchesX, CGFloat notchesY);
 
 private:
+    // Past the tap slop: the scroll view or pan recogniser under the start
+    // takes the drag (nothing when neither does).
+    void startDragging();
+
     std::optional<CGPoint> start_;
     CGPoint last_{};
+    bool dragging_ = false;
+    std::unique_ptr<UITouchDriver::Drag> drag_;
 };
 
 // The nearest scroll view with scrolling on, from `view` up its superviews.

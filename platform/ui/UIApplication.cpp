@@ -22,6 +22,7 @@ void UIApplication::resetSharedApplication() {
     app.state_ = UIApplicationStateActive;
     app.backgroundRefreshStatus_ = UIBackgroundRefreshStatusAvailable;
     app.badgeNumber_ = 0;
+    app.networkActivityIndicatorVisible_ = false;
     app.openedURLs_.clear();
     UIScreen::mainScreen().reset();
     UIResponder::resetFirstResponder();

@@ -43,7 +43,7 @@ public:
     static UIApplication& sharedApplication();
     // Puts the application back to a fresh start so a test begins with no UI at
     // all: no windows, a fresh scene, the default phone screen, no delegate,
-    // active, background refresh available, badge 0, no opened URLs, no first
+    // active, background refresh available, badge 0, no network spinner, no opened URLs, no first
     // responder and no recorded view animations.
     static void resetSharedApplication();
 
@@ -56,6 +56,10 @@ public:
     // Settable by tests and the demo (a device setting).
     UIBackgroundRefreshStatus backgroundRefreshStatus() const { return backgroundRefreshStatus_; }
     void setBackgroundRefreshStatus(UIBackgroundRefreshStatus status) { backgroundRefreshStatus_ = status; }
+    // The status bar's spinner that says the application is waiting on the
+    // network; screens turn it on and off around their requests.
+    bool isNetworkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_; }
+    void setNetworkActivityIndicatorVisible(bool visible) { networkActivityIndicatorVisible_ = visible; }
     long applicationIconBadgeNumber() const { return badgeNumber_; }
     void setApplicationIconBadgeNumber(long number) { badgeNumber_ = number; }
 
@@ -87,6 +91,7 @@ private:
     UIApplicationState state_ = UIApplicationStateActive;
     UIBackgroundRefreshStatus backgroundRefreshStatus_ = UIBackgroundRefreshStatusAvailable;
     long badgeNumber_ = 0;
+    bool networkActivityIndicatorVisible_ = false;
     std::vector<std::string> openedURLs_;
 };
 

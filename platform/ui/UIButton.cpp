@@ -146,7 +146,10 @@ void UIButton::layoutSubviews() {
         titleSize.width = measured.width > 0 ? std::min(measured.width, room) : room;
         titleSize.height = measured.height > 0 ? std::min(measured.height, content.size.height) : content.size.height;
     }
-    CGFloat x = content.origin.x + (content.size.width - imageSize.width - titleSize.width) / 2;
+    const CGFloat spare = content.size.width - imageSize.width - titleSize.width;
+    CGFloat x = content.origin.x + spare / 2;
+    if (contentHorizontalAlignment() == UIControlContentHorizontalAlignmentLeft) x = content.origin.x;
+    if (contentHorizontalAlignment() == UIControlContentHorizontalAlignmentRight) x = content.origin.x + spare;
     auto middle = [&](CGFloat height) { return content.origin.y + (content.size.height - height) / 2; };
     imageView_->setFrame(UIEdgeInsetsInsetRect(
         CGRectMake(x, middle(imageSize.height), imageSize.width, imageSize.height), imageEdgeInsets_));

@@ -35,6 +35,13 @@ inline constexpr UIControlState UIControlStateSelected = 1UL << 2;
 
 // A view that turns touches into actions: each action is registered for a set
 // of events and runs, in the order added, when one of them is sent.
+// Where a control places its content across its width.
+enum UIControlContentHorizontalAlignment {
+    UIControlContentHorizontalAlignmentCenter = 0,
+    UIControlContentHorizontalAlignmentLeft = 1,
+    UIControlContentHorizontalAlignmentRight = 2,
+};
+
 class UIControl : public UIView {
 public:
     using Action = std::function<void(const std::shared_ptr<UIControl>& sender)>;
@@ -58,6 +65,11 @@ public:
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
     UIControlState state() const;
+    UIControlContentHorizontalAlignment contentHorizontalAlignment() const { return contentHorizontalAlignment_; }
+    void setContentHorizontalAlignment(UIControlContentHorizontalAlignment alignment) {
+        contentHorizontalAlignment_ = alignment;
+        setNeedsLayout();
+    }
 
     // A tap that ended inside the control, before its touch-up-inside actions
     // run: controls with a value of their own (a switch) change it here.
@@ -72,4 +84,5 @@ private:
     bool enabled_ = true;
     bool selected_ = false;
     bool highlighted_ = false;
+    UIControlContentHorizontalAlignment contentHorizontalAlignment_ = UIControlContentHorizontalAlignmentCenter;
 };

@@ -147,7 +147,17 @@ void UITableViewCell::layoutSubviews() {
             textLabel_->setFrame(CGRectMake(x, 0, room, height / 2));
             detailTextLabel_->setFrame(CGRectMake(x, height / 2, room, height / 2));
             break;
-        case UITableViewCellStyleValue1:
+        case UITableViewCellStyleValue1: {
+            // The title keeps what the detail (at most half the room) leaves.
+            const std::string& detail = detailTextLabel_->text();
+            const CGFloat detailWidth =
+                detail.empty() ? 0
+                               : std::min(room / 2, TextMeasuring::sizeOfText(detail, detailTextLabel_->font(), 0, 1).width);
+            const CGFloat gap = detailWidth > 0 ? kMargin : 0;
+            textLabel_->setFrame(CGRectMake(x, 0, std::max<CGFloat>(0, room - detailWidth - gap), height));
+            detailTextLabel_->setFrame(CGRectMake(x + room - detailWidth, 0, detailWidth, height));
+            break;
+        }
         case UITableViewCellStyleValue2:
             textLabel_->setFrame(CGRectMake(x, 0, room / 2, height));
             detailTextLabel_->setFrame(CGRectMake(x + room / 2, 0, room / 2, height));

@@ -144,6 +144,58 @@ bool UITouchDriver::pan(const std::shared_ptr<UIWindow>& window, CGPoint point, 
     return true;
 }
 
+std::unique_ptr<UITouchDriver::Drag> UITouchDriver::beginDraggingScrollView(
+    const std::shared_ptr<UIScrollView>& scrollView) {
+    if (!scrollView || !scrollView->beginDrag()) return nullptr;
+    auto drag = std::make_unique<Drag>();
+    drag->scrollView_ = scrollView;
+    return drag;
+}
+
+std::unique_ptr<UITouchDriver::Drag> UITouchDriver::beginPan(const std::shared_ptr<UIWindow>& window, CGPoint point) {
+    Landing landing = land(window, point, 0);
+    if (!landing.hit) return nullptr;
+    auto recognizer =
+        firstTaker<UIPanGestureRecognizer>(landing.chain, landing.touch, [](UIPanGestureRecognizer&) { return true; });
+    if (!recognizer) return nullptr;
+    auto drag = std::make_unique<Drag>();
+    drag->pan_ = recognizer;
+    drag->hit_ = landing.hit;
+    drag->window_ = window;
+    drag->start_ = point;
+    recognizer->setTranslation(CGPointZero, nullptr);
+    recognizer->fire(UIGestureRecognizerStateBegan, landing.touch);
+    return drag;
+}
+
+void UITouchDriver::Drag::move(CGPoint translation) {
+    if (ended_ || (translation.x == at_.x && translation.y == at_.y)) return;
+    at_ = translation;
+    if (scrollView_) {
+        scrollView_->panGestureRecognizer()->setTranslation(translation, nullptr);
+        scrollView_->dragTo(translation);
+    } else if (pan_) {
+        pan_->setTranslation(translation, nullptr);
+        auto touch = std::make_shared<UITouch>(
+            hit_, window_, CGPointMake(start_.x + translation.x, start_.y + translation.y), 0);
+        pan_->fire(UIGestureRecognizerStateChanged, touch);
+    }
+}
+
+void UITouchDriver::Drag::end(CGPoint translation) {
+    if (ended_) return;
+    move(translation);
+    ended_ = true;
+    if (scrollView_) {
+        scrollView_->endDrag();
+    } else if (pan_) {
+        auto touch = std::make_shared<UITouch>(
+            hit_, window_, CGPointMake(start_.x + translation.x, start_.y + translation.y), 0);
+        pan_->fire(UIGestureRecognizerStateEnded, touch);
+        pan_->reset();
+    }
+}
+
 bool UITouchDriver::swipe(const std::shared_ptr<UIWindow>& window, CGPoint point,
                           UISwipeGestureRecognizerDirection direction) {
     Landing landing = land(window, point, 0);

@@ -8,6 +8,7 @@
 #include "platform/ui/UISwipeGestureRecognizer.h"
 
 class UIAlertController;
+class UIPanGestureRecognizer;
 class UIBarButtonItem;
 class UICollectionView;
 class UIDatePicker;
@@ -37,6 +38,31 @@ public:
     static std::shared_ptr<UIView> tapView(const std::shared_ptr<UIView>& view, int taps = 1);
     // Taps the screen: the frontmost visible window under the point takes it.
     static std::shared_ptr<UIView> tapScreen(CGPoint point, int taps = 1);
+
+    // A finger still down, followed as it moves (a pointer standing in for it):
+    // each move and the release carry the translation from where it went down.
+    class Drag {
+    public:
+        void move(CGPoint translation);
+        void end(CGPoint translation);
+
+    private:
+        friend class UITouchDriver;
+        std::shared_ptr<UIScrollView> scrollView_;
+        std::shared_ptr<UIPanGestureRecognizer> pan_;
+        std::shared_ptr<UIView> hit_;
+        std::shared_ptr<UIWindow> window_;
+        CGPoint start_{};
+        CGPoint at_{};  // the translation last followed
+        bool ended_ = false;
+    };
+    // The scroll view's content follows the finger: willBeginDragging, then
+    // didScroll with each move, didEndDragging and the settling at the end.
+    // Nothing when scrolling is off.
+    static std::unique_ptr<Drag> beginDraggingScrollView(const std::shared_ptr<UIScrollView>& scrollView);
+    // The nearest pan recogniser at `point` (window coordinates) begins, is
+    // changed with each move and ends. Nothing when none takes the touch.
+    static std::unique_ptr<Drag> beginPan(const std::shared_ptr<UIWindow>& window, CGPoint point);
 
     // A drag from `point` by `translation`: the nearest pan recogniser runs
     // through began, changed and ended. Returns whether one did.

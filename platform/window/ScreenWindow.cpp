@@ -5,6 +5,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopActivity.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
 #include "platform/ui/UIResponder.h"
@@ -69,6 +70,14 @@ bool ScreenWindow::handleEvents() {
 }
 
 void ScreenWindow::handle(const SDL_Event& event) {
+    // Input may change the screen (the pointer only while pressed); of the
+    // window's own events, those that show it anew or resize it.
+    const bool hovering = event.type == SDL_MOUSEMOTION && !pointer_.isTracking();
+    const bool shown = event.type == SDL_WINDOWEVENT &&
+                       (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                        event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                        event.window.event == SDL_WINDOWEVENT_RESTORED);
+    if (shown || (event.type != SDL_WINDOWEVENT && !hovering)) changed_ = true;
     switch (event.type) {
     case SDL_QUIT:
         closed_ = true;
@@ -123,7 +132,15 @@ void ScreenWindow::pressKey(int keycode) {
     }
 }
 
+bool ScreenWindow::drawIfNeeded() {
+    if (!changed_ && runLoopEntriesRun() == drawnAfter_) return false;
+    draw();
+    return true;
+}
+
 void ScreenWindow::draw() {
+    changed_ = false;
+    drawnAfter_ = runLoopEntriesRun();
     auto image = ViewRenderer::renderScreenToImage();
     if (!image) return;
     int textureWidth = 0;
@@ -147,6 +164,6 @@ void ScreenWindow::run() {
     const double frame = 1 / kFramesPerSecond;
     while (handleEvents()) {
         RunLoop::main().runUntil(NSDate::dateWithTimeIntervalSince1970(Clock::current().now() + frame));
-        draw();
+        drawIfNeeded();
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,8 +15,11 @@ union SDL_Event;
 // showing every visible application window, back to front, drawn at the
 // screen's scale. The mouse is the finger (see PointerTouchInterpreter), the
 // wheel scrolls, and the keyboard types into the first responder through its
-// delegate. There is no change tracking: the screen is drawn afresh each frame,
-// at most kFramesPerSecond times a second.
+// delegate. The screen is drawn again, at most kFramesPerSecond times a
+// second, only when something may have changed it: input or a window event
+// came, or the run loop ran a block or a timer. (The renderer draws each
+// view's final state, so an animation shows when its block or completion runs,
+// which is one of those.) An idle screen costs nothing.
 class ScreenWindow {
 public:
     static constexpr double kFramesPerSecond = 30;
@@ -30,6 +34,8 @@ public:
     bool handleEvents();
     // Draws the screen into the window.
     void draw();
+    // Draws when something may have changed since the last drawing; whether it drew.
+    bool drawIfNeeded();
     // Real clock only: window events, the main run loop and one drawing per
     // frame, until the window is closed.
     void run();
@@ -49,4 +55,6 @@ private:
     SDL_Texture* texture_ = nullptr;
     PointerTouchInterpreter pointer_;
     bool closed_ = false;
+    bool changed_ = true;          // input or a window event since the last drawing
+    std::uint64_t drawnAfter_ = 0;  // the run loop's count of entries run at the last drawing
 };

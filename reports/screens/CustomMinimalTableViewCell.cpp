@@ -10,7 +10,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "reports/ReportFormats.h"
-#include "reports/screens/MileageTypeColors.h"
+#include "shell/controls/MileageTypeColors.h"
 #include "reports/screens/ReportScreenStyle.h"
 #include "shell/controls/MileConstants.h"
 #include "store/AppCentral.h"
@@ -50,22 +50,6 @@ std::shared_ptr<UIImageView> mark(UIView& card, CGRect frame, const char* image)
 
 double metersOf(const TripData& trip) { return trip.meters_ ? trip.meters_->doubleValue() : 0; }
 }  // namespace
-
-void CornerMarkView::setFillColor(std::shared_ptr<UIColor> color) {
-    fillColor_ = std::move(color);
-    setNeedsDisplay();
-}
-
-void CornerMarkView::drawRect(CGContext& context) {
-    const CGFloat w = bounds().size.width;
-    context.setFillColor(fillColor_);
-    context.beginPath();
-    context.moveToPoint(0, 0);
-    context.addLineToPoint(w, 0);
-    context.addLineToPoint(0, w);
-    context.closePath();
-    context.fillPath();
-}
 
 CustomMinimalTableViewCell::CustomMinimalTableViewCell(std::string reuseIdentifier)
     : UITableViewCell(UITableViewCellStyleDefault, std::move(reuseIdentifier)) {}

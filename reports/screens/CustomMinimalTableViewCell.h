@@ -3,24 +3,12 @@
 
 #include "platform/ui/NSIndexPath.h"
 #include "platform/ui/UITableViewCell.h"
+#include "shell/controls/CornerMarkView.h"
 #include "store/TripDataEx.h"
 
 class TripDataDBInterface;
 class UIButton;
 class UIImageView;
-
-// The corner mark of a trip card: a right triangle in the top-left corner,
-// filled with the mileage type's strip colour.
-class CornerMarkView : public UIView {
-public:
-    using UIView::UIView;
-    const std::shared_ptr<UIColor>& fillColor() const { return fillColor_; }
-    void setFillColor(std::shared_ptr<UIColor> color);
-    void drawRect(CGContext& context) override;
-
-private:
-    std::shared_ptr<UIColor> fillColor_;
-};
 
 // A display-only trip card of the top-expense list: date, deduction, distance
 // and unit, times, addresses, vehicle, the purpose in its type's colour with

@@ -67,8 +67,9 @@ void ExportReportViewCtrl::viewDidLoad() {
     });
 
     const CGSize size = view()->bounds().size;
-    loaderView_ = std::make_shared<ReportLoaderView>(CGRectMake((size.width - 90) / 2, (size.height - 90) / 2, 90, 90));
+    loaderView_ = ZVLoaderView::create(CGRectMake((size.width - 90) / 2, (size.height - 90) / 2, 90, 90));
     view()->addSubview(loaderView_);
+    loaderView_->stopLoader();
 }
 
 void ExportReportViewCtrl::backButtonTapped() {

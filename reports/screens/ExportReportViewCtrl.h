@@ -11,7 +11,7 @@
 #include "reports/screens/ExportForms.h"
 #include "reports/screens/ExportReportViewCtrlObserver.h"
 #include "reports/screens/PDFPreviewViewController.h"
-#include "reports/screens/ReportLoaderView.h"
+#include "shell/loaders/ZVLoaderView.h"
 #include "shell/media/ZVMailComposerDelegate.h"
 
 class UISegmentedControl;
@@ -51,7 +51,7 @@ public:
     std::shared_ptr<DateSegRangeView> dateSegRangeView_;
     std::shared_ptr<ExportReportGenerator> expRepGenerator_;
     std::shared_ptr<PDFPreviewViewController> pdfPrevVc_;
-    std::shared_ptr<ReportLoaderView> loaderView_;
+    std::shared_ptr<ZVLoaderView> loaderView_;
     std::shared_ptr<ReportQuery> queryFilter_;
     std::weak_ptr<ExportReportViewCtrlObserver> observer_;
 

@@ -152,8 +152,9 @@ void ReportExpenseViewController::buildLayout() {
     noExpenseLabel_->setTextColor(AppConstants::app_placeholder_color());
     view()->addSubview(noExpenseLabel_);
 
-    loaderView_ = std::make_shared<ReportLoaderView>(CGRectMake((size.width - 90) / 2, (size.height - 90) / 2, 90, 90));
+    loaderView_ = ZVLoaderView::create(CGRectMake((size.width - 90) / 2, (size.height - 90) / 2, 90, 90));
     view()->addSubview(loaderView_);
+    loaderView_->stopLoader();
 }
 
 void ReportExpenseViewController::backButtonTapped() {

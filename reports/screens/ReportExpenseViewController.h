@@ -7,7 +7,7 @@
 
 class UIButton;
 #include "platform/ui/UIViewController.h"
-#include "reports/screens/ReportLoaderView.h"
+#include "shell/loaders/ZVLoaderView.h"
 #include "reports/screens/TopExpenseView.h"
 #include "store/TripDataEx.h"
 #include "trips/history/HistoryFilterView.h"
@@ -75,7 +75,7 @@ public:
     std::shared_ptr<UIButton> navDateBtn_;
     std::shared_ptr<UIButton> navNextButton_;
     std::shared_ptr<UILabel> noExpenseLabel_;
-    std::shared_ptr<ReportLoaderView> loaderView_;
+    std::shared_ptr<ZVLoaderView> loaderView_;
 
 private:
     void buildLayout();

@@ -18,15 +18,8 @@
 #include "store/tables/ExpenseDataTable.h"
 
 namespace {
-TopExpenseView::ExpenseEditorOpener& editorOpener() {
-    static TopExpenseView::ExpenseEditorOpener opener;
-    return opener;
-}
-
 double amountOf(const ExpenseData& expense) { return expense.amount_ ? expense.amount_->doubleValue() : 0; }
 }  // namespace
-
-void TopExpenseView::setExpenseEditorOpener(ExpenseEditorOpener opener) { editorOpener() = std::move(opener); }
 
 std::shared_ptr<TopExpenseView> TopExpenseView::create(CGRect frame, const std::shared_ptr<TripDataEx>& trip) {
     auto view = std::make_shared<TopExpenseView>(Token{}, frame);
@@ -175,7 +168,12 @@ void TopExpenseView::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>&
     FileLogger::instance().writeToTextFileWithText("Index Row " + std::to_string(indexPath.row));
     const CGRect row = table->convertRect(table->rectForRowAtIndexPath(indexPath), table->superview());
     const CGRect anchor = CGRectMake(row.size.width - 30, row.origin.y, 0, 0);
-    if (auto& opener = editorOpener())
-        opener(std::static_pointer_cast<TopExpenseView>(shared_from_this()),
-               topExpDataArr_.at(static_cast<std::size_t>(indexPath.row)), anchor);
+    auto keyWindow = AppConstants::keyWindow();
+    if (!keyWindow) return;
+    auto editor = ExpenseDetailsView::create(
+        CGRectMake(0, 0, AppConstants::appScreenWidth(), keyWindow->bounds().size.height), anchor,
+        topExpDataArr_.at(static_cast<std::size_t>(indexPath.row)));
+    editor->setDelegate(std::static_pointer_cast<TopExpenseView>(shared_from_this()));
+    editor->setIsEdit_(true);
+    keyWindow->addSubview(editor);
 }

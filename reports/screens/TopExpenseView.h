@@ -1,18 +1,18 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITableView.h"
 
-class UIButton;
+#include "catalog/screens/ExpenseDetailsView.h"
 #include "reports/ExportTripData.h"
 #include "reports/screens/PieChartView.h"
 #include "reports/screens/TripListView.h"
 #include "store/CatalogRecords.h"
 #include "store/TripDataEx.h"
 
+class UIButton;
 class UILabel;
 
 // The expenses of one trip, largest first: their ring chart above a list of at
@@ -21,31 +21,24 @@ class UILabel;
 class TopExpenseView : public UIView,
                        public UITableViewDataSource,
                        public UITableViewDelegate,
-                       public TripListViewDelegate {
+                       public TripListViewDelegate,
+                       public ExpenseDetailsViewDelegate {
     struct Token {};
 
 public:
     static constexpr long kMaxRows = 8;
-    // Opens the expense editor on an expense, anchored at a rectangle of the
-    // key window, reporting to this view (didUpdateTripExpense and the others).
-    using ExpenseEditorOpener =
-        std::function<void(const std::shared_ptr<TopExpenseView>& view, const std::shared_ptr<ExpenseData>& expense,
-                           CGRect anchor)>;
 
     static std::shared_ptr<TopExpenseView> create(CGRect frame, const std::shared_ptr<TripDataEx>& trip);
     TopExpenseView(Token, CGRect frame);
 
-    // The expense editor of the catalogue screens, when they are linked in.
-    static void setExpenseEditorOpener(ExpenseEditorOpener opener);
-
     void refreshView();
     void updateData();
     void didTripSelected(const std::shared_ptr<ExportTripData>& trip) override;
-    void didSaveTripExpense(const std::shared_ptr<ExpenseData>& expense);
-    void didCancelTripExpense();
+    void didSaveTripExpense(const std::shared_ptr<ExpenseData>& expense) override;
+    void didCancelTripExpense() override;
     // Stores the edit with its trip's new total; an expense deleted meanwhile
     // stores nothing. Either way the view shows the store again.
-    void didUpdateTripExpense(const std::shared_ptr<ExpenseData>& expense);
+    void didUpdateTripExpense(const std::shared_ptr<ExpenseData>& expense) override;
     static std::vector<std::shared_ptr<UIColor>> getSliceColors() { return PieChartView::getSliceColors(); }
 
     long numberOfRowsInSection(const std::shared_ptr<UITableView>& tableView, long section) override;

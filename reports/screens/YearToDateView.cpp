@@ -8,7 +8,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
 #include "reports/ReportFormats.h"
-#include "reports/screens/MileageTypeColors.h"
+#include "shell/controls/MileageTypeColors.h"
 #include "reports/screens/ReportScreenStyle.h"
 #include "shell/controls/ZVShadowTableViewCell.h"
 #include "store/AppConstants.h"
@@ -54,7 +54,7 @@ void YearToDateView::build() {
     tableView_->setDelegate(self);
     addSubview(tableView_);
 
-    loaderView_ = std::make_shared<ReportLoaderView>(CGRectMake((size.width - 90) / 2, (size.height - 90) / 2, 90, 90));
+    loaderView_ = ZVLoaderView::create(CGRectMake((size.width - 90) / 2, (size.height - 90) / 2, 90, 90));
     addSubview(loaderView_);
     loaderView_->startLoader();
 }

@@ -7,7 +7,7 @@
 #include "platform/ui/UIViewController.h"
 #include "reports/YearToDateControl.h"
 #include "reports/screens/HistoryDateFilterView.h"
-#include "reports/screens/ReportLoaderView.h"
+#include "shell/loaders/ZVLoaderView.h"
 #include "trips/history/HistoryFilterView.h"
 
 class UILabel;
@@ -50,7 +50,7 @@ public:
     std::string filterType_;
     NSDate selectedDate_;
     std::vector<std::shared_ptr<YearToDateData>> yearToDateArr_;
-    std::shared_ptr<ReportLoaderView> loaderView_;
+    std::shared_ptr<ZVLoaderView> loaderView_;
     std::shared_ptr<UILabel> noReportMsgLbl_;
     std::shared_ptr<UITableView> tableView_;
 

@@ -126,6 +126,9 @@ void AppNotificationSettings::resetDailyAlert() {
     center.removePendingNotificationRequestsWithIdentifiers(identifiers);
     center.removeAllDeliveredNotifications();
     center.removeAllPendingNotificationRequests();
+    // The reminders are gone, so is their window: switched on again, the
+    // reminders come at once instead of in the old window's last week.
+    AppSettingManager::setDailyAlertExpiryDate(std::nullopt);
 }
 
 void AppNotificationSettings::removeTodayReminderAlertIfAppIsActive() {

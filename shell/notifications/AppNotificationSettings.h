@@ -24,7 +24,8 @@ public:
     void scheduleDailyAlert();
     // The four weekly reminders, whatever the switch says.
     void scheduleWeeklyAlert();
-    // Withdraws the daily reminders and every other pending and delivered notice.
+    // Withdraws the daily reminders and every other pending and delivered
+    // notice, and forgets the daily window's end.
     void resetDailyAlert();
     // Between 07:45:00 and 08:00:00 withdraws the daily reminder due today; the
     // pending list is read on a later turn of the main run loop.

@@ -8,6 +8,7 @@
 #include "store/AppCentral.h"
 #include "store/LinkRelations.h"
 #include "store/repository/TripDataDBInterface.h"
+#include "store/repository/RecordedTripEdits.h"
 #include "store/tables/AutoTrackingTable.h"
 #include "store/tables/ExpenseDataTable.h"
 #include "store/tables/LiveTripTable.h"
@@ -99,6 +100,7 @@ void TripDataDBInterface::update(const std::shared_ptr<TripDataEx>& tripDataEx) 
     updateExpenseListForTrip(tripDataEx);
     updateMerchantListForTrip(tripDataEx);
     updateVehicleRelation(tripDataEx);
+    takeEditIntoRecordedTrip(tripDataEx);
 }
 
 void TripDataDBInterface::updateLiveStep(const std::shared_ptr<TripDataEx>& tripDataEx) {

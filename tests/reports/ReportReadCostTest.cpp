@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "reports/ExportReportGenerator.h"
+#include "reports/LayoutWrapper.h"
+#include "reports/MileageReport.h"
 #include "tests/reports/ReportFixture.h"
+#include "tracking/rates/UpgradeAppInstall.h"
 
 namespace {
 class ReportReadCostTest : public ReportTest {
@@ -37,4 +42,27 @@ TEST_F(ReportReadCostTest, AReportReadsItsTripsOnceWhateverTheirNumber) {
     EXPECT_LE(fetchesOfReport("CSV"), csvOfFour + rateLookups);
     EXPECT_LE(fetchesOfReport("PDF"), pdfOfFour + rateLookups);
     EXPECT_LE(csvOfFour, 8u + 2 * 4) << "one read of the trips, not one per table of the report";
+}
+
+// Trips of one day share its rate card: a report looks the card up once per
+// day and mileage type, and still prices each row by its own type.
+TEST_F(ReportReadCostTest, TripsOfOneDayShareOneRateLookupPerType) {
+    UpgradeAppInstall::setMileageRateCard();
+    addTwoMonthLog();
+    const std::size_t pdfOfFour = fetchesOfReport("PDF");
+    for (int hour = 6; hour < 18; ++hour) {
+        addTrip(localTime(2024, 3, 12, hour), "Business", "1609.344", "Home", "Work");
+        addTrip(localTime(2024, 3, 12, hour, 30), "Medical", "1609.344", "Work", "Home");
+    }
+    EXPECT_LE(fetchesOfReport("PDF"), pdfOfFour + 2 * 2) << "one card lookup per day and type, for rows and totals";
+
+    BasicReport rows;
+    LayoutWrapper wrapper;
+    auto q = query(localTime(2024, 3, 12), localTime(2024, 3, 12, 23), "All", "CSV");
+    wrapper.getMileageTableLayoutHeading(q->reportOptionsArr_);
+    rows.generateReport(*q, wrapper.getMileageFieldAttrArr(), "All");
+    ASSERT_EQ(rows.mileageReportArr_.size(), 24u);
+    std::set<std::string> deductions;
+    for (const auto& row : rows.mileageReportArr_) deductions.insert(row[4]->data_);
+    EXPECT_EQ(deductions.size(), 2u) << "Business and Medical miles are priced apart";
 }

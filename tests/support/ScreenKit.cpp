@@ -44,7 +44,7 @@ std::size_t type(const std::shared_ptr<UITextView>& view, const std::string& tex
     return UITextInputDriver::typeText(view, text);
 }
 
-std::filesystem::path render(const std::string& name) {
+std::filesystem::path picturePath(const std::string& name) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string file = std::string(info->test_suite_name()) + "." + info->name();
     if (!name.empty()) file += "-" + name;
@@ -52,7 +52,11 @@ std::filesystem::path render(const std::string& name) {
         if (c == '/') c = '_';  // parameterised suites and cases carry slashes
     const std::filesystem::path dir = DRIVLO_SCREENS_DIR;
     std::filesystem::create_directories(dir);
-    const auto path = dir / (file + ".png");
+    return dir / (file + ".png");
+}
+
+std::filesystem::path render(const std::string& name) {
+    const auto path = picturePath(name);
     auto error = ViewRenderer::renderScreenToPNG(path.string());
     EXPECT_EQ(error, std::nullopt) << path;
     return path;
@@ -78,6 +82,17 @@ std::vector<std::string> texts(const std::shared_ptr<UIView>& root) {
     std::vector<std::string> out;
     visibleTexts(root, out);
     return out;
+}
+
+std::shared_ptr<UIAlertController> shownAlert() {
+    for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
+        if (!window || window->isHidden()) continue;
+        std::shared_ptr<UIAlertController> found;
+        for (auto shown = window->rootViewController(); shown; shown = shown->presentedViewController())
+            if (auto alert = std::dynamic_pointer_cast<UIAlertController>(shown)) found = alert;
+        if (found) return found;
+    }
+    return nullptr;
 }
 
 }  // namespace screen

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Bundle.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -31,6 +33,8 @@ std::size_t type(const std::shared_ptr<UITextView>& view, const std::string& tex
 // Draws every visible window, back to front, into
 // <build>/screens/<Suite>.<Test>[-<name>].png and returns that path.
 std::filesystem::path render(const std::string& name = "");
+// Where render puts that picture (the folder made): for pictures taken otherwise.
+std::filesystem::path picturePath(const std::string& name = "");
 // The application's window on the main screen, key and visible, with `root`
 // at its root; the application's delegate answers it as its window.
 std::shared_ptr<UIWindow> showWindow(const std::shared_ptr<UIViewController>& root);
@@ -47,6 +51,9 @@ class ScreenTestOn : public Base {
 protected:
     void SetUp() override {
         Base::SetUp();
+        // Images the screens name but the test did not provide are drawn from
+        // the icon set, the same for every run, so pictures show icons.
+        Bundle::setDrawsMissingImages(true);
         nav_ = makeNavigation();
         nav_->setViewControllers({std::make_shared<UIViewController>()}, false);
         window_ = screen::showWindow(nav_);
@@ -122,6 +129,9 @@ std::vector<std::shared_ptr<T>> onScreen(const std::function<bool(const T&)>& ac
         if (window && !window->isHidden()) collect<T>(window, found, accept);
     return found;
 }
+
+// The system alert shown now (in a window of its own or presented), or nullptr.
+std::shared_ptr<UIAlertController> shownAlert();
 
 // The first button titled `title` (normal state) under `root`.
 std::shared_ptr<UIButton> button(const std::shared_ptr<UIView>& root, const std::string& title);

@@ -20,7 +20,6 @@
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MKDirections.h"
 #include "platform/maps/PlaceSearch.h"
-#include "platform/maps/PlaceAutocompleteViewController.h"
 #include "platform/net/MailingListKit.h"
 #include "platform/media/AVAudioPlayer.h"
 #include "platform/net/FakeNetworkStatus.h"
@@ -66,7 +65,6 @@ void DrivloTest::SetUp() {
     PlaceSearch::resetProvider();
     // Online, and no watching of the machine's own network.
     Reachability::setStatusSource(std::make_shared<FakeNetworkStatus>(ReachableViaWiFi));
-    PlaceAutocompleteViewController::resetProvider();
     UIImagePickerController::resetSourceTypes();
     installTextMeasurer();
     AVAudioPlayer::resetPlaybackLog();

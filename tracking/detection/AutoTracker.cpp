@@ -115,7 +115,9 @@ void AutoTracker::pull(bool last) {
 void AutoTracker::processCurrentLocation() { pull(false); }
 
 void AutoTracker::updateAutoTripData() {
-    if (auto trip = AppCentral::instance().getAutoTrackedTrip(); trip && tripRecorded_) tripDBInterface_->update(trip);
+    // Only what the recording owns: edits stored meanwhile through other copies stay.
+    auto trip = AppCentral::instance().getAutoTrackedTrip();
+    if (trip && tripRecorded_) tripDBInterface_->updateLiveStep(trip);
     TripUpdater::instance().writeToDB();
 }
 

@@ -10,7 +10,6 @@
 #include "store/AppConstants.h"
 
 namespace {
-constexpr double kOpenHeight = HistoryFilterView::kPopupHeight - 10;
 constexpr CGFloat kTickWidth = 13.5;
 constexpr CGFloat kTickHeight = 10.5;
 }  // namespace
@@ -19,15 +18,19 @@ std::shared_ptr<HistoryFilterView> HistoryFilterView::create(CGRect frame, doubl
     auto view = std::make_shared<HistoryFilterView>(Token{}, frame);
     view->yPos_ = yPos;
     view->selectedType_ = type;
-    view->build();
+    const CGFloat width = frame.size.width;
+    view->build({"Filter by", {"Day", "Month", "Year"},
+                 CGRectMake((width - kPopupWidth) / 2, yPos, kPopupWidth, kPopupHeight - 10),
+                 CGPointMake((width - 10) / 2, yPos - 5), false, true, 0.3, yPos});
     view->openWithAnimation();
     return view;
 }
 
 HistoryFilterView::HistoryFilterView(Token, CGRect frame) : UIView(frame) {}
 
-void HistoryFilterView::build() {
-    const CGSize size = bounds().size;
+void HistoryFilterView::build(Placement placement) {
+    placement_ = std::move(placement);
+    filterTypeArr_ = placement_.entries;
     bgView_ = std::make_shared<UIView>(bounds());
     bgView_->setBackgroundColor(AppConstants::app_opaq_dark_color_withAlpha(0.7));
     bgView_->setAlpha(0);
@@ -38,7 +41,13 @@ void HistoryFilterView::build() {
     addSubview(bgView_);
     setTriangle();
 
-    popupView_ = std::make_shared<UIView>(CGRectMake((size.width - kPopupWidth) / 2, yPos_, kPopupWidth, 0));
+    CGRect closed = placement_.card;
+    closed.size.height = 0;
+    if (placement_.growFromCorner) {
+        closed.origin.x += closed.size.width;
+        closed.size.width = 0;
+    }
+    popupView_ = std::make_shared<UIView>(closed);
     popupView_->setBackgroundColor(UIColor::whiteColor());
     popupView_->setClipsToBounds(true);
     const auto& layer = popupView_->layer();
@@ -50,7 +59,7 @@ void HistoryFilterView::build() {
     addSubview(popupView_);
 
     auto title = std::make_shared<UILabel>(CGRectMake(0, 0, kPopupWidth, kTitleHeight));
-    title->setText("Filter by");
+    title->setText(placement_.title);
     title->setFont(UIFont::fontWithName("Avenir-Medium", 17));
     title->setTextColor(AppConstants::app_navBar_title_color());
     title->setTextAlignment(NSTextAlignment::Center);
@@ -82,10 +91,10 @@ void HistoryFilterView::build() {
 
 void HistoryFilterView::setTriangle() {
     // A small white square turned on its corner: its upper half shows above the card.
-    triangleContainer_ = std::make_shared<UIView>(CGRectMake((bounds().size.width - 10) / 2, yPos_ - 5, 10, 10));
+    triangleContainer_ = std::make_shared<UIView>(CGRectMake(placement_.pointer.x, placement_.pointer.y, 10, 10));
     triangleContainer_->setBackgroundColor(UIColor::whiteColor());
     triangleContainer_->setTransform(CGAffineTransformMakeRotation(M_PI / 4));
-    triangleContainer_->setAlpha(0);
+    triangleContainer_->setAlpha(placement_.fadePointer ? 0 : 1);
     addSubview(triangleContainer_);
 }
 
@@ -99,8 +108,7 @@ void HistoryFilterView::markSelection() {
 }
 
 void HistoryFilterView::openWithAnimation() {
-    CGRect target = popupView_->frame();
-    target.size.height = kOpenHeight;
+    const CGRect target = placement_.card;
     auto background = bgView_;
     auto pointer = triangleContainer_;
     auto card = popupView_;
@@ -114,7 +122,7 @@ void HistoryFilterView::openWithAnimation() {
 void HistoryFilterView::filterTypeTapped(long row) {
     if (closing_ || row < 0 || row >= static_cast<long>(filterTypeArr_.size())) return;
     selectedType_ = filterTypeArr_[static_cast<std::size_t>(row)];
-    if (auto listener = delegate()) listener->didFilterTypeSelected(selectedType_);
+    report(selectedType_);
     markSelection();
     closeView();
 }
@@ -125,15 +133,20 @@ void HistoryFilterView::closeView() {
     setUserInteractionEnabled(false);
     CGRect shut = popupView_->frame();
     shut.size.height = 0;
+    shut.origin.y = placement_.closedY;
     auto background = bgView_;
     auto pointer = triangleContainer_;
     auto card = popupView_;
     std::weak_ptr<UIView> weak = weak_from_this();
-    UIView::animateWithDuration(0.5, 0.3, 0.7, 0.5, 0, [background, pointer, card, shut] {
+    UIView::animateWithDuration(0.5, placement_.closeDelay, 0.7, 0.5, 0, [background, pointer, card, shut] {
         background->setAlpha(0);
         pointer->setAlpha(0);
         card->setFrame(shut);
     }, [weak](bool) {
         if (auto self = weak.lock()) self->removeFromSuperview();
     });
+}
+
+void HistoryFilterView::report(const std::string& type) {
+    if (auto listener = delegate()) listener->didFilterTypeSelected(type);
 }

@@ -20,7 +20,19 @@ public:
 // one already chosen) and closes; a tap on the dimmed area closes without a word.
 // Made with create(); the caller sets the delegate and adds it to the window.
 class HistoryFilterView : public UIView {
+protected:
     struct Token {};
+    // Where the card and its pointer sit and how it opens and closes.
+    struct Placement {
+        std::string title;
+        std::vector<std::string> entries;
+        CGRect card;           // the open card
+        CGPoint pointer;       // top-left of the 10 x 10 pointer
+        bool growFromCorner;   // grows from its top-right corner instead of its top edge
+        bool fadePointer;
+        double closeDelay;
+        double closedY;        // the card's top once shut
+    };
 
 public:
     static constexpr double kPopupWidth = 140;
@@ -30,6 +42,7 @@ public:
 
     static std::shared_ptr<HistoryFilterView> create(CGRect frame, double yPos, const std::string& type);
     explicit HistoryFilterView(Token, CGRect frame);
+    virtual ~HistoryFilterView() = default;
 
     std::shared_ptr<HistoryFilterViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate_(std::weak_ptr<HistoryFilterViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -43,16 +56,22 @@ public:
     const std::vector<std::shared_ptr<UILabel>>& textLabels() const { return textLblArr_; }
     const std::vector<std::shared_ptr<UIImageView>>& ticks() const { return tickImgArr_; }
 
+protected:
+    void selectType(std::string type) { selectedType_ = std::move(type); }
+    void build(Placement placement);
+    // Tells the delegate of the kind chosen.
+    virtual void report(const std::string& type);
+
 private:
-    void build();
     void setTriangle();
     void markSelection();
 
+    Placement placement_;
     double yPos_ = 0;
     std::shared_ptr<UIView> bgView_;
     std::shared_ptr<UIView> popupView_;
     std::shared_ptr<UIView> triangleContainer_;
-    std::vector<std::string> filterTypeArr_{"Day", "Month", "Year"};
+    std::vector<std::string> filterTypeArr_;
     std::vector<std::shared_ptr<UILabel>> textLblArr_;
     std::vector<std::shared_ptr<UIImageView>> tickImgArr_;
     std::string selectedType_;

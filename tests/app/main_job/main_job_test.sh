@@ -22,6 +22,21 @@ case $2 in
     test -s "$home/Documents/DrivloReport.pdf"
     test -s "$home/Documents/DrivloReport.csv"
     ;;
+  first-and-second-run)
+    # A new user passes onboarding and signs up; the next run starts signed in.
+    out=$("$app")
+    expect "$out" "Screen: Welcome"
+    expect "$out" "Screen: Automatic Tracking"
+    expect "$out" "Screen: Login"
+    expect "$out" "Signed up as "
+    expect "$out" "Permission asked: location, always"
+    expect "$out" "Screen: Home"
+    expect "$out" "2 trips recorded:"
+    out=$("$app")
+    if printf '%s\n' "$out" | grep -q "Screen: Welcome"; then echo "a signed-in user sees no onboarding"; exit 1; fi
+    expect "$out" "Permission asked: notifications"
+    expect "$out" "Screen: Home"
+    ;;
   backup-and-restore)
     "$app" >/dev/null
     out=$("$app" backup)

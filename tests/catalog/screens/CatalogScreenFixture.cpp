@@ -10,6 +10,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
+#include "shell/dates/ZVDatePickerView2.h"
 #include "store/ExpenseIconContainer.h"
 #include "store/VehicleIconContainer.h"
 
@@ -98,6 +99,15 @@ void CatalogScreenTest::tapRow(const std::shared_ptr<UITableView>& table, long r
     ASSERT_NE(table, nullptr);
     ASSERT_TRUE(UITouchDriver::tapRow(table, NSIndexPath::indexPathForRow(row, section)));
     settle();
+}
+
+void CatalogScreenTest::pickDate(NSDate date, bool save) {
+    auto sheet = popup<ZVDatePickerView2>();
+    ASSERT_NE(sheet, nullptr) << "no date sheet open";
+    ASSERT_TRUE(UITouchDriver::spinDatePicker(sheet->datePicker(), date));
+    tap(save ? sheet->saveButton() : sheet->cancelButton());
+    settle();
+    EXPECT_EQ(sheet->superview(), nullptr) << "the sheet closes";
 }
 
 void CatalogScreenTest::type(const std::shared_ptr<UITextField>& field, const std::string& text) {

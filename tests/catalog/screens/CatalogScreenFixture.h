@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NSDate.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIButton.h"
@@ -51,6 +52,8 @@ protected:
     void tap(const std::shared_ptr<UIView>& view);
     void tapButton(const std::shared_ptr<UIView>& root, const std::string& title);
     void tapRow(const std::shared_ptr<UITableView>& table, long row, long section = 0);
+    // Spins the open date sheet to `date`, then taps Save (or Cancel).
+    void pickDate(NSDate date, bool save = true);
     // Taps into the field, empties it and types the text.
     void type(const std::shared_ptr<UITextField>& field, const std::string& text);
 

@@ -8,6 +8,8 @@
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
 #include "shell/media/FullSizeImage.h"
+#include "shell/dates/ZVDatePickerView2.h"
+#include "store/ZVDateTimeUtils.h"
 #include "store/repository/TripDataDBInterface.h"
 #include "store/tables/ExpenseCategoryTable.h"
 #include "store/tables/ExpenseDataTable.h"
@@ -98,6 +100,29 @@ TEST_F(ExpenseEditorTest, ANewExpenseIsATollOfTodayUntilTheUserSaysOtherwise) {
     EXPECT_EQ(answers_->expenses.size(), 1u);
     EXPECT_EQ(answers_->total, Decimal::fromString("12.34"));
     EXPECT_EQ(answers_->pending->insertExpenseList_.size(), 1u);
+}
+
+TEST_F(ExpenseEditorTest, TheDateRowOpensTheDateSheetAndOnlyDoneWritesTheDate) {
+    auto old = std::make_shared<ExpenseData>();
+    old->amount_ = Decimal::fromString("4");
+    old->categoryName_ = "Toll";
+    old->date_ = ZVDateTimeUtils::dateWithYear(2024, 3, 10, 12, 0, 0);
+    auto list = openList({old});
+    tapRow(list->tableView(), 0);
+    auto editor = popup<ExpenseDetailsView>();
+    ASSERT_NE(editor, nullptr);
+    tapRow(editor->tableView(), 2);
+    EXPECT_EQ(popup<ZVDatePickerView2>()->dateLabel()->text(), "10-Mar-2024") << "opens at the expense's date";
+    render("sheet");
+    pickDate(ZVDateTimeUtils::dateWithYear(2024, 2, 1, 12, 0, 0), false);
+    EXPECT_EQ(labelTexts(editor->tableView()).at(4), "10-Mar-2024") << "Cancel keeps the date";
+    tapRow(editor->tableView(), 2);
+    pickDate(ZVDateTimeUtils::dateWithYear(2024, 2, 29, 12, 0, 0));
+    EXPECT_EQ(labelTexts(editor->tableView()).at(4), "29-Feb-2024");
+    EXPECT_EQ(old->date_, ZVDateTimeUtils::dateWithYear(2024, 3, 10, 12, 0, 0)) << "nothing written before Done";
+    tapButton(editor->card(), "Done");
+    ASSERT_TRUE(old->date_);
+    EXPECT_EQ(ZVDateTimeUtils::stringFromDate(*old->date_), "29-Feb-2024");
 }
 
 TEST_F(ExpenseEditorTest, LargeAmountsKeepTheirCentsInTheExpenseTheTotalAndTheStore) {

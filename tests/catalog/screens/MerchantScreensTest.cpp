@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "catalog/screens/MerchantListViewCtrl.h"
+#include "catalog/screens/SearchMerchantsView.h"
 #include "catalog/screens/SelectTripMerchantView.h"
 #include "platform/location/LocationService.h"
+#include "platform/maps/PlaceAutocompleteViewController.h"
+#include "platform/maps/PlaceSearch.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
 #include "store/repository/TripDataDBInterface.h"
@@ -19,13 +24,31 @@ struct MerchantAnswers : SelectTripMerchantViewDelegate {
     }
 };
 
+// The device's place search answered from a table: a query finds the places
+// whose title holds it, in the table's order; or every search fails.
+class TablePlaceSearch : public PlaceSearchProvider {
+public:
+    void searchPlaces(const std::string& query, PlaceSearchAnswer answer) override {
+        queries.push_back(query);
+        if (failing) return answer({}, NSError::errorWithDomain("PlaceSearchTest", -1, "offline"));
+        std::vector<PlaceSearchResult> found;
+        for (const auto& place : places)
+            if (place.title.find(query) != std::string::npos) found.push_back(place);
+        answer(found, nullptr);
+    }
+    std::vector<PlaceSearchResult> places;
+    std::vector<std::string> queries;
+    bool failing = false;
+};
+
 class MerchantScreensTest : public CatalogScreenTest {
 protected:
     void SetUp() override {
         CatalogScreenTest::SetUp();
-        places_ = std::make_shared<FixedAutocompletePlaceSource>(std::vector<GMSPlace>{
-            {"Corner Cafe", "1 Main St, Springfield", ""}, {"Tyre World", "9 Ring Rd", "555-0100"}});
-        PlaceAutocompleteViewController::setProvider(places_);
+        places_->places = {{"Corner Cafe", "1 Main St, Springfield", CLLocationCoordinate2D{39.78, -89.65}, ""},
+                           {"Tyre Depot", "4 Far Rd", CLLocationCoordinate2D{11.0, 21.0}, "555-0199"},
+                           {"Tyre World", "9 Ring Rd", CLLocationCoordinate2D{10.0005, 20.0005}, "555-0100"}};
+        PlaceSearch::setProvider(places_);
     }
     static std::shared_ptr<MerchantData> store(const std::string& name) {
         auto merchant = std::make_shared<MerchantData>();
@@ -47,15 +70,23 @@ protected:
     static std::shared_ptr<UITextField> formField(const std::shared_ptr<MerchantDetailsView>& editor, long row) {
         return editor->kvView_()->field(row);
     }
-    // The place search screen on top, answered with the place whose name holds `query`.
-    void pickPlace(const std::string& query) {
+    // Types into the place search screen on top and waits for its answer.
+    std::shared_ptr<PlaceAutocompleteViewController> searchFor(const std::string& query) {
         auto search = presented<PlaceAutocompleteViewController>();
-        ASSERT_NE(search, nullptr);
-        search->typeQuery(query);
-        ASSERT_TRUE(search->selectPrediction(0));
+        if (!search) return nullptr;
+        UITextInputDriver::typeText(search->searchBar()->searchTextField(), query);
+        EXPECT_TRUE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible()) << "spinning while asked";
         settle();
+        EXPECT_FALSE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible()) << "stopped on the answer";
+        return search;
     }
-    std::shared_ptr<FixedAutocompletePlaceSource> places_;
+    // Picks the first place found for `query`.
+    void pickPlace(const std::string& query) {
+        auto search = searchFor(query);
+        ASSERT_NE(search, nullptr);
+        tapRow(search->tableView(), 0);
+    }
+    std::shared_ptr<TablePlaceSearch> places_ = std::make_shared<TablePlaceSearch>();
 };
 
 TEST_F(MerchantScreensTest, TheListIsSortedByNameAndAddsEditsAndDeletes) {
@@ -125,16 +156,22 @@ TEST_F(MerchantScreensTest, APlaceFillsTheFormAndAnEditKeepsUpdatingTheSameMerch
     auto editor = screen->editing()->merchantDetailsView_();
     type(formField(editor, 7), "IL");
     tap(editor->searchButton());
-    pickPlace("Tyre");
-    EXPECT_DOUBLE_EQ(places_->lastBounds().northEast().latitude, 10.001);
-    EXPECT_DOUBLE_EQ(places_->lastBounds().southWest().longitude, 19.999);
+    auto search = searchFor("Tyre");
+    ASSERT_NE(search, nullptr);
+    EXPECT_DOUBLE_EQ(search->autocompleteBounds().northEast().latitude, 10.001);
+    EXPECT_DOUBLE_EQ(search->autocompleteBounds().southWest().longitude, 19.999);
+    EXPECT_EQ(labelTexts(search->tableView()),
+              (std::vector<std::string>{"Tyre World", "9 Ring Rd", "Tyre Depot", "4 Far Rd"}))
+        << "the place in the box around the device first";
+    render("search");
+    tapRow(search->tableView(), 0);
     EXPECT_EQ(formField(editor, 0)->text(), "Tyre World");
     EXPECT_EQ(formField(editor, 2)->text(), "555-0100");
-    EXPECT_EQ(formField(editor, 4)->text(), "9 Ring Rd");
+    EXPECT_EQ(formField(editor, 4)->text(), "Tyre World, 9 Ring Rd") << "the whole address in one field";
     EXPECT_EQ(formField(editor, 7)->text(), "");
     tapButton(editor->card(), "Done");
     EXPECT_EQ(names(), std::vector<std::string>{"Tyre World"});
-    EXPECT_EQ(MerchantDataTable().get(old->m_id_)->address1_, "9 Ring Rd");
+    EXPECT_EQ(MerchantDataTable().get(old->m_id_)->address1_, "Tyre World, 9 Ring Rd");
 }
 
 TEST_F(MerchantScreensTest, AFailedOrCancelledSearchLeavesTheForm) {
@@ -143,18 +180,23 @@ TEST_F(MerchantScreensTest, AFailedOrCancelledSearchLeavesTheForm) {
     auto editor = screen->editing()->merchantDetailsView_();
     type(formField(editor, 0), "Typed");
     formField(editor, 0)->resignFirstResponder();
-    places_->setFailing(true);
+    places_->failing = true;
+    tap(editor->searchButton());
+    ASSERT_NE(searchFor("Cafe"), nullptr);
+    EXPECT_EQ(presented<PlaceAutocompleteViewController>(), nullptr) << "a failed search closes the screen";
+    EXPECT_EQ(formField(editor, 0)->text(), "Typed");
+    places_->failing = false;
     tap(editor->searchButton());
     auto search = presented<PlaceAutocompleteViewController>();
     ASSERT_NE(search, nullptr);
-    search->typeQuery("Cafe");
+    const auto& field = search->searchBar()->searchTextField();
+    UITextInputDriver::typeText(field, "C");
+    UITextInputDriver::deleteBackward(field);  // emptied before the answer came
+    EXPECT_FALSE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible());
+    UITextInputDriver::typeText(field, "Cafe");
+    tap(search->searchBar()->cancelButton());  // before the answer came
     settle();
-    EXPECT_EQ(formField(editor, 0)->text(), "Typed");
-    places_->setFailing(false);
-    tap(editor->searchButton());
-    ASSERT_NE(presented<PlaceAutocompleteViewController>(), nullptr);
-    presented<PlaceAutocompleteViewController>()->tapCancel();
-    settle();
+    EXPECT_FALSE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible());
     EXPECT_EQ(formField(editor, 0)->text(), "Typed");
     EXPECT_EQ(presented<PlaceAutocompleteViewController>(), nullptr) << "the search screen went";
 }
@@ -207,5 +249,23 @@ TEST_F(MerchantScreensTest, TheTripPickerReportsTheTickedMerchantsAsLinkChanges)
     TripDataDBInterface().save(trip);
     EXPECT_EQ(namesOf(TripDataDBInterface().getMerchantListForTrip(trip->tData_->t_id_)),
               (std::vector<std::string>{"First", "Second"}));
+}
+}  // namespace
+
+namespace {
+TEST_F(MerchantScreensTest, TheSearchPopupRisesWithFiveNumberedRowsAndCloseTakesItAway) {
+    auto popup = SearchMerchantsView::create(window()->bounds());
+    window()->addSubview(popup);
+    settle();
+    EXPECT_EQ(popup->frame().origin.y, 0);
+    EXPECT_TRUE(popup->searchBar()->searchTextField()->isFirstResponder());
+    UITextInputDriver::typeText(popup->searchBar()->searchTextField(), "Cafe");
+    settle();
+    EXPECT_EQ(labelTexts(popup->tableView()), (std::vector<std::string>{"0", "1", "2", "3", "4"}))
+        << "typing searches nothing";
+    render();
+    tap(popup->closeButton());
+    settle();
+    EXPECT_EQ(popup->superview(), nullptr);
 }
 }  // namespace

@@ -115,18 +115,24 @@ TEST_F(RateScreensTest, ANewCardNeedsBothDatesInOrder) {
     EXPECT_EQ(shownAlert()->message(), "Choose a start date and an end date.");
     answerAlert("Ok");
     tapRow(popup->tableView(), 0, 0);
-    popup->didSelectedDate(ZVDateTimeUtils::dateWithYear(2024, 12, 31));
+    render("start-date");
+    pickDate(ZVDateTimeUtils::dateWithYear(2024, 12, 31, 12, 0, 0));
     tapRow(popup->tableView(), 1, 0);
-    popup->didSelectedDate(ZVDateTimeUtils::dateWithYear(2024, 1, 1));
+    pickDate(ZVDateTimeUtils::dateWithYear(2024, 1, 1, 12, 0, 0));
+    EXPECT_EQ(labelTexts(popup->tableView()).at(1), "31-Dec-2024");
+    EXPECT_EQ(labelTexts(popup->tableView()).at(3), "01-Jan-2024");
     tapButton(popup->popupView_(), "Save");
     EXPECT_EQ(shownAlert()->message(), "The end date lies before the start date.");
     answerAlert("Ok");
     EXPECT_FALSE(MileageRateTable().isExist(ZVDateTimeUtils::dateWithYear(2024, 6, 1)));
 
     tapRow(popup->tableView(), 0, 0);
-    popup->didSelectedDate(ZVDateTimeUtils::dateWithYear(2024, 1, 1));
+    pickDate(ZVDateTimeUtils::dateWithYear(2023, 5, 5, 12, 0, 0), false);
+    EXPECT_EQ(labelTexts(popup->tableView()).at(1), "31-Dec-2024") << "Cancel keeps the date";
+    tapRow(popup->tableView(), 0, 0);
+    pickDate(ZVDateTimeUtils::dateWithYear(2024, 1, 1, 12, 0, 0));
     tapRow(popup->tableView(), 1, 0);
-    popup->didSelectedDate(ZVDateTimeUtils::dateWithYear(2024, 12, 31));
+    pickDate(ZVDateTimeUtils::dateWithYear(2024, 12, 31, 12, 0, 0));
     auto business = popup->rateField(0);
     ASSERT_TRUE(UITextInputDriver::beginEditing(business));
     EXPECT_EQ(business->text(), "$ 0.54");

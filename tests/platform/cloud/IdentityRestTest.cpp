@@ -90,3 +90,59 @@ TEST_F(IdentityRestTest, AnExpiredTokenIsRefreshedOnceForEveryoneWaiting) {
     EXPECT_EQ(refreshes, 1);
 }
 }  // namespace
+
+namespace {
+CurlOutcome replyOf(long status, const std::string& body) { return {CurlReply{status, "", body}, nullptr}; }
+}  // namespace
+
+// Replies of unexpected shape are answers, never exceptions: a field of another
+// type counts as missing.
+TEST_F(IdentityRestTest, FieldsOfAnotherTypeCountAsMissing) {
+    using Backend = IdentityToolkitAuthBackend;
+    auto signIn = Backend::signInAnswerOf(replyOf(
+        200, R"({"localId":"u1","idToken":"id-1","email":["pat"],"displayName":7,"emailVerified":"yes","refreshToken":null})"));
+    ASSERT_TRUE(signIn.session);
+    EXPECT_EQ(signIn.session->email, "");
+    EXPECT_EQ(signIn.session->displayName, "");
+    EXPECT_FALSE(signIn.session->emailVerified);
+    EXPECT_EQ(signIn.session->refreshToken, "");
+
+    struct Case {
+        const char* name;
+        IdentityToolkitAuthBackend::SessionAnswer answer;
+        long code;
+    } failures[] = {
+        {"uid of another type", Backend::signInAnswerOf(replyOf(200, R"({"localId":5,"idToken":"id-1"})")), FIRAuthErrorCodeInternalError},
+        {"message of another type", Backend::signInAnswerOf(replyOf(400, R"({"error":{"message":400}})")), FIRAuthErrorCodeInternalError},
+        {"provider's message of another type", Backend::idpSignInAnswerOf(replyOf(200, R"({"errorMessage":5})")), FIRAuthErrorCodeInternalError},
+        {"token of another type", Backend::refreshAnswerOf({}, replyOf(200, R"({"id_token":1})")), FIRAuthErrorCodeInternalError},
+    };
+    for (const auto& c : failures) {
+        EXPECT_FALSE(c.answer.session) << c.name;
+        ASSERT_NE(c.answer.error, nullptr) << c.name;
+        EXPECT_EQ(c.answer.error->code(), c.code) << c.name;
+    }
+
+    FIRAuthSession session{"u1", "pat@example.com", "Pat", true, "id-1", "r-1", 0};
+    auto lookup = Backend::lookupAnswerOf(session, replyOf(200, R"({"users":[{"email":null,"emailVerified":"true"}]})"));
+    ASSERT_TRUE(lookup.session);
+    EXPECT_EQ(lookup.session->email, "pat@example.com");
+    EXPECT_FALSE(lookup.session->emailVerified);
+    auto update = Backend::updateAnswerOf(session, replyOf(200, R"({"idToken":{},"refreshToken":"r-2"})"));
+    ASSERT_TRUE(update.session);
+    EXPECT_EQ(update.session->idToken, "id-1");
+    EXPECT_EQ(update.session->refreshToken, "r-2");
+}
+
+// A lifetime that is no finite, sensible number would never expire, and
+// could not be kept in the credential store (JSON has no infinity).
+TEST_F(IdentityRestTest, AnUnusableTokenLifetimeIsTakenAsAnHour) {
+    for (const char* lifetime : {"inf", "1e999", "nan", "-5", "99999999999"}) {
+        std::string body = std::string(R"({"id_token":"id-2","expires_in":")") + lifetime + "\"}";
+        auto answer = IdentityToolkitAuthBackend::refreshAnswerOf({}, replyOf(200, body));
+        ASSERT_TRUE(answer.session) << lifetime;
+        EXPECT_EQ(answer.session->expiresAt, clock().now() + 3600) << lifetime;
+    }
+    auto answer = IdentityToolkitAuthBackend::refreshAnswerOf({}, replyOf(200, R"({"id_token":"id-2","expires_in":"120"})"));
+    EXPECT_EQ(answer.session->expiresAt, clock().now() + 120);
+}

@@ -15,9 +15,14 @@ TEST_F(StoreTest, AnInListMatchesItsTextsExactlyInStoreOrder) {
         Strings texts;
         Strings expected;
     };
+    // A list far longer than the table is tested row by row, not looked up.
+    Strings longList = {"a", "Zürich", "a \"quoted\" \\ one"};
+    for (int i = 0; i < 100; ++i) longList.push_back("n" + std::to_string(i));
     const Case cases[] = {
+        {longList, {"a \"quoted\" \\ one", "Zürich"}},
         {{"c", "b"}, {"b", "c", "b"}},
         {{"a \"quoted\" \\ one", "Zürich"}, {"a \"quoted\" \\ one", "Zürich"}},
+        {{"b", "a \"quoted\" \\ one"}, {"b", "a \"quoted\" \\ one", "b"}},  // plain, then one to escape
         {{"a"}, {}},  // case matters, as in every comparison
         {{}, {}},
         {{"nothing", "stored"}, {}},

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "platform/foundation/Decimal.h"
 
 TEST(Decimal, ReadsAndWritesCanonicalText) {
@@ -25,4 +28,24 @@ TEST(Decimal, DoublesTakeTheirShortestDecimalForm) {
     EXPECT_FALSE(Decimal::fromDouble(std::nan("")));
     EXPECT_EQ((*Decimal::fromString("0.1") + *Decimal::fromString("0.2")).stringValue(), "0.3");
     EXPECT_FALSE(Decimal(1).dividedBy(Decimal(0)));
+}
+
+// The double a decimal keeps from its text is the one the library's own
+// conversion gives, halfway and signed-zero texts included, and arithmetic
+// does not leave a stale one behind.
+TEST(Decimal, KeptDoublesMatchTheLibrarysConversion) {
+    for (auto text : {"0.1", "-0", "+2.5", ".5", "1e-5", "-122.41941550000001", "37.774929",
+                      "9007199254740993", "123456789012345678", "0.30000000000000004441",
+                      "2.00000000000000011102230246251565404", "1e40", "17e-41"}) {
+        auto d = Decimal::fromString(text);
+        ASSERT_TRUE(d) << text;
+        const double library = d->value().convert_to<double>();
+        EXPECT_EQ(d->doubleValue(), library) << text;
+        EXPECT_EQ(std::signbit(d->doubleValue()), std::signbit(library)) << text;
+    }
+    for (std::int64_t big : {std::int64_t(9007199254740993), -(std::int64_t(1) << 53), std::int64_t(42)})
+        EXPECT_EQ(Decimal(big).doubleValue(), Decimal(big).value().convert_to<double>()) << big;
+    Decimal sum = *Decimal::fromString("0.1");
+    sum += *Decimal::fromString("0.2");
+    EXPECT_EQ(sum.doubleValue(), 0.3);
 }

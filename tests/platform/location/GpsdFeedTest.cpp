@@ -124,6 +124,40 @@ TEST_F(GpsdFeedTest, OnTheRunLoopFixesGoToTheManagersAndOutagesToTheirFailurePat
     EXPECT_EQ(delegate->errors.size(), 1u);
 }
 
+TEST_F(GpsdFeedTest, TheStreamGivesOneFixACycleAndNoReportCanStallIt) {
+    auto tpv = [](int second, const char* more) {
+        return std::string(R"({"class":"TPV","device":"/dev/pts/1","mode":3,"time":"2023-11-14T22:13:)") +
+               std::to_string(20 + second) + R"(.000Z","lat":39.7817,"lon":-89.6501,"eph":19.0)" + more + "}\r\n";
+    };
+    std::string stream = R"({"class":"VERSION","release":"3.22","rev":"3.22","proto_major":3,"proto_minor":14})"
+                         "\r\n";
+    stream += R"({"class":"TPV","device":"/dev/pts/1","mode":3,"lat":39.7817,"lon":-89.6501})" "\r\n";  // no time yet
+    stream += tpv(0, "");
+    stream += tpv(0, R"(,"speed":25.0,"track":10.0)");  // the same cycle, more complete
+    // Each of these made the client library's parser loop for ever.
+    stream += R"({"class":"DEVICES","devices":[{"class":"DEVICE","cy000,"x":e":1.0)" "\r\n";
+    stream += R"({"class":"DEVICE","path":"/dev/pts/1","acti":[{"class":"DEVICE","cycle":1.00}]})" "\r\n";
+    stream += tpv(1, R"(,"speed":26.0)");
+    stream += R"({"class":"TPV","device":")" + std::string(100 * 1024, 'x') + "\"}\r\n";  // overlong: dropped
+    stream += tpv(2, R"(,"speed":27.0)");
+
+    GpsdFeed::Reports reports;
+    std::vector<CLLocation> fixes;
+    // In pieces, as reads cut the stream.
+    for (std::size_t at = 0; at < stream.size(); at += 7)
+        reports.take(std::string_view(stream).substr(at, 7), [&](const CLLocation& fix) { fixes.push_back(fix); });
+    if (auto last = reports.finish()) fixes.push_back(*last);
+
+    ASSERT_EQ(fixes.size(), 3u);
+    const double start = 1700000000;  // 2023-11-14T22:13:20Z
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_DOUBLE_EQ(fixes[i].timestamp().timeIntervalSince1970(), start + i) << i;
+        EXPECT_NEAR(fixes[i].speed(), 25.0 + i, 1e-9) << i;
+        EXPECT_NEAR(fixes[i].coordinate().latitude, 39.7817, 1e-9) << i;
+    }
+    EXPECT_NEAR(fixes[0].course(), 10, 1e-9) << "the cycle's last, most complete report";
+}
+
 TEST(GpsdAddress, HostAndPortAreRead) {
     using Address = std::optional<std::pair<std::string, std::string>>;
     EXPECT_EQ(GpsdFeed::parseAddress("gps.local:3000"), (Address{{"gps.local", "3000"}}));

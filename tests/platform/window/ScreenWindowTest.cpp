@@ -8,7 +8,9 @@
 
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/mail/MailComposeDriver.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIColor.h"
+#include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextField.h"
@@ -60,6 +62,13 @@ protected:
         event.button.button = SDL_BUTTON_LEFT;
         event.button.x = static_cast<int>(at.x);
         event.button.y = static_cast<int>(at.y);
+        push(event);
+    }
+    void motion(CGPoint to) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = static_cast<int>(to.x);
+        event.motion.y = static_cast<int>(to.y);
         push(event);
     }
     // Presses at `from`, moves to `to` and lets go there; then the window handles it.
@@ -175,6 +184,106 @@ TEST_F(ScreenWindowTest, TheScreenIsDrawnIntoTheWindow) {
     Uint32 pixel = 0;
     ASSERT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0) << SDL_GetError();
     EXPECT_EQ(pixel, 0xFFFF0000u);
+}
+
+TEST_F(ScreenWindowTest, ADragFollowsThePointerWhileItIsDown) {
+    auto scroll = std::make_shared<UIScrollView>();
+    scroll->setFrame(CGRectMake(0, 150, 390, 300));
+    scroll->setContentSize(CGSizeMake(390, 2000));
+    top()->view()->addSubview(scroll);
+    auto panned = std::make_shared<UIView>();
+    panned->setFrame(CGRectMake(0, 500, 390, 200));
+    std::vector<std::pair<UIGestureRecognizerState, CGFloat>> seen;
+    panned->addGestureRecognizer(std::make_shared<UIPanGestureRecognizer>([&](const auto& r) {
+        auto pan = std::static_pointer_cast<UIPanGestureRecognizer>(r);
+        seen.emplace_back(pan->state(), pan->translationInView(nullptr).x);
+    }));
+    top()->view()->addSubview(panned);
+
+    button(SDL_MOUSEBUTTONDOWN, CGPointMake(100, 400));
+    motion(CGPointMake(100, 395));  // within the slop: nothing moves yet
+    handle();
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    motion(CGPointMake(100, 350));
+    handle();
+    EXPECT_EQ(scroll->contentOffset().y, 50) << "the content follows while the button is down";
+    motion(CGPointMake(100, 250));
+    handle();
+    EXPECT_EQ(scroll->contentOffset().y, 150);
+    button(SDL_MOUSEBUTTONUP, CGPointMake(100, 250));
+    handle();
+    EXPECT_EQ(scroll->contentOffset().y, 150);
+
+    button(SDL_MOUSEBUTTONDOWN, CGPointMake(100, 600));
+    motion(CGPointMake(160, 600));
+    handle();
+    ASSERT_EQ(seen.size(), 2u) << "began and changed before the button is let go";
+    motion(CGPointMake(220, 600));
+    button(SDL_MOUSEBUTTONUP, CGPointMake(220, 600));
+    handle();
+    const std::vector<std::pair<UIGestureRecognizerState, CGFloat>> expected = {
+        {UIGestureRecognizerStateBegan, 0},
+        {UIGestureRecognizerStateChanged, 60},
+        {UIGestureRecognizerStateChanged, 120},
+        {UIGestureRecognizerStateEnded, 120}};
+    EXPECT_EQ(seen, expected);
+}
+
+// A tap into a field is one touch: its touch actions run once and its
+// delegate is asked once whether editing may begin (a refusing delegate may
+// show a popup instead: it must not come twice).
+TEST_F(ScreenWindowTest, AClickIntoAFieldBeginsEditingOnce) {
+    struct Counting : UITextFieldDelegate {
+        bool textFieldShouldBeginEditing(const std::shared_ptr<UITextField>&) override {
+            ++asked;
+            return allow;
+        }
+        void textFieldDidBeginEditing(const std::shared_ptr<UITextField>&) override { ++began; }
+        bool allow = true;
+        int asked = 0;
+        int began = 0;
+    };
+    for (bool allow : {true, false}) {
+        auto delegate = std::make_shared<Counting>();
+        delegate->allow = allow;
+        auto field = std::make_shared<UITextField>();
+        field->setFrame(CGRectMake(20, 200, 300, 40));
+        field->setDelegate(delegate);
+        int touchesUp = 0;
+        field->addTarget(UIControlEventTouchUpInside, [&](auto&&...) { ++touchesUp; });
+        top()->view()->addSubview(field);
+
+        click(field);
+        EXPECT_EQ(delegate->asked, 1) << allow;
+        EXPECT_EQ(delegate->began, allow ? 1 : 0) << allow;
+        EXPECT_EQ(touchesUp, 1) << allow;
+        EXPECT_EQ(field->isFirstResponder(), allow);
+        field->resignFirstResponder();
+        field->removeFromSuperview();
+    }
+}
+
+TEST_F(ScreenWindowTest, TheScreenIsDrawnAgainOnlyWhenSomethingMayHaveChangedIt) {
+    EXPECT_TRUE(window_->handleEvents());  // the window's own events of being shown
+    EXPECT_TRUE(window_->drawIfNeeded()) << "the first frame";
+    EXPECT_FALSE(window_->drawIfNeeded()) << "nothing happened since";
+    RunLoop::main().post([] {});
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(window_->drawIfNeeded()) << "the run loop ran a block";
+    EXPECT_FALSE(window_->drawIfNeeded());
+
+    motion(CGPointMake(100, 100));
+    EXPECT_TRUE(window_->handleEvents());
+    EXPECT_FALSE(window_->drawIfNeeded()) << "a pointer passing over changes nothing";
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    push(exposed);
+    EXPECT_TRUE(window_->handleEvents());
+    EXPECT_TRUE(window_->drawIfNeeded()) << "shown anew";
+    button(SDL_MOUSEBUTTONDOWN, CGPointMake(100, 100));
+    EXPECT_TRUE(window_->handleEvents());
+    EXPECT_TRUE(window_->drawIfNeeded()) << "input";
 }
 
 class ScreenWindowOpeningTest : public DrivloTest {};

@@ -6,9 +6,12 @@
 #include "reports/screens/TickRow.h"
 #include "shell/controls/MileConstants.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
+#include "platform/ui/UITextField.h"
+#include "catalog/screens/ExpenseDetailsView.h"
 #include "reports/screens/CustomMinimalTableViewCell.h"
-#include "reports/screens/MileageTypeColors.h"
+#include "shell/controls/MileageTypeColors.h"
 #include "reports/screens/ReportExpenseViewController.h"
 #include "reports/screens/SummaryScreens.h"
 #include "reports/screens/TopExpenseView.h"
@@ -157,18 +160,24 @@ TEST_F(TopExpenseScreenTest, AnEditedAmountIsStoredWithTheTripsTotalAndReSorted)
     EXPECT_EQ(TripDataTable().get(trip->t_id_)->totalExpense_, dec("95.5")) << "the total is left to the deleter";
 }
 
-TEST_F(TopExpenseScreenTest, ARowOpensTheExpenseEditorOnItsExpense) {
-    std::shared_ptr<ExpenseData> opened;
-    TopExpenseView::setExpenseEditorOpener(
-        [&](const std::shared_ptr<TopExpenseView>&, const std::shared_ptr<ExpenseData>& expense, CGRect) {
-            opened = expense;
-        });
+TEST_F(TopExpenseScreenTest, ARowOpensTheExpenseEditorAndItsDoneStoresTheEditWithTheTripsTotal) {
     auto trip = tripWithExpenses(localTime(2024, 3, 4, 9), "Business", {"10", "20"});
     auto view = show(trip);
     ASSERT_TRUE(UITouchDriver::tapRow(view->tableView, NSIndexPath::indexPathForRow(0, 0)));
-    TopExpenseView::setExpenseEditorOpener(nullptr);
-    ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->amount_, dec("20"));
+    settle();
+    auto editor = popup<ExpenseDetailsView>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->amountField()->text(), "$ 20.00") << "the largest expense, on the first row";
+    auto field = editor->amountField();
+    ASSERT_TRUE(UITextInputDriver::beginEditing(field));
+    while (field->text() != "$") ASSERT_TRUE(UITextInputDriver::deleteBackward(field));
+    UITextInputDriver::typeText(field, " 45.5");
+    render("editor");
+    ASSERT_TRUE(tap(screen::button(editor->card(), "Done")));
+    settle();
+    EXPECT_EQ(editor->superview(), nullptr);
+    EXPECT_EQ(rowTexts(view, TopExpenseView::kAmountTag), (std::vector<std::string>{"$ 45.50", "$ 10.00"}));
+    EXPECT_EQ(TripDataTable().get(trip->t_id_)->totalExpense_, dec("55.5"));
 }
 
 TEST_F(TopExpenseScreenTest, TheScreenListsThePeriodsTripsWithExpensesNewestFirst) {

@@ -2,7 +2,7 @@
 
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/ui/UITouchDriver.h"
-#include "reports/screens/MileageTypeColors.h"
+#include "shell/controls/MileageTypeColors.h"
 #include "reports/screens/ReportViewCtrl.h"
 #include "reports/screens/YearToDateView.h"
 #include "store/AppSettingManager.h"

@@ -161,13 +161,13 @@ TEST_F(DailyReminderTest, SwitchOffSchedulesNothingAndResetRemovesEveryNotice) {
     EXPECT_TRUE(center.pendingNotificationRequests().empty());
     EXPECT_TRUE(center.deliveredNotifications().empty());
 
-    // On again while more than a week of the window is left: nothing until its last week.
+    // Switching off forgets the window, so on again schedules a fresh window at
+    // once, not only in the old window's last week.
+    EXPECT_FALSE(AppSettingManager::dailyAlertExpiryDate());
     AppSettingManager::setIsDailyReminderAlert(true);
     settings.scheduleDailyAlert();
-    EXPECT_TRUE(center.pendingNotificationRequests().empty());
-    advanceTo(localDate(2024, 3, 25, 9));
-    settings.scheduleDailyAlert();
     EXPECT_EQ(center.pendingNotificationRequests().size(), 10u);
+    EXPECT_TRUE(AppSettingManager::dailyAlertExpiryDate());
 }
 
 TEST_F(DailyReminderTest, WeekendsAreSkippedInAnyLanguageAndCalendar) {

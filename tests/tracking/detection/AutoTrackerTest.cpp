@@ -1,5 +1,6 @@
 #include "platform/foundation/DeviceInfoProvider.h"
 #include "store/AppSettingManager.h"
+#include "store/tables/TripDataTable.h"
 #include "tests/tracking/detection/DetectionFixture.h"
 #include "tracking/detection/AutoTracker.h"
 
@@ -163,6 +164,23 @@ TEST_F(AutoTrackerTest, OnlyStepsWithAFixOfARecordedTripAreReported) {
         EXPECT_TRUE(report.step);
         EXPECT_TRUE(report.tripRecorded);
     }
+}
+
+// Notes another screen stored on the trip being tracked survive the
+// tracker's periodic save, which writes only what the tracking owns.
+TEST_F(AutoTrackerTest, ThePeriodicSaveKeepsWhatOthersStoredOnTheTrip) {
+    Drive drive;
+    drive.at(5).at(19.5, 100).at(39.5, 100).at(59.5, 100).play();
+    toggle();
+    advanceTo(30);
+    auto trips = storedTrips();
+    ASSERT_EQ(trips.size(), 1u);
+    const std::string id = trips[0]->tData_->t_id_;
+    auto row = TripDataTable().get(id);
+    row->notes_ = "Site visit";
+    TripDataTable().update(row);
+    advanceTo(60);
+    EXPECT_EQ(TripDataTable().get(id)->notes_, "Site visit");
 }
 
 struct ButtonCase {

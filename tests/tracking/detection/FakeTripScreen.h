@@ -56,7 +56,7 @@ private:
         trip = recorded;
         recorded->tData_->meters_ = Decimal::fromDouble(step->acc_distance_);
         recorded->tData_->endDate_ = step->date_;
-        std::make_shared<TripDataDBInterface>()->update(recorded);
+        std::make_shared<TripDataDBInterface>()->updateLiveStep(recorded);  // as the trip screen writes a step
         TripUpdater::instance().updateTripRoute(step);
         TripUpdater::instance().writeToDB();
     }

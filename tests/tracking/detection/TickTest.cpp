@@ -2,6 +2,7 @@
 #include "platform/cloud/FIRDatabase.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/ui/UIApplication.h"
+#include "store/AppCentral.h"
 #include "store/AppSettingManager.h"
 #include "tests/tracking/detection/DetectionFixture.h"
 #include "tracking/detection/DetectionTickInitializer.h"
@@ -36,6 +37,21 @@ TEST_F(TickTest, TheFirstTickRefreshesTheCloudProfileAtOnceAndStartsNothingBefor
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(lastRefresh(), 0);
     EXPECT_EQ(LocationTracker::sharedLocationManager()->delegate(), nullptr);
+}
+
+// Start-up fires the first tick before the store has its context: the refresh
+// it starts must get by without the store.
+TEST_F(TickTest, TheFirstTickBeforeTheStoreIsOpenRefreshesWithoutTouchingTheStore) {
+    auto context = AppCentral::instance().getContext();
+    auto delegate = AppCentral::instance().getDelegate();
+    AppCentral::instance().setContext(nullptr);
+    AppCentral::instance().setDelegate(nullptr);
+    startTicking();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(lastRefresh(), 0);
+    EXPECT_FALSE(context->hasChanges());
+    AppCentral::instance().setContext(context);
+    AppCentral::instance().setDelegate(delegate);
 }
 
 TEST_F(TickTest, Tick451RefreshesAgainAndSoDoesEveryReturnToTheForeground) {

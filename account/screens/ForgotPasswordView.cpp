@@ -1,0 +1,137 @@
+#include "account/screens/ForgotPasswordView.h"
+
+#include "account/screens/AccountLook.h"
+#include "account/services/ZVFIRAuthentication.h"
+#include "catalog/screens/CatalogLook.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UIViewAnimationOptions.h"
+#include "shell/controls/ZVStringUtils.h"
+#include "store/AppConstants.h"
+
+namespace {
+constexpr CGFloat kCardHeight = 250;
+}
+
+std::shared_ptr<ForgotPasswordView> ForgotPasswordView::create(CGRect frame,
+                                                               std::shared_ptr<ZVFIRAuthentication> auth) {
+    auto view = std::make_shared<ForgotPasswordView>(Token{}, frame, std::move(auth));
+    view->build();
+    view->openInAnimation();
+    return view;
+}
+
+ForgotPasswordView::ForgotPasswordView(Token, CGRect frame, std::shared_ptr<ZVFIRAuthentication> auth)
+    : UIView(frame), auth_(std::move(auth)) {
+    setBackgroundColor(UIColor::clearColor());
+}
+
+void ForgotPasswordView::build() {
+    std::weak_ptr<ForgotPasswordView> weak = std::static_pointer_cast<ForgotPasswordView>(shared_from_this());
+    bgView_ = std::make_shared<UIView>(bounds());
+    addSubview(bgView_);
+    const CGFloat width = bounds().size.width - 30;
+    auto card = std::make_shared<UIView>(
+        CGRectMake(15, (bounds().size.height - kCardHeight) / 2, width, kCardHeight));
+    card->setBackgroundColor(UIColor::whiteColor());
+    card->layer()->setCornerRadius(10);
+    bgView_->addSubview(card);
+
+    auto back = CatalogLook::barButton(CGRectMake(5, 5, 60, 40), "Back");
+    back->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
+        if (auto popup = weak.lock()) popup->backBtnTapped();
+    });
+    card->addSubview(back);
+    card->addSubview(CatalogLook::label(CGRectMake(70, 5, width - 140, 40), "Forgot Password",
+                                        CatalogLook::avenirHeavy(18), AppConstants::app_navBar_title_color(),
+                                        NSTextAlignment::Center));
+    auto hint = CatalogLook::label(CGRectMake(20, 50, width - 40, 40),
+                                   "Enter the email of your account and we will send you a link to reset the password.",
+                                   CatalogLook::avenirMedium(13), AppConstants::app_tablecell_detail_text_color(),
+                                   NSTextAlignment::Center);
+    hint->setNumberOfLines(0);
+    card->addSubview(hint);
+
+    auto email = AccountLook::inputField(CGRectMake(20, 100, width - 40, 46), "Email");
+    email->setKeyboardType(UIKeyboardTypeEmailAddress);
+    email->setAutocapitalizationType(UITextAutocapitalizationTypeNone);
+    email->layer()->setBorderColor(AppConstants::app_textfield_border_color());
+    email->layer()->setBorderWidth(0.66);
+    email->layer()->setCornerRadius(0.33 * 46);
+    email->setDelegate(std::static_pointer_cast<ForgotPasswordView>(shared_from_this()));
+    email->setInputAccessoryView(CatalogLook::keyboardBar("Done", [weak] {
+        if (auto popup = weak.lock()) popup->doneToolbarTapped();
+    }));
+    card->addSubview(email);
+    auto error = CatalogLook::label(CGRectMake(35, 148, width - 55, 16), "Please enter a valid email address",
+                                    CatalogLook::avenirMedium(12), AccountLook::errorColor(), NSTextAlignment::Left);
+    error->setHidden(true);
+    card->addSubview(error);
+
+    auto reset = std::make_shared<UIButton>(CGRectMake(20, 180, width - 40, 46));
+    reset->setTitle("Reset Password", UIControlStateNormal);
+    reset->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    reset->titleLabel()->setFont(CatalogLook::avenirHeavy(16));
+    reset->setBackgroundColor(AppConstants::sign_in_button_color());
+    reset->layer()->setCornerRadius(23);
+    reset->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
+        if (auto popup = weak.lock()) popup->resetPassBtnTapped();
+    });
+    card->addSubview(reset);
+
+    popupView_ = card;
+    popupViewFrame_ = card->frame();
+    emailTextField_ = email;
+    emailErrLbl_ = error;
+    resetBtn_ = reset;
+}
+
+void ForgotPasswordView::openInAnimation() {
+    auto card = popupView_.lock();
+    CGRect start = popupViewFrame_;
+    start.origin.x = bgView_->bounds().size.width;
+    card->setFrame(start);
+    bgView_->setBackgroundColor(UIColor::clearColor());
+    auto bg = bgView_;
+    const CGRect target = popupViewFrame_;
+    UIView::animateWithDuration(0.5, 0, 0.8, 0.8, UIViewAnimationOptionCurveLinear, [bg, card, target] {
+        bg->setBackgroundColor(AppConstants::app_opaq_dark_color_withAlpha(0.7));
+        card->setAlpha(1);
+        card->setFrame(target);
+    }, nullptr);
+}
+
+void ForgotPasswordView::closeView() {
+    auto card = popupView_.lock();
+    auto bg = bgView_;
+    CGRect away = card->frame();
+    away.origin.x = bg->bounds().size.width;
+    std::weak_ptr<UIView> weak = shared_from_this();
+    UIView::animateWithDuration(0.5, 0.1, 1.0, 1.0, UIViewAnimationOptionCurveLinear, [bg, card, away] {
+        bg->setBackgroundColor(UIColor::clearColor());
+        card->setFrame(away);
+    }, [weak](bool) {
+        if (auto popup = weak.lock()) popup->removeFromSuperview();
+    });
+}
+
+void ForgotPasswordView::doneToolbarTapped() {
+    if (auto field = emailTextField_.lock()) field->resignFirstResponder();
+}
+
+bool ForgotPasswordView::textFieldShouldReturn(const std::shared_ptr<UITextField>& textField) {
+    textField->resignFirstResponder();
+    return true;
+}
+
+void ForgotPasswordView::resetPassBtnTapped() {
+    doneToolbarTapped();
+    const std::string email = emailTextField_.lock()->text();
+    if (ZVStringUtils::validateEmailWithString(email)) {
+        emailErrLbl_.lock()->setHidden(true);
+        if (auth_) auth_->sendpasswordReset(email);
+    } else {
+        emailErrLbl_.lock()->setHidden(false);
+    }
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the login screen's interface file "LoginViewController".
+void registerLoginViewNib();

@@ -1,0 +1,19 @@
+#pragma once
+#include <memory>
+
+#include "platform/ui/UIView.h"
+
+class CGContext;
+
+// The corner mark of a trip card: a right triangle in the top-left corner,
+// filled with the mileage type's strip colour.
+class CornerMarkView : public UIView {
+public:
+    using UIView::UIView;
+    const std::shared_ptr<UIColor>& fillColor() const { return fillColor_; }
+    void setFillColor(std::shared_ptr<UIColor> color);
+    void drawRect(CGContext& context) override;
+
+private:
+    std::shared_ptr<UIColor> fillColor_;
+};

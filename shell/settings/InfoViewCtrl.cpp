@@ -1,0 +1,96 @@
+#include "shell/settings/InfoViewCtrl.h"
+
+#include "account/services/AppVersion.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/graphics/UIFont.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITableViewCell.h"
+#include "shell/controls/ZVBackButton.h"
+#include "shell/settings/SettingsTable.h"
+#include "shell/settings/SupportAddresses.h"
+#include "store/AppConstants.h"
+
+namespace {
+constexpr double kAppRowHeight = 90;
+}  // namespace
+
+void InfoViewCtrl::viewDidLoad() {
+    UIViewController::viewDidLoad();
+    textLabelArray_ = {"About", "Rate It"};
+    textLabelImgArray_ = {"about.png", "rateIt.png"};
+    tableView = SettingsTable::install(*this);
+    ZVBackButton::installAsBackItem(*this);
+}
+
+void InfoViewCtrl::rateApp() { UIApplication::sharedApplication().openURL(SupportAddresses::kStorePage, {}, nullptr); }
+
+long InfoViewCtrl::numberOfRowsInSection(const std::shared_ptr<UITableView>&, long) {
+    return static_cast<long>(textLabelArray_.size());
+}
+
+CGFloat InfoViewCtrl::heightForHeaderInSection(const std::shared_ptr<UITableView>&, long) { return 20; }
+
+std::shared_ptr<UITableViewCell> InfoViewCtrl::cellForRowAtIndexPath(const std::shared_ptr<UITableView>& table,
+                                                                     const NSIndexPath& indexPath) {
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    return SettingsTable::row(table, indexPath, textLabelArray_[row], textLabelImgArray_[row], true, 10);
+}
+
+void InfoViewCtrl::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& table, const NSIndexPath& indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.row == 1) {
+        rateApp();
+        return;
+    }
+    auto about = std::make_shared<AboutViewCtrl>();
+    about->setTitle("About");
+    if (auto navigation = navigationController()) navigation->pushViewController(about, true);
+}
+
+void AboutViewCtrl::viewDidLoad() {
+    UIViewController::viewDidLoad();
+    tableView = SettingsTable::install(*this);
+    ZVBackButton::installAsBackItem(*this);
+}
+
+void AboutViewCtrl::openAppDetails() {
+    UIApplication::sharedApplication().openURL(SupportAddresses::kMakerWebPage, {}, nullptr);
+}
+
+long AboutViewCtrl::numberOfSectionsInTableView(const std::shared_ptr<UITableView>&) { return 2; }
+
+long AboutViewCtrl::numberOfRowsInSection(const std::shared_ptr<UITableView>&, long) { return 1; }
+
+CGFloat AboutViewCtrl::heightForRowAtIndexPath(const std::shared_ptr<UITableView>&, const NSIndexPath& indexPath) {
+    return indexPath.section == 0 ? kAppRowHeight : SettingsTable::kRowHeight;
+}
+
+std::shared_ptr<UITableViewCell> AboutViewCtrl::cellForRowAtIndexPath(const std::shared_ptr<UITableView>& table,
+                                                                      const NSIndexPath& indexPath) {
+    if (indexPath.section == 1) {
+        auto cell = SettingsTable::row(table, indexPath, "More Apps Details", "", false);
+        cell->setAccessoryView(nullptr);
+        return cell;
+    }
+    auto cell = table->dequeueReusableCellWithIdentifier("kAppCell");
+    if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCellStyleSubtitle, "kAppCell");
+    cell->setBackgroundColor(UIColor::whiteColor());
+    cell->setSelectionStyle(UITableViewCellSelectionStyleNone);
+    cell->imageView()->setImage(UIImage::imageNamed("about_appIcon.png"));
+    cell->textLabel()->setText("Drivlo");
+    cell->textLabel()->setFont(UIFont::fontWithName("Avenir-Medium", 17));
+    cell->textLabel()->setTextColor(AppConstants::app_tablecell_text_color());
+    cell->detailTextLabel()->setText(stringWithFormat("v%@", AppVersion::shortVersionString()));
+    cell->detailTextLabel()->setFont(UIFont::fontWithName("Avenir-Oblique", 15));
+    cell->detailTextLabel()->setTextColor(AppConstants::app_theme_color());
+    return cell;
+}
+
+void AboutViewCtrl::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& table, const NSIndexPath& indexPath) {
+    table->deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section == 1) openAppDetails();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// The outside services' start-up steps; holds nothing, made per use.
+class ThirdPartyAPIs {
+public:
+    // The cloud backend: its client reads the cloud configuration on first use,
+    // so there is nothing to set here beyond saying it is ready.
+    void initFirebase();
+    // Start-up step 4: the shared tracking parameters, the "StartApp" event,
+    // then the outside clients' keys.
+    void initialize();
+};

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include "account/profile/UserAuthSettings.h"
+#include "account/profile/UserProfileData.h"
+#include "account/screens/ChangePasswordView.h"
+#include "account/screens/DeleteAccountView.h"
+#include "account/screens/ProfileViewCtrl.h"
+#include "account/services/CloudTexts.h"
+#include "account/services/SignInManager.h"
+#include "account/services/ZVFIRUserProfileCallbacks.h"
+#include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/LocalDatabaseBackend.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/MailingListKit.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UISwitch.h"
+#include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UIToolbar.h"
+#include "platform/ui/UITouchDriver.h"
+#include "shell/loaders/ZVLoaderView.h"
+#include "store/AppSettingManager.h"
+#include "tests/account/screens/AccountScreenFixture.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace {
+// Start-up's part in the gate: counts how often onboarding was asked for.
+class RecordingGateHost : public SignInGateHost {
+public:
+    int onboardings = 0;
+    void startApp() override {}
+    std::shared_ptr<UIViewController> makeOnboarding(std::shared_ptr<ZVFIRAuthentication>,
+                                                     std::shared_ptr<Authorization>) override {
+        ++onboardings;
+        return nullptr;
+    }
+};
+
+// The embedded database whose writes fail as an unreachable service's would.
+class UnreachableWrites : public LocalDatabaseBackend {
+public:
+    void update(const nlohmann::json&, const std::string&, WriteCallback done) override {
+        RunLoop::main().post([done] {
+            done(NSError::errorWithDomain(FIRDatabaseErrorDomain, FIRDatabaseErrorNetwork, "unreachable"));
+        });
+    }
+};
+
+class ProfileScreenTest : public AccountScreenTest {
+protected:
+    void SetUp() override {
+        AccountScreenTest::SetUp();
+        host_ = std::make_shared<RecordingGateHost>();
+        SignInManager::setHost(host_);
+        signUp("pat@example.com", "secret1", "Pat");
+        auth_->saveUserSignInStatus();
+        ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion({});
+        settleAll();
+        profile_ = std::make_shared<ProfileViewCtrl>();
+        auto stack = std::make_shared<UINavigationController>();
+        stack->setViewControllers({profile_}, false);
+        stack->setModalPresentationStyle(UIModalPresentationFullScreen);
+        nav()->presentViewController(stack, true, nullptr);
+        settleAll();
+    }
+    void TearDown() override {
+        SignInManager::setHost(nullptr);
+        AccountScreenTest::TearDown();
+    }
+    std::shared_ptr<UITableViewCell> cell(long section, long row) const {
+        return profile_->tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, section));
+    }
+    void tapRow(long section, long row) {
+        ASSERT_TRUE(UITouchDriver::tapRow(profile_->tableView, NSIndexPath::indexPathForRow(row, section)));
+        settleAll();
+    }
+    // Taps the name row, types `name` in place of the old one and taps "Update".
+    void updateName(const std::string& name, bool settle = true) {
+        tapRow(0, 0);
+        auto field = profile_->nameField();
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isEditing());
+        field->setText("");
+        screen::type(field, name);
+        auto bar = std::dynamic_pointer_cast<UIToolbar>(field->inputAccessoryView());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->items().back()->title(), "Update");
+        ASSERT_TRUE(UITouchDriver::tapBarButtonItem(bar->items().back()));
+        if (settle) settleAll();
+    }
+    bool loaderTurning() const { return profile_->loaderView_->isLoading(); }
+
+    std::shared_ptr<RecordingGateHost> host_;
+    std::shared_ptr<ProfileViewCtrl> profile_;
+};
+
+TEST_F(ProfileScreenTest, TheScreenListsTheAccountTheSwitchAndTheTwoActions) {
+    auto table = profile_->tableView;
+    EXPECT_EQ(profile_->navigationItem()->title(), "Profile");
+    ASSERT_EQ(table->numberOfSections(), 4);
+    const std::vector<std::vector<std::string>> words = {
+        {"Name", "Pat"}, {"Email", "pat@example.com"}, {"Change Password"}, {"Email subscription"}, {"Sign out"},
+        {"Delete Account"}};
+    const std::pair<long, long> rows[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {2, 0}, {3, 0}};
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        auto shown = screen::texts(cell(rows[i].first, rows[i].second));
+        if (auto field = screen::find<UITextField>(cell(rows[i].first, rows[i].second))) shown.push_back(field->text());
+        EXPECT_EQ(shown, words[i]);
+    }
+    EXPECT_EQ(profile_->titleForFooterInSection(table, 1), "Occasional feature announcements and updates.");
+    EXPECT_EQ(profile_->heightForHeaderInSection(table, 2), 100);
+    EXPECT_FALSE(profile_->nameField()->isEnabled()) << "until its row is tapped";
+    screen::render();
+
+    tapRow(0, 2);
+    auto popup = screen::find<ChangePasswordView>(window());
+    ASSERT_NE(popup, nullptr);
+    screen::render("change-password");
+    popup->cancelButtonTapped();
+    settleAll();
+
+    auto back = std::dynamic_pointer_cast<UIControl>(profile_->navigationItem()->leftBarButtonItem()->customView());
+    ASSERT_NE(back, nullptr);
+    screen::tap(back);
+    EXPECT_EQ(nav()->presentedViewController(), nullptr) << "Back dismisses the screen";
+}
+
+TEST_F(ProfileScreenTest, ANewNameGoesToTheAccountAndTheRecordAndABlankOneIsRefused) {
+    LoopbackServer mailingList;
+    useMailingList(mailingList);
+    AppSettingManager::setIsEmailSubscription(false);
+    updateName("Kim");
+    MailingListKit::sharedKit().waitUntilIdle();
+    EXPECT_EQ(record("name"), "Kim");
+    EXPECT_EQ(mailingList.requests().size(), 0u) << "a user off the list is not put back on it";
+
+    AppSettingManager::setIsEmailSubscription(true);
+    updateName("Sam");
+    MailingListKit::sharedKit().waitUntilIdle();
+    settleAll();
+    ASSERT_EQ(mailingList.requests().size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(mailingList.requests().back().body)["merge_vars"]["FNAME"], "Sam");
+    EXPECT_FALSE(loaderTurning());
+    EXPECT_EQ(record("name"), "Sam");
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("name"), "Sam");
+    EXPECT_EQ(profile_->nameField()->text(), "Sam");
+    EXPECT_FALSE(profile_->nameField()->isEnabled());
+
+    updateName("   ");
+    EXPECT_EQ(alertText(), "Alert: Please enter your name.");
+    screen::render("blank-name");
+    answerAlert("Ok");
+    EXPECT_EQ(record("name"), "Sam") << "a blank name is never written";
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("name"), "Sam");
+    EXPECT_EQ(profile_->nameField()->text(), "Sam");
+    EXPECT_FALSE(loaderTurning());
+    EXPECT_EQ(mailingList.requests().size(), 1u);
+}
+
+TEST_F(ProfileScreenTest, AProfileReadThatNeverAnswersEndsInUnknownError) {
+    // Signed out behind the screen's back: the cloud read is never answered.
+    FIRAuth::auth().signOut();
+    updateName("Sam", false);
+    screen::settle(ProfileViewCtrl::kProfileReadTimeout - 1);
+    EXPECT_TRUE(loaderTurning());
+    screen::settle(2);
+    EXPECT_FALSE(loaderTurning());
+    EXPECT_EQ(alertText(), "Warning: Unknown error");
+    screen::render("timed-out");
+    answerAlert("Ok");
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("name"), "Pat");
+}
+
+TEST_F(ProfileScreenTest, TurningTheSwitchOffStoresItAndWritesItWithItsDate) {
+    AppSettingManager::setIsEmailSubscription(true);
+    profile_->tableView->reloadData();
+    auto toggle = screen::find<UISwitch>(cell(1, 0));
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_TRUE(toggle->isOn());
+    const NSDate tapped = NSDate::date();
+    screen::tap(toggle);
+    EXPECT_FALSE(AppSettingManager::isEmailSubscription()) << "stored at once";
+    settleAll();
+    EXPECT_EQ(record("email_subscription"), "No");
+    auto written = CloudTexts::dateFromLongDate(record("email_subscription_date"));
+    ASSERT_TRUE(written);
+    EXPECT_GE(written->timeIntervalSince1970(), tapped.timeIntervalSince1970());
+    EXPECT_LE(written->timeIntervalSince1970(), NSDate::date().timeIntervalSince1970());
+    EXPECT_EQ(record("name"), "Pat") << "the rest of the record stays";
+}
+
+TEST_F(ProfileScreenTest, ARemovalRequestIsFiledThenTheUserIsSignedOutAndSaidGoodbye) {
+    tapRow(3, 0);
+    EXPECT_EQ(alertText(),
+              "Delete Account?: Are you sure your want to delete?\n\nBy deleting your account, your account details "
+              "will be deleted permanently.");
+    answerAlert("Cancel");
+    EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records_deleted"));
+
+    const std::string account = uid();
+    tapRow(3, 0);
+    ASSERT_NE(UITouchDriver::tapView(screen::button(openAlert(), "Yes")), nullptr);
+    screen::settle(0.45);
+    EXPECT_FALSE(profile_->darkView_->isHidden()) << "the full loader shows for at least 0.5 s";
+    EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records_deleted"));
+    settleAll();
+    EXPECT_TRUE(FIRDatabase::database().valueAtPath("user_records_deleted/" + account));
+    EXPECT_TRUE(profile_->darkView_->isHidden());
+    EXPECT_EQ(alertText(),
+              "Alert: Request for removing your account has been received. All your account details will be "
+              "permanently removed within 7 days from now.");
+    answerAlert("Ok");
+    EXPECT_EQ(FIRAuth::auth().currentUser(), nullptr);
+    auto farewell = screen::find<DeleteAccountView>(window());
+    ASSERT_NE(farewell, nullptr);
+    screen::render("farewell");
+    const int before = host_->onboardings;
+    screen::tap(farewell->exitButton_.lock());
+    EXPECT_EQ(host_->onboardings, before + 1) << "the exit leads back to onboarding";
+    EXPECT_EQ(nav()->presentedViewController(), nullptr);
+    settleAll();
+    EXPECT_EQ(farewell->superview(), nullptr);
+}
+
+TEST_F(ProfileScreenTest, AFailedRemovalRequestSaysSoAndKeepsTheUserSignedIn) {
+    FIRDatabase::useBackend(std::make_unique<UnreachableWrites>());
+    tapRow(3, 0);
+    screen::tap(screen::button(openAlert(), "Yes"));
+    settleAll();
+    EXPECT_TRUE(profile_->darkView_->isHidden()) << "the loader stopped";
+    EXPECT_EQ(alertText(), "Alert: Your request could not be sent. Please check your connection and try again.");
+    screen::render("removal-failed");
+    answerAlert("Ok");
+    EXPECT_NE(FIRAuth::auth().currentUser(), nullptr);
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("email"), "pat@example.com");
+    EXPECT_EQ(screen::find<DeleteAccountView>(window()), nullptr);
+}
+
+TEST_F(ProfileScreenTest, SignOutAsksFirstThenRunsTheGate) {
+    tapRow(2, 0);
+    EXPECT_EQ(alertText(), "Alert: Do you want to sign out?");
+    answerAlert("Cancel");
+    EXPECT_NE(FIRAuth::auth().currentUser(), nullptr);
+    EXPECT_EQ(host_->onboardings, 0);
+
+    tapRow(2, 0);
+    answerAlert("Ok");
+    EXPECT_EQ(FIRAuth::auth().currentUser(), nullptr);
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("email"), "");
+    EXPECT_EQ(nav()->presentedViewController(), nullptr) << "the screen leaves so the gate can present";
+    EXPECT_EQ(host_->onboardings, 1);
+}
+}  // namespace

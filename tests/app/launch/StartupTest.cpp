@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/cloud/FIRAnalytics.h"
+#include "platform/notify/UNUserNotificationCenter.h"
+#include "platform/ui/UIWindow.h"
+#include "shell/loaders/DropDownPopup.h"
+#include "shell/onboarding/OnboardingViewController.h"
+#include "shell/popups/EnableLocationServicesView.h"
+#include "shell/startup/AppSettingsInitializer.h"
+#include "tests/app/launch/LaunchFixture.h"
+#include "tracking/detection/DetectionTickInitializer.h"
+#include "tracking/prompts/EnableBackgroundServiceView.h"
+
+namespace {
+using Steps = std::vector<std::string>;
+
+std::size_t indexOf(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+TEST_F(LaunchTest, AFirstLaunchRunsTheStartUpInOrderAndOnboardsTheNewUser) {
+    auto& app = launch();
+    EXPECT_EQ(app.startupSteps(), (Steps{"logger", "cloud", "location, tick (no store yet)",
+                                         "parameters, StartApp, keys", "error registry, keyboard, banner",
+                                         "root controller", "store", "version steps", "fallback rate card",
+                                         "interrupted trips", "sign-in gate: onboarding"}));
+    // What each step left behind.
+    EXPECT_EQ(app.window()->rootViewController(), app.rootController());
+    EXPECT_EQ(std::static_pointer_cast<void>(AppCentral::instance().getRootViewCtrl()),
+              std::static_pointer_cast<void>(app.rootController()));
+    EXPECT_NE(AppCentral::instance().getContext(), nullptr);
+    EXPECT_NE(screen::find<DropDownPopup>(app.window()), nullptr);
+    EXPECT_TRUE(app.tickInitializer()->checkAutoTimer_()->isValid());
+    const auto events = FIRAnalytics::loggedEventNames();
+    EXPECT_LT(indexOf(events, "StartApp"), indexOf(events, "Onboarding_Welcome_Page_View"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<OnboardingViewController>(app.rootController()->presentedViewController()));
+    EXPECT_EQ(app.rootController()->tabBarController(), nullptr);
+    // Nobody signed in: no notification permission, and the delegate does not present notices.
+    auto& center = UNUserNotificationCenter::currentNotificationCenter();
+    EXPECT_EQ(center.requestedAuthorizationOptions(), 0u);
+    EXPECT_EQ(center.delegate(), nullptr);
+    screen::render("onboarding");
+}
+
+TEST_F(LaunchTest, ASignedInUserGetsTheTabBarAndIsAskedForNotifications) {
+    signedUpUser();
+    auto& app = launch();
+    EXPECT_EQ(app.startupSteps().back(), "sign-in gate: main interface, notification permission");
+    EXPECT_EQ(app.rootController()->presentedViewController(), nullptr);
+    ASSERT_NE(tabs(), nullptr);
+    EXPECT_EQ(tabs()->viewControllers().size(), 5u);
+    auto& center = UNUserNotificationCenter::currentNotificationCenter();
+    EXPECT_EQ(center.requestedAuthorizationOptions(), 7u);
+    EXPECT_EQ(center.delegate(), std::static_pointer_cast<UNUserNotificationCenterDelegate>(app_));
+}
+
+TEST_F(LaunchTest, ALaunchByALocationEventStillOnboardsAndLogsItAfterTheGate) {
+    auto& app = launch({{UIApplicationLaunchOptionsLocationKey, true}});
+    const auto& steps = app.startupSteps();
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[steps.size() - 2], "sign-in gate: onboarding");
+    EXPECT_EQ(steps.back(), "AppDelegate_AutoStart_Background");
+    const auto events = FIRAnalytics::loggedEventNames();
+    EXPECT_NE(indexOf(events, "AppDelegate_AutoStart_Background"), events.size());
+    EXPECT_TRUE(std::dynamic_pointer_cast<OnboardingViewController>(app.rootController()->presentedViewController()));
+}
+
+TEST_F(LaunchTest, ReturningToTheForegroundShowsOneOverlayPerMissingPermission) {
+    auto& app = launch();
+    ApplicationDriver::enterBackground();
+    struct Step {
+        const char* name;
+        CLAuthorizationStatus location;
+        UIBackgroundRefreshStatus refresh;
+        std::size_t locationOverlays;
+        std::size_t refreshOverlays;
+    };
+    const Step steps[] = {
+        {"location only while in use", kCLAuthorizationStatusAuthorizedWhenInUse, UIBackgroundRefreshStatusAvailable, 1, 0},
+        {"then always", kCLAuthorizationStatusAuthorizedAlways, UIBackgroundRefreshStatusAvailable, 0, 0},
+        {"denied", kCLAuthorizationStatusDenied, UIBackgroundRefreshStatusAvailable, 1, 0},
+        {"denied again", kCLAuthorizationStatusDenied, UIBackgroundRefreshStatusAvailable, 1, 0},
+        {"not determined", kCLAuthorizationStatusNotDetermined, UIBackgroundRefreshStatusAvailable, 0, 0},
+        {"refresh denied", kCLAuthorizationStatusAuthorizedAlways, UIBackgroundRefreshStatusDenied, 0, 1},
+        {"refresh restricted too", kCLAuthorizationStatusAuthorizedAlways, UIBackgroundRefreshStatusRestricted, 0, 1},
+        {"refresh back on", kCLAuthorizationStatusAuthorizedAlways, UIBackgroundRefreshStatusAvailable, 0, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        LocationService::shared().setAuthorizationStatus(step.location);
+        UIApplication::sharedApplication().setBackgroundRefreshStatus(step.refresh);
+        ApplicationDriver::enterForeground();
+        screen::settle();
+        EXPECT_EQ(screen::findAll<EnableLocationServicesView>(app.window()).size(), step.locationOverlays);
+        EXPECT_EQ(screen::findAll<EnableBackgroundServiceView>(app.window()).size(), step.refreshOverlays);
+        if (step.refreshOverlays) screen::render("background-refresh");
+        ApplicationDriver::enterBackground();
+    }
+}
+
+TEST_F(LaunchTest, TerminationLeavesTheKeepRunningNoticeAndASavedStore) {
+    launch();
+    ApplicationDriver::terminate();
+    auto& center = UNUserNotificationCenter::currentNotificationCenter();
+    const auto pending = center.pendingNotificationRequests();
+    const bool notice = std::any_of(pending.begin(), pending.end(), [](const auto& r) {
+        return r->identifier() == "FiveSecond" && r->content().body.find("Keep it running") == 0;
+    });
+    EXPECT_TRUE(notice);
+    EXPECT_FALSE(AppCentral::instance().getContext()->hasChanges());
+}
+
+}  // namespace

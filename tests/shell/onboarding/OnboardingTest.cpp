@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "account/services/ZVFIRConfigCallbacks.h"
+#include "platform/cloud/FIRAnalytics.h"
+#include "platform/ui/ApplicationDriver.h"
+#include "platform/ui/SKStoreReviewController.h"
+#include "platform/ui/UICollectionViewCell.h"
+#include "platform/ui/UIProgressView.h"
+#include "platform/ui/UITouchDriver.h"
+#include "shell/onboarding/OnboardingPages.h"
+#include "shell/onboarding/OnboardingViewController.h"
+#include "shell/onboarding/WelcomeViewController.h"
+#include "shell/popups/ZVAlertView.h"
+#include "platform/graphics/Bundle.h"
+#include "tests/support/ScreenKit.h"
+
+namespace {
+
+class OnboardingTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        Bundle::setDrawsMissingImages(true);
+        FirebaseConstants::resetInstance();
+        SKStoreReviewController::resetRequestCount();
+        onboarding_ = std::make_shared<OnboardingViewController>();
+        onboarding_->startApp_ = [this] { ++started_; };
+        onboarding_->loginScreenMaker_ = [this](auto delegate, auto, auto) {
+            loginDelegate_ = delegate;
+            login_ = std::make_shared<UIViewController>();
+            login_->setTitle("Login");
+            return login_;
+        };
+        onboarding_->setModalPresentationStyle(UIModalPresentationFullScreen);
+        nav()->presentViewController(onboarding_, true, nullptr);
+        screen::settle();
+    }
+    void TearDown() override {
+        onboarding_.reset();
+        login_.reset();
+        ScreenTest::TearDown();
+    }
+    void tapContinue() {
+        UITouchDriver::tapView(onboarding_->nextButton_);
+        screen::settle();
+    }
+    void tapBack() {
+        UITouchDriver::tapView(onboarding_->backButton_);
+        screen::settle();
+    }
+    std::shared_ptr<WelcomeViewController> welcome() const {
+        return std::dynamic_pointer_cast<WelcomeViewController>(onboarding_->controllers_.at(0));
+    }
+    void choose(long item) {
+        UITouchDriver::tapView(welcome()->collectionView_->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(item, 0)));
+    }
+    static std::vector<FIRAnalytics::Event> events(const std::string& name) {
+        std::vector<FIRAnalytics::Event> found;
+        for (const auto& e : FIRAnalytics::loggedEvents())
+            if (e.name == name) found.push_back(e);
+        return found;
+    }
+
+    std::shared_ptr<OnboardingViewController> onboarding_;
+    std::shared_ptr<UIViewController> login_;
+    std::weak_ptr<LoginViewControllerDelegate> loginDelegate_;
+    int started_ = 0;
+};
+
+TEST_F(OnboardingTest, ContinueAndBackWalkThePagesToTheLoginScreen) {
+    ASSERT_EQ(onboarding_->controllers_.size(), 4u);
+    EXPECT_EQ(onboarding_->viewControllers().front(), welcome());
+    EXPECT_TRUE(onboarding_->backButton_->isHidden());
+    screen::render("0-welcome");
+
+    // Without a choice the first Continue reminds once; the second goes on.
+    tapContinue();
+    EXPECT_EQ(onboarding_->currentPage_, 0);
+    EXPECT_EQ(screen::onScreen<ZVAlertView>().size(), 1u);
+    screen::render("reminder");
+    UITouchDriver::tapView(screen::button(screen::onScreen<ZVAlertView>()[0], "Ok"));
+    screen::settle();
+    tapBack();
+    EXPECT_EQ(onboarding_->currentPage_, 0) << "back on the first page does nothing";
+
+    const char* pageEvents[] = {"Onboarding_Review_Page_View", "Onboarding_Trip_Deduction_Page_View",
+                                "Onboarding_Automatic_Mileage_Page_View"};
+    for (long page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        tapContinue();
+        EXPECT_EQ(onboarding_->currentPage_, page);
+        EXPECT_EQ(onboarding_->viewControllers().front(), onboarding_->controllers_[static_cast<std::size_t>(page)]);
+        EXPECT_FLOAT_EQ(onboarding_->progressView_->progress(), 0.25f * page);
+        EXPECT_FALSE(onboarding_->backButton_->isHidden());
+        EXPECT_EQ(events(pageEvents[page - 1]).size(), 1u);
+        screen::render(std::to_string(page));
+    }
+    tapBack();
+    EXPECT_EQ(onboarding_->currentPage_, 2);
+    EXPECT_FLOAT_EQ(onboarding_->progressView_->progress(), 0.5f);
+    tapContinue();
+
+    // The last Continue asks for a review (no remote value: "true") and opens the login screen.
+    tapContinue();
+    EXPECT_EQ(SKStoreReviewController::requestCount(), 1);
+    EXPECT_EQ(events("Onboarding_AppStore_Review").size(), 1u);
+    EXPECT_EQ(onboarding_->presentedViewController(), login_);
+    ASSERT_EQ(loginDelegate_.lock(), onboarding_);
+
+    // The login succeeded: onboarding closes and the main interface starts.
+    onboarding_->didDismissViewController();
+    screen::settle();
+    EXPECT_EQ(nav()->presentedViewController(), nullptr);
+    EXPECT_EQ(started_, 1);
+}
+
+TEST_F(OnboardingTest, LeavingTheApplicationIsLoggedWithThePageUntilOnboardingCloses) {
+    tapContinue();  // the reminder
+    screen::settle();
+    for (const auto& alert : screen::onScreen<ZVAlertView>()) UITouchDriver::tapView(screen::button(alert, "Ok"));
+    screen::settle();
+    tapContinue();
+    tapContinue();
+    ASSERT_EQ(onboarding_->currentPage_, 2);
+    ApplicationDriver::enterBackground();
+    auto funnel = events("Onboarding_Funnel_Page_2");
+    ASSERT_EQ(funnel.size(), 1u);
+    EXPECT_EQ(funnel[0].parameters.at("exit_type"), "minimize");
+    ApplicationDriver::enterForeground();
+    tapContinue();
+    ApplicationDriver::terminate();
+    EXPECT_EQ(events("Onboarding_Funnel_Page_3").at(0).parameters.at("exit_type"), "terminated");
+    EXPECT_EQ(events("Terminate_AutoTrackView").size(), 1u);
+
+    // Closed: neither onboarding nor its pages log any more.
+    tapContinue();
+    onboarding_->didDismissViewController();
+    screen::settle();
+    std::weak_ptr<UIViewController> closed = onboarding_;
+    std::weak_ptr<UIViewController> lastPage = onboarding_->controllers_.back();
+    onboarding_.reset();
+    const auto before = FIRAnalytics::loggedEvents().size();
+    ApplicationDriver::enterForeground();
+    ApplicationDriver::enterBackground();
+    ApplicationDriver::terminate();
+    EXPECT_EQ(FIRAnalytics::loggedEvents().size(), before);
+    EXPECT_TRUE(closed.expired());
+    EXPECT_TRUE(lastPage.expired());
+}
+
+TEST_F(OnboardingTest, TheWelcomePageLogsTheChosenPurposeEachTimeItIsLeft) {
+    // Medical, then Charity: the first pill gets its colours back.
+    choose(1);
+    auto medical = welcome()->collectionView_->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(1, 0));
+    const auto chosenColour = medical->backgroundColor();
+    choose(5);
+    auto charity = welcome()->collectionView_->cellForItemAtIndexPath(NSIndexPath::indexPathForItem(5, 0));
+    EXPECT_EQ(*charity->backgroundColor(), *chosenColour);
+    EXPECT_NE(*medical->backgroundColor(), *chosenColour);
+    choose(1);
+    screen::render("medical");
+
+    tapContinue();
+    EXPECT_TRUE(screen::onScreen<ZVAlertView>().empty()) << "a choice was made: no reminder";
+    tapBack();
+    tapContinue();
+    auto purposes = events("onboarding_purpose");
+    ASSERT_EQ(purposes.size(), 2u);
+    for (const auto& purpose : purposes) {
+        EXPECT_EQ(purpose.parameters.at("category_name"), "welcome_medical");
+        EXPECT_EQ(purpose.parameters.at("position"), "1");
+    }
+}
+
+TEST_F(OnboardingTest, LeavingTheWelcomePageWithoutAChoiceLogsNone) {
+    tapContinue();
+    for (const auto& alert : screen::onScreen<ZVAlertView>()) UITouchDriver::tapView(screen::button(alert, "Ok"));
+    screen::settle();
+    tapContinue();
+    auto purposes = events("onboarding_purpose");
+    ASSERT_EQ(purposes.size(), 1u);
+    EXPECT_EQ(purposes[0].parameters.at("category_name"), "wel_none");
+    EXPECT_EQ(purposes[0].parameters.at("position"), "0");
+    EXPECT_EQ(events("welcome_none_alert").size(), 1u);
+}
+
+}  // namespace

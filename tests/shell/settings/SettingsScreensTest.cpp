@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalog/screens/ExpenseListViewCtrl.h"
+#include "catalog/screens/MerchantListViewCtrl.h"
+#include "catalog/screens/MileageRatesViewController.h"
+#include "catalog/screens/VehicleListViewCtrl.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/mail/MailComposeDriver.h"
+#include "platform/mail/MFMailComposeViewController.h"
+#include "platform/notify/UNUserNotificationCenter.h"
+#include "platform/ui/UISwitch.h"
+#include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UITouchDriver.h"
+#include "shell/notifications/AppNotificationSettings.h"
+#include "shell/settings/AlertSettingsViewCtrl.h"
+#include "shell/settings/InfoViewCtrl.h"
+#include "shell/settings/MileageSettingsViewCtrl.h"
+#include "shell/settings/SettingsViewCtrl.h"
+#include "store/AppSettingManager.h"
+#include "store/AppNotifications.h"
+#include "store/screens/BackupRestoreViewCtrl.h"
+#include "platform/graphics/Bundle.h"
+#include "tests/support/ScreenKit.h"
+
+namespace {
+
+std::shared_ptr<UITableViewCell> cellAt(const std::shared_ptr<UITableView>& table, long section, long row) {
+    return table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, section));
+}
+
+// Counts the posts of one notification name.
+struct PostCounter {
+    explicit PostCounter(const std::string& name) {
+        NSNotificationCenter::defaultCenter().addObserver(owner, name, [this](const NSNotification&) { ++count; });
+    }
+    std::shared_ptr<int> owner = std::make_shared<int>(0);
+    int count = 0;
+};
+
+class SettingsScreensTest : public ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        Bundle::setDrawsMissingImages(true);
+        settings_ = std::make_shared<SettingsViewCtrl>();
+        settings_->setTitle("Settings");
+        push(settings_);
+    }
+    template <class Screen>
+    std::shared_ptr<Screen> tapRowOpening(const std::shared_ptr<UITableView>& table, long section, long row) {
+        EXPECT_TRUE(UITouchDriver::tapRow(table, NSIndexPath::indexPathForRow(row, section)));
+        screen::settle();
+        return std::dynamic_pointer_cast<Screen>(top());
+    }
+    void back() {
+        nav()->popViewControllerAnimated(false);
+        screen::settle();
+    }
+    std::shared_ptr<SettingsViewCtrl> settings_;
+};
+
+TEST_F(SettingsScreensTest, TheSettingsScreenListsItsSectionsInOrder) {
+    auto table = settings_->tableView;
+    const std::vector<std::vector<std::string>> rows = {
+        {"Capture Short Trips", "Automatic Trip Detection"}, {"Backup / Restore"}, {"Mileage Settings"}, {"Alerts"},
+        {"Support", "Info"}};
+    ASSERT_EQ(table->numberOfSections(), 5);
+    for (long s = 0; s < 5; ++s)
+        for (long r = 0; r < static_cast<long>(rows[s].size()); ++r)
+            EXPECT_EQ(cellAt(table, s, r)->textLabel()->text(), rows[s][r]);
+    EXPECT_EQ(settings_->titleForHeaderInSection(table, 0), "Trip Settings");
+    EXPECT_EQ(settings_->titleForHeaderInSection(table, 1), "Backup and Protect Data");
+    EXPECT_EQ(cellAt(table, 0, 0)->detailTextLabel()->text(), "NO");
+    EXPECT_TRUE(std::dynamic_pointer_cast<UISwitch>(cellAt(table, 0, 1)->accessoryView()));
+    screen::render();
+}
+
+TEST_F(SettingsScreensTest, RowsOpenTheirScreens) {
+    auto table = settings_->tableView;
+    auto backup = tapRowOpening<BackupRestoreViewCtrl>(table, 1, 0);
+    ASSERT_TRUE(backup);
+    EXPECT_EQ(backup->title(), "Backup / Restore");
+    back();
+    auto info = tapRowOpening<InfoViewCtrl>(table, 4, 1);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->title(), "Info");
+    screen::render("info");
+    auto about = tapRowOpening<AboutViewCtrl>(info->tableView, 0, 0);
+    ASSERT_TRUE(about);
+    screen::render("about");
+    UITouchDriver::tapRow(about->tableView, NSIndexPath::indexPathForRow(0, 1));
+    back();
+    UITouchDriver::tapRow(info->tableView, NSIndexPath::indexPathForRow(1, 0));
+    EXPECT_EQ(UIApplication::sharedApplication().openedURLs().size(), 2u) << "the maker's page, then the store page";
+    back();
+    auto alerts = tapRowOpening<AlertSettingsViewCtrl>(table, 3, 0);
+    ASSERT_TRUE(alerts);
+    back();
+    auto mileage = tapRowOpening<MileageSettingsViewCtrl>(table, 2, 0);
+    ASSERT_TRUE(mileage);
+    screen::render("mileage");
+    auto rates = tapRowOpening<MileageRatesViewController>(mileage->tableView, 0, 0);
+    ASSERT_TRUE(rates);
+    EXPECT_EQ(rates->title(), "Mileage Rate");
+    back();
+    EXPECT_TRUE((tapRowOpening<VehicleListViewCtrl>(mileage->tableView, 1, 0)));
+    back();
+    auto merchants = tapRowOpening<MerchantListViewCtrl>(mileage->tableView, 1, 1);
+    ASSERT_TRUE(merchants);
+    EXPECT_EQ(merchants->title(), "Merchants");
+    back();
+    EXPECT_TRUE((tapRowOpening<ExpenseListViewCtrl>(mileage->tableView, 2, 1)));
+    back();
+    EXPECT_EQ(tapRowOpening<UIViewController>(mileage->tableView, 2, 0), mileage) << "the unit row opens nothing";
+}
+
+TEST_F(SettingsScreensTest, TheUnitSwitchFollowsTheStoredUnitAndTellsTheScreens) {
+    struct Case {
+        const char* stored;
+        bool on;
+        const char* detail;
+    };
+    // A unit the settings do not know reads as "mi" there, so two cases cover the row.
+    for (const Case& c : {Case{"Km", false, "Kilometers"}, Case{"mi", true, "Dorod"}}) {
+        SCOPED_TRACE(c.stored);
+        AppSettingManager::setAppUnitString(c.stored);
+        auto mileage = std::make_shared<MileageSettingsViewCtrl>();
+        push(mileage);
+        auto unit = cellAt(mileage->tableView, 2, 0);
+        auto toggle = std::dynamic_pointer_cast<UISwitch>(unit->accessoryView());
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(toggle->isOn(), c.on);
+        EXPECT_EQ(unit->detailTextLabel()->text(), c.detail);
+        back();
+    }
+    auto mileage = std::make_shared<MileageSettingsViewCtrl>();
+    push(mileage);
+    PostCounter unitChanges(kUnitSwitchChanged);
+    auto unit = cellAt(mileage->tableView, 2, 0);
+    UITouchDriver::tapView(unit->accessoryView());
+    EXPECT_EQ(AppSettingManager::appUnitStringIs(), "Km");
+    EXPECT_EQ(unit->detailTextLabel()->text(), "Kilometers");
+    UITouchDriver::tapView(unit->accessoryView());
+    EXPECT_EQ(AppSettingManager::appUnitStringIs(), "mi");
+    EXPECT_EQ(unit->detailTextLabel()->text(), "Dorod");
+    EXPECT_EQ(unitChanges.count, 2);
+
+    PostCounter currencyUpdates(kCurrencyUpdateNotification);
+    mileage->didCurrencySelected();
+    EXPECT_EQ(currencyUpdates.count, 1) << "also when the currency did not change";
+    EXPECT_EQ(cellAt(mileage->tableView, 2, 2)->detailTextLabel()->text(), "USD");
+}
+
+TEST_F(SettingsScreensTest, TheDailyReminderSwitchSchedulesOrWithdrawsTheReminders) {
+    auto& center = UNUserNotificationCenter::currentNotificationCenter();
+    AppSettingManager::setIsDailyReminderAlert(true);
+    AppNotificationSettings::instance().scheduleDailyAlert();
+    AppNotificationSettings::instance().scheduleWeeklyAlert();
+    ASSERT_EQ(center.pendingNotificationRequests().size(), 14u);
+
+    auto alerts = std::make_shared<AlertSettingsViewCtrl>();
+    push(alerts);
+    auto row = cellAt(alerts->tableView, 0, 0);
+    EXPECT_EQ(alerts->titleForFooterInSection(alerts->tableView, 0),
+              "Reminds everyday morning if the App is not actively running.");
+    screen::render("on");
+    UITouchDriver::tapView(row->accessoryView());
+    screen::settle(0.1);
+    EXPECT_FALSE(AppSettingManager::isDailyReminderAlert());
+    EXPECT_TRUE(center.pendingNotificationRequests().empty());
+    EXPECT_EQ(alerts->titleForFooterInSection(alerts->tableView, 0).rfind("Daily reminder is off", 0), 0u);
+
+    // On again the same day: the reminders come back at once.
+    UITouchDriver::tapView(cellAt(alerts->tableView, 0, 0)->accessoryView());
+    EXPECT_TRUE(AppSettingManager::isDailyReminderAlert());
+    EXPECT_EQ(center.pendingNotificationRequests().size(), 10u);
+}
+
+TEST_F(SettingsScreensTest, SupportWritesAMailOnlyWhenTheDeviceCanSendMail) {
+    for (bool canSend : {false, true}) {
+        SCOPED_TRACE(canSend ? "mail account" : "no mail account");
+        MFMailComposeViewController::setCanSendMail(canSend);
+        UITouchDriver::tapRow(settings_->tableView, NSIndexPath::indexPathForRow(0, 4));
+        screen::settle();
+        auto composer = MailComposeDriver::presentedComposer();
+        ASSERT_EQ(composer != nullptr, canSend);
+        if (!composer) continue;
+        EXPECT_EQ(composer->message().subject, "Drivlo - 1.0.0:Comments");
+        EXPECT_EQ(composer->message().body.rfind("\n\n\n\n\n\n Device : ", 0), 0u);
+        EXPECT_EQ(composer->message().toRecipients.size(), 1u);
+    }
+}
+
+}  // namespace

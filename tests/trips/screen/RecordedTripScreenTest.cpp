@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <map>
+
+#include "app/replay/ReplaySession.h"
+#include "app/replay/SampleDrive.h"
+#include "platform/location/SyntheticFixSource.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITabBarController.h"
+#include "store/AppCentral.h"
+#include "tests/trips/screen/TripScreenFixture.h"
+
+namespace {
+int count(const std::vector<std::string>& names, const std::string& name) {
+    return static_cast<int>(std::count(names.begin(), names.end(), name));
+}
+}  // namespace
+
+// The made-up morning through the trip screen: each detected drive shows as
+// "Pending..." with the in-progress indicator while its distance grows step by
+// step, and completes into the summary with its mileage type.
+TEST_F(TripScreenTest, ADetectedDriveGrowsOnTheScreenAndCompletesIntoTheSummary) {
+    auto screen = showTripScreen();
+    auto main = screen->mainView();
+    ReplaySession session(screen);
+    std::map<std::string, std::vector<double>> shownByTrip;
+    bool pendingSeen = false, indicatorSeen = false, rendered = false;
+    const NSDate start = NSDate::date().dateByAddingTimeInterval(60);
+    session.play(SyntheticFixSource::withFixes(SampleDrive::fixes(start)), ReplayTime::AsRecorded,
+                 ReplaySession::kDefaultTail, [&] {
+                     if (!AppCentral::instance().getAutoTrackedTrip() || main->isHidden()) return;
+                     pendingSeen |= main->pieChartView()->mileageRateLbL()->text() == "Pending...";
+                     indicatorSeen |= main->pieChartView()->isInProgressAnimating();
+                     const double shown = std::stod(main->mainDetailsView()->distanceLbl()->text());
+                     auto& shownKilometres = shownByTrip[main->tripDataEx_()->tData_->t_id_];
+                     if (shownKilometres.empty() || shown != shownKilometres.back()) shownKilometres.push_back(shown);
+                     if (!rendered && shown > 3) {
+                         screen::render("recording");
+                         rendered = true;
+                     }
+                 });
+    screen::settle();
+
+    EXPECT_TRUE(pendingSeen);
+    EXPECT_TRUE(indicatorSeen);
+    ASSERT_EQ(shownByTrip.size(), 2u);
+    for (const auto& [id, shownKilometres] : shownByTrip) {
+        EXPECT_GT(shownKilometres.size(), 4u) << "the distance grows with the live steps";
+        EXPECT_TRUE(std::is_sorted(shownKilometres.begin(), shownKilometres.end()));
+    }
+    const auto trips = session.recordedTrips();
+    ASSERT_EQ(trips.size(), 2u);
+    EXPECT_FALSE(main->pieChartView()->isInProgressAnimating());
+    EXPECT_EQ(screen->tripDataEx()->tData_->t_id_, trips.back()->tData_->t_id_);
+    EXPECT_EQ(main->pieChartView()->mileageRateLbL()->text(), "Business");
+    EXPECT_EQ(count(FIRAnalytics::loggedEventNames(), "autoTrip_business"), 2);
+    EXPECT_FALSE(screen->mainView()->isHidden());
+    EXPECT_TRUE(screen->noTripMainView()->isHidden());
+    screen::render("completed");
+}
+
+// Notes and purpose written through another copy of the trip being recorded
+// (as the history list or its popups store them) survive the next live step
+// and the completion, which write the recorded trip.
+TEST_F(TripScreenTest, AnEditOfTheRecordedTripSurvivesTheLiveStepsAndTheCompletion) {
+    auto screen = showTripScreen();
+    ReplaySession session(screen);
+    std::string editedId;
+    bool survivedAStep = false;
+    const NSDate start = NSDate::date().dateByAddingTimeInterval(60);
+    session.play(SyntheticFixSource::withFixes(SampleDrive::fixes(start)), ReplayTime::AsRecorded,
+                 ReplaySession::kDefaultTail, [&] {
+                     auto recorded = AppCentral::instance().getAutoTrackedTrip();
+                     if (!recorded || !recorded->tData_ || recorded->tData_->t_id_.empty()) return;
+                     TripDataDBInterface store;
+                     if (editedId.empty()) {
+                         editedId = recorded->tData_->t_id_;
+                         auto copy = store.get(editedId);
+                         copy->tData_->notes_ = "Client visit";
+                         copy->tData_->tripName_ = "Meeting";
+                         store.update(copy);
+                         return;
+                     }
+                     if (recorded->tData_->t_id_ == editedId && store.get(editedId)->tData_->meters_ !=
+                                                                    std::optional<Decimal>{})
+                         survivedAStep |= store.get(editedId)->tData_->notes_ == "Client visit";
+                 });
+    ASSERT_FALSE(editedId.empty());
+    EXPECT_TRUE(survivedAStep);
+    auto stored = TripDataDBInterface().get(editedId);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->tData_->statusType_, "Completed");
+    EXPECT_EQ(stored->tData_->notes_, "Client visit");
+    EXPECT_GT(stored->tData_->meters_->doubleValue(), 1000);
+}
+
+TEST_F(TripScreenTest, AHandAddedEarlierTripLeavesTheLatestTripShown) {
+    const NSDate now = NSDate::date();
+    auto latest = storeTrip(now.dateByAddingTimeInterval(-3600), 10);
+    auto screen = showTripScreen();
+    auto earlier = std::make_shared<TripDataEx>();
+    earlier->tData_ = std::make_shared<TripData>();
+    earlier->tData_->trip_type_ = "ManualTrip";
+    earlier->tData_->startDate_ = now.dateByAddingTimeInterval(-86400);
+    screen->didTripAdded(earlier);
+    screen::settle();
+    EXPECT_FALSE(earlier->tData_->t_id_.empty()) << "stored";
+    EXPECT_EQ(screen->tripDataEx()->tData_->t_id_, latest->tData_->t_id_);
+}
+
+TEST_F(TripScreenTest, ReturningToTheForegroundReloadsOnlyWhenTheScreenIsStale) {
+    storeTrip(NSDate::date().dateByAddingTimeInterval(-3600), 10);
+    auto screen = showTripScreen();
+    auto shown = screen->tripDataEx();
+    NSNotificationCenter::defaultCenter().postNotificationName(UIApplicationWillEnterForegroundNotification);
+    screen::settle();
+    EXPECT_EQ(screen->tripDataEx(), shown) << "nothing changed: no reload";
+    AppCentral::instance().setIsMainViewReloaded(false);
+    NSNotificationCenter::defaultCenter().postNotificationName(UIApplicationWillEnterForegroundNotification);
+    screen::settle();
+    EXPECT_NE(screen->tripDataEx(), shown);
+    EXPECT_TRUE(AppCentral::instance().isMainViewReloaded());
+}
+
+// The trip tab inside the tab bar: the add-trip button lies over the centre
+// slot with its top on the bar's top edge, and a tap opens the editor.
+TEST_F(TripScreenTest, TheAddTripButtonSitsOnTheTabBarAndOpensTheEditor) {
+    auto tabs = std::make_shared<UITabBarController>();
+    auto tripNav = std::make_shared<UINavigationController>();
+    auto screen = std::make_shared<TripViewCtrl>();
+    tripNav->setViewControllers({screen}, false);
+    std::vector<std::shared_ptr<UIViewController>> tabsShown{tripNav};
+    for (int i = 0; i < 4; ++i) tabsShown.push_back(std::make_shared<UIViewController>());
+    tabs->setViewControllers(tabsShown);
+    setRoot(tabs);
+    auto button = screen->tabbarAddBtn();
+    ASSERT_TRUE(button);
+    const CGRect bar = tabs->tabBar()->frame();
+    EXPECT_NEAR(button->frame().origin.y, bar.origin.y, 0.5);
+    EXPECT_NEAR(CGRectGetMidX(button->frame()), CGRectGetMidX(bar), 0.5);
+    screen::tap(button);
+    auto editors = screen::onScreen<TripDetailsView>();
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_EQ(editors.front()->tripType_, "ManualTrip");
+}

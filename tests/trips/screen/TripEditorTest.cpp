@@ -1,0 +1,210 @@
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
+#include "store/PlaceData.h"
+#include "store/tables/VehicleDataTable.h"
+#include "tests/trips/screen/TripScreenFixture.h"
+#include "trips/editor/TripDetailTableViewCell.h"
+#include "trips/editor/TripDetailsView.h"
+
+namespace {
+constexpr double kMile = 1609.344;
+
+std::shared_ptr<PlaceData> placeAt(double latitude, double longitude, const std::string& address) {
+    auto place = std::make_shared<PlaceData>();
+    place->latitude_ = Decimal::fromDouble(latitude);
+    place->longitude_ = Decimal::fromDouble(longitude);
+    place->coordinate_ = {latitude, longitude};
+    place->address_ = address;
+    return place;
+}
+
+double value(const OptDecimal& decimal) { return decimal ? decimal->doubleValue() : -1; }
+
+class TripEditorTest : public TripScreenTest {
+protected:
+    std::shared_ptr<VehicleData> vehicle_;
+    std::shared_ptr<TripViewCtrl> screen_;
+
+    void SetUp() override {
+        TripScreenTest::SetUp();
+        vehicle_ = std::make_shared<VehicleData>();
+        vehicle_->name_ = "Van";
+        vehicle_->odometer_ = Decimal::fromDouble(120.0);
+        VehicleDataTable().insert(vehicle_);
+        AppSettingManager::setDefaultVehicle(vehicle_->v_id_);
+        AppSettingManager::setDefaultMileageType("Medical");
+        screen_ = showTripScreen();
+    }
+    std::shared_ptr<TripDetailsView> openNewTrip() {
+        screen_->addTrip();
+        screen::settle();
+        return screen::onScreen<TripDetailsView>().front();
+    }
+    static std::shared_ptr<TripDetailTableViewCell> row(const std::shared_ptr<TripDetailsView>& editor, long section,
+                                                        long row) {
+        const auto path = NSIndexPath::indexPathForRow(row, section);
+        editor->tableView()->scrollToRowAtIndexPath(path, UITableViewScrollPositionNone, false);
+        editor->tableView()->layoutIfNeeded();
+        return std::dynamic_pointer_cast<TripDetailTableViewCell>(
+            editor->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, section)));
+    }
+};
+}  // namespace
+
+TEST_F(TripEditorTest, ANewTripStartsFromTheDefaultVehicleAndType) {
+    auto editor = openNewTrip();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->navLabel()->text(), "Add Trip");
+    EXPECT_FALSE(editor->cancelBtn()->isHidden());
+    EXPECT_EQ(editor->tableView()->numberOfSections(), 6);
+    EXPECT_EQ(editor->mileageRate_, "Medical");
+    EXPECT_DOUBLE_EQ(value(editor->startOdometer_), 120.0);
+    EXPECT_DOUBLE_EQ(value(editor->endOdometer_), 120.0);
+    editor->tableView()->layoutIfNeeded();
+    EXPECT_EQ(row(editor, 1, 1)->detailTextLabel_->text(), "0.00");
+    EXPECT_EQ(row(editor, 3, 0)->detailTextLabel_->text(), "Van");
+    screen::render();
+}
+
+// Choosing a route sets the end reading from the start reading, so a second
+// choice replaces the first distance instead of adding to it.
+TEST_F(TripEditorTest, RepeatedRouteChoicesKeepTheOdometersConsistent) {
+    auto editor = openNewTrip();
+    auto home = placeAt(40.7, -74.0, "1 Home St");
+    auto office = placeAt(40.8, -73.9, "9 Office Ave");
+    editor->didSetOrigin(home, office, *Decimal::fromDouble(10 * kMile));
+    EXPECT_NEAR(value(editor->endOdometer_), 130.0, 1e-9);
+    editor->didSetOrigin(home, office, *Decimal::fromDouble(4 * kMile));
+    EXPECT_NEAR(value(editor->endOdometer_), 124.0, 1e-9);
+    EXPECT_NEAR(value(editor->endOdometer_) - value(editor->startOdometer_),
+                value(editor->meters_) / kMile, 1e-9);
+    EXPECT_DOUBLE_EQ(value(editor->startOdometer_), 120.0);
+
+    auto unlocated = placeAt(0, -73.9, "Nowhere");
+    editor->didSetOrigin(home, unlocated, *Decimal::fromDouble(50 * kMile));
+    EXPECT_NEAR(value(editor->endOdometer_), 124.0, 1e-9) << "a place without coordinate takes no distance";
+}
+
+TEST_F(TripEditorTest, APickerAnswerWithoutVehicleKeepsVehicleAndReadings) {
+    auto editor = openNewTrip();
+    editor->didSelectVehicle(nullptr);
+    ASSERT_TRUE(editor->vehicleData_);
+    EXPECT_EQ(editor->vehicleData_->name_, "Van");
+    EXPECT_DOUBLE_EQ(value(editor->startOdometer_), 120.0);
+
+    auto other = std::make_shared<VehicleData>();
+    other->name_ = "Car";
+    other->odometer_ = Decimal::fromDouble(500.0);
+    VehicleDataTable().insert(other);
+    editor->meters_ = Decimal::fromDouble(3 * kMile);
+    editor->didSelectVehicle(other);
+    EXPECT_DOUBLE_EQ(value(editor->startOdometer_), 500.0);
+    EXPECT_DOUBLE_EQ(value(editor->endOdometer_), 500.0);
+    EXPECT_NEAR(value(editor->meters_), 3 * kMile, 1e-6) << "the distance stays";
+    EXPECT_EQ(AppSettingManager::getDefaultVehicle(), other->v_id_);
+}
+
+TEST_F(TripEditorTest, TheOdometerFieldTakesSevenCharactersAndOneDecimal) {
+    auto editor = openNewTrip();
+    auto field = std::make_shared<UITextField>();
+    field->setTag(TripDetailsDelegate::kStartOdometerTag);
+    struct Case {
+        const char* typed;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"1234567", true}, Case{"12345678", false}, Case{"123.4", true},
+                          Case{"123.45", false}, Case{"9", true}}) {
+        SCOPED_TRACE(c.typed);
+        field->setText("");
+        EXPECT_EQ(editor->shouldChangeCharactersInRange(field, NSRange{0, 0}, c.typed), c.accepted);
+    }
+}
+
+TEST_F(TripEditorTest, EndingAnOdometerEditKeepsStartBelowEndAndSetsTheDistance) {
+    struct Case {
+        const char* unit;
+        double start, end;
+        long typedTag;
+        const char* typed;
+        double wantStart, wantEnd, wantMeters;
+    };
+    const Case cases[] = {
+        {"mi", 100, 100, 9, "90.0", 90, 90, 0},
+        {"mi", 150, 150, 8, "160.0", 160, 160, 0},
+        {"mi", 100, 100, 9, "112.5", 100, 112.5, 12.5 * kMile},
+        {"Km", 100, 100, 9, "112.5", 100, 112.5, 12.5 * 1000},
+        {"mi", 100, 120, 8, "", 0, 120, 120 * kMile},
+    };
+    auto editor = openNewTrip();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.unit << " " << c.typedTag << " " << c.typed);
+        AppSettingManager::setAppUnitString(c.unit);
+        editor->startOdometer_ = Decimal::fromDouble(c.start);
+        editor->endOdometer_ = Decimal::fromDouble(c.end);
+        auto field = std::make_shared<UITextField>();
+        field->setTag(c.typedTag);
+        field->setText(c.typed);
+        editor->textFieldDidEndEditing(field);
+        EXPECT_NEAR(value(editor->startOdometer_), c.wantStart, 1e-9);
+        EXPECT_NEAR(value(editor->endOdometer_), c.wantEnd, 1e-9);
+        EXPECT_NEAR(value(editor->meters_), c.wantMeters, 1e-6);
+    }
+}
+
+// The user types an end reading and saves with the field still focused: the
+// reading counts, the trip is stored and shown.
+TEST_F(TripEditorTest, SavingANewTripStoresEveryFieldAndShowsIt) {
+    auto editor = openNewTrip();
+    editor->didSelectMileageRate("Business", "Client visit");
+    editor->didTripNotesEntered("Parking at the back");
+    editor->didSetOrigin(placeAt(40.7, -74.0, "1 Home St"), placeAt(40.8, -73.9, "9 Office Ave"),
+                         *Decimal::fromDouble(10 * kMile));
+    editor->tableView()->layoutIfNeeded();
+    auto end = row(editor, 5, 1)->odoTextField_;
+    screen::tap(end);
+    end->setText("");
+    screen::type(end, "131.5");
+    screen::render();
+    screen::tap(editor->doneBtn());
+    screen::settle();
+
+    EXPECT_TRUE(screen::onScreen<TripDetailsView>().empty()) << "the editor closed";
+    auto stored = TripDataDBInterface().getLastTrip();
+    ASSERT_TRUE(stored);
+    const auto& trip = *stored->tData_;
+    EXPECT_EQ(trip.trip_type_, "ManualTrip");
+    EXPECT_EQ(trip.mileageRate_, "Business");
+    EXPECT_EQ(trip.tripName_, "Client visit");
+    EXPECT_EQ(trip.notes_, "Parking at the back");
+    EXPECT_DOUBLE_EQ(value(trip.startOdometer_), 120.0);
+    EXPECT_DOUBLE_EQ(value(trip.endOdometer_), 131.5);
+    EXPECT_NEAR(value(trip.meters_), 11.5 * kMile, 1e-6);
+    ASSERT_TRUE(stored->originPlaceData_);
+    EXPECT_EQ(stored->originPlaceData_->address_, "1 Home St");
+    EXPECT_EQ(stored->destinationPlaceData_->address_, "9 Office Ave");
+    EXPECT_EQ(screen_->tripDataEx()->tData_->t_id_, trip.t_id_);
+    EXPECT_FALSE(screen_->mainView()->isHidden());
+    const auto events = FIRAnalytics::loggedEventNames();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "newTrip_business"), 1);
+}
+
+TEST_F(TripEditorTest, EditingAnAutomaticTripHasNoOdometerRowsAndReportsAnUpdate) {
+    auto stored = storeTrip(NSDate::date().dateByAddingTimeInterval(-3600), 5);
+    stored->tData_->trip_type_ = "AutomaticTrip";
+    TripDataDBInterface().update(stored);
+    screen_->updateCurrentTrip();
+    screen::settle();
+    screen_->didEditTripTapped(nullptr, screen_->tripDataEx());
+    screen::settle();
+    auto editor = screen::onScreen<TripDetailsView>().front();
+    EXPECT_EQ(editor->navLabel()->text(), "Edit Trip");
+    EXPECT_TRUE(editor->cancelBtn()->isHidden());
+    EXPECT_EQ(editor->tableView()->numberOfSections(), 5);
+    editor->didSelectMileageRate("Personal", "");
+    screen::tap(editor->doneBtn());
+    screen::settle();
+    EXPECT_EQ(TripDataDBInterface().get(stored->tData_->t_id_)->tData_->mileageRate_, "Personal");
+    EXPECT_EQ(screen_->mainView()->pieChartView()->mileageRateLbL()->text(), "Personal");
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the interface files "HistoryViewController" and "SwipeTableViewCell" (once).
+void registerHistoryNibs();

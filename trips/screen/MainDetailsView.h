@@ -1,0 +1,72 @@
+#pragma once
+#include <memory>
+
+#include "catalog/screens/ExpenseDetailsView.h"
+#include "platform/ui/UIView.h"
+#include "trips/notes/TripNotesView.h"
+
+class UIButton;
+class UILabel;
+class ZVMapSmallView;
+class ZVParentViewController;
+struct MainViewData;
+class TripDataEx;
+
+class MainDetailsViewDelegate {
+public:
+    virtual ~MainDetailsViewDelegate() = default;
+    virtual void didUpdateTripDataEx(const std::shared_ptr<TripDataEx>& trip) = 0;
+};
+
+// The trip card under the header: distance, unit, date, start and end time
+// and a small map of the trip; it adds an expense or edits the notes of the
+// trip and reports the changed trip to its delegate.
+class MainDetailsView : public UIView, public ExpenseDetailsViewDelegate, public TripNotesViewDelegate {
+    struct Token {};
+
+public:
+    static std::shared_ptr<MainDetailsView> create(CGRect frame);
+    MainDetailsView(Token, CGRect frame);
+
+    void layoutSubviews() override;
+    void setParentViewCtrl(std::weak_ptr<ZVParentViewController> parent) { parentViewCtrl_ = std::move(parent); }
+    void setTripDataEx(std::shared_ptr<TripDataEx> trip) { tDataEx_ = std::move(trip); }
+    void setMainViewData(const std::shared_ptr<MainViewData>& data);
+    void setDelegate_(std::weak_ptr<MainDetailsViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    // Draws the trip's places and route, or follows the user when the trip
+    // has no located place.
+    void refreshMapView();
+    void expBtnTapped();
+    void notesBtnTapped();
+    void mapViewTapped();
+    void updateData();
+
+    void didSaveTripExpense(const std::shared_ptr<ExpenseData>& expense) override;
+    void didUpdateTripExpense(const std::shared_ptr<ExpenseData>&) override {}
+    void didCancelTripExpense() override {}
+    void didTripNotesEntered(const std::string& notes) override;
+    void didTripNotesCancelled() override {}
+
+    const std::shared_ptr<TripDataEx>& tripDataEx() const { return tDataEx_; }
+    const std::shared_ptr<UILabel>& distanceLbl() const { return distanceLbl_; }
+    const std::shared_ptr<UILabel>& unitLbl() const { return unitLbl_; }
+    const std::shared_ptr<UILabel>& startDateLbl() const { return startDateLbl_; }
+    const std::shared_ptr<UILabel>& originTimeLbl() const { return originTimeLbl_; }
+    const std::shared_ptr<UILabel>& destTimeLbl() const { return destTimeLbl_; }
+    const std::shared_ptr<UIButton>& expenseButton() const { return expenseBtn_; }
+    const std::shared_ptr<UIButton>& notesButton() const { return notesBtn_; }
+    const std::shared_ptr<ZVMapSmallView>& mapView() const { return mapView_; }
+
+private:
+    void setupView();
+
+    std::shared_ptr<UIView> bgView_;
+    std::shared_ptr<UIView> containerView_;
+    std::shared_ptr<UILabel> distanceLbl_, unitLbl_, startDateLbl_, originTimeLbl_, destTimeLbl_;
+    std::shared_ptr<UIButton> expenseBtn_, notesBtn_;
+    std::shared_ptr<ZVMapSmallView> mapView_;
+    std::shared_ptr<TripDataEx> tDataEx_;
+    std::shared_ptr<MainViewData> mainViewData_;
+    std::weak_ptr<ZVParentViewController> parentViewCtrl_;
+    std::weak_ptr<MainDetailsViewDelegate> delegate_;
+};
