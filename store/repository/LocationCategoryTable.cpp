@@ -37,6 +37,18 @@ std::shared_ptr<LocationCategoryData> LocationCategoryTable::insert(const std::s
     return row;
 }
 
+std::shared_ptr<LocationCategoryData> LocationCategoryTable::insertFor(const TripDataEx& trip) {
+    if (!trip.tData_) return nullptr;
+    auto row = std::make_shared<LocationCategoryData>();
+    row->trip_id_ = trip.tData_->t_id_;
+    row->srcPlaceData_ = trip.originPlaceData_;
+    row->destPlaceData_ = trip.destinationPlaceData_;
+    row->time_ = trip.tData_->startDate_;
+    row->mileage_category_ = trip.tData_->mileageRate_;
+    row->purpose_ = trip.tData_->tripName_;
+    return insert(row);
+}
+
 bool LocationCategoryTable::isExist(const std::string& tripId) {
     request_.predicate = textEquals("t_id", tripId);
     return !fetch().empty();

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/NSDate.h"
 #include "store/LocationRecords.h"
+#include "store/TripDataEx.h"
 #include "store/TableSupport.h"
 
 using LocationCategoryList = std::vector<std::shared_ptr<LocationCategoryData>>;
@@ -19,6 +20,8 @@ public:
 
     // Stores one classification; returns the row given (nothing when no row can be made).
     std::shared_ptr<LocationCategoryData> insert(const std::shared_ptr<LocationCategoryData>& row);
+    // Stores the classification `trip` carries now (its places, start, type and purpose).
+    std::shared_ptr<LocationCategoryData> insertFor(const TripDataEx& trip);
     // True when a trip with that identifier is stored.
     bool isExist(const std::string& tripId);
     // One row per trip that starts in the local days from `from` through `to`,

@@ -450,14 +450,7 @@ void HistoryViewController::classifyRow(long row, const std::string& tripId, con
 }
 
 void HistoryViewController::setDefaultLocationCategory(const std::shared_ptr<TripDataEx>& trip) {
-    auto row = std::make_shared<LocationCategoryData>();
-    row->trip_id_ = trip->tData_->t_id_;
-    row->srcPlaceData_ = trip->originPlaceData_;
-    row->destPlaceData_ = trip->destinationPlaceData_;
-    row->time_ = trip->tData_->startDate_;
-    row->mileage_category_ = trip->tData_->mileageRate_;
-    row->purpose_ = trip->tData_->tripName_;
-    location_cat_table_->insert(row);
+    location_cat_table_->insertFor(*trip);
 }
 
 void HistoryViewController::notifyCalendarBtnTag(long row) {

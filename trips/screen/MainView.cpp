@@ -194,14 +194,7 @@ void MainView::didSelectMileageRate(const std::string& mileageType, const std::s
 void MainView::didStartEndCloseAnimation(bool started) { pieChartView_->showHideMileageLabel(started); }
 
 void MainView::setDefaultLocationCategory(const std::shared_ptr<TripDataEx>& trip) {
-    auto row = std::make_shared<LocationCategoryData>();
-    row->trip_id_ = trip->tData_->t_id_;
-    row->srcPlaceData_ = trip->originPlaceData_;
-    row->destPlaceData_ = trip->destinationPlaceData_;
-    row->time_ = trip->tData_->startDate_;
-    row->mileage_category_ = trip->tData_->mileageRate_;
-    row->purpose_ = trip->tData_->tripName_;
-    location_cat_table_->insert(row);
+    location_cat_table_->insertFor(*trip);
 }
 
 void MainView::didUpdateTripDataEx(const std::shared_ptr<TripDataEx>& trip) {
