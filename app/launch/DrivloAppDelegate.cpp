@@ -9,6 +9,7 @@
 #include "platform/foundation/NSUncaughtExceptionHandler.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/notify/UNUserNotificationCenter.h"
+#include "platform/ui/RatingReminderKit.h"
 #include "platform/ui/UIApplication.h"
 #include "shell/notifications/AppNotificationSettings.h"
 #include "shell/onboarding/OnboardingViewController.h"
@@ -129,10 +130,13 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
         FIRAnalytics::logEventWithName("AppDelegate_AutoStart_Background");
         startupSteps_.push_back("AppDelegate_AutoStart_Background");
     }
+    ThirdPartyAPIs().setupRatingReminder();
+    startupSteps_.push_back("rating reminder");
     return true;
 }
 
 void DrivloAppDelegate::applicationWillEnterForeground(UIApplication&) {
+    RatingReminderKit::sharedInstance().appEnteredForeground(true);
     appInitializer_->checkBackgroundRefresh();
     appInitializer_->checkLocationService();
 }

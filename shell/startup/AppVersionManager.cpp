@@ -4,6 +4,7 @@
 #include "account/services/SignInManager.h"
 #include "platform/foundation/NSDate.h"
 #include "shell/notifications/AppNotificationSettings.h"
+#include "shell/rating/AppRatingRecord.h"
 #include "store/AppSettingManager.h"
 #include "tracking/rates/UpgradeAppInstall.h"
 
@@ -47,6 +48,7 @@ void AppVersionManager::updateVersion() {
 void AppVersionManager::appInstallMethods() {
     UpgradeAppInstall::setMileageRateCard();
     UpgradeAppInstall::setCategory();
-    // The rating-reminder dates join here once the rating prompts exist.
+    // Counted from the install date just written, so an update starts them afresh.
+    AppRatingRecords::setAppReminderArray();
     AppSettingManager::setCanShowReviewPrompt("true");
 }

@@ -9,4 +9,7 @@ public:
     // Start-up step 4: the shared tracking parameters, the "StartApp" event,
     // then the outside clients' keys.
     void initialize();
+    // Configures the rating reminder and tells it of this launch; runs last
+    // at every start-up.
+    void setupRatingReminder();
 };

@@ -6,6 +6,7 @@
 
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/notify/UNUserNotificationCenter.h"
+#include "platform/ui/RatingReminderKit.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/loaders/DropDownPopup.h"
 #include "shell/onboarding/OnboardingViewController.h"
@@ -27,7 +28,7 @@ TEST_F(LaunchTest, AFirstLaunchRunsTheStartUpInOrderAndOnboardsTheNewUser) {
     EXPECT_EQ(app.startupSteps(), (Steps{"logger", "cloud", "location, tick (no store yet)",
                                          "parameters, StartApp, keys", "error registry, keyboard, banner",
                                          "root controller", "store", "version steps", "fallback rate card",
-                                         "interrupted trips", "sign-in gate: onboarding"}));
+                                         "interrupted trips", "sign-in gate: onboarding", "rating reminder"}));
     // What each step left behind.
     EXPECT_EQ(app.window()->rootViewController(), app.rootController());
     EXPECT_EQ(std::static_pointer_cast<void>(AppCentral::instance().getRootViewCtrl()),
@@ -49,7 +50,9 @@ TEST_F(LaunchTest, AFirstLaunchRunsTheStartUpInOrderAndOnboardsTheNewUser) {
 TEST_F(LaunchTest, ASignedInUserGetsTheTabBarAndIsAskedForNotifications) {
     signedUpUser();
     auto& app = launch();
-    EXPECT_EQ(app.startupSteps().back(), "sign-in gate: main interface, notification permission");
+    const auto& steps = app.startupSteps();
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[steps.size() - 2], "sign-in gate: main interface, notification permission");
     EXPECT_EQ(app.rootController()->presentedViewController(), nullptr);
     ASSERT_NE(tabs(), nullptr);
     EXPECT_EQ(tabs()->viewControllers().size(), 5u);
@@ -61,9 +64,10 @@ TEST_F(LaunchTest, ASignedInUserGetsTheTabBarAndIsAskedForNotifications) {
 TEST_F(LaunchTest, ALaunchByALocationEventStillOnboardsAndLogsItAfterTheGate) {
     auto& app = launch({{UIApplicationLaunchOptionsLocationKey, true}});
     const auto& steps = app.startupSteps();
-    ASSERT_GE(steps.size(), 2u);
-    EXPECT_EQ(steps[steps.size() - 2], "sign-in gate: onboarding");
-    EXPECT_EQ(steps.back(), "AppDelegate_AutoStart_Background");
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(steps[steps.size() - 3], "sign-in gate: onboarding");
+    EXPECT_EQ(steps[steps.size() - 2], "AppDelegate_AutoStart_Background");
+    EXPECT_EQ(steps.back(), "rating reminder");
     const auto events = FIRAnalytics::loggedEventNames();
     EXPECT_NE(indexOf(events, "AppDelegate_AutoStart_Background"), events.size());
     EXPECT_TRUE(std::dynamic_pointer_cast<OnboardingViewController>(app.rootController()->presentedViewController()));
@@ -100,6 +104,47 @@ TEST_F(LaunchTest, ReturningToTheForegroundShowsOneOverlayPerMissingPermission) 
         if (step.refreshOverlays) screen::render("background-refresh");
         ApplicationDriver::enterBackground();
     }
+}
+
+TEST_F(LaunchTest, TheRatingReminderCountsLaunchesAndReturnsAndPromptsOnlyWhenDue) {
+    // Five uses (launches and returns to the foreground) and a day since the
+    // first; after a prompt, two days pass before the next.
+    struct Use {
+        const char* name;
+        bool relaunch;  // otherwise a return to the foreground
+        double hoursLater;
+        bool prompts;
+    };
+    const Use uses[] = {
+        {"first launch", true, 0, false},
+        {"back to the foreground", false, 1, false},
+        {"again", false, 1, false},
+        {"a second launch", true, 1, false},
+        {"fifth use, but within the first day", false, 1, false},
+        {"sixth use, a day after the first", false, 20, true},
+        {"a launch within the two days before reminding", true, 47, false},
+        {"two days after the prompt", false, 1, true},
+        {"just after it", false, 1, false},
+    };
+    auto& kit = RatingReminderKit::sharedInstance();
+    int count = 0;
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.name);
+        RunLoop::main().advance(use.hoursLater * 3600);
+        // A new process starts its review count afresh.
+        if (use.relaunch) resetProcess();
+        const int requestsBefore = SKStoreReviewController::requestCount();
+        if (use.relaunch) {
+            launch();
+        } else {
+            ApplicationDriver::enterBackground();
+            ApplicationDriver::enterForeground();
+            screen::settle();
+        }
+        EXPECT_EQ(kit.usesCount(), ++count);
+        EXPECT_EQ(SKStoreReviewController::requestCount() - requestsBefore, use.prompts ? 1 : 0);
+    }
+    EXPECT_EQ(kit.significantEventCount(), 3);  // one per launch
 }
 
 TEST_F(LaunchTest, TerminationLeavesTheKeepRunningNoticeAndASavedStore) {

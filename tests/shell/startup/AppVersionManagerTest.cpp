@@ -6,6 +6,7 @@
 #include "account/services/AppVersion.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/notify/UNUserNotificationCenter.h"
+#include "shell/rating/AppRatingRecord.h"
 #include "shell/startup/AppVersionManager.h"
 #include "store/AppSettingManager.h"
 #include "store/tables/ExpenseCategoryTable.h"
@@ -52,12 +53,30 @@ TEST_F(AppVersionManagerTest, FirstSameAndChangedVersionLaunchesRunTheirSteps) {
         SCOPED_TRACE(l.name);
         // Something the install steps would put back.
         AppSettingManager::setCanShowReviewPrompt("false");
+        auto used = std::make_shared<AppRatingRecord>();
+        used->isFired_ = true;
+        AppRatingRecords::store({used});
         const NSDate before = AppSettingManager::appInstallDate().value_or(NSDate());
         launch(l.version, l.daysLater);
         EXPECT_EQ(AppSettingManager::getCurrentAppVersion(), l.version);
         EXPECT_EQ(AppSettingManager::canShowReviewPrompt(), l.installStepsRun ? "true" : "false");
         EXPECT_EQ(*AppSettingManager::appInstallDate(), l.installStepsRun ? NSDate::date() : before);
-        if (l.installStepsRun) EXPECT_EQ(AppSettingManager::getPreviousAppVersion(), l.version);
+        if (l.installStepsRun) {
+            EXPECT_EQ(AppSettingManager::getPreviousAppVersion(), l.version);
+        }
+        // The rating reminders count afresh from the install date just written.
+        const auto reminders = AppRatingRecords::stored();
+        if (l.installStepsRun) {
+            ASSERT_EQ(reminders.size(), 3u);
+            const double days[] = {7, 21, 49};
+            for (std::size_t i = 0; i < 3; ++i) {
+                EXPECT_EQ(reminders[i]->fireDate_, NSDate::date().dateByAddingTimeInterval(days[i] * 86400));
+                EXPECT_FALSE(reminders[i]->isFired_);
+            }
+        } else {
+            ASSERT_EQ(reminders.size(), 1u);
+            EXPECT_TRUE(reminders[0]->isFired_);
+        }
         // The seeding flag cycles: cleared by a version step, set by the next launch.
         EXPECT_EQ(AppSettingManager::isNewMileageRatings(), l.seededAfter);
         EXPECT_TRUE(AppSettingManager::isDailyReminderAlert());
