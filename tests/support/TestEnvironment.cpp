@@ -25,6 +25,7 @@
 #include "platform/net/FakeNetworkStatus.h"
 #include "platform/net/Reachability.h"
 #include "platform/notify/UNUserNotificationCenter.h"
+#include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIImagePickerController.h"
 
@@ -57,6 +58,7 @@ void DrivloTest::SetUp() {
     NSNotificationCenter::resetDefaultCenter();
     NSUserDefaults::resetStandardUserDefaults();
     UIApplication::resetSharedApplication();
+    SKStoreReviewController::resetRequestCount();
     MFMailComposeViewController::resetForTesting();
     UNUserNotificationCenter::resetForTesting();
     Bundle::reset();

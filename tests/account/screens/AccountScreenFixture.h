@@ -4,7 +4,6 @@
 
 #include "account/services/ZVFIRAuthentication.h"
 #include "platform/cloud/FIRDatabase.h"
-#include "platform/graphics/Bundle.h"
 #include "platform/net/MailingListKit.h"
 #include "platform/ui/UITextView.h"
 #include "shell/popups/ZVAlertView.h"
@@ -16,10 +15,6 @@
 // with the screen kit's window, and the person's view of the shell's alerts.
 class AccountScreenTest : public ScreenTestOn<AccountTest> {
 protected:
-    void SetUp() override {
-        ScreenTestOn<AccountTest>::SetUp();
-        Bundle::setDrawsMissingImages(true);
-    }
     void TearDown() override {
         MailingListKit::sharedKit().waitUntilIdle();
         ScreenTestOn<AccountTest>::TearDown();

@@ -15,7 +15,6 @@
 #include "platform/graphics/Bundle.h"
 #include "platform/location/LocationService.h"
 #include "platform/ui/ApplicationDriver.h"
-#include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UITabBarController.h"
 #include "store/AppCentral.h"
@@ -49,7 +48,6 @@ protected:
         TrackingParameters::resetInstance();
         UserProfileData::resetInstance();
         FirebaseConstants::resetInstance();
-        SKStoreReviewController::resetRequestCount();
         AppVersion::setShortVersionStringForTesting("");
     }
 

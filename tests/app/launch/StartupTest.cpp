@@ -7,6 +7,7 @@
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/RatingReminderKit.h"
+#include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/loaders/DropDownPopup.h"
 #include "shell/onboarding/OnboardingViewController.h"

@@ -12,7 +12,6 @@
 #include "shell/dates/ZVDatePickerView2.h"
 #include "shell/dates/ZVDateSelectionView.h"
 #include "store/ZVDateTimeUtils.h"
-#include "platform/graphics/Bundle.h"
 #include "tests/support/ScreenKit.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -27,10 +26,6 @@ struct Reports : ZVDateSelectionViewDelegate, ZVDatePickerView2Delegate, ZVDateP
 
 class DatePopupTest : public ScreenTestOn<DrivloTest> {
 protected:
-    void SetUp() override {
-        ScreenTestOn<DrivloTest>::SetUp();
-        Bundle::setDrawsMissingImages(true);  // the screens' images, drawn from the icon set
-    }
 
     std::shared_ptr<ZVDateSelectionView> openSelection(std::optional<NSDate> start) {
         auto popup = ZVDateSelectionView::create(window()->bounds(), CGRectMake(0, 200, 390, 50));

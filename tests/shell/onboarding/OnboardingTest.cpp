@@ -14,7 +14,6 @@
 #include "shell/onboarding/OnboardingViewController.h"
 #include "shell/onboarding/WelcomeViewController.h"
 #include "shell/popups/ZVAlertView.h"
-#include "platform/graphics/Bundle.h"
 #include "tests/support/ScreenKit.h"
 
 namespace {
@@ -23,7 +22,6 @@ class OnboardingTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        Bundle::setDrawsMissingImages(true);
         FirebaseConstants::resetInstance();
         SKStoreReviewController::resetRequestCount();
         onboarding_ = std::make_shared<OnboardingViewController>();

@@ -22,7 +22,6 @@
 #include "store/AppSettingManager.h"
 #include "store/AppNotifications.h"
 #include "store/screens/BackupRestoreViewCtrl.h"
-#include "platform/graphics/Bundle.h"
 #include "tests/support/ScreenKit.h"
 
 namespace {
@@ -44,7 +43,6 @@ class SettingsScreensTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        Bundle::setDrawsMissingImages(true);
         settings_ = std::make_shared<SettingsViewCtrl>();
         settings_->setTitle("Settings");
         push(settings_);

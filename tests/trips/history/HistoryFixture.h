@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/graphics/Bundle.h"
 #include "platform/ui/UITableView.h"
 #include "store/AppCentral.h"
 #include "tests/store/repository/RepositoryFixture.h"
@@ -16,10 +15,6 @@
 // The history tab on the window's navigation stack, over a store of trips.
 class HistoryTest : public ScreenTestOn<RepositoryTest> {
 protected:
-    void SetUp() override {
-        ScreenTestOn<RepositoryTest>::SetUp();
-        Bundle::setDrawsMissingImages(true);  // the screens' images, drawn from the icon set
-    }
 
     // The device's wall clock moved to `moment`.
     void setNow(NSDate moment) { clock().set(moment.timeIntervalSince1970()); }

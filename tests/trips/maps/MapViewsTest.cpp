@@ -13,7 +13,6 @@
 #include "trips/maps/FullMapView.h"
 #include "trips/maps/ZVMapSmallView.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/graphics/Bundle.h"
 #include "tests/support/ScreenKit.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -50,7 +49,6 @@ class MapViewsTest : public ScreenTestOn<DrivloTest> {
 protected:
     void SetUp() override {
         ScreenTestOn<DrivloTest>::SetUp();
-        Bundle::setDrawsMissingImages(true);  // the screens' images, drawn from the icon set
         TripUpdater::resetShared();
     }
     std::shared_ptr<ZVMapSmallView> smallMap(std::shared_ptr<PlaceData> origin, std::shared_ptr<PlaceData> destination,

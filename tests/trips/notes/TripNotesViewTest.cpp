@@ -12,7 +12,6 @@
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UITouchDriver.h"
 #include "trips/notes/TripNotesView.h"
-#include "platform/graphics/Bundle.h"
 #include "tests/support/ScreenKit.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -27,10 +26,6 @@ struct NotesReports : TripNotesViewDelegate {
 
 class TripNotesViewTest : public ScreenTestOn<DrivloTest> {
 protected:
-    void SetUp() override {
-        ScreenTestOn<DrivloTest>::SetUp();
-        Bundle::setDrawsMissingImages(true);  // the screens' images, drawn from the icon set
-    }
 
     std::shared_ptr<TripNotesView> open(std::optional<std::string> notes) {
         auto popup = TripNotesView::create(window()->bounds(), CGRectMake(300, 500, 40, 40));

@@ -14,7 +14,6 @@
 #include "trips/places/FavoriteAddresses.h"
 #include "tests/store/StoreFixture.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/graphics/Bundle.h"
 #include "tests/support/ScreenKit.h"
 
 // A provider answering by hand: the queries it got and a table of answers.
@@ -34,7 +33,6 @@ class PlacesTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        Bundle::setDrawsMissingImages(true);  // the screens' images, drawn from the icon set
         // Route lines of trips without points are asked of a service that is not there.
         setenv("DRIVLO_DIRECTIONS_URL", "http://127.0.0.1:1", 1);
         PlaceSearch::setProvider(search_);

@@ -7,10 +7,6 @@
 namespace {
 class RatingPromptTest : public TripScreenTest {
 protected:
-    void SetUp() override {
-        TripScreenTest::SetUp();
-        SKStoreReviewController::resetRequestCount();
-    }
     int reviewEvents() const {
         const auto events = FIRAnalytics::loggedEventNames();
         return static_cast<int>(std::count(events.begin(), events.end(), "AppStore_Review"));

@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "platform/cloud/FIRAnalytics.h"
-#include "platform/graphics/Bundle.h"
 #include "store/AppSettingManager.h"
 #include "store/TripDataEx.h"
 #include "store/repository/TripDataDBInterface.h"
@@ -15,11 +14,6 @@
 // window's navigation stack, loaded and shown.
 class TripScreenTest : public ScreenTest {
 protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        FIRAnalytics::resetForTesting();
-        Bundle::setDrawsMissingImages(true);  // the screens' images, drawn from the icon set
-    }
     // Shows the trip screen; what the store holds then is what it loads.
     std::shared_ptr<TripViewCtrl> showTripScreen() {
         auto screen = std::make_shared<TripViewCtrl>();
