@@ -4,6 +4,7 @@
 #include "app/Commands.h"
 #include "app/launch/AppScreens.h"
 #include "app/launch/DrivloAppDelegate.h"
+#include "app/launch/RootViewCtrl.h"
 #include "app/replay/ReplaySession.h"
 #include "platform/location/GpsdFeed.h"
 #include "platform/location/LocationService.h"
@@ -26,17 +27,24 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     }
-    // The location start-up and the tracking objects, with automatic detection on.
-    ReplaySession session(AppScreens::tripScreenOf(*delegate.rootController()), delegate.tickInitializer());
+    // The drive goes through the trip screen of the tab bar, which a first run
+    // shows only once the person has passed onboarding and signed up.
+    std::unique_ptr<ReplaySession> session;
     std::unique_ptr<GpsdFeed> feed;
-    if (source) {
-        LocationService::shared().setSource(source, ReplayTime::StartingNow);
-        std::printf("Replaying %zu fixes at real pace.\n", source->fixes().size());
-    } else if (address) {
-        feed = std::make_unique<GpsdFeed>(address->first, address->second);
-        feed->start();
-        std::printf("Reading fixes from gpsd at %s:%s.\n", address->first.c_str(), address->second.c_str());
-    }
+    auto root = delegate.rootController();
+    if (!root->tabBarController()) std::puts("Onboarding: continue through its pages and sign up to start.");
+    root->whenStarted([&] {
+        // The location start-up and the tracking objects, with automatic detection on.
+        session = std::make_unique<ReplaySession>(AppScreens::tripScreenOf(*root), delegate.tickInitializer());
+        if (source) {
+            LocationService::shared().setSource(source, ReplayTime::StartingNow);
+            std::printf("Replaying %zu fixes at real pace.\n", source->fixes().size());
+        } else if (address) {
+            feed = std::make_unique<GpsdFeed>(address->first, address->second);
+            feed->start();
+            std::printf("Reading fixes from gpsd at %s:%s.\n", address->first.c_str(), address->second.c_str());
+        }
+    });
     window->run();
     if (feed) feed->stop();
     return 0;

@@ -6,6 +6,7 @@
 #include "reports/ReportBuilder.h"
 #include "reports/ReportDataCreator.h"
 #include "reports/ReportFormats.h"
+#include "reports/ReportRates.h"
 #include "reports/YearToDateControl.h"
 #include "store/AppSettingManager.h"
 #include "store/ZVDateTimeUtils.h"
@@ -27,15 +28,19 @@ void DataLayoutMerger::generateDataFromDate(const std::shared_ptr<ReportQuery>& 
     const ReportQuery& q = *queryFilter_;
     auto trips = ReportDataCreator().get(q.fromDate_, q.toDate_, mileageType);
     auto headerTrips = q.mileType_ == mileageType ? trips : ReportDataCreator().get(q.fromDate_, q.toDate_, q.mileType_);
-    rpmArray_.push_back(headerBlock(q, headerTrips));
-    rpmArray_.push_back(mileageTable(q, trips));
+    // The header's totals and the table price the same days: each day's rate
+    // card is looked up once for the report.
+    ReportRates rates;
+    rpmArray_.push_back(headerBlock(q, headerTrips, rates));
+    rpmArray_.push_back(mileageTable(q, trips, rates));
     rpmArray_.push_back(expenseTable(trips));
     auto end = std::make_shared<ReportMatrix>();
     end->reportType_ = ReportMatrix::kEnd;
     rpmArray_.push_back(end);
 }
 
-std::shared_ptr<ReportMatrix> DataLayoutMerger::headerBlock(const ReportQuery& query, const Trips& trips) {
+std::shared_ptr<ReportMatrix> DataLayoutMerger::headerBlock(const ReportQuery& query, const Trips& trips,
+                                                           ReportRates& rates) {
     LayoutWrapper wrapper;
     ReportRow keys = wrapper.getHeaderLayoutHeading();
     FieldAttributes styles = wrapper.getHeaderFieldAttrArr();
@@ -45,7 +50,7 @@ std::shared_ptr<ReportMatrix> DataLayoutMerger::headerBlock(const ReportQuery& q
     std::vector<std::shared_ptr<TripData>> rows;
     rows.reserve(trips.size());
     for (const auto& trip : trips) rows.push_back(trip->tData_);
-    auto totals = control.getTotalMiles(rows);
+    auto totals = control.getTotalMiles(rows, rates);
     std::vector<std::string> values = {
         ZVDateTimeUtils::stringFromDate(NSDate::date()),
         query.emp_name_,
@@ -63,12 +68,13 @@ std::shared_ptr<ReportMatrix> DataLayoutMerger::headerBlock(const ReportQuery& q
     return matrix;
 }
 
-std::shared_ptr<ReportMatrix> DataLayoutMerger::mileageTable(const ReportQuery& query, const Trips& trips) {
+std::shared_ptr<ReportMatrix> DataLayoutMerger::mileageTable(const ReportQuery& query, const Trips& trips,
+                                                            ReportRates& rates) {
     LayoutWrapper wrapper;
     ReportRows rows{wrapper.getMileageTableLayoutHeading(query.reportOptionsArr_)};
     FieldAttributes styles = wrapper.getMileageFieldAttrArr();
     auto builder = ReportBuilder::forOptions(query.reportOptionsArr_);
-    builder->generateRows(trips, styles);
+    builder->generateRows(trips, styles, rates);
     rows.insert(rows.end(), builder->mileageReportArr_.begin(), builder->mileageReportArr_.end());
     auto matrix = std::make_shared<ReportMatrix>();
     matrix->reportType_ = ReportMatrix::kTable;

@@ -9,6 +9,8 @@
 #include "reports/ReportExpenseManager.h"
 #include "reports/ReportQuery.h"
 
+class ReportRates;
+
 // Builds a report's four parts from its query and serves the walks over them.
 // The walk position belongs to this object and restarts with every build, so
 // a walk cut short never shifts the next report.
@@ -31,8 +33,8 @@ public:
 
 private:
     using Trips = std::vector<std::shared_ptr<TripDataEx>>;
-    std::shared_ptr<ReportMatrix> headerBlock(const ReportQuery& query, const Trips& trips);
-    std::shared_ptr<ReportMatrix> mileageTable(const ReportQuery& query, const Trips& trips);
+    std::shared_ptr<ReportMatrix> headerBlock(const ReportQuery& query, const Trips& trips, ReportRates& rates);
+    std::shared_ptr<ReportMatrix> mileageTable(const ReportQuery& query, const Trips& trips, ReportRates& rates);
     std::shared_ptr<ReportMatrix> expenseTable(const Trips& trips);
 
     std::size_t position_ = 0;

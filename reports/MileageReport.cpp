@@ -31,9 +31,8 @@ void MileageReportRows::generateReport(const ReportQuery& query, const FieldAttr
 }
 
 void MileageReportRows::generateRows(const std::vector<std::shared_ptr<TripDataEx>>& trips,
-                                     const FieldAttributes& styles) {
+                                     const FieldAttributes& styles, ReportRates& rates) {
     std::string symbol = report_format::currencySymbol();
-    ReportRates rates;
     ReportDays days;
     ReportRows rows;
     for (const auto& ex : trips) {

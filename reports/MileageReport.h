@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reports/ReportCells.h"
+#include "reports/ReportRates.h"
 #include "store/CatalogRecords.h"
 #include "store/TripDataEx.h"
 
@@ -19,7 +20,13 @@ public:
     virtual void generateReport(const ReportQuery& query, const FieldAttributes& styles,
                                 const std::string& mileageType) = 0;
     // The same from trips already read, one row per trip in their order.
-    virtual void generateRows(const std::vector<std::shared_ptr<TripDataEx>>& trips, const FieldAttributes& styles) = 0;
+    void generateRows(const std::vector<std::shared_ptr<TripDataEx>>& trips, const FieldAttributes& styles) {
+        ReportRates rates;
+        generateRows(trips, styles, rates);
+    }
+    // The same, priced with `rates` (shared with the other parts of one report).
+    virtual void generateRows(const std::vector<std::shared_ptr<TripDataEx>>& trips, const FieldAttributes& styles,
+                              ReportRates& rates) = 0;
     // `sums`: the distance, then the deduction of one page.
     virtual ReportRow getMileageTotalRow(const std::vector<double>& sums, const FieldAttributes& styles) = 0;
 
@@ -31,7 +38,9 @@ class MileageReportRows : public MileageReport {
 public:
     void generateReport(const ReportQuery& query, const FieldAttributes& styles,
                         const std::string& mileageType) override;
-    void generateRows(const std::vector<std::shared_ptr<TripDataEx>>& trips, const FieldAttributes& styles) override;
+    using MileageReport::generateRows;
+    void generateRows(const std::vector<std::shared_ptr<TripDataEx>>& trips, const FieldAttributes& styles,
+                      ReportRates& rates) override;
     ReportRow getMileageTotalRow(const std::vector<double>& sums, const FieldAttributes& styles) override;
 
 protected:

@@ -1,10 +1,13 @@
 #include "reports/PDFCellDrawing.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "platform/graphics/GlyphRun.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/UIColor.h"
 
 namespace {
 // Report tables repeat their texts (places, vehicles, amounts, headings) row
@@ -13,8 +16,17 @@ namespace {
 class CellLayouts {
 public:
     const TextLayout& layout(const std::string& text, const TextStyle& style, CGFloat width) {
-        std::string key = style.font ? style.font->fontName() + '\n' + std::to_string(style.font->pointSize()) : "";
-        key += '\n' + std::to_string(static_cast<int>(style.alignment)) + '\n' + std::to_string(width) + '\n' + text;
+        // The sizes' bytes, not their decimal texts (formatting numbers cost as
+        // much as the look-up), first, as they have a fixed length; a font name
+        // holds no line break.
+        std::string key;
+        auto append = [&key](const auto& value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+        append(style.font ? style.font->pointSize() : CGFloat(0));
+        append(static_cast<int>(style.alignment));
+        append(width);
+        if (style.font) key += style.font->fontName();
+        key += '\n';
+        key += text;
         auto found = layouts_.find(key);
         if (found != layouts_.end()) return *found->second;
         // Bounded: a report of thousands of distinct texts keeps no more than this.
@@ -54,7 +66,10 @@ CGRect fillFrame(CGRect frame) {
     return CGRectMake(frame.origin.x + 1, frame.origin.y + 1, frame.size.width - 2, frame.size.height - 2);
 }
 
-void drawCellText(CGContext& context, const DataSizePair& cell, const FieldAttribute& attr, CGRect frame) {
+// `run`, when given, gathers the text to be shown with others; a text it
+// cannot take is drawn at once.
+void drawCellText(CGContext& context, const DataSizePair& cell, const FieldAttribute& attr, CGRect frame,
+                  GlyphRun* run = nullptr) {
     CGFloat x = frame.origin.x, y = frame.origin.y, w = frame.size.width, h = frame.size.height;
     TextStyle style = reportTextStyle(attr.font_, attr.text_color_, attr.alignment_);
     // Measured as drawn (leading space and indents included, wrapped at the
@@ -62,7 +77,13 @@ void drawCellText(CGContext& context, const DataSizePair& cell, const FieldAttri
     const TextLayout& layout = cellLayouts.layout(" " + cell.data_, style, w);
     layout.prepareFor(context.cairo());
     CGFloat t = layout.size().height;
-    context.drawTextLayout(layout, CGRectMake(x, y + (h - t) / 2, w, t), style.color);
+    CGRect box = CGRectMake(x, y + (h - t) / 2, w, t);
+    if (run) {
+        auto color = style.color ? style.color : UIColor::blackColor();
+        GlyphRun::Color rgba{color->red(), color->green(), color->blue(), color->alpha()};
+        if (run->add(context.cairo(), layout, box.origin, t > 0 ? t : INFINITY, rgba)) return;
+    }
+    context.drawTextLayout(layout, box, style.color);
 }
 
 bool sameColor(const std::shared_ptr<UIColor>& a, const std::shared_ptr<UIColor>& b) {
@@ -93,7 +114,10 @@ void drawReportRow(CGContext& context, const std::vector<std::pair<const DataSiz
         context.fillPath();
         first = end;
     }
-    for (const auto& [cell, frame] : cells) drawCellText(context, *cell, *attributesOf(*cell), frame);
+    // The texts as one operation for each font and colour in the row.
+    GlyphRun run;
+    for (const auto& [cell, frame] : cells) drawCellText(context, *cell, *attributesOf(*cell), frame, &run);
+    context.showGlyphRun(run);
 }
 
 void forgetReportCellLayouts() { cellLayouts.clear(); }

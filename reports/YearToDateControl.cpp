@@ -20,9 +20,14 @@ Decimal decimalOf(double value) { return Decimal::fromDouble(value).value_or(Dec
 }  // namespace
 
 std::shared_ptr<YTDData> YearToDateControl::getTotalMiles(const std::vector<std::shared_ptr<TripData>>& trips) {
+    ReportRates rates;
+    return getTotalMiles(trips, rates);
+}
+
+std::shared_ptr<YTDData> YearToDateControl::getTotalMiles(const std::vector<std::shared_ptr<TripData>>& trips,
+                                                         ReportRates& rates) {
     double distance = 0;
     double deduction = 0;
-    ReportRates rates;
     for (const auto& trip : trips) {
         if (!trip) continue;
         distance += ZVMetricConvertor::getMetersConverted(metersOf(*trip));

@@ -8,6 +8,8 @@
 #include "platform/foundation/NSDate.h"
 #include "store/TripData.h"
 
+class ReportRates;
+
 // Totals of a set of trips.
 struct YTDData {
     Decimal miles_;       // the distance in the display unit, miles or kilometres
@@ -29,6 +31,8 @@ struct YearToDateData {
 class YearToDateControl {
 public:
     std::shared_ptr<YTDData> getTotalMiles(const std::vector<std::shared_ptr<TripData>>& trips);
+    // The same, priced with `rates` (shared with the other parts of one report).
+    std::shared_ptr<YTDData> getTotalMiles(const std::vector<std::shared_ptr<TripData>>& trips, ReportRates& rates);
     void setSelectedDate(OptDate date) { selectedDate_ = date; }
     // kind "Day", "Month" or "Year"; any other kind gives no lines.
     std::vector<std::shared_ptr<YearToDateData>> getTripDataArr(NSDate date, const std::string& filterType);

@@ -4,12 +4,12 @@
 #include "account/screens/AccountForm.h"
 #include "account/screens/AccountLook.h"
 #include "account/screens/ForgotPasswordView.h"
+#include "account/screens/GoogleSignInFlow.h"
 #include "account/screens/LoginViewNib.h"
 #include "account/services/SignInMessages.h"
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/SystemLog.h"
-#include "platform/net/CloudConfiguration.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIButton.h"
@@ -304,15 +304,7 @@ void LoginViewController::subscribeNewAccount() {
 
 // ---- Google and Apple
 
-void LoginViewController::startSignInWithGoogleFlow() {
-    auto& google = GIDSignIn::sharedInstance();
-    google.setConfiguration(CloudConfiguration::value("DRIVLO_GOOGLE_CLIENT_ID", "googleClientID"));
-    std::weak_ptr<ZVFIRAuthentication> auth = auth_;
-    google.signInWithPresentingViewController(
-        shared_from_this(), [auth](std::shared_ptr<GIDSignInResult> result, std::shared_ptr<NSError> error) {
-            if (auto service = auth.lock()) service->signInWithGoogle(result ? result->user : nullptr, error);
-        });
-}
+void LoginViewController::startSignInWithGoogleFlow() { startGoogleSignInFlow(shared_from_this(), auth_); }
 
 void LoginViewController::didSignInAppleWithUser(const std::shared_ptr<ASAuthorization>& authorization,
                                                  const std::string& rawNonce) {

@@ -95,7 +95,7 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
     startupSteps_.push_back("parameters, StartApp, keys");
     appInitializer_ = std::make_shared<AppSettingsInitializer>(window_);
     appInitializer_->initialize();
-    startupSteps_.push_back("error registry, keyboard, banner");
+    startupSteps_.push_back("error registry, appearance, keyboard, audio, banner");
 
     rootViewCtrl_ = std::make_shared<RootViewCtrl>();
     if (window_) {

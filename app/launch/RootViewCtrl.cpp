@@ -16,7 +16,19 @@ constexpr double kConfirmationDelay = 1.0;
 
 RootViewCtrl::RootViewCtrl() { setEdgesForExtendedLayout(UIRectEdgeNone); }
 
-void RootViewCtrl::startApp() { tabBarCreation(); }
+void RootViewCtrl::startApp() {
+    tabBarCreation();
+    auto waiting = std::move(whenStarted_);
+    whenStarted_.clear();
+    for (const auto& action : waiting) action();
+}
+
+void RootViewCtrl::whenStarted(std::function<void()> action) {
+    if (tabBarController_)
+        action();
+    else
+        whenStarted_.push_back(std::move(action));
+}
 
 void RootViewCtrl::tabBarCreation() {
     tabBarController_ = ZVTabBarCtrl::setTabBarCreation();

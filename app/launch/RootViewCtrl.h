@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/UIViewController.h"
 #include "store/AppNotifications.h"
@@ -19,6 +21,9 @@ public:
     // Builds the main interface; once per launch (a second call would lay a
     // second tab bar over the first).
     void startApp();
+    // Runs `action` once the main interface exists: at once when it does, else
+    // right after startApp has built it (a first run passes onboarding first).
+    void whenStarted(std::function<void()> action);
     void tabBarCreation();
     void forceRefresh(const std::string& refreshType) override;
     void showRestoreAlert(const std::string& title, const std::string& message);
@@ -27,4 +32,5 @@ public:
 
 private:
     std::shared_ptr<UITabBarController> tabBarController_;
+    std::vector<std::function<void()>> whenStarted_;
 };

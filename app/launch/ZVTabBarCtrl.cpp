@@ -39,7 +39,7 @@ void setItem(UIViewController& content, const Tab& tab) {
 std::shared_ptr<UITabBarController> ZVTabBarCtrl::setTabBarCreation() {
     const Tab tabs[] = {
         {"Trip", "tripIcon", AppScreens::makeTripScreen, true},
-        {"All Trips", "history", AppScreens::makeHistoryScreen, false},
+        {"All Trips", "history", AppScreens::makeHistoryScreen, true},
         {"", "", emptyNavigation, false},
         {"Reports", "report", AppScreens::makeReportsScreen, true},
         {"Settings", "settings", AppScreens::makeSettingsScreen, true},

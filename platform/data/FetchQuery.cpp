@@ -143,6 +143,32 @@ std::optional<FetchQuery> FetchQuery::select(const NSEntityDescription& entity, 
     return query;
 }
 
+std::optional<FetchQuery> FetchQuery::selectValues(const NSEntityDescription& entity, const NSFetchRequest& request,
+                                                   std::vector<size_t>* columns, std::string* error,
+                                                   bool scanForLists) {
+    if (request.propertiesToFetch.empty()) {
+        *error = "no attributes named to fetch";
+        return std::nullopt;
+    }
+    FetchQuery query;
+    query.sql = "SELECT " + quoteSqlIdentifier(kStorePrimaryKeyColumn);
+    columns->clear();
+    for (const auto& key : request.propertiesToFetch) {
+        auto index = entity.indexOfAttribute(key);
+        if (!index) {
+            *error = "entity \"" + entity.name + "\" has no attribute \"" + key + "\" to fetch";
+            return std::nullopt;
+        }
+        columns->push_back(*index);
+        query.sql += ", " + quoteSqlIdentifier(key);
+    }
+    if (auto failure = tail(entity, request, query, scanForLists)) {
+        *error = *failure;
+        return std::nullopt;
+    }
+    return query;
+}
+
 std::optional<FetchQuery> FetchQuery::count(const NSEntityDescription& entity, const NSFetchRequest& request,
                                             std::string* error, bool scanForLists) {
     FetchQuery query;

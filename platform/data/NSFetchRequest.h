@@ -17,4 +17,7 @@ struct NSFetchRequest {
     std::vector<NSSortDescriptor> sortDescriptors{};
     // At most this many rows (0 gives none); nothing means no limit.
     std::optional<std::size_t> fetchLimit{};
+    // The attributes a fetch of values reads (NSManagedObjectContext::
+    // executeValuesFetchRequest), in this order; a fetch of objects reads all.
+    std::vector<std::string> propertiesToFetch{};
 };

@@ -106,6 +106,53 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntit
     return object;
 }
 
+std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntityForName(
+    const std::string& entityName, const AttributeValues& values) {
+    auto index = entityIndexForRequest(NSFetchRequest{entityName}, "insert");
+    if (!index || !beginIfNeeded()) return nullptr;
+    const auto& entity = model_->entities[*index];
+    std::vector<NSAttributeValue> row(entity.attributes.size());
+    std::string columns, marks;
+    std::vector<std::size_t> written;
+    for (const auto& [key, value] : values) {
+        auto attribute = entity.indexOfAttribute(key);
+        if (!attribute) {
+            SystemLog::write("NSManagedObject: entity \"" + entity.name + "\" has no attribute \"" + key +
+                             "\"; value ignored");
+            continue;
+        }
+        const auto type = entity.attributes[*attribute].type;
+        if (!attributeValueFits(value, type)) {
+            SystemLog::write("NSManagedObject: attribute \"" + key + "\" of \"" + entity.name + "\" is a " +
+                             attributeTypeName(type) + ", given a " + attributeValueTypeName(value) + "; value ignored");
+            continue;
+        }
+        if (std::holds_alternative<std::monostate>(value)) continue;  // a new row's value already
+        if (std::find(written.begin(), written.end(), *attribute) == written.end()) {
+            written.push_back(*attribute);
+            columns += (columns.empty() ? "" : ", ") + quoteSqlIdentifier(entity.attributes[*attribute].name);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        row[*attribute] = value;
+    }
+    const std::string sql = written.empty() ? "INSERT INTO " + quoteSqlIdentifier(entity.name) + " DEFAULT VALUES"
+                                            : "INSERT INTO " + quoteSqlIdentifier(entity.name) + " (" + columns +
+                                                  ") VALUES (" + marks + ")";
+    CachedStatement stmt(*db_, sql);
+    bool bound = stmt->prepared();
+    for (std::size_t i = 0; bound && i < written.size(); ++i) bound = stmt->bind(int(i) + 1, row[written[i]]);
+    if (!bound || stmt->step() != SQLITE_DONE) {
+        noteFailure("insert into \"" + entity.name + "\" failed");
+        return nullptr;
+    }
+    changed_ = true;
+    statistics_.writes += 1 + written.size();
+    std::shared_ptr<NSManagedObject> object(new NSManagedObject(
+        weak_from_this(), model_, *index, sqlite3_last_insert_rowid(db_->handle()), std::move(row)));
+    registerObject(object);
+    return object;
+}
+
 bool NSManagedObjectContext::listsCoverMuchOfTable(size_t entityIndex, const NSFetchRequest& request) {
     // Short lists are always looked up, without asking the table's size.
     constexpr std::size_t kShortList = 64;
@@ -119,6 +166,25 @@ bool NSManagedObjectContext::listsCoverMuchOfTable(size_t entityIndex, const NSF
     return list * 4 >= std::size_t(std::max<std::int64_t>(0, stmt->columnInt64(0)));
 }
 
+bool NSManagedObjectContext::stepFetch(const NSFetchRequest& request, const FetchQuery* query, const std::string& error,
+                                       const std::function<void(const SqliteStatement&)>& row) {
+    if (!query) {
+        logLine("fetch of \"" + request.entityName + "\" refused: " + error);
+        return false;
+    }
+    CachedStatement stmt(*db_, query->sql);
+    bool bound = stmt->prepared();
+    for (size_t i = 0; bound && i < query->bindings.size(); ++i) bound = stmt->bind(int(i) + 1, query->bindings[i]);
+    int rc = SQLITE_ERROR;
+    if (bound)
+        while ((rc = stmt->step()) == SQLITE_ROW) row(*stmt);
+    if (rc != SQLITE_DONE) {
+        noteFailure("fetch of \"" + request.entityName + "\" failed");
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::vector<std::shared_ptr<NSManagedObject>>> NSManagedObjectContext::executeFetchRequest(
     const NSFetchRequest& request) {
     auto index = entityIndexForRequest(request, "fetch");
@@ -126,33 +192,40 @@ std::optional<std::vector<std::shared_ptr<NSManagedObject>>> NSManagedObjectCont
     ++statistics_.fetches;
     std::string error;
     auto query = FetchQuery::select(model_->entities[*index], request, &error, listsCoverMuchOfTable(*index, request));
-    if (!query) {
-        logLine("fetch of \"" + request.entityName + "\" refused: " + error);
-        return std::nullopt;
-    }
-    CachedStatement stmt(*db_, query->sql);
-    bool bound = stmt->prepared();
-    for (size_t i = 0; bound && i < query->bindings.size(); ++i) bound = stmt->bind(int(i) + 1, query->bindings[i]);
-    if (!bound) {
-        noteFailure("fetch of \"" + request.entityName + "\" failed");
-        return std::nullopt;
-    }
     std::vector<std::shared_ptr<NSManagedObject>> objects;
-    int rc;
-    while ((rc = stmt->step()) == SQLITE_ROW) {
-        RowKey key{*index, stmt->columnInt64(0)};
+    bool fetched = stepFetch(request, query ? &*query : nullptr, error, [&](const SqliteStatement& stmt) {
+        RowKey key{*index, stmt.columnInt64(0)};
         auto object = registeredObject(key);
         if (!object) {
-            object.reset(new NSManagedObject(weak_from_this(), model_, *index, key.second, valuesOfRow(*stmt, *index)));
+            object.reset(new NSManagedObject(weak_from_this(), model_, *index, key.second, valuesOfRow(stmt, *index)));
             registerObject(object);
         }
         objects.push_back(std::move(object));
-    }
-    if (rc != SQLITE_DONE) {
-        noteFailure("fetch of \"" + request.entityName + "\" failed");
-        return std::nullopt;
-    }
+    });
+    if (!fetched) return std::nullopt;
     return objects;
+}
+
+std::optional<NSManagedObjectContext::ValueRows> NSManagedObjectContext::executeValuesFetchRequest(
+    const NSFetchRequest& request) {
+    auto index = entityIndexForRequest(request, "fetch");
+    if (!index) return std::nullopt;
+    ++statistics_.fetches;
+    const auto& entity = model_->entities[*index];
+    std::string error;
+    std::vector<size_t> columns;
+    auto query = FetchQuery::selectValues(entity, request, &columns, &error, listsCoverMuchOfTable(*index, request));
+    std::vector<std::string> names;
+    for (size_t column : columns) names.push_back(entity.name + "." + entity.attributes[column].name);
+    ValueRows rows;
+    bool fetched = stepFetch(request, query ? &*query : nullptr, error, [&](const SqliteStatement& stmt) {
+        auto& values = rows.emplace_back();
+        values.reserve(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i)
+            values.push_back(stmt.columnValue(int(i) + 1, entity.attributes[columns[i]].type, names[i]));
+    });
+    if (!fetched) return std::nullopt;
+    return rows;
 }
 
 std::optional<size_t> NSManagedObjectContext::countForFetchRequest(const NSFetchRequest& request) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 class SqliteDatabase;
 class SqliteStatement;
+struct FetchQuery;
 
 // The one place objects of a store are made, fetched, changed and saved. Every
 // change is written at once inside a transaction that the first change opens,
@@ -27,9 +29,20 @@ public:
 
     // A new, empty row of the entity; nullptr for an unknown entity or without a store.
     std::shared_ptr<NSManagedObject> insertNewObjectForEntityForName(const std::string& entityName);
+    // The same row with its values given, written at once: what setting each
+    // value on the new object writes (an unknown key or a value of the wrong
+    // type is logged and left empty), in one statement instead of one a value.
+    using AttributeValues = std::vector<std::pair<std::string, NSAttributeValue>>;
+    std::shared_ptr<NSManagedObject> insertNewObjectForEntityForName(const std::string& entityName,
+                                                                     const AttributeValues& values);
     // Nothing when the fetch fails (unknown entity or key, a refused predicate,
     // no store, an SQL error); the reason goes to the log.
     std::optional<std::vector<std::shared_ptr<NSManagedObject>>> executeFetchRequest(const NSFetchRequest& request);
+    // The values of the request's propertiesToFetch, a row of them per row
+    // fetched (in that order), without making objects: for readers that need
+    // a few columns of many rows. Rows, order and failures as executeFetchRequest.
+    using ValueRows = std::vector<std::vector<NSAttributeValue>>;
+    std::optional<ValueRows> executeValuesFetchRequest(const NSFetchRequest& request);
     std::optional<size_t> countForFetchRequest(const NSFetchRequest& request);
     void deleteObject(const std::shared_ptr<NSManagedObject>& object);
 
@@ -76,6 +89,10 @@ private:
     void resyncAfterRollback();
     std::optional<std::vector<NSAttributeValue>> readRow(size_t entityIndex, std::int64_t rowid);
     std::vector<NSAttributeValue> valuesOfRow(const SqliteStatement& stmt, size_t entityIndex);
+    // Runs the query made for `request` (nullptr: refused for `error`) and
+    // hands `row` each row; false, with a log line, when it fails.
+    bool stepFetch(const NSFetchRequest& request, const FetchQuery* query, const std::string& error,
+                   const std::function<void(const SqliteStatement&)>& row);
     std::shared_ptr<NSManagedObject> registeredObject(const RowKey& key) const;
     void registerObject(const std::shared_ptr<NSManagedObject>& object);
     std::optional<size_t> entityIndexForRequest(const NSFetchRequest& request, const char* operation);

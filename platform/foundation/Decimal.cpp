@@ -119,6 +119,7 @@ std::optional<Decimal> Decimal::fromString(std::string_view text) {
 }
 
 std::string Decimal::stringValue() const {
+    if (auto quick = quickText()) return *quick;
     std::string s = v_.str(0, std::ios_base::fixed);
     if (auto dot = s.find('.'); dot != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
@@ -128,9 +129,31 @@ std::string Decimal::stringValue() const {
     return s;
 }
 
+// The library's text is slow to make (a stored coordinate is written every few
+// seconds while a trip is recorded). The kept double's shortest text is the
+// canonical text whenever it names exactly this number.
+std::optional<std::string> Decimal::quickText() const {
+    const double magnitude = std::fabs(double_);
+    if (!(magnitude == 0 || (magnitude >= 1e-12 && magnitude < 1e15))) return std::nullopt;
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, double_ == 0 ? 0.0 : double_, std::chars_format::fixed);
+    if (ec != std::errc()) return std::nullopt;
+    std::string_view text(buf, std::size_t(end - buf));
+    auto exact = quickValue(text);
+    if (!exact || *exact != v_) return std::nullopt;
+    return std::string(text);
+}
+
 double Decimal::doubleValue() const { return std::isnan(double_) ? v_.convert_to<double>() : double_; }
 
-float Decimal::floatValue() const { return v_.convert_to<float>(); }
+// Within the float's normal range the library makes a float from its double,
+// which is the kept one when known (outside it, it clamps).
+float Decimal::floatValue() const {
+    const double magnitude = std::fabs(double_);
+    if (magnitude == 0 || (magnitude >= std::numeric_limits<float>::min() && magnitude <= std::numeric_limits<float>::max()))
+        return static_cast<float>(double_);
+    return v_.convert_to<float>();
+}
 
 std::int64_t Decimal::integerValue() const { return v_.convert_to<std::int64_t>(); }
 

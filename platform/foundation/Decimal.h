@@ -61,6 +61,7 @@ private:
         constexpr std::int64_t kExact = std::int64_t(1) << 53;
         return v >= -kExact && v <= kExact ? double(v) : kUnknown;
     }
+    std::optional<std::string> quickText() const;
 
     Value v_{0};
     double double_ = 0;  // kUnknown when it has to be worked out from v_

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/foundation/IcuBridge.h"
@@ -47,15 +48,26 @@ std::unique_ptr<icu::Calendar> IcuBridge::calendar(const NSCalendar& calendar) {
 
 NSCalendar NSCalendar::gregorianCalendar() {
     NSTimeZone zone = NSTimeZone::localTimeZone();
+    const std::string locale = NSLocale::currentLocale().identifier();
+    // Making one loads the locale's week data and costs far more than the
+    // operation it is made for; the prototype never changes, so each thread
+    // keeps the last one made and hands it out again for the same zone and locale.
+    struct Kept {
+        std::string zone, locale;
+        std::shared_ptr<const Impl> impl;
+    };
+    thread_local Kept kept;
+    if (kept.impl && kept.zone == zone.name() && kept.locale == locale) return NSCalendar(kept.impl, zone);
     UErrorCode status = U_ZERO_ERROR;
     auto impl = std::make_shared<Impl>();
-    impl->prototype = std::make_unique<icu::GregorianCalendar>(
-        IcuBridge::zone(zone).clone(), IcuBridge::locale(NSLocale::currentLocale()), status);
+    impl->prototype = std::make_unique<icu::GregorianCalendar>(IcuBridge::zone(zone).clone(),
+                                                               IcuBridge::locale(NSLocale::currentLocale()), status);
     if (U_FAILURE(status)) {
         status = U_ZERO_ERROR;
         impl->prototype =
             std::make_unique<icu::GregorianCalendar>(IcuBridge::zone(zone).clone(), icu::Locale::getRoot(), status);
     }
+    kept = Kept{zone.name(), locale, impl};
     return NSCalendar(std::move(impl), zone);
 }
 

@@ -2,6 +2,10 @@
 
 #include <unicode/smpdtfmt.h>
 
+#include <optional>
+#include <string>
+#include <unordered_map>
+
 #include "platform/foundation/IcuBridge.h"
 
 namespace {
@@ -19,19 +23,62 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormat(const NSDateFormatter& f) {
     format->adoptCalendar(cal.release());
     return format;
 }
+
+// Making an ICU formatter costs a hundred times more than using one (symbols,
+// number formats and calendar are loaded afresh, and its number formatters
+// only become quick after a few uses), and screens format the same few
+// patterns every few seconds, mostly of the same moments (a trip's start and
+// end). So each thread keeps the formatters it made, by pattern, locale and
+// zone, each with the last two texts it made; one with a calendar of its own
+// is made each time.
+struct KeptFormat {
+    std::unique_ptr<icu::SimpleDateFormat> format;
+    struct Text {
+        std::optional<UDate> millis;
+        std::string text;
+    };
+    Text texts[2];
+    int older = 0;  // the slot a new text goes into
+};
+
+KeptFormat* keptFormat(const NSDateFormatter& f, KeptFormat& once) {
+    if (f.calendar) {
+        once.format = makeFormat(f);
+        return once.format ? &once : nullptr;
+    }
+    constexpr std::size_t kMaxKept = 64;
+    thread_local std::unordered_map<std::string, KeptFormat> kept;
+    std::string key = f.dateFormat;
+    key.append(1, '\0').append(f.locale.identifier()).append(1, '\0').append(f.timeZone.name());
+    if (auto found = kept.find(key); found != kept.end()) return &found->second;
+    auto made = makeFormat(f);
+    if (!made) return nullptr;
+    if (kept.size() >= kMaxKept) kept.clear();
+    return &kept.emplace(std::move(key), KeptFormat{std::move(made), {}, 0}).first->second;
+}
 }  // namespace
 
 std::string NSDateFormatter::stringFromDate(NSDate date) const {
-    auto format = makeFormat(*this);
-    if (!format) return "";
+    KeptFormat once;
+    KeptFormat* kept = keptFormat(*this, once);
+    if (!kept) return "";
+    const UDate millis = SplitDate::of(date).millis;
+    for (const auto& known : kept->texts)
+        if (known.millis == millis) return known.text;
     icu::UnicodeString out;
-    format->format(SplitDate::of(date).millis, out);
-    return IcuBridge::utf8(out);
+    kept->format->format(millis, out);
+    auto& slot = kept->texts[kept->older];
+    kept->older = 1 - kept->older;
+    slot.millis = millis;
+    slot.text = IcuBridge::utf8(out);
+    return slot.text;
 }
 
 std::optional<NSDate> NSDateFormatter::dateFromString(const std::string& text) const {
-    auto format = makeFormat(*this);
-    if (!format) return std::nullopt;
+    KeptFormat once;
+    KeptFormat* kept = keptFormat(*this, once);
+    if (!kept) return std::nullopt;
+    icu::SimpleDateFormat* format = kept->format.get();
     // Strict: no guessing at misplaced fields, no extra spaces, no days past
     // the month's end.
     format->setLenient(false);

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/foundation/IcuBridge.h"
 
@@ -36,7 +38,16 @@ NSLocale NSLocale::currentLocale() {
         std::lock_guard lock(currentMutex());
         if (injectedCurrent()) return *injectedCurrent();
     }
-    return localeWithLocaleIdentifier(environmentLocaleName());
+    // Asked for by every formatter made; the environment's name is read each
+    // time, but ICU is asked only when it changes.
+    thread_local std::string name;
+    thread_local std::optional<NSLocale> locale;
+    std::string now = environmentLocaleName();
+    if (!locale || now != name) {
+        locale = localeWithLocaleIdentifier(now);
+        name = std::move(now);
+    }
+    return *locale;
 }
 
 NSLocale NSLocale::localeWithLocaleIdentifier(const std::string& identifier) {

@@ -41,10 +41,13 @@ NSTimeZone NSTimeZone::localTimeZone() {
         std::lock_guard lock(defaultMutex());
         if (injectedDefault()) return *injectedDefault();
     }
-    // ICU reads TZ, then the system's zone, once per process.
-    std::unique_ptr<icu::TimeZone> host(icu::TimeZone::createDefault());
-    if (!host || isUnknown(*host)) return GMT();
-    return IcuBridge::makeZone(std::move(host));
+    // ICU reads TZ, then the system's zone, once per process; so is the zone made of it.
+    static const NSTimeZone host = [] {
+        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+        if (!zone || isUnknown(*zone)) return GMT();
+        return IcuBridge::makeZone(std::move(zone));
+    }();
+    return host;
 }
 
 NSTimeZone NSTimeZone::GMT() {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <numbers>
 
+#include "platform/graphics/GlyphRun.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIColor.h"
@@ -279,6 +280,8 @@ void CGContext::drawTextLayout(const TextLayout& layout, CGRect rect, const std:
     setSource(Rgba{shown->red(), shown->green(), shown->blue(), shown->alpha()});
     layout.draw(cr_, rect.origin, maxHeight);
 }
+
+void CGContext::showGlyphRun(GlyphRun& run) { run.show(cr_, state_.alpha); }
 
 void CGContext::beginTransparencyLayer() {
     layers_.push_back(state_);

@@ -8,6 +8,7 @@
 #include "platform/ui/UIGeometry.h"
 
 typedef struct _cairo cairo_t;
+class GlyphRun;
 class TextLayout;
 class UIColor;
 class UIImage;
@@ -83,6 +84,8 @@ public:
     // The same with a text already laid out for the rectangle's width (one
     // measured and drawn, or drawn many times); nullptr colour draws black.
     void drawTextLayout(const TextLayout& layout, CGRect rect, const std::shared_ptr<UIColor>& color);
+    // Shows the texts gathered in `run` (in the context's alpha) and empties it.
+    void showGlyphRun(GlyphRun& run);
 
     // Everything drawn until the matching end is composed first and laid over
     // the page once, with the alpha in force at the begin (a view's opacity).

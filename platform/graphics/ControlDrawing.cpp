@@ -234,9 +234,15 @@ void drawTabBar(CGContext& context, UITabBar& bar) {
                 context.drawImageInRect(*image, place);
         }
         if (!item->title().empty()) {
+            // The item's title attributes where set: the normal font, and the
+            // colour of the item's state.
+            const auto normal = item->titleTextAttributesForState(UIControlStateNormal);
+            const auto own = item->titleTextAttributesForState(selected ? UIControlStateSelected : UIControlStateNormal);
+            auto font = attributeIn<UIFont>(normal, NSFontAttributeName);
+            auto ownColour = item->isEnabled() ? attributeIn<UIColor>(own, NSForegroundColorAttributeName) : nullptr;
             TextStyle style;
-            style.font = UIFont::systemFontOfSize(10);
-            style.color = colour;
+            style.font = font ? font : UIFont::systemFontOfSize(10);
+            style.color = ownColour ? ownColour : colour;
             style.alignment = NSTextAlignment::Center;
             style.lineBreakMode = NSLineBreakMode::ByTruncatingTail;
             context.drawTextInRect(item->title(), CGRectMake(slot.origin.x + 2, slot.origin.y + 33, slot.size.width - 4, 14),

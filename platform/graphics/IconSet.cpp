@@ -121,6 +121,15 @@ const Table& table() {
         t["onboarding_welcome"] = icon(DirectionsCar, 160, kTheme);
         t["onboarding_deduction"] = icon(AccountBalance, 200, kTheme);
         t["onboarding_autotrack"] = icon(GpsFixed, 200, kTheme);
+        t["notification_alert"] = icon(Notifications, 64, kTheme);
+        t["welcome_popup_drive"] = icon(DirectionsCar, 120, kWhite);
+        t["welcome_popup_report"] = icon(Assessment, 120, kWhite);
+        t["welcome_page_car"] = icon(DirectionsCar, 160, kWhite);
+        t["welcome_page_autotrack"] = icon(GpsFixed, 200, kWhite);
+        t["welcome_page_deduction"] = icon(AccountBalance, 200, kWhite);
+        t["welcome_page_classify"] = icon(Work, 200, kWhite);
+        t["welcome_page_expenses"] = icon(Receipt, 200, kWhite);
+        t["welcome_page_reports"] = icon(Assessment, 200, kWhite);
 
         // Trip and expense editor rows.
         t["t_odometer"] = icon(Speed, 24, kTheme);

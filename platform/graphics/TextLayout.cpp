@@ -127,6 +127,12 @@ void TextLayout::draw(cairo_t* cr, CGPoint origin, CGFloat maxHeight) const {
     if (empty_) return;
     prepareFor(cr);
     cairo_save(cr);
+    forEachShownLine(cr, origin, maxHeight, [cr](PangoLayoutLine* line) { pango_cairo_show_layout_line(cr, line); });
+    cairo_restore(cr);
+}
+
+void TextLayout::forEachShownLine(cairo_t* cr, CGPoint origin, CGFloat maxHeight,
+                                  const std::function<void(PangoLayoutLine*)>& show) const {
     PangoLayoutIter* iter = pango_layout_get_iter(layout_);
     bool first = true;
     do {
@@ -138,10 +144,9 @@ void TextLayout::draw(cairo_t* cr, CGPoint origin, CGFloat maxHeight) const {
         first = false;
         CGFloat baseline = static_cast<CGFloat>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE;
         cairo_move_to(cr, origin.x + xOffset_ + static_cast<CGFloat>(logical.x) / PANGO_SCALE, origin.y + baseline);
-        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+        show(pango_layout_iter_get_line_readonly(iter));
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
-    cairo_restore(cr);
 }
 
 void TextLayout::prepareFor(cairo_t* cr) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/graphics/TextStyle.h"
@@ -6,6 +7,7 @@
 
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoLayoutLine PangoLayoutLine;
 
 // One laid-out text (pango at 72 dpi, so one unit is one point), shared by
 // measuring and drawing so that a text drawn in the rectangle it was measured
@@ -42,6 +44,11 @@ public:
     std::string loadedFontDescription() const;
 
 private:
+    friend class GlyphRun;
+    // Each line draw shows, with the current point of `cr` moved to where the
+    // line's baseline starts.
+    void forEachShownLine(cairo_t* cr, CGPoint origin, CGFloat maxHeight,
+                          const std::function<void(PangoLayoutLine*)>& show) const;
     PangoLayout* layout_ = nullptr;
     bool empty_ = true;
     // The target and linear part of the transform the text was last set for.

@@ -80,3 +80,12 @@ std::shared_ptr<T> NSAttributedString::attribute(const std::string& name, std::s
     if (auto value = std::get_if<std::shared_ptr<T>>(&it->second)) return *value;
     return nullptr;
 }
+
+// One attribute of a set (title text attributes), when it is there and of type T.
+template <class T>
+std::shared_ptr<T> attributeIn(const NSAttributes& attributes, const std::string& name) {
+    auto it = attributes.find(name);
+    if (it == attributes.end()) return nullptr;
+    if (auto value = std::get_if<std::shared_ptr<T>>(&it->second)) return *value;
+    return nullptr;
+}

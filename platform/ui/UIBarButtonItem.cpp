@@ -3,12 +3,27 @@
 #include "platform/ui/UIView.h"
 
 UIBarButtonItem::UIBarButtonItem(std::string title, UIBarButtonItemStyle style, Action action)
-    : title_(std::move(title)), style_(style), action_(std::move(action)) {}
+    : title_(std::move(title)), style_(style), action_(std::move(action)) {
+    appearance().applyTo(*this);
+}
 
 UIBarButtonItem::UIBarButtonItem(UIBarButtonSystemItem systemItem, Action action)
-    : systemItem_(systemItem), action_(std::move(action)) {}
+    : systemItem_(systemItem), action_(std::move(action)) {
+    appearance().applyTo(*this);
+}
 
-UIBarButtonItem::UIBarButtonItem(std::shared_ptr<UIView> customView) : customView_(std::move(customView)) {}
+UIBarButtonItem::UIBarButtonItem(std::shared_ptr<UIView> customView) : customView_(std::move(customView)) {
+    appearance().applyTo(*this);
+}
+
+NSAttributes UIBarButtonItem::titleTextAttributesForState(UIControlState state) const {
+    return titleTextAttributes_.forState(state);
+}
+
+void UIBarButtonItem::setTitleTextAttributes(NSAttributes attributes, UIControlState state) {
+    titleTextAttributes_.set(std::move(attributes), state);
+    changed();
+}
 
 void UIBarButtonItem::changed() const {
     if (auto bar = bar_.lock()) bar->setNeedsLayout();

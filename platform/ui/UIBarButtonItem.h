@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/TitleTextAttributes.h"
+#include "platform/ui/UIAppearance.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIGeometry.h"
 
@@ -31,6 +33,7 @@ enum UIBarButtonSystemItem {
 class UIBarButtonItem {
 public:
     using Action = std::function<void()>;
+    static UIAppearance<UIBarButtonItem>& appearance() { return UIAppearance<UIBarButtonItem>::shared(); }
 
     UIBarButtonItem(std::string title, UIBarButtonItemStyle style, Action action);
     UIBarButtonItem(UIBarButtonSystemItem systemItem, Action action);
@@ -54,6 +57,9 @@ public:
     void setHidden(bool hidden);
     const std::shared_ptr<UIColor>& tintColor() const { return tintColor_; }
     void setTintColor(std::shared_ptr<UIColor> color);
+    // A titled item's font and colour in a state (normal is what the bar shows).
+    NSAttributes titleTextAttributesForState(UIControlState state) const;
+    void setTitleTextAttributes(NSAttributes attributes, UIControlState state);
     // Width of a fixed space; 0 lets the bar decide.
     CGFloat width() const { return width_; }
     void setWidth(CGFloat width);
@@ -74,5 +80,6 @@ private:
     bool hidden_ = false;
     std::shared_ptr<UIColor> tintColor_;
     CGFloat width_ = 0;
+    TitleTextAttributes titleTextAttributes_;
     std::weak_ptr<UIView> bar_;
 };

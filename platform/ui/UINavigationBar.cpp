@@ -39,6 +39,8 @@ std::string pointerText(const void* p) {
 
 }  // namespace
 
+UINavigationBar::UINavigationBar(CGRect frame) : UIView(frame) { appearance().applyTo(*this); }
+
 void UINavigationBar::setItems(std::vector<std::shared_ptr<UINavigationItem>> items) {
     std::erase(items, nullptr);
     items_ = std::move(items);
@@ -92,7 +94,11 @@ std::shared_ptr<UIView> UINavigationBar::viewForItem(const std::shared_ptr<UIBar
     } else {
         button->setTitle(title, UIControlStateNormal);
         CGFloat size = item->systemItem() == UIBarButtonSystemItemAdd ? 28 : kItemFontSize;
-        button->titleLabel()->setFont(TextMeasuring::systemFontOfSize(size, bold));
+        const auto attributes = item->titleTextAttributesForState(UIControlStateNormal);
+        auto font = attributeIn<UIFont>(attributes, NSFontAttributeName);
+        button->titleLabel()->setFont(font && !item->systemItem() ? font : TextMeasuring::systemFontOfSize(size, bold));
+        if (auto colour = attributeIn<UIColor>(attributes, NSForegroundColorAttributeName))
+            button->setTitleColor(colour, UIControlStateNormal);
     }
     if (item->tintColor()) button->setTintColor(item->tintColor());
     button->setEnabled(item->isEnabled());
@@ -120,7 +126,10 @@ void UINavigationBar::rebuild() {
     auto& label = titleLabel();
     if (label->superview().get() != this) addSubview(label);
     label->setText(top ? top->title() : "");
-    label->setTextColor(barStyle_ == UIBarStyleBlack ? UIColor::whiteColor() : UIColor::blackColor());
+    auto colour = attributeIn<UIColor>(titleTextAttributes_, NSForegroundColorAttributeName);
+    if (!colour) colour = barStyle_ == UIBarStyleBlack ? UIColor::whiteColor() : UIColor::blackColor();
+    label->setTextColor(colour);
+    if (auto font = attributeIn<UIFont>(titleTextAttributes_, NSFontAttributeName)) label->setFont(font);
     label->setHidden(!top || top->titleView());
     if (!top) return;
     if (top->titleView()) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/NSAttributedString.h"
+#include "platform/ui/UIAppearance.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UILabel.h"
@@ -35,12 +37,21 @@ public:
     static constexpr CGFloat kHeight = 44;
     static constexpr CGFloat kMargin = 8;
     static constexpr CGFloat kTitleFontSize = 17;
-    using UIView::UIView;
+    // Takes the settings of the class's appearance proxy.
+    explicit UINavigationBar(CGRect frame = CGRectZero);
+    static UIAppearance<UINavigationBar>& appearance() { return UIAppearance<UINavigationBar>::shared(); }
 
     const std::shared_ptr<UIColor>& barTintColor() const { return barTintColor_; }
     void setBarTintColor(std::shared_ptr<UIColor> color) { barTintColor_ = std::move(color); }
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool translucent) { translucent_ = translucent; }
+    // The title's font and colour; the platform's where unset.
+    const NSAttributes& titleTextAttributes() const { return titleTextAttributes_; }
+    void setTitleTextAttributes(NSAttributes attributes) {
+        titleTextAttributes_ = std::move(attributes);
+        shownKey_.clear();  // the title is made again at the next layout
+        setNeedsLayout();
+    }
     UIBarStyle barStyle() const { return barStyle_; }
     void setBarStyle(UIBarStyle style) {
         barStyle_ = style;
@@ -70,6 +81,7 @@ private:
 
     std::shared_ptr<UIColor> barTintColor_;
     bool translucent_ = true;
+    NSAttributes titleTextAttributes_;
     UIBarStyle barStyle_ = UIBarStyleDefault;
     std::vector<std::shared_ptr<UINavigationItem>> items_;
     std::function<void()> backAction_;

@@ -25,7 +25,8 @@ public:
 
 private:
     void placeDots() {
-        for (const auto& dot : subviews()) dot->removeFromSuperview();
+        const auto old = subviews();  // a copy: removing changes the list
+        for (const auto& dot : old) dot->removeFromSuperview();
         constexpr double kDot = 7, kGap = 9;
         const double start = (bounds().size.width - numberOfPages_ * (kDot + kGap) + kGap) / 2;
         for (long i = 0; i < numberOfPages_; ++i) {

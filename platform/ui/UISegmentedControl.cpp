@@ -15,6 +15,16 @@ UISegmentedControl::UISegmentedControl(std::vector<std::string> items) : items_(
     layer()->setCornerRadius(6);
     layer()->setBorderWidth(1);
     setClipsToBounds(true);
+    appearance().applyTo(*this);
+    restyle();
+}
+
+NSAttributes UISegmentedControl::titleTextAttributesForState(UIControlState state) const {
+    return titleTextAttributes_.forState(state);
+}
+
+void UISegmentedControl::setTitleTextAttributes(NSAttributes attributes, UIControlState state) {
+    titleTextAttributes_.set(std::move(attributes), state);
     restyle();
 }
 
@@ -65,7 +75,10 @@ void UISegmentedControl::restyle() {
     for (std::size_t i = 0; i < labels_.size(); ++i) {
         const bool selected = static_cast<long>(i) == selected_;
         labels_[i]->setBackgroundColor(selected ? (selectedTint_ ? selectedTint_ : tint) : UIColor::clearColor());
-        labels_[i]->setTextColor(selected ? UIColor::whiteColor() : tint);
+        const auto attributes = titleTextAttributesForState(selected ? UIControlStateSelected : UIControlStateNormal);
+        auto colour = attributeIn<UIColor>(attributes, NSForegroundColorAttributeName);
+        labels_[i]->setTextColor(colour ? colour : selected ? UIColor::whiteColor() : tint);
+        if (auto font = attributeIn<UIFont>(attributes, NSFontAttributeName)) labels_[i]->setFont(font);
     }
     setNeedsLayout();
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/TitleTextAttributes.h"
+#include "platform/ui/UIAppearance.h"
 #include "platform/ui/UIControl.h"
 
 class UILabel;
@@ -15,7 +17,9 @@ class UISegmentedControl : public UIControl {
 public:
     static constexpr long kNoSegment = -1;
 
+    // Takes the settings of the class's appearance proxy.
     explicit UISegmentedControl(std::vector<std::string> items);
+    static UIAppearance<UISegmentedControl>& appearance() { return UIAppearance<UISegmentedControl>::shared(); }
 
     long numberOfSegments() const { return static_cast<long>(items_.size()); }
     std::string titleForSegmentAtIndex(long segment) const;
@@ -26,6 +30,9 @@ public:
     const std::shared_ptr<UIColor>& selectedSegmentTintColor() const { return selectedTint_; }
     void setSelectedSegmentTintColor(std::shared_ptr<UIColor> color);
     void setTintColor(std::shared_ptr<UIColor> color) override;
+    // A segment's title font and colour, normal or selected.
+    NSAttributes titleTextAttributesForState(UIControlState state) const;
+    void setTitleTextAttributes(NSAttributes attributes, UIControlState state);
 
     // The segment under a point in the control's coordinates, or kNoSegment.
     long segmentAtPoint(CGPoint point) const;
@@ -40,4 +47,5 @@ private:
     std::vector<std::shared_ptr<UILabel>> labels_;
     std::shared_ptr<UIColor> selectedTint_;
     long selected_ = kNoSegment;
+    TitleTextAttributes titleTextAttributes_;
 };

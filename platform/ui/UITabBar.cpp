@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+UITabBar::UITabBar(CGRect frame) : UIView(frame) { appearance().applyTo(*this); }
+
 CGRect UITabBar::itemRect(std::size_t index) const {
     CGSize size = bounds().size;
     if (items_.empty()) return CGRectZero;

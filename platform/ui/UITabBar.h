@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/UIAppearance.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UITabBarItem.h"
 #include "platform/ui/UIView.h"
@@ -11,7 +12,9 @@
 class UITabBar : public UIView {
 public:
     static constexpr CGFloat kHeight = 49;
-    using UIView::UIView;
+    // Takes the settings of the class's appearance proxy.
+    explicit UITabBar(CGRect frame = CGRectZero);
+    static UIAppearance<UITabBar>& appearance() { return UIAppearance<UITabBar>::shared(); }
 
     const std::vector<std::shared_ptr<UITabBarItem>>& items() const { return items_; }
     void setItems(std::vector<std::shared_ptr<UITabBarItem>> items) { items_ = std::move(items); }

@@ -61,6 +61,7 @@ UITableView::UITableView(CGRect frame, UITableViewStyle style)
       sectionFooterHeight_(style == UITableViewStylePlain ? kPlainSectionHeaderHeight : kGroupedSectionHeaderHeight) {
     setBackgroundColor(style == UITableViewStylePlain ? UIColor::whiteColor() : UIColor::colorWithWhite(0.95, 1));
     setAlwaysBounceVertical(true);
+    appearance().applyTo(*this);
 }
 
 std::shared_ptr<UITableView> UITableView::self() { return std::static_pointer_cast<UITableView>(shared_from_this()); }

@@ -9,6 +9,7 @@
 
 #include "platform/ui/NSIndexPath.h"
 #include "platform/ui/ReusableViewPool.h"
+#include "platform/ui/UIAppearance.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -60,6 +61,7 @@ inline constexpr CGFloat UITableViewAutomaticDimension = -1;
 // logged and the table reloads instead (the platform would stop the program).
 class UITableView : public UIScrollView {
 public:
+    static UIAppearance<UITableView>& appearance() { return UIAppearance<UITableView>::shared(); }
     static constexpr CGFloat kDefaultRowHeight = 44;
     static constexpr CGFloat kPlainSectionHeaderHeight = 28;
     static constexpr CGFloat kGroupedSectionHeaderHeight = 18;

@@ -22,6 +22,7 @@ UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseId
         contentView_->addSubview(detailTextLabel_);
     }
     setBackgroundColor(UIColor::whiteColor());
+    appearance().applyTo(*this);
 }
 
 UITableViewCell::UITableViewCell(CGRect frame) : UITableViewCell() { setFrame(frame); }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/UIAppearance.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIView.h"
@@ -43,6 +44,7 @@ enum UITableViewCellEditingStyle {
 // source or the table's registration (NibRegistry files build theirs in code).
 class UITableViewCell : public UIView {
 public:
+    static UIAppearance<UITableViewCell>& appearance() { return UIAppearance<UITableViewCell>::shared(); }
     static constexpr CGFloat kDefaultWidth = 320;
     static constexpr CGFloat kDefaultHeight = 44;
     static constexpr CGFloat kAccessoryWidth = 38;

@@ -179,3 +179,19 @@ void PopupAnimator::closeSlideAway(const std::shared_ptr<UIView>& popup, const s
         },
         removal(popup));
 }
+
+void PopupAnimator::openSlideIn(const std::shared_ptr<UIView>& content) {
+    const CGRect home = content->frame();
+    content->setFrame(CGRectOffset(home, home.size.width, 0));
+    UIView::animateWithDuration(kSpringDuration, 0, 0.8, 0.8, UIViewAnimationOptionCurveLinear, [content, home] {
+        content->setFrame(home);
+        content->setBackgroundColor(darkBackdropColor());
+    }, nullptr);
+}
+
+void PopupAnimator::closeSlideOut(const std::shared_ptr<UIView>& popup, const std::shared_ptr<UIView>& content) {
+    UIView::animateWithDuration(
+        kSpringDuration, 0.1, 1.0, 1.0, UIViewAnimationOptionCurveLinear,
+        [content] { content->setFrame(CGRectOffset(content->frame(), content->frame().size.width, 0)); },
+        removal(popup));
+}

@@ -43,6 +43,13 @@ public:
     // backdrop clears.
     static void closeSlideAway(const std::shared_ptr<UIView>& popup, const std::shared_ptr<UIView>& backdrop);
 
+    // Slide in (the permission prompts): the content comes in from the right
+    // while it darkens (spring 0.5 s, damping 0.8, velocity 0.8, linear).
+    static void openSlideIn(const std::shared_ptr<UIView>& content);
+    // Slide out: after 0.1 s the content leaves to the right (spring 0.5 s,
+    // damping 1, velocity 1, linear); then the popup is removed.
+    static void closeSlideOut(const std::shared_ptr<UIView>& popup, const std::shared_ptr<UIView>& content);
+
     // The dark backdrop colour at kDarkBackdropAlpha.
     static std::shared_ptr<UIColor> darkBackdropColor();
 };

@@ -72,6 +72,20 @@ PermissionPanel makePermissionPanel(CGRect area, SettingsOverlayTexts texts, CGF
     return {backdrop, panel, kMargin, textWidth};
 }
 
+std::shared_ptr<UIButton> addPermissionButton(const PermissionPanel& panel, CGFloat panelHeight, const std::string& title,
+                                              std::function<void(const std::shared_ptr<UIControl>&)> action) {
+    constexpr CGFloat kWideButtonHeight = 50;
+    auto button = std::make_shared<UIButton>(CGRectMake(panel.margin, panelHeight - panel.margin - kWideButtonHeight,
+                                                        panel.textWidth, kWideButtonHeight));
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    button->setBackgroundColor(AppConstants::app_theme_color());
+    button->layer()->setCornerRadius(kWideButtonHeight / 2);
+    button->addTarget(UIControlEventTouchUpInside, std::move(action));
+    panel.panel->addSubview(button);
+    return button;
+}
+
 void registerSettingsOverlayNib(const std::string& nibName, SettingsOverlayTexts texts) {
     if (NibRegistry::hasNib(nibName)) return;
     NibRegistry::registerNib<SettingsOverlayView>(

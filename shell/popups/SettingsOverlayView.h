@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,9 @@ struct PermissionPanel {
     CGFloat textWidth;
 };
 PermissionPanel makePermissionPanel(CGRect area, SettingsOverlayTexts texts, CGFloat panelHeight, CGFloat messageHeight);
+// The panel's wide button along its bottom in the theme colour, rounded; `action` runs on a tap.
+std::shared_ptr<UIButton> addPermissionButton(const PermissionPanel& panel, CGFloat panelHeight, const std::string& title,
+                                              std::function<void(const std::shared_ptr<UIControl>&)> action);
 
 // Registers the interface file `nibName` (unless one is registered already):
 // a centred white panel with the artwork, title, message and the two buttons.

@@ -3,6 +3,7 @@
 #include "catalog/screens/ExpenseListViewCtrl.h"
 #include "catalog/screens/MerchantListViewCtrl.h"
 #include "catalog/screens/MileageRatesViewController.h"
+#include "catalog/screens/SelectCurrencyViewCtrl.h"
 #include "catalog/screens/VehicleListViewCtrl.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/graphics/UIFont.h"
@@ -117,7 +118,12 @@ void MileageSettingsViewCtrl::didSelectRowAtIndexPath(const std::shared_ptr<UITa
         }
     } else if (indexPath.row == kCategory) {
         next = std::make_shared<ExpenseListViewCtrl>();
+    } else if (indexPath.row == kCurrency) {
+        auto currency = std::make_shared<SelectCurrencyViewCtrl>();
+        currency->setTitle("Select Currency");
+        currency->setDelegate(std::static_pointer_cast<MileageSettingsViewCtrl>(shared_from_this()));
+        next = currency;
     }
-    // The unit row is only deselected; the currency screen joins here once it exists.
+    // The unit row is only deselected.
     if (next && navigationController()) navigationController()->pushViewController(next, true);
 }

@@ -1,11 +1,15 @@
 #pragma once
 #include <memory>
 
+#include "catalog/screens/SelectCurrencyViewCtrl.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
 // Rate cards, vehicles, merchants, the distance unit, expense categories and the currency.
-class MileageSettingsViewCtrl : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
+class MileageSettingsViewCtrl : public UIViewController,
+                                public UITableViewDataSource,
+                                public UITableViewDelegate,
+                                public SelectCurrencyViewCtrlDelegate {
 public:
     void viewDidLoad() override;
 
@@ -15,7 +19,7 @@ public:
     // The switch is on exactly for "mi"; the detail reads "Dorod" or "Kilometers".
     void updateUnitString();
     // The currency screen closed: reload and post kCurrencyUpdateNotification.
-    void didCurrencySelected();
+    void didCurrencySelected() override;
 
     long numberOfSectionsInTableView(const std::shared_ptr<UITableView>& tableView) override;
     long numberOfRowsInSection(const std::shared_ptr<UITableView>& tableView, long section) override;

@@ -26,6 +26,7 @@
 #include "store/DeviceModelInfo.h"
 #include "store/DeviceModelData.h"
 #include "store/screens/BackupRestoreViewCtrl.h"
+#include "tracking/screens/CaptureShortTripsViewCtrl.h"
 
 namespace {
 enum Section : long { kTripSettings, kBackup, kMileage, kAlerts, kSupport, kSectionCount };
@@ -143,7 +144,12 @@ void SettingsViewCtrl::didSelectRowAtIndexPath(const std::shared_ptr<UITableView
     table->deselectRowAtIndexPath(indexPath, true);
     switch (indexPath.section) {
         case kTripSettings:
-            // The short-trips screen joins here once it exists; the switch row opens nothing.
+            // The detection row carries its switch and opens nothing.
+            if (indexPath.row == 0) {
+                auto shortTrips = std::make_shared<CaptureShortTripsViewCtrl>();
+                shortTrips->setTitle("Capture Short Trips");
+                push(shortTrips);
+            }
             break;
         case kBackup: {
             auto backup = std::make_shared<BackupRestoreViewCtrl>();

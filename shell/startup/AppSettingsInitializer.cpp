@@ -3,12 +3,14 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/location/CLLocationManager.h"
+#include "platform/media/AVAudioSession.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/loaders/DropDownPopup.h"
 #include "shell/popups/EnableLocationServicesView.h"
+#include "shell/startup/CommonThemes.h"
 #include "store/backup/AppErrorCode.h"
 #include "tracking/prompts/EnableBackgroundServiceView.h"
 
@@ -34,7 +36,10 @@ AppSettingsInitializer::AppSettingsInitializer(std::shared_ptr<UIWindow> window)
 
 void AppSettingsInitializer::initialize() {
     AppErrorCode::instance();
+    CommonThemes();
     solveKeyboardLagProblem();
+    // Sounds mix with what else plays and follow the silent switch.
+    AVAudioSession::sharedInstance().setCategory(AVAudioSessionCategoryAmbient);
     if (window_) window_->addSubview(DropDownPopup::create(CGRectMake(0, 0, window_->bounds().size.width, kBannerHeight)));
 }
 

@@ -6,8 +6,8 @@ class UNUserNotificationCenterDelegate;
 class EnableLocationServicesView;
 class EnableBackgroundServiceView;
 
-// The start-up of the shared screen parts (error registry, keyboard warm-up,
-// the "No Internet" banner) and the permission checks that run each time the
+// The start-up of the shared screen parts (error registry, the common look,
+// keyboard warm-up, the audio category, the "No Internet" banner) and the permission checks that run each time the
 // application returns to the foreground. Start-up keeps the one it makes.
 class AppSettingsInitializer {
 public:

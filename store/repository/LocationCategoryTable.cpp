@@ -4,10 +4,11 @@
 #include <unordered_map>
 
 #include "store/Records.h"
-#include "store/tables/PlaceDataTable.h"
-#include "store/tables/TripDataTable.h"
+#include "store/TripPeriod.h"
 
 namespace {
+using Op = NSPredicate::Op;
+
 // A missing place or coordinate reads as 0, which no real position matches.
 double latitudeOf(const std::shared_ptr<PlaceData>& place) {
     return place && place->latitude_ ? place->latitude_->doubleValue() : 0.0;
@@ -17,6 +18,16 @@ double longitudeOf(const std::shared_ptr<PlaceData>& place) {
 }
 
 NSAttributeValue dateValue(const OptDate& date) { return date ? NSAttributeValue(*date) : NSAttributeValue(); }
+
+// A text column read as the tables read it: "" for nil.
+std::string text(const NSAttributeValue& value) {
+    const auto* found = std::get_if<std::string>(&value);
+    return found ? *found : std::string();
+}
+OptDecimal decimal(const NSAttributeValue& value) {
+    const auto* found = std::get_if<Decimal>(&value);
+    return found ? OptDecimal(*found) : std::nullopt;
+}
 }  // namespace
 
 LocationCategoryTable::LocationCategoryTable() : SharedRequestTable(TripDataRecord::entityName) {}
@@ -55,33 +66,57 @@ bool LocationCategoryTable::isExist(const std::string& tripId) {
 }
 
 LocationCategoryList LocationCategoryTable::get(NSDate from, NSDate to, bool ascending) {
-    // The history needs the trips and their places only: two fetches for a
-    // year of trips, rather than whole aggregates.
-    auto trips = TripDataTable().getAllFromDate(from, to);
+    // At the end of every trip the classifier reads a year of trips with their
+    // places: only the columns a history row shows are read, and no stored
+    // objects are made for them.
+    LocationCategoryList rows;
+    if (!ctx_) return rows;
+    TripPeriod range{TripPeriod::dayOf(from).start, TripPeriod::dayOf(to).end};
+    NSFetchRequest tripRequest = TripDataRecord::fetchRequest();
+    tripRequest.predicate =
+        NSPredicate::andPredicates({NSPredicate::compare("start_date", Op::GreaterOrEqual, NSAttributeValue(range.start)),
+                                    NSPredicate::compare("start_date", Op::Less, NSAttributeValue(range.end))});
+    tripRequest.propertiesToFetch = {"t_id", "start_date", "mileage_rate_type", "trip_name", "origin_id", "dest_id"};
+    // In the order of the start dates' index, so the store does not sort them
+    // (equal starts stay in the order they were stored, as below).
+    tripRequest.sortDescriptors = {NSSortDescriptor{"start_date", true}};
+    auto trips = ctx_->executeValuesFetchRequest(tripRequest);
+    if (!trips) return rows;
+
     std::vector<std::string> placeIds;
-    for (const auto& trip : trips) {
-        for (const auto* id : {&trip->origin_id_, &trip->dest_id_})
-            if (!id->empty()) placeIds.push_back(*id);
-    }
+    for (const auto& trip : *trips)
+        for (const auto& id : {text(trip[4]), text(trip[5])})
+            if (!id.empty()) placeIds.push_back(id);
     std::unordered_map<std::string, std::shared_ptr<PlaceData>> places;
-    for (const auto& place : PlaceDataTable().getList(placeIds)) places.emplace(place->p_id_, place);
+    if (!placeIds.empty()) {
+        NSFetchRequest placeRequest = PlaceDataRecord::fetchRequest();
+        placeRequest.predicate = NSPredicate::in("p_id", placeIds);
+        placeRequest.propertiesToFetch = {"p_id", "name", "address", "latitude", "longitude"};
+        for (auto& values : ctx_->executeValuesFetchRequest(placeRequest).value_or(NSManagedObjectContext::ValueRows{})) {
+            auto place = std::make_shared<PlaceData>();
+            place->p_id_ = text(values[0]);
+            place->name_ = text(values[1]);
+            place->address_ = text(values[2]);
+            place->latitude_ = decimal(values[3]);
+            place->longitude_ = decimal(values[4]);
+            place->coordinate_ = {latitudeOf(place), longitudeOf(place)};
+            places.emplace(place->p_id_, std::move(place));
+        }
+    }
+    // Each row gets a place of its own, as callers may change what they are handed.
     auto placeOf = [&](const std::string& id) -> std::shared_ptr<PlaceData> {
         auto found = places.find(id);
-        if (found == places.end()) return nullptr;
-        auto place = std::make_shared<PlaceData>(*found->second);
-        place->coordinate_ = {latitudeOf(place), longitudeOf(place)};
-        return place;
+        return found == places.end() ? nullptr : std::make_shared<PlaceData>(*found->second);
     };
-    LocationCategoryList rows;
-    rows.reserve(trips.size());
-    for (const auto& trip : trips) {
+    rows.reserve(trips->size());
+    for (const auto& trip : *trips) {
         auto row = std::make_shared<LocationCategoryData>();
-        row->trip_id_ = trip->t_id_;
-        row->srcPlaceData_ = placeOf(trip->origin_id_);
-        row->destPlaceData_ = placeOf(trip->dest_id_);
-        row->time_ = trip->startDate_;
-        row->mileage_category_ = trip->mileageRate_;
-        row->purpose_ = trip->tripName_;
+        row->trip_id_ = text(trip[0]);
+        if (const auto* start = std::get_if<NSDate>(&trip[1])) row->time_ = *start;
+        row->mileage_category_ = text(trip[2]);
+        row->purpose_ = text(trip[3]);
+        row->srcPlaceData_ = placeOf(text(trip[4]));
+        row->destPlaceData_ = placeOf(text(trip[5]));
         rows.push_back(std::move(row));
     }
     // A row without a time counts as the earliest.

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/SystemLog.h"
 #include "store/TickCounter.h"
+#include "store/repository/LiveStepRows.h"
 #include "store/tables/ExpenseDataTable.h"
 #include "store/tables/LiveTripTable.h"
 #include "store/tables/MerchantDataTable.h"
@@ -50,7 +51,8 @@ struct IdList {
 };
 }  // namespace
 
-TripDataDBInterface::TripDataDBInterface() : tDataProcessor_(std::make_shared<TripDataExProcessor>()) {}
+TripDataDBInterface::TripDataDBInterface()
+    : tDataProcessor_(std::make_shared<TripDataExProcessor>()), liveRows_(std::make_shared<LiveStepRows>()) {}
 
 std::shared_ptr<TripDataEx> TripDataDBInterface::get(const std::string& tripId) {
     auto trip = TripDataTable().get(tripId);
@@ -96,6 +98,22 @@ TripDataExList TripDataDBInterface::getTripsByDate(NSDate date, const std::strin
     if (filter == "Month") return tDataProcessor_->tripByMonth(date);
     if (filter == "Year") return tDataProcessor_->tripByYear(date);
     return {};
+}
+
+TripDataExList TripDataDBInterface::getTripRowsByDate(NSDate date, const std::string& filter) {
+    // The table reads the period's starts, newest first, as the processor's cut gives them.
+    TripDataList trips;
+    if (filter == "Day") trips = TripDataTable().getAllByDay(date);
+    else if (filter == "Month") trips = TripDataTable().getAllByMonth(date);
+    else if (filter == "Year") trips = TripDataTable().getAllByYear(date);
+    TripDataExList list;
+    list.reserve(trips.size());
+    for (auto& trip : trips) {
+        auto entry = std::make_shared<TripDataEx>();
+        entry->tData_ = std::move(trip);
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 std::shared_ptr<TripRouteData> TripDataDBInterface::getTripRouteData(const std::string& tripId) {

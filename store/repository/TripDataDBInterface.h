@@ -13,10 +13,13 @@
 #include "store/TripDataEx.h"
 #include "store/repository/TripDataExProcessor.h"
 
+class LiveStepRows;
+
 // The one place where whole trips are read from and written to the store. It
 // spreads a trip aggregate over the trip, place, expense, merchant-link,
 // vehicle-link, auto-tracking and live-trip tables and gathers it back. Every
-// call makes the table objects it needs, so no result depends on an earlier one.
+// call makes the table objects it needs, so no result depends on an earlier one
+// (the live step keeps the rows it writes, which the store keeps current).
 //
 // Hold it in a shared_ptr (std::make_shared): its period lists go through its
 // processor, which refers back to it weakly.
@@ -41,6 +44,10 @@ public:
     TripDataExList getTripDataExFrom(NSDate from, NSDate to);
     // The processor's period list for "Day", "Month" or "Year"; nothing for any other word.
     TripDataExList getTripsByDate(NSDate date, const std::string& filter);
+    // The same trips in the same order, each with its trip row only (no
+    // places, vehicle, merchants or expenses): for long lists that read the
+    // parts of the entries they show.
+    TripDataExList getTripRowsByDate(NSDate date, const std::string& filter);
     // The points at latitude 0 left out; nothing when the trip has no points.
     std::shared_ptr<TripRouteData> getTripRouteData(const std::string& tripId);
     // Newest first.
@@ -102,6 +109,10 @@ private:
     // The same for many trips, in a fixed number of fetches; in the list's order.
     TripDataExList buildAllWithoutRoute(const std::vector<std::shared_ptr<TripData>>& trips);
     void countMileageTypeInProfile(const std::shared_ptr<TripData>& trip);
+    // The live step's writes of the destination place and the live-trip rows.
+    void storeLiveDestination(const std::shared_ptr<TripDataEx>& tripDataEx);
+    void moveLiveRowsOn(const std::shared_ptr<TripDataEx>& tripDataEx);
 
     std::shared_ptr<TripDataExProcessor> tDataProcessor_;
+    std::shared_ptr<LiveStepRows> liveRows_;
 };

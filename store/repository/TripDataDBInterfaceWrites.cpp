@@ -7,8 +7,9 @@
 #include "shell/media/ImageUtils.h"
 #include "store/AppCentral.h"
 #include "store/LinkRelations.h"
-#include "store/repository/TripDataDBInterface.h"
+#include "store/repository/LiveStepRows.h"
 #include "store/repository/RecordedTripEdits.h"
+#include "store/repository/TripDataDBInterface.h"
 #include "store/tables/AutoTrackingTable.h"
 #include "store/tables/ExpenseDataTable.h"
 #include "store/tables/LiveTripTable.h"
@@ -41,6 +42,14 @@ void storePlace(std::string& placeId, const std::shared_ptr<PlaceData>& place) {
     }
     auto inserted = PlaceDataTable().insert(place);
     placeId = inserted ? inserted->p_id_ : std::string();
+}
+
+// The summary the live-trip rows move on to.
+std::shared_ptr<MainViewData> liveSummary(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    auto summary = TripDistanceCalculator::calculate(tripDataEx);
+    // The live distance, which may run ahead of the stored trip's.
+    if (summary) summary->meters_ = Decimal::fromDouble(AppCentral::instance().getMeters());
+    return summary;
 }
 
 void deleteReceiptOf(const ExpenseData& expense) {
@@ -107,14 +116,40 @@ void TripDataDBInterface::updateLiveStep(const std::shared_ptr<TripDataEx>& trip
     if (!hasTrip(tripDataEx)) return;
     StoreBatch batch;
     TripData& trip = *tripDataEx->tData_;
-    if (!TripDataTable().get(trip.t_id_)) {
+    if (!liveRows_->trip(trip.t_id_)) {
         SystemLog::write("Trip not updated: it is not stored");
         return;
     }
-    storePlace(trip.dest_id_, tripDataEx->destinationPlaceData_);
-    TripDataTable().updateDistance(tripDataEx->tData_);
+    storeLiveDestination(tripDataEx);
+    // Looked up again: storing the destination may have made a new place.
+    if (auto row = liveRows_->trip(trip.t_id_)) TripDataTable::writeDistance(*row, trip);
     updateVehicleData(tripDataEx->vehicleData_);
-    updateMainViewData(tripDataEx);
+    moveLiveRowsOn(tripDataEx);
+}
+
+// storePlace's rule, through the kept row when the destination is stored
+// under its own identifier (every step after the first).
+void TripDataDBInterface::storeLiveDestination(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    TripData& trip = *tripDataEx->tData_;
+    const auto& place = tripDataEx->destinationPlaceData_;
+    auto row = trip.dest_id_.empty() ? nullptr : liveRows_->place(trip.dest_id_);
+    if (!row || !place) {
+        storePlace(trip.dest_id_, place);
+        return;
+    }
+    if (place->p_id_.empty()) place->p_id_ = trip.dest_id_;
+    if (place->p_id_ == trip.dest_id_)
+        PlaceDataTable::write(*row, *place);
+    else
+        PlaceDataTable().update(place);
+}
+
+// updateMainViewData's move, on the kept live-trip rows.
+void TripDataDBInterface::moveLiveRowsOn(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    auto summary = liveSummary(tripDataEx);
+    if (!summary) return;
+    LiveTripTable::moveOn(liveRows_->live(summary->t_id_, "first").get(), liveRows_->live(summary->t_id_, "second").get(),
+                          *summary);
 }
 
 void TripDataDBInterface::remove(const std::shared_ptr<TripDataEx>& tripDataEx) {
@@ -223,11 +258,7 @@ void TripDataDBInterface::insertMainViewData(const std::shared_ptr<TripDataEx>& 
 }
 
 void TripDataDBInterface::updateMainViewData(const std::shared_ptr<TripDataEx>& tripDataEx) {
-    auto summary = TripDistanceCalculator::calculate(tripDataEx);
-    if (!summary) return;
-    // The live distance, which may run ahead of the stored trip's.
-    summary->meters_ = Decimal::fromDouble(AppCentral::instance().getMeters());
-    LiveTripTable().updateMeters(summary);
+    if (auto summary = liveSummary(tripDataEx)) LiveTripTable().updateMeters(summary);
 }
 
 void TripDataDBInterface::removeExpenseList(const std::shared_ptr<TripDataEx>& tripDataEx) {

@@ -50,6 +50,10 @@ void LiveTripTable::updateMeters(const std::shared_ptr<MainViewData>& summary) {
     if (!summary) return;
     auto first = getRecords(summary->t_id_, "first");
     auto second = getRecords(summary->t_id_, "second");
+    moveOn(first.get(), second.get(), *summary);
+}
+
+void LiveTripTable::moveOn(NSManagedObject* first, NSManagedObject* second, const MainViewData& summary) {
     if (first && second) {
         first->setValue("t_id", second->valueForKey("t_id"));
         first->setValue("meters", second->valueForKey("meters"));
@@ -60,7 +64,7 @@ void LiveTripTable::updateMeters(const std::shared_ptr<MainViewData>& summary) {
         saveStore();
     }
     if (second) {
-        writeSummary(*second, *summary, "second");
+        writeSummary(*second, summary, "second");
         saveStore();
     }
 }

@@ -14,6 +14,8 @@ public:
     // Moves the "second" row's values into the "first" row, then writes the
     // summary into the "second" row; a missing row is skipped.
     void updateMeters(const std::shared_ptr<MainViewData>& summary);
+    // The same move on rows the caller holds (see LiveStepRows).
+    static void moveOn(NSManagedObject* first, NSManagedObject* second, const MainViewData& summary);
     std::shared_ptr<NSManagedObject> getRecords(const std::string& tripId, const std::string& type);
     std::shared_ptr<MainViewData> get(const std::string& tripId, const std::string& type);
     // Writes the summary into the trip's newest row; a fresh copy, or nothing.

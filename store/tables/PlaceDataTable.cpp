@@ -63,6 +63,8 @@ std::shared_ptr<PlaceData> PlaceDataTable::update(const std::shared_ptr<PlaceDat
     return stored ? readPlace(stored) : nullptr;
 }
 
+void PlaceDataTable::write(NSManagedObject& row, const PlaceData& place) { writePlace(row, place); }
+
 bool PlaceDataTable::remove(const std::string& placeId) {
     request_.predicate = textEquals("p_id", placeId);
     auto rows = fetch();
@@ -80,6 +82,24 @@ std::vector<std::shared_ptr<PlaceData>> PlaceDataTable::getList(const std::vecto
     for (const auto& row : TableSupport::fetch(ctx_, request)) places.push_back(readPlace(row));
     TickCounter::instance().place_ticks_ += TickCounter::ticksSince(start);
     return places;
+}
+
+std::vector<std::string> PlaceDataTable::idsWithoutAddress(const std::vector<std::string>& placeIds) {
+    std::vector<std::string> ids;
+    NSFetchRequest request = PlaceDataRecord::fetchRequest();
+    request.predicate = NSPredicate::in("p_id", placeIds);
+    request.propertiesToFetch = {"p_id", "address", "latitude", "longitude"};
+    auto rows = ctx_ ? ctx_->executeValuesFetchRequest(request) : std::nullopt;
+    if (!rows) return ids;
+    for (const auto& row : *rows) {
+        PlaceData place;
+        if (const auto* address = std::get_if<std::string>(&row[1])) place.address_ = *address;
+        if (const auto* latitude = std::get_if<Decimal>(&row[2])) place.latitude_ = *latitude;
+        if (const auto* longitude = std::get_if<Decimal>(&row[3])) place.longitude_ = *longitude;
+        const auto* id = std::get_if<std::string>(&row[0]);
+        if (id && place.address_.empty() && !place.isNull()) ids.push_back(*id);
+    }
+    return ids;
 }
 
 std::shared_ptr<PlaceData> PlaceDataTable::get(const std::string& placeId) {

@@ -58,6 +58,12 @@ TripDataList readTrips(const ManagedObjects& rows) {
     return trips;
 }
 
+// From the first instant up to, not including, the second.
+std::shared_ptr<NSPredicate> startsFrom(NSDate start, NSDate end) {
+    return NSPredicate::andPredicates({NSPredicate::compare("start_date", Op::GreaterOrEqual, NSAttributeValue(start)),
+                                       NSPredicate::compare("start_date", Op::Less, NSAttributeValue(end))});
+}
+
 std::shared_ptr<NSPredicate> startsBetween(NSDate from, NSDate to) {
     return NSPredicate::andPredicates({NSPredicate::compare("start_date", Op::GreaterOrEqual, NSAttributeValue(from)),
                                        NSPredicate::compare("start_date", Op::LessOrEqual, NSAttributeValue(to))});
@@ -98,12 +104,16 @@ bool TripDataTable::updateDistance(const std::shared_ptr<TripData>& trip) {
     if (!trip) return false;
     auto row = firstWithId(trip->t_id_);
     if (!row) return false;
-    row->setValue("end_date", optionalValue(trip->endDate_));
-    row->setValue("meters", optionalValue(trip->meters_));
-    row->setValue("odometer_end", optionalValue(trip->endOdometer_));
-    row->setValue("dest_id", textValue(trip->dest_id_));
+    writeDistance(*row, *trip);
     save();
     return true;
+}
+
+void TripDataTable::writeDistance(NSManagedObject& row, const TripData& trip) {
+    row.setValue("end_date", optionalValue(trip.endDate_));
+    row.setValue("meters", optionalValue(trip.meters_));
+    row.setValue("odometer_end", optionalValue(trip.endOdometer_));
+    row.setValue("dest_id", textValue(trip.dest_id_));
 }
 
 std::shared_ptr<TripData> TripDataTable::get(const std::string& tripId) {
@@ -152,10 +162,28 @@ TripDataList TripDataTable::getTripsForType(NSDate from, NSDate to, const std::s
 }
 
 ManagedObjects TripDataTable::fetchStarts(NSDate start, NSDate end) {
-    request_.predicate =
-        NSPredicate::andPredicates({NSPredicate::compare("start_date", Op::GreaterOrEqual, NSAttributeValue(start)),
-                                    NSPredicate::compare("start_date", Op::Less, NSAttributeValue(end))});
+    request_.predicate = startsFrom(start, end);
     return fetch();
+}
+
+std::vector<TripDistance> TripDataTable::getDistancesByYear(NSDate date) {
+    const TripPeriod year = TripPeriod::yearOf(date);
+    request_.predicate = startsFrom(year.start, year.end);
+    std::vector<TripDistance> distances;
+    if (!ctx_) return distances;
+    NSFetchRequest request = request_;
+    request.propertiesToFetch = {"start_date", "mileage_rate_type", "meters"};
+    auto rows = ctx_->executeValuesFetchRequest(request);
+    if (!rows) return distances;
+    distances.reserve(rows->size());
+    for (const auto& row : *rows) {
+        TripDistance distance;
+        if (const auto* start = std::get_if<NSDate>(&row[0])) distance.startDate = *start;
+        if (const auto* type = std::get_if<std::string>(&row[1])) distance.mileageRate = *type;
+        if (const auto* meters = std::get_if<Decimal>(&row[2])) distance.meters = meters->doubleValue();
+        distances.push_back(std::move(distance));
+    }
+    return distances;
 }
 
 TripDataList TripDataTable::getAllByDay(NSDate date) {

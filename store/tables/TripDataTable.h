@@ -11,6 +11,13 @@
 
 using TripDataList = std::vector<std::shared_ptr<TripData>>;
 
+// What totals need of a trip, read without the rest of its row.
+struct TripDistance {
+    OptDate startDate;
+    std::string mileageRate;
+    double meters = 0;
+};
+
 // The trip rows. One fetch request lives as long as the table object: every
 // lookup leaves its predicate on it, and getAll, getLatest and getTripCount run
 // with whatever the last lookup left (all trips on a new table object).
@@ -27,6 +34,8 @@ public:
     // Writes only what a live distance step changes (end date, metres, end
     // odometer, destination place); false when no row has the trip's identifier.
     bool updateDistance(const std::shared_ptr<TripData>& trip);
+    // The same fields written into a row the caller holds (see LiveStepRows).
+    static void writeDistance(NSManagedObject& row, const TripData& trip);
     std::shared_ptr<TripData> get(const std::string& tripId);
     // True when at least one row was deleted.
     bool remove(const std::string& tripId);
@@ -45,6 +54,9 @@ public:
     TripDataList getAllByDay(NSDate date);
     TripDataList getAllByMonth(NSDate date);
     TripDataList getAllByYear(NSDate date);
+    // The start, mileage type and metres of the trips of the local year
+    // holding the date (the trips of getAllByYear), in store order.
+    std::vector<TripDistance> getDistancesByYear(NSDate date);
     // From the first date's day through the second date's day.
     TripDataList getAllFromDate(NSDate from, NSDate to);
 

@@ -43,7 +43,14 @@ std::shared_ptr<TripRouteData> TripRouteDataTable::insert(const std::shared_ptr<
     ManagedObjects made;
     for (const auto& location : route->locations_) {
         if (!location) continue;
-        auto row = ctx->insertNewObjectForEntityForName(TripRouteRecord::entityName);
+        // Each point is one write: a trip being recorded stores one every ten seconds.
+        const std::string pointId = RecordIdentifier::make("trr-%@");
+        auto row = ctx->insertNewObjectForEntityForName(
+            TripRouteRecord::entityName, {{"tr_id", textValue(pointId)},
+                                          {"t_id", textValue(route->t_id_)},
+                                          {"latitude", trip_rows::coordinateValue(location->latitude_)},
+                                          {"longitude", trip_rows::coordinateValue(location->longitude_)},
+                                          {"timestamp", optionalValue(location->date_)}});
         if (!row) {
             // No half route: the rows made so far go again.
             for (const auto& done : made) ctx->deleteObject(done);
@@ -51,12 +58,7 @@ std::shared_ptr<TripRouteData> TripRouteDataTable::insert(const std::shared_ptr<
             return nullptr;
         }
         made.push_back(row);
-        route->tr_id_ = RecordIdentifier::make("trr-%@");
-        row->setValue("tr_id", textValue(route->tr_id_));
-        row->setValue("t_id", textValue(route->t_id_));
-        row->setValue("latitude", trip_rows::coordinateValue(location->latitude_));
-        row->setValue("longitude", trip_rows::coordinateValue(location->longitude_));
-        row->setValue("timestamp", optionalValue(location->date_));
+        route->tr_id_ = pointId;
     }
     TableSupport::save(TableSupport::delegate());
     return route;

@@ -54,7 +54,7 @@ TEST_F(ReportReadCostTest, TripsOfOneDayShareOneRateLookupPerType) {
         addTrip(localTime(2024, 3, 12, hour), "Business", "1609.344", "Home", "Work");
         addTrip(localTime(2024, 3, 12, hour, 30), "Medical", "1609.344", "Work", "Home");
     }
-    EXPECT_LE(fetchesOfReport("PDF"), pdfOfFour + 2 * 2) << "one card lookup per day and type, for rows and totals";
+    EXPECT_LE(fetchesOfReport("PDF"), pdfOfFour + 2) << "one card lookup per day and type, rows and totals together";
 
     BasicReport rows;
     LayoutWrapper wrapper;

@@ -84,12 +84,23 @@ std::vector<std::string> texts(const std::shared_ptr<UIView>& root) {
     return out;
 }
 
+namespace {
+// The last alert presented from `controller`, from its children, or from what they present.
+void alertPresentedFrom(const std::shared_ptr<UIViewController>& controller, std::shared_ptr<UIAlertController>& found) {
+    if (!controller) return;
+    for (const auto& child : controller->childViewControllers()) alertPresentedFrom(child, found);
+    auto shown = controller->presentedViewController();
+    if (!shown || shown->presentingViewController() != controller) return;
+    if (auto alert = std::dynamic_pointer_cast<UIAlertController>(shown)) found = alert;
+    alertPresentedFrom(shown, found);
+}
+}  // namespace
+
 std::shared_ptr<UIAlertController> shownAlert() {
     for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
         if (!window || window->isHidden()) continue;
         std::shared_ptr<UIAlertController> found;
-        for (auto shown = window->rootViewController(); shown; shown = shown->presentedViewController())
-            if (auto alert = std::dynamic_pointer_cast<UIAlertController>(shown)) found = alert;
+        alertPresentedFrom(window->rootViewController(), found);
         if (found) return found;
     }
     return nullptr;

@@ -130,7 +130,8 @@ std::vector<std::shared_ptr<T>> onScreen(const std::function<bool(const T&)>& ac
     return found;
 }
 
-// The system alert shown now (in a window of its own or presented), or nullptr.
+// The system alert shown now (in a window of its own, or presented by a screen
+// or one of its children), or nullptr.
 std::shared_ptr<UIAlertController> shownAlert();
 
 // The first button titled `title` (normal state) under `root`.

@@ -22,10 +22,12 @@
 #include "platform/maps/PlaceSearch.h"
 #include "platform/net/MailingListKit.h"
 #include "platform/media/AVAudioPlayer.h"
+#include "platform/media/AVAudioSession.h"
 #include "platform/net/FakeNetworkStatus.h"
 #include "platform/net/Reachability.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/SKStoreReviewController.h"
+#include "platform/ui/UIAppearance.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIImagePickerController.h"
 
@@ -70,6 +72,9 @@ void DrivloTest::SetUp() {
     UIImagePickerController::resetSourceTypes();
     installTextMeasurer();
     AVAudioPlayer::resetPlaybackLog();
+    AVAudioSession::sharedInstance().reset();
+    // Controls start with the platform's look; start-up applies the common one.
+    UIAppearanceRegistry::resetAll();
     resetCloud();
     // Dates are shown in New York, not UTC, so a case that mixes up local and
     // GMT fails here whatever the machine's own zone and language are.

@@ -4,14 +4,13 @@
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIViewController.h"
+#include "shell/popups/PopupAnimator.h"
 #include "shell/popups/SettingsOverlayView.h"
 #include "store/AppConstants.h"
 
 namespace {
 const char* const kNibName = "LocationAlertView";
-constexpr double kDuration = 0.5;
 constexpr CGFloat kPanelHeight = 320;
-constexpr CGFloat kButtonHeight = 50;
 
 // The interface file: a backdrop with a white panel that explains why
 // automatic detection needs the permission, and the enable button.
@@ -22,17 +21,11 @@ NibRegistry::Objects build(LocationAlertView& owner) {
          "Drivlo detects your drives and logs their mileage automatically. Choose \"Always Allow\" so it can while "
          "the App is minimized."},
         kPanelHeight, 100);
-    auto enable = std::make_shared<UIButton>(
-        CGRectMake(margin, kPanelHeight - margin - kButtonHeight, textWidth, kButtonHeight));
-    enable->setTitle("Enable Location", UIControlStateNormal);
-    enable->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    enable->setBackgroundColor(AppConstants::app_theme_color());
-    panel->addSubview(enable);
-
     std::weak_ptr<LocationAlertView> weak = std::static_pointer_cast<LocationAlertView>(owner.shared_from_this());
-    enable->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>& sender) {
-        if (auto view = weak.lock()) view->location_alert(sender);
-    });
+    auto enable = addPermissionButton({backdrop, panel, margin, textWidth}, kPanelHeight, "Enable Location",
+                                      [weak](const std::shared_ptr<UIControl>& sender) {
+                                          if (auto view = weak.lock()) view->location_alert(sender);
+                                      });
     owner.setLocationEnableBtn(enable);
     return {backdrop};
 }
@@ -54,26 +47,9 @@ void LocationAlertView::setup(CGRect frame) {
     locationManager_->setDelegate(std::static_pointer_cast<LocationAlertView>(shared_from_this()));
 }
 
-void LocationAlertView::openInAnimation() {
-    const CGRect home = bgView_->frame();
-    bgView_->setFrame(CGRectOffset(home, home.size.width, 0));
-    auto panel = bgView_;
-    UIView::animateWithDuration(kDuration, 0, 0.8, 0.8, UIViewAnimationOptionCurveLinear, [panel, home] {
-        panel->setFrame(home);
-        panel->setBackgroundColor(AppConstants::app_opaq_dark_color_withAlpha(0.7));
-    }, nullptr);
-}
+void LocationAlertView::openInAnimation() { PopupAnimator::openSlideIn(bgView_); }
 
-void LocationAlertView::closeView() {
-    auto panel = bgView_;
-    std::weak_ptr<UIView> weakSelf = shared_from_this();
-    UIView::animateWithDuration(
-        kDuration, 0.1, 1.0, 1.0, UIViewAnimationOptionCurveLinear,
-        [panel] { panel->setFrame(CGRectOffset(panel->frame(), panel->frame().size.width, 0)); },
-        [weakSelf](bool) {
-            if (auto self = weakSelf.lock()) self->removeFromSuperview();
-        });
-}
+void LocationAlertView::closeView() { PopupAnimator::closeSlideOut(shared_from_this(), bgView_); }
 
 void LocationAlertView::location_alert(const std::shared_ptr<UIControl>&) {
     locationManager_->requestAlwaysAuthorization();

@@ -26,7 +26,8 @@ public:
     static std::shared_ptr<LocationAlertView> create(CGRect frame);
     LocationAlertView(Token, CGRect frame) : UIView(frame) {}
 
-    void setParentViewCtrl(std::shared_ptr<UIViewController> controller) { parentViewCtrl_ = std::move(controller); }
+    // Held weakly: the parent usually shows this view in its own.
+    void setParentViewCtrl(const std::shared_ptr<UIViewController>& controller) { parentViewCtrl_ = controller; }
     // Slides the panel in from the right while the backdrop darkens.
     void openInAnimation();
     // Slides the panel out to the right, then removes the view.
@@ -48,7 +49,7 @@ private:
 
     std::shared_ptr<UIView> bgView_;
     std::weak_ptr<UIButton> locationEnableBtn_;
-    std::shared_ptr<UIViewController> parentViewCtrl_;
+    std::weak_ptr<UIViewController> parentViewCtrl_;
     std::shared_ptr<CLLocationManager> locationManager_;
     std::weak_ptr<LocationAlertDelegate> delegate_value_;
 };

@@ -140,14 +140,18 @@ void TripUpdater::refreshAddress(const std::string& filterType, NSDate date, std
 
 void TripUpdater::populateTripAddress(const std::string& filterType, NSDate date,
                                       std::function<void(bool)> completion) {
+    if (!populateAddressOfTrips(tripDBInterface_->getTripsByDate(date, filterType), completion) && completion)
+        completion(true);
+}
+
+bool TripUpdater::populateAddressOfTrips(const std::vector<std::shared_ptr<TripDataEx>>& trips,
+                                         std::function<void(bool)> completion) {
     std::vector<Fill> fills;
-    for (const auto& trip : tripDBInterface_->getTripsByDate(date, filterType))
+    for (const auto& trip : trips)
         for (auto& fill : fillsOf(trip)) fills.push_back(std::move(fill));
-    if (fills.empty()) {
-        if (completion) completion(true);
-        return;
-    }
+    if (fills.empty()) return false;
     fillAll(*this, tripDBInterface_, fills, std::move(completion));
+    return true;
 }
 
 void TripUpdater::populateAddressForTrip(const std::string& tripId, std::function<void(bool)> completion) {

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NSDate.h"
 #include "platform/location/CLLocation.h"
@@ -12,6 +13,7 @@
 class CLLocationManager;
 class MapController;
 class TripDataDBInterface;
+class TripDataEx;
 class TripRouteDataTable;
 class UINavigationBar;
 class UINavigationItem;
@@ -43,6 +45,10 @@ public:
     // stored when its address arrives.
     void refreshAddress(const std::string& filterType, NSDate date, std::function<void(bool)> completion);
     void populateTripAddress(const std::string& filterType, NSDate date, std::function<void(bool)> completion);
+    // The same for trips already read; false, and no completion, when none of
+    // their places needs filling.
+    bool populateAddressOfTrips(const std::vector<std::shared_ptr<TripDataEx>>& trips,
+                                std::function<void(bool)> completion);
     // The same for one trip; no completion when nothing needs filling.
     void populateAddressForTrip(const std::string& tripId, std::function<void(bool)> completion);
     // An unnamed place takes the first part of its address (the street of "street, town").

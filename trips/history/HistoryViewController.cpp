@@ -1,6 +1,7 @@
 #include "trips/history/HistoryViewController.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "catalog/services/TripChoices.h"
 #include "platform/cloud/FIRAnalytics.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UIWindow.h"
 #include "reports/ReportPeriodKind.h"
-#include "reports/YearToDateControl.h"
 #include "shell/controls/MileConstants.h"
 #include "shell/loaders/ZVLoaderView.h"
 #include "shell/loaders/ZVRefreshControl.h"
@@ -31,10 +31,11 @@
 #include "store/repository/LocationCategoryTable.h"
 #include "store/repository/TripDataDBInterface.h"
 #include "store/repository/TripDataExProcessor.h"
-#include "store/tables/TripDataTable.h"
+#include "store/tables/PlaceDataTable.h"
 #include "tracking/location/TrackingNotifications.h"
 #include "tracking/recording/TripUpdater.h"
 #include "trips/history/HistoryNibs.h"
+#include "trips/history/HistoryYearTotals.h"
 
 namespace {
 
@@ -150,7 +151,6 @@ void HistoryViewController::viewDidLoad() {
     tDataProcessor_ = std::make_shared<TripDataExProcessor>();
     location_cat_table_ = std::make_shared<LocationCategoryTable>();
     historyCtrl_ = std::make_shared<HistoryController>();
-    ytdc_ = std::make_shared<YearToDateControl>();
     isSearchBarActive_ = false;
     searchBar_->setShowsCancelButton(false);
     if (filterType_.empty()) filterType_ = "Month";
@@ -204,8 +204,57 @@ void HistoryViewController::applicationWillEnterForeground() {
 
 // --- The period --------------------------------------------------------------
 
+TripDataExList HistoryViewController::readPeriod() {
+    auto trips = tripDBInterface_->getTripRowsByDate(selectedDate_, filterType_);
+    withoutParts_.clear();
+    for (const auto& trip : trips) withoutParts_.emplace(trip.get(), trip);
+    return trips;
+}
+
+void HistoryViewController::readParts(const TripDataExList& entries) const {
+    TripDataExList pending;
+    std::vector<std::shared_ptr<TripData>> rows;
+    for (const auto& entry : entries) {
+        auto found = entry ? withoutParts_.find(entry.get()) : withoutParts_.end();
+        if (found == withoutParts_.end()) continue;
+        // An address reused by a newer object is not that entry.
+        const bool same = found->second.lock() == entry;
+        withoutParts_.erase(found);
+        if (!same || !entry->tData_) continue;
+        pending.push_back(entry);
+        rows.push_back(entry->tData_);
+    }
+    if (pending.empty()) return;
+    auto built = tripDBInterface_->createTripDataExList(rows);
+    for (std::size_t i = 0; i < pending.size() && i < built.size(); ++i) {
+        TripDataEx& entry = *pending[i];
+        entry.originPlaceData_ = built[i]->originPlaceData_;
+        entry.destinationPlaceData_ = built[i]->destinationPlaceData_;
+        entry.vehicleData_ = built[i]->vehicleData_;
+        entry.merchantDataList_ = built[i]->merchantDataList_;
+        entry.expenseDataList_ = built[i]->expenseDataList_;
+    }
+}
+
+TripDataExList HistoryViewController::tripsWaitingForAddress() {
+    std::vector<std::string> placeIds;
+    for (const auto& trip : tripDataArr_)
+        if (trip && trip->tData_)
+            for (const auto* id : {&trip->tData_->origin_id_, &trip->tData_->dest_id_})
+                if (!id->empty()) placeIds.push_back(*id);
+    if (placeIds.empty()) return {};
+    const auto waiting = PlaceDataTable().idsWithoutAddress(placeIds);
+    const std::unordered_set<std::string> ids(waiting.begin(), waiting.end());
+    TripDataExList trips;
+    for (const auto& trip : tripDataArr_)
+        if (trip && trip->tData_ && (ids.count(trip->tData_->origin_id_) || ids.count(trip->tData_->dest_id_)))
+            trips.push_back(trip);
+    readParts(trips);
+    return trips;
+}
+
 void HistoryViewController::reloadTableData() {
-    tripDataArr_ = tripDBInterface_->getTripsByDate(selectedDate_, filterType_);
+    tripDataArr_ = readPeriod();
     if (sortType_ != "Date") didSortTypeSelected(sortType_);
     // Search matches are entries of the list they were found in: find them again.
     if (isSearchBarActive_) filterContentForSearchText(searchBar_->text());
@@ -218,7 +267,7 @@ void HistoryViewController::reloadTableData() {
 
 void HistoryViewController::reloadTableDataWithAnimation() {
     later(0, [](HistoryViewController& list) {
-        list.tripDataArr_ = list.tripDBInterface_->getTripsByDate(list.selectedDate_, list.filterType_);
+        list.tripDataArr_ = list.readPeriod();
         if (list.sortType_ != "Date") list.didSortTypeSelected(list.sortType_);
         if (list.isSearchBarActive_) list.filterContentForSearchText(list.searchBar_->text());
         list.tableView_->reloadSections({0}, UITableViewRowAnimationNone);
@@ -230,23 +279,33 @@ void HistoryViewController::reloadTableDataWithAnimation() {
 }
 
 void HistoryViewController::refreshAddress() {
-    std::weak_ptr<HistoryViewController> weak = self();
-    TripUpdater::instance().refreshAddress(filterType_, selectedDate_, [weak](bool) {
-        dispatch_async_main([weak] {
-            auto list = weak.lock();
-            if (!list) return;
-            list->reloadTableData();
-            list->loaderView_->stopLoader();
-            list->refreshControl_->endRefreshing();
+    // The period is read once; of its trips only those with a place still
+    // without an address are read whole, and the list is read again only
+    // when some were named.
+    later(0, [](HistoryViewController& list) {
+        list.reloadTableData();
+        std::weak_ptr<HistoryViewController> weak = list.self();
+        const bool filling = TripUpdater::instance().populateAddressOfTrips(list.tripsWaitingForAddress(), [weak](bool) {
+            dispatch_async_main([weak] {
+                if (auto filled = weak.lock()) {
+                    filled->reloadTableData();
+                    filled->addressesRefreshed();
+                }
+            });
         });
+        if (!filling) list.addressesRefreshed();
     });
 }
 
+void HistoryViewController::addressesRefreshed() {
+    loaderView_->stopLoader();
+    refreshControl_->endRefreshing();
+}
+
 void HistoryViewController::update_miles_deduction(NSDate date) {
-    auto totals = ytdc_->getTotalMiles(TripDataTable().getAllByYear(date));
-    navDistanceLabel_->setText(stringWithFormat("%0.2f", totals->miles_.doubleValue()));
-    navDeductionLabel_->setText(
-        stringWithFormat("%@ %0.2f", ZVCurrencyList::currentCurrencySymbol(), totals->deductions_.doubleValue()));
+    const auto totals = yearTotals_.ofYear(date);
+    navDistanceLabel_->setText(stringWithFormat("%0.2f", totals.distance()));
+    navDeductionLabel_->setText(stringWithFormat("%@ %0.2f", ZVCurrencyList::currentCurrencySymbol(), totals.deduction));
 }
 
 void HistoryViewController::checkIfTripsAvailable() {
@@ -390,7 +449,9 @@ void HistoryViewController::updateTripNotification() {
 std::shared_ptr<TripDataEx> HistoryViewController::tripAtRow(long row) const {
     const auto& list = shownList();
     if (row < 0 || row >= static_cast<long>(list.size())) return nullptr;
-    return list[static_cast<std::size_t>(row)];
+    const auto& trip = list[static_cast<std::size_t>(row)];
+    readParts({trip});
+    return trip;
 }
 
 std::shared_ptr<TripDataEx> HistoryViewController::currentTrip(const std::string& tripId) const {
@@ -399,7 +460,10 @@ std::shared_ptr<TripDataEx> HistoryViewController::currentTrip(const std::string
     if (auto tracked = AppCentral::instance().getAutoTrackedTrip(); idOf(tracked) == tripId) return tracked;
     for (const auto* list : {&tripDataArr_, &filteredList_})
         for (const auto& trip : *list)
-            if (idOf(trip) == tripId) return trip;
+            if (idOf(trip) == tripId) {
+                readParts({trip});
+                return trip;
+            }
     return tripDBInterface_->get(tripId);
 }
 
@@ -553,6 +617,7 @@ void HistoryViewController::removeTrip(const std::string& tripId) {
     }
     auto& shown = isSearchBarActive_ ? filteredList_ : tripDataArr_;
     auto at = std::find_if(shown.begin(), shown.end(), [&](const auto& t) { return idOf(t) == tripId; });
+    if (at != shown.end()) readParts({*at});
     auto trip = at != shown.end() ? *at : tripDBInterface_->get(tripId);
     if (trip) tripDBInterface_->remove(trip);
     if (at != shown.end()) {
@@ -646,6 +711,8 @@ void HistoryViewController::textDidChange(const std::shared_ptr<UISearchBar>&, c
 }
 
 void HistoryViewController::filterContentForSearchText(const std::string& text) {
+    // Vehicles and addresses are searched: every entry is read whole once.
+    readParts(tripDataArr_);
     filteredList_.clear();
     for (const auto& trip : tripDataArr_) {
         if (!trip || !trip->tData_) continue;

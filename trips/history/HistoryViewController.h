@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "catalog/screens/HistoryVehicleListView.h"
 #include "catalog/screens/MileageRateView.h"
@@ -15,6 +16,7 @@
 #include "store/repository/TripDataExProcessor.h"
 #include "trips/history/HistoryController.h"
 #include "trips/history/HistoryFilterView.h"
+#include "trips/history/HistoryYearTotals.h"
 #include "trips/history/SwipeTableViewCell.h"
 #include "trips/history/ZVHistorySortView.h"
 
@@ -24,7 +26,6 @@ class TripDataExProcessor;
 class UIButton;
 class UILabel;
 class UISearchBar;
-class YearToDateControl;
 class ZVLoaderView;
 class ZVRefreshControl;
 
@@ -121,7 +122,9 @@ public:
     void searchBarCancelButtonClicked(const std::shared_ptr<UISearchBar>& searchBar) override;
     void filterContentForSearchText(const std::string& text);
 
-    // The list shown: the search matches in search mode, else the period's trips.
+    // The list shown: the search matches in search mode, else the period's
+    // trips. An entry's parts (places, vehicle, merchants, expenses) are read
+    // when its row is shown or acted on, or a search begins.
     const TripDataExList& shownList() const { return isSearchBarActive_ ? filteredList_ : tripDataArr_; }
 
     // Outlets (the interface file "HistoryViewController" makes them).
@@ -160,7 +163,6 @@ public:
     std::shared_ptr<TripDataDBInterface> tripDBInterface_;
     std::shared_ptr<TripDataExProcessor> tDataProcessor_;
     std::shared_ptr<LocationCategoryTable> location_cat_table_;
-    std::shared_ptr<YearToDateControl> ytdc_;
     std::shared_ptr<HistoryController> historyCtrl_;
 
 private:
@@ -181,6 +183,13 @@ private:
     void later(double seconds, std::function<void(HistoryViewController&)> work);
     void step(int n);
     void removeTrip(const std::string& tripId);
+    void addressesRefreshed();
+    // The period's trips as rows; each entry's parts are read when needed.
+    TripDataExList readPeriod();
+    // Reads the parts of those entries still without them, in one batch.
+    void readParts(const TripDataExList& entries) const;
+    // The period's trips with a place still waiting for an address, read whole.
+    TripDataExList tripsWaitingForAddress();
     void showRecordingRefusal();
 
     // The trips the open popups belong to, by identifier.
@@ -189,4 +198,7 @@ private:
     std::string vehicleTripId_;
     std::string editedTripId_;
     TripOpener tripOpener_;
+    HistoryYearTotalsCache yearTotals_;
+    // The entries read without their parts (by object).
+    mutable std::unordered_map<const TripDataEx*, std::weak_ptr<TripDataEx>> withoutParts_;
 };

@@ -8,7 +8,15 @@
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/RatingReminderKit.h"
 #include "platform/ui/SKStoreReviewController.h"
+#include "platform/graphics/UIFont.h"
+#include "platform/media/AVAudioSession.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
+#include "store/AppConstants.h"
 #include "shell/loaders/DropDownPopup.h"
 #include "shell/onboarding/OnboardingViewController.h"
 #include "shell/popups/EnableLocationServicesView.h"
@@ -27,7 +35,7 @@ std::size_t indexOf(const std::vector<std::string>& names, const std::string& na
 TEST_F(LaunchTest, AFirstLaunchRunsTheStartUpInOrderAndOnboardsTheNewUser) {
     auto& app = launch();
     EXPECT_EQ(app.startupSteps(), (Steps{"logger", "cloud", "location, tick (no store yet)",
-                                         "parameters, StartApp, keys", "error registry, keyboard, banner",
+                                         "parameters, StartApp, keys", "error registry, appearance, keyboard, audio, banner",
                                          "root controller", "store", "version steps", "fallback rate card",
                                          "interrupted trips", "sign-in gate: onboarding", "rating reminder"}));
     // What each step left behind.
@@ -46,6 +54,41 @@ TEST_F(LaunchTest, AFirstLaunchRunsTheStartUpInOrderAndOnboardsTheNewUser) {
     EXPECT_EQ(center.requestedAuthorizationOptions(), 0u);
     EXPECT_EQ(center.delegate(), nullptr);
     screen::render("onboarding");
+}
+
+// What start-up's common look gives the controls made after it, and the audio category.
+TEST_F(LaunchTest, StartUpGivesNewControlsTheCommonLookAndSetsTheAmbientAudioCategory) {
+    auto titleColour = [](const NSAttributes& attributes) { return attributeIn<UIColor>(attributes, NSForegroundColorAttributeName); };
+    EXPECT_EQ(titleColour(std::make_shared<UINavigationBar>()->titleTextAttributes()), nullptr) << "the platform's look before start-up";
+    launch();
+    EXPECT_EQ(AVAudioSession::sharedInstance().category(), AVAudioSessionCategoryAmbient);
+
+    auto bar = std::make_shared<UINavigationBar>();
+    EXPECT_EQ(*bar->barTintColor(), *UIColor::whiteColor());
+    EXPECT_FALSE(bar->isTranslucent());
+    EXPECT_EQ(*bar->tintColor(), *AppConstants::app_theme_color());
+    bar->setItems({std::make_shared<UINavigationItem>()});
+    bar->layoutIfNeeded();
+    EXPECT_EQ(*bar->titleLabel()->textColor(), *AppConstants::app_navBar_title_color());
+    EXPECT_EQ(bar->titleLabel()->font()->fontName(), "Avenir-Medium");
+    EXPECT_DOUBLE_EQ(bar->titleLabel()->font()->pointSize(), 18);
+
+    UITabBarItem item("Home", nullptr, nullptr);
+    EXPECT_EQ(*titleColour(item.titleTextAttributesForState(UIControlStateSelected)), *AppConstants::app_theme_color_dark());
+    EXPECT_FALSE(std::make_shared<UITabBar>()->isTranslucent());
+
+    auto table = std::make_shared<UITableView>();
+    EXPECT_EQ(*table->backgroundColor(), *AppConstants::app_background_color());
+    EXPECT_EQ(*table->separatorColor(), *UIColor::clearColor());
+    // Each cell gets a highlight of its own.
+    auto first = std::make_shared<UITableViewCell>(), second = std::make_shared<UITableViewCell>();
+    ASSERT_TRUE(first->selectedBackgroundView());
+    EXPECT_NE(first->selectedBackgroundView(), second->selectedBackgroundView());
+    EXPECT_EQ(*first->selectedBackgroundView()->backgroundColor(), *AppConstants::app_tablecell_cell_highlight_color());
+
+    auto segments = std::make_shared<UISegmentedControl>(std::vector<std::string>{"Day", "Month"});
+    EXPECT_EQ(*segments->tintColor(), *AppConstants::app_blue_segment_color());
+    EXPECT_EQ(*titleColour(segments->titleTextAttributesForState(UIControlStateSelected)), *UIColor::whiteColor());
 }
 
 TEST_F(LaunchTest, ASignedInUserGetsTheTabBarAndIsAskedForNotifications) {

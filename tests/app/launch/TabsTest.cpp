@@ -3,7 +3,9 @@
 #include <string>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITabBarItem.h"
 #include "platform/ui/UITouchDriver.h"
 #include "reports/screens/ReportViewCtrl.h"
@@ -13,6 +15,12 @@
 #include "tests/app/launch/LaunchFixture.h"
 #include "tracking/detection/AutoDetector.h"
 #include "tracking/detection/DetectionTickInitializer.h"
+#include "catalog/screens/SelectCurrencyViewCtrl.h"
+#include "shell/settings/MileageSettingsViewCtrl.h"
+#include "store/TripDataEx.h"
+#include "store/repository/TripDataDBInterface.h"
+#include "trips/history/HistoryViewController.h"
+#include "trips/screen/MainView.h"
 #include "trips/screen/TripViewCtrl.h"
 
 namespace {
@@ -45,7 +53,7 @@ TEST_F(TabsTest, EachTabOpensItsScreenAndTheCentreSlotDoesNothing) {
         bool ownNavigation;
     };
     // The trip screen titles its tab after its trip: "Home" while there is none.
-    for (const Tab& tab : {Tab{0, "Home", true, true}, Tab{1, "All Trips", true, false}, Tab{2, "", false, false},
+    for (const Tab& tab : {Tab{0, "Home", true, true}, Tab{1, "All Trips", true, true}, Tab{2, "", false, false},
                            Tab{3, "Reports", true, true}, Tab{4, "Settings", true, true}}) {
         SCOPED_TRACE(tab.title);
         const auto before = tabs()->selectedIndex();
@@ -123,6 +131,55 @@ TEST_F(TabsTest, TheDetectionSwitchStoresTheSettingAndDetectionFollowsAtTheNextT
         EXPECT_EQ(detecting(host), on);
     }
     EXPECT_EQ(changes, 2);
+}
+
+// A currency chosen in the settings reaches the amounts the other tabs show,
+// without their being opened again.
+TEST_F(TabsTest, ACurrencyChosenInTheSettingsRedrawsTheTripScreenAndTheHistoryAmounts) {
+    auto trip = std::make_shared<TripDataEx>();
+    trip->tData_ = std::make_shared<TripData>();
+    trip->tData_->trip_type_ = "ManualTrip";
+    trip->tData_->statusType_ = "Completed";
+    trip->tData_->mileageRate_ = "Business";
+    trip->tData_->startDate_ = NSDate::date().dateByAddingTimeInterval(-3600);
+    trip->tData_->endDate_ = NSDate::date().dateByAddingTimeInterval(-1800);
+    trip->tData_->meters_ = Decimal::fromDouble(16093.44);
+    TripDataDBInterface().save(trip);
+
+    auto host = std::static_pointer_cast<TripViewCtrl>(content(tabs()->viewControllers()[0]));
+    host->loadViewIfNeeded();
+    UITouchDriver::tapTab(tabs(), 1);
+    screen::settle();
+    auto history = std::dynamic_pointer_cast<HistoryViewController>(content(tabs()->viewControllers()[1]));
+    ASSERT_TRUE(history);
+    ASSERT_TRUE(host->mainView());
+    auto deduction = host->mainView()->pieChartView()->deductionAmountLbl();
+    ASSERT_EQ(deduction->text().substr(0, 2), "$ ");
+    ASSERT_EQ(history->navDeductionLabel_->text().substr(0, 2), "$ ");
+
+    UITouchDriver::tapTab(tabs(), 4);
+    screen::settle();
+    auto settings = std::static_pointer_cast<SettingsViewCtrl>(content(tabs()->viewControllers()[4]));
+    UITouchDriver::tapRow(settings->tableView, NSIndexPath::indexPathForRow(0, 2));
+    screen::settle();
+    auto stack = settings->navigationController();
+    auto mileage = std::dynamic_pointer_cast<MileageSettingsViewCtrl>(stack->topViewController());
+    ASSERT_TRUE(mileage);
+    UITouchDriver::tapRow(mileage->tableView, NSIndexPath::indexPathForRow(2, 2));
+    screen::settle();
+    auto currency = std::dynamic_pointer_cast<SelectCurrencyViewCtrl>(stack->topViewController());
+    ASSERT_TRUE(currency);
+    UITouchDriver::tapRow(currency->tableView, NSIndexPath::indexPathForRow(2, 0));
+    screen::settle();
+    screen::render("currency");
+    EXPECT_EQ(history->navDeductionLabel_->text().substr(0, 2), "$ ") << "nothing is told before the screen is left";
+    app_->window()->layoutIfNeeded();  // the bar places its items when the window is drawn
+    screen::tap(currency->navigationItem()->leftBarButtonItem()->customView());
+    EXPECT_EQ(stack->topViewController(), mileage);
+
+    const std::string euro = "\u20AC ";
+    EXPECT_EQ(deduction->text().substr(0, euro.size()), euro);
+    EXPECT_EQ(history->navDeductionLabel_->text().substr(0, euro.size()), euro);
 }
 
 }  // namespace

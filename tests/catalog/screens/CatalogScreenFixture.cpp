@@ -142,7 +142,7 @@ std::vector<std::shared_ptr<UIViewController>> CatalogScreenTest::presentedContr
 
 
 bool CatalogScreenTest::answerAlert(const std::string& action) {
-    auto alert = shownAlert();
+    auto alert = screen::shownAlert();
     if (!alert || !UITouchDriver::tapAlertAction(alert, action)) return false;
     settle();
     return true;

@@ -67,8 +67,6 @@ protected:
             if (auto found = std::dynamic_pointer_cast<T>(controller)) match = found;
         return match;
     }
-    // The system alert shown now (own window or presented), or nullptr.
-    static std::shared_ptr<UIAlertController> shownAlert() { return presented<UIAlertController>(); }
     // Taps the action of the alert shown now; false when there is none.
     bool answerAlert(const std::string& action);
 

@@ -56,8 +56,8 @@ TEST_F(CategoryScreensTest, ANewCategoryRefusesSignsDuplicatesAndBlankNames) {
     auto field = editor->nameField();
     type(field, "Car.wash");
     EXPECT_EQ(field->text(), "Carwash") << "the full stop is refused";
-    ASSERT_NE(shownAlert(), nullptr);
-    EXPECT_EQ(shownAlert()->message(), "Only Alphabets are allowed in the text");
+    ASSERT_NE(screen::shownAlert(), nullptr);
+    EXPECT_EQ(screen::shownAlert()->message(), "Only Alphabets are allowed in the text");
     answerAlert("Ok");
     EXPECT_FALSE(UITextInputDriver::replaceRange(field, NSRange{0, 0}, "a,b"));
     answerAlert("Ok");

@@ -164,9 +164,9 @@ TEST_F(ExpenseEditorTest, NoAmountAsksWhetherToDiscard) {
     auto list = openList();
     auto editor = addExpense(list);
     tapButton(editor->card(), "Done");
-    ASSERT_NE(shownAlert(), nullptr);
-    EXPECT_EQ(shownAlert()->title(), "Warning");
-    EXPECT_EQ(shownAlert()->message(), "The value for expense is not entered. Do you want to discard this entry?");
+    ASSERT_NE(screen::shownAlert(), nullptr);
+    EXPECT_EQ(screen::shownAlert()->title(), "Warning");
+    EXPECT_EQ(screen::shownAlert()->message(), "The value for expense is not entered. Do you want to discard this entry?");
     ASSERT_TRUE(answerAlert("Cancel"));
     EXPECT_NE(editor->superview(), nullptr) << "Cancel keeps the editor";
     tapButton(editor->card(), "Done");
@@ -229,8 +229,8 @@ TEST_F(ExpenseEditorTest, AReceiptFileGoesOnlyWhenTheTripWithTheChangedExpenseIs
     auto editor = addExpense(list);
     typeAmount(editor, "20");
     tapRow(editor->tableView(), 3);
-    ASSERT_NE(shownAlert(), nullptr);
-    EXPECT_EQ(shownAlert()->title(), "Add photo to Expense");
+    ASSERT_NE(screen::shownAlert(), nullptr);
+    EXPECT_EQ(screen::shownAlert()->title(), "Add photo to Expense");
     ASSERT_TRUE(answerAlert("Library"));
     ASSERT_TRUE(UIImagePickerDriver::pickImage(photo(1280, 960)));
     settle();
@@ -254,7 +254,7 @@ TEST_F(ExpenseEditorTest, AReceiptFileGoesOnlyWhenTheTripWithTheChangedExpenseIs
         EXPECT_NE(viewer, nullptr);
         viewer->deleteBtnTapped();
         settle();
-        EXPECT_EQ(shownAlert()->message(), "Successfully removed");
+        EXPECT_EQ(screen::shownAlert()->message(), "Successfully removed");
         answerAlert("Close");
         EXPECT_EQ(opened->receiptName(), "");
         return opened;

@@ -147,8 +147,8 @@ TEST_F(MileageTypePickerTest, ASwipeDeletesAPurposeOnlyAfterTheConfirmation) {
         settle();
     };
     swipeRow(0);
-    ASSERT_NE(shownAlert(), nullptr);
-    EXPECT_EQ(shownAlert()->message(), "Are you sure you want to delete this purpose?");
+    ASSERT_NE(screen::shownAlert(), nullptr);
+    EXPECT_EQ(screen::shownAlert()->message(), "Are you sure you want to delete this purpose?");
     ASSERT_TRUE(answerAlert("Cancel"));
     EXPECT_EQ(listed(purposes), (std::vector<std::string>{"Gym", "Shop"}));
     swipeRow(0);

@@ -21,7 +21,7 @@ protected:
     }
     static std::vector<std::string> sheetTitles() {
         std::vector<std::string> titles;
-        if (auto sheet = shownAlert())
+        if (auto sheet = screen::shownAlert())
             for (const auto& action : sheet->actions()) titles.push_back(action->title());
         return titles;
     }
@@ -112,7 +112,7 @@ TEST_F(RateScreensTest, ANewCardNeedsBothDatesInOrder) {
     settle();
     render();
     tapButton(popup->popupView_(), "Save");
-    EXPECT_EQ(shownAlert()->message(), "Choose a start date and an end date.");
+    EXPECT_EQ(screen::shownAlert()->message(), "Choose a start date and an end date.");
     answerAlert("Ok");
     tapRow(popup->tableView(), 0, 0);
     render("start-date");
@@ -122,7 +122,7 @@ TEST_F(RateScreensTest, ANewCardNeedsBothDatesInOrder) {
     EXPECT_EQ(labelTexts(popup->tableView()).at(1), "31-Dec-2024");
     EXPECT_EQ(labelTexts(popup->tableView()).at(3), "01-Jan-2024");
     tapButton(popup->popupView_(), "Save");
-    EXPECT_EQ(shownAlert()->message(), "The end date lies before the start date.");
+    EXPECT_EQ(screen::shownAlert()->message(), "The end date lies before the start date.");
     answerAlert("Ok");
     EXPECT_FALSE(MileageRateTable().isExist(ZVDateTimeUtils::dateWithYear(2024, 6, 1)));
 

@@ -89,8 +89,8 @@ TEST_F(VehicleScreensTest, ADuplicateNameKeepsTheEditorOpenAndReachesNobody) {
     auto editor = popup<VehicleDetailsView>();
     fill(editor, 0, "Ford");
     tapButton(editor->card(), "Done");
-    ASSERT_NE(shownAlert(), nullptr);
-    EXPECT_EQ(shownAlert()->message(), "A vehicle named \u2018Ford\u2019 already exists.");
+    ASSERT_NE(screen::shownAlert(), nullptr);
+    EXPECT_EQ(screen::shownAlert()->message(), "A vehicle named \u2018Ford\u2019 already exists.");
     answerAlert("Ok");
     EXPECT_NE(editor->superview(), nullptr);
     EXPECT_EQ(names(), std::vector<std::string>{"Ford"});
@@ -182,7 +182,7 @@ TEST_F(VehicleScreensTest, ADeletedPhotoLeavesTheFolderOnlyWhenTheVehicleIsSaved
     };
     auto editor = openEditor();
     tapRow(editor->tableView(), 6);
-    ASSERT_EQ(shownAlert()->title(), "Add photo to Vehicle");
+    ASSERT_EQ(screen::shownAlert()->title(), "Add photo to Vehicle");
     ASSERT_TRUE(answerAlert("Library"));
     ASSERT_TRUE(UIImagePickerDriver::pickImage(photo(300, 500)));
     settle();
@@ -220,8 +220,8 @@ TEST_F(VehicleScreensTest, TheCameraOfADeviceWithoutOneIsNotOffered) {
     tapRow(editor->tableView(), 6);
     ASSERT_TRUE(answerAlert("Take Photo"));
     EXPECT_EQ(UIImagePickerDriver::presentedPicker(), nullptr);
-    ASSERT_NE(shownAlert(), nullptr);
-    EXPECT_EQ(shownAlert()->message(), "The camera is not available on this device.");
+    ASSERT_NE(screen::shownAlert(), nullptr);
+    EXPECT_EQ(screen::shownAlert()->message(), "The camera is not available on this device.");
     answerAlert("Ok");
     UIImagePickerController::setSourceTypeAvailable(UIImagePickerControllerSourceTypeCamera, true);
     tapRow(editor->tableView(), 6);
@@ -282,13 +282,13 @@ TEST_F(VehicleScreensTest, TheVehicleListDeletesAfterTheConfirmationWithThePhoto
 
     ASSERT_TRUE(UITouchDriver::swipeToDeleteRow(screen->tableView(), NSIndexPath::indexPathForRow(0, 0)));
     settle();
-    EXPECT_EQ(shownAlert()->message(), "Do you want to delete vehicle \u2018Ford\u2018");
+    EXPECT_EQ(screen::shownAlert()->message(), "Do you want to delete vehicle \u2018Ford\u2018");
     answerAlert("Cancel");
     EXPECT_EQ(names(), (std::vector<std::string>{"Ford", "Van"}));
     const auto cell = screen->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));
     const CGRect rect = cell->convertRect(cell->bounds(), nullptr);
     EXPECT_FALSE(UITouchDriver::longPress(window(), CGPointMake(CGRectGetMidX(rect), CGRectGetMidY(rect)), 0.5));
-    EXPECT_EQ(shownAlert(), nullptr) << "a short press asks nothing";
+    EXPECT_EQ(screen::shownAlert(), nullptr) << "a short press asks nothing";
     ASSERT_TRUE(UITouchDriver::longPress(window(), CGPointMake(CGRectGetMidX(rect), CGRectGetMidY(rect)), 1.2));
     settle();
     answerAlert("Ok");

@@ -143,3 +143,41 @@ TEST_F(StoreTest, UnknownEntitiesGiveNoObjectAndFailedFetches) {
     EXPECT_FALSE(ctx().hasChanges());
 }
 }  // namespace
+
+// A row made with its values in one write holds what setting each value on a
+// new row would have stored, through the same checks.
+TEST_F(StoreTest, ARowMadeWithItsValuesHoldsWhatSettingThemOneByOneWould) {
+    const NSDate created = NSDate::dateWithTimeIntervalSince1970(1717401600.5);
+    auto one = ctx().insertNewObjectForEntityForName("Note");
+    one->setValue("title", std::string("t"));
+    one->setValue("created", created);
+    one->setValue("amount", *Decimal::fromString("12.50"));
+    one->setValue("count", std::int64_t(3));
+    one->setValue("ratio", NSAttributeValue());
+    const auto writesBefore = ctx().statistics().writes;
+    auto made = ctx().insertNewObjectForEntityForName(
+        "Note", {{"title", std::string("t")},
+                 {"created", created},
+                 {"amount", *Decimal::fromString("12.50")},
+                 {"count", std::int64_t(3)},
+                 {"ratio", NSAttributeValue()},  // empty: nothing to write
+                 {"done", std::string("yes")},   // the wrong type: left empty
+                 {"colour", std::string("red")}});  // no such attribute
+    ASSERT_TRUE(made);
+    EXPECT_EQ(ctx().statistics().writes - writesBefore, 1u + 4u) << "the row and its four values";
+    ASSERT_FALSE(ctx().save());
+
+    reopen();
+    auto rows = ctx().executeFetchRequest(notes());
+    ASSERT_TRUE(rows);
+    ASSERT_EQ(rows->size(), 2u);
+    for (const char* key : {"title", "created", "amount", "count", "done", "ratio"})
+        EXPECT_EQ((*rows)[0]->valueForKey(key), (*rows)[1]->valueForKey(key)) << key;
+    EXPECT_EQ((*rows)[1]->stringValue("title"), "t");
+    EXPECT_EQ((*rows)[1]->decimalValue("amount"), Decimal::fromString("12.5"));
+    EXPECT_FALSE((*rows)[1]->boolValue("done"));
+
+    // With no value at all it is a plain new row; an unknown entity makes none.
+    EXPECT_TRUE(ctx().insertNewObjectForEntityForName("Tag", {}));
+    EXPECT_FALSE(ctx().insertNewObjectForEntityForName("Nothing", {{"name", std::string("x")}}));
+}

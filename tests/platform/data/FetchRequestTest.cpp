@@ -153,6 +153,33 @@ TEST_F(FetchTest, RequestsThatDoNotFitTheModelFailWithALogLine) {
     SystemLog::stopCapture();
 }
 
+TEST_F(FetchTest, AFetchOfValuesReadsTheNamedAttributesOfTheRowsAFetchOfObjectsGives) {
+    auto request = notes(NSPredicate::compare("created", Op::GreaterOrEqual, at(100)));
+    request.sortDescriptors = {{"created", false}};
+    (*ctx().executeFetchRequest(notes(NSPredicate::equals("title", std::string("a")))))[0]->setValue("amount",
+                                                                                                  Decimal(7));
+    request.propertiesToFetch = {"count", "title", "amount"};  // unsaved changes included
+    auto values = ctx().executeValuesFetchRequest(request);
+    ASSERT_TRUE(values);
+    auto objects = *ctx().executeFetchRequest(request);
+    ASSERT_EQ(values->size(), objects.size());
+    ASSERT_EQ(values->size(), 3u);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        std::vector<NSAttributeValue> expected;
+        for (const auto& key : request.propertiesToFetch) expected.push_back(objects[i]->valueForKey(key));
+        EXPECT_EQ((*values)[i], expected) << "row " << i;
+    }
+    EXPECT_EQ((*values)[1], (std::vector<NSAttributeValue>{std::int64_t(1), std::string("a"), Decimal(7)}));
+
+    SystemLog::startCapture();
+    for (const auto& properties : {std::vector<std::string>{}, {"title", "colour"}}) {
+        request.propertiesToFetch = properties;
+        EXPECT_EQ(ctx().executeValuesFetchRequest(request), std::nullopt) << properties.size();
+    }
+    EXPECT_EQ(SystemLog::captured().size(), 2u);
+    SystemLog::stopCapture();
+}
+
 TEST(NSPredicateDescription, ReadsLikeTheConditionItHolds) {
     auto p = NSPredicate::andPredicates(
         {NSPredicate::equals("t_id", std::string("tdr-1")),

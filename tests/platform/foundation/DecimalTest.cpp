@@ -49,3 +49,21 @@ TEST(Decimal, KeptDoublesMatchTheLibrarysConversion) {
     sum += *Decimal::fromString("0.2");
     EXPECT_EQ(sum.doubleValue(), 0.3);
 }
+
+// Text and floats come from the kept double where it names the number exactly;
+// they must be what the library makes of the number itself.
+TEST(Decimal, TextAndFloatsFromAKeptDoubleMatchTheLibrarys) {
+    for (auto text : {"0", "-0", "0.000", "42", "-3.50", "0.655", "52.0116", "-122.41941550000001", "1e-5",
+                      "1e-13", "123456789012345678", "999999999999999.9", "1234567.125e3", "0.30000000000000001",
+                      "0.1000000000000000055511151231257827", "2.5e-12", "1e40", "17e-41"}) {
+        auto d = Decimal::fromString(text);
+        ASSERT_TRUE(d) << text;
+        const Decimal library(d->value());  // no kept double: the library's own way
+        EXPECT_EQ(d->stringValue(), library.stringValue()) << text;
+        EXPECT_EQ(d->floatValue(), d->value().convert_to<float>()) << text;
+    }
+    for (double value : {0.1, -0.0, 1e-7, 65.49999713897705, 4.35e14, 1e15 + 2})
+        EXPECT_EQ(Decimal::fromDouble(value)->stringValue(), Decimal(Decimal::fromDouble(value)->value()).stringValue())
+            << value;
+    EXPECT_EQ(Decimal(7).stringValue(), "7");
+}

@@ -6,6 +6,7 @@
 #include "catalog/screens/ExpenseListViewCtrl.h"
 #include "catalog/screens/MerchantListViewCtrl.h"
 #include "catalog/screens/MileageRatesViewController.h"
+#include "catalog/screens/SelectCurrencyViewCtrl.h"
 #include "catalog/screens/VehicleListViewCtrl.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/mail/MailComposeDriver.h"
@@ -22,6 +23,11 @@
 #include "store/AppSettingManager.h"
 #include "store/AppNotifications.h"
 #include "store/screens/BackupRestoreViewCtrl.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UINavigationItem.h"
+#include "tracking/location/TrackingParameters.h"
+#include "tracking/screens/CaptureShortTripsViewCtrl.h"
 #include "tests/support/ScreenKit.h"
 
 namespace {
@@ -56,6 +62,11 @@ protected:
     void back() {
         nav()->popViewControllerAnimated(false);
         screen::settle();
+    }
+    // Taps the screen's own "Back" button, as a user leaves it.
+    void tapBack(const std::shared_ptr<UIViewController>& shown) {
+        window()->layoutIfNeeded();  // the bar places its items when the window is drawn
+        screen::tap(shown->navigationItem()->leftBarButtonItem()->customView());
     }
     std::shared_ptr<SettingsViewCtrl> settings_;
 };
@@ -190,6 +201,81 @@ TEST_F(SettingsScreensTest, SupportWritesAMailOnlyWhenTheDeviceCanSendMail) {
         EXPECT_EQ(composer->message().body.rfind("\n\n\n\n\n\n Device : ", 0), 0u);
         EXPECT_EQ(composer->message().toRecipients.size(), 1u);
     }
+}
+
+// The currency screen: the stored code ticked, a tap stores at once, and
+// every leaving (chosen or not) has the settings tell the amount screens.
+TEST_F(SettingsScreensTest, TheCurrencyScreenStoresTheChoiceAndEveryLeavingTellsTheAmountScreens) {
+    auto mileage = tapRowOpening<MileageSettingsViewCtrl>(settings_->tableView, 2, 0);
+    ASSERT_TRUE(mileage);
+    PostCounter currencyUpdates(kCurrencyUpdateNotification);
+    auto currency = tapRowOpening<SelectCurrencyViewCtrl>(mileage->tableView, 2, 2);
+    ASSERT_TRUE(currency);
+    EXPECT_EQ(currency->title(), "Select Currency");
+    // Name, symbol and whether the row shows the tick.
+    auto shown = [&] {
+        std::vector<std::string> rows;
+        for (long r = 0; r < currency->tableView->numberOfRowsInSection(0); ++r) {
+            auto cell = cellAt(currency->tableView, 0, r);
+            auto words = screen::texts(cell);
+            auto tick = screen::find<UIImageView>(
+                cell->contentView(), [](const UIImageView& view) { return view.image() && !view.isHidden(); });
+            rows.push_back(words.at(0) + " " + words.at(1) + (tick ? " ticked" : ""));
+        }
+        return rows;
+    };
+    EXPECT_EQ(shown(), (std::vector<std::string>{"US Dollar $ ticked", "Canadian Dollar $", "Euro €"}));
+    EXPECT_EQ(currencyUpdates.count, 0);
+    screen::render("usd");
+
+    EXPECT_TRUE(UITouchDriver::tapRow(currency->tableView, NSIndexPath::indexPathForRow(2, 0)));
+    screen::settle();
+    EXPECT_EQ(AppSettingManager::getCurrecy(), "EUR") << "stored at the tap, before leaving";
+    EXPECT_EQ(shown(), (std::vector<std::string>{"US Dollar $", "Canadian Dollar $", "Euro € ticked"}));
+    screen::render("eur");
+    tapBack(currency);
+    ASSERT_EQ(top(), mileage);
+    EXPECT_EQ(currencyUpdates.count, 1);
+    EXPECT_EQ(cellAt(mileage->tableView, 2, 2)->detailTextLabel()->text(), "EUR");
+
+    // Opened again: the stored code is ticked; a plain back still tells.
+    currency = tapRowOpening<SelectCurrencyViewCtrl>(mileage->tableView, 2, 2);
+    ASSERT_TRUE(currency);
+    EXPECT_EQ(currency->currencySelected, "EUR");
+    tapBack(currency);
+    EXPECT_EQ(currencyUpdates.count, 2);
+}
+
+// The short-trips screen: the switch shows the setting, and flipping it
+// switches the tracking thresholds at once.
+TEST_F(SettingsScreensTest, TheShortTripsSwitchStoresTheSettingAndSwitchesTheThresholdsAtOnce) {
+    TrackingParameters::resetInstance();  // made as at start-up, from the fresh settings
+    auto parameters = TrackingParameters::instance();
+    ASSERT_DOUBLE_EQ(parameters->deleteTripDistance(), 500.0);
+    auto shortTrips = tapRowOpening<CaptureShortTripsViewCtrl>(settings_->tableView, 0, 0);
+    ASSERT_TRUE(shortTrips);
+    EXPECT_EQ(shortTrips->title(), "Capture Short Trips");
+    auto toggle = shortTrips->shortTripSwitch_.lock();
+    ASSERT_TRUE(toggle);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(shortTrips->descLbl_.lock()->text().empty());
+    screen::render("off");
+
+    screen::tap(toggle);
+    EXPECT_TRUE(AppSettingManager::isCaptureShortTrips());
+    EXPECT_DOUBLE_EQ(parameters->deleteTripDistance(), 200.0);
+    EXPECT_DOUBLE_EQ(parameters->startVelocity(), 2.5);
+    screen::render("on");
+    tapBack(shortTrips);
+    ASSERT_EQ(top(), settings_);
+    EXPECT_EQ(cellAt(settings_->tableView, 0, 0)->detailTextLabel()->text(), "YES");
+
+    shortTrips = tapRowOpening<CaptureShortTripsViewCtrl>(settings_->tableView, 0, 0);
+    ASSERT_TRUE(shortTrips);
+    EXPECT_TRUE(shortTrips->shortTripSwitch_.lock()->isOn());
+    screen::tap(shortTrips->shortTripSwitch_.lock());
+    EXPECT_FALSE(AppSettingManager::isCaptureShortTrips());
+    EXPECT_DOUBLE_EQ(parameters->deleteTripDistance(), 500.0);
 }
 
 }  // namespace

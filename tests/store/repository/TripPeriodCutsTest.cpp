@@ -48,14 +48,20 @@ TEST_F(TripPeriodCutsTest, APeriodHoldsTheTripsThatStartInItNewestFirst) {
           "2024-01-31 23:59:59", "2024-01-01 00:00"}},
         {"Year", localTime(2025, 1, 1), {"2025-01-01 00:00"}},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(namesOf(repo_->getTripsByDate(c.date, c.filter)), c.expected)
             << c.filter << " of " << c.date.timeIntervalSince1970();
+        // The same list as trip rows only.
+        EXPECT_EQ(namesOf(repo_->getTripRowsByDate(c.date, c.filter)), c.expected)
+            << "rows, " << c.filter << " of " << c.date.timeIntervalSince1970();
+    }
 }
 
 TEST_F(TripPeriodCutsTest, AnyOtherFilterWordGivesNothing) {
     for (const char* filter : {"day", "DAY", "Week", "", "Month ", "All"})
-        EXPECT_TRUE(repo_->getTripsByDate(localTime(2024, 1, 1, 12), filter).empty()) << filter;
+        EXPECT_TRUE(repo_->getTripsByDate(localTime(2024, 1, 1, 12), filter).empty() &&
+                    repo_->getTripRowsByDate(localTime(2024, 1, 1, 12), filter).empty())
+            << filter;
 }
 
 TEST_F(TripPeriodCutsTest, PeriodListsComeWithoutRoute) {

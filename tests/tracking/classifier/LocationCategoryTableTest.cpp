@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/data/NSFetchRequest.h"
 #include "store/Records.h"
 #include "store/repository/LocationCategoryTable.h"
+#include "store/tables/PlaceDataTable.h"
+#include "store/tables/TripDataTable.h"
 #include "tests/tracking/classifier/ClassifierFixture.h"
 
 namespace {
@@ -49,6 +52,74 @@ TEST_F(LocationCategoryTableTest, HistoryHasOneRowPerTripOfThePeriodAndNoneForIn
     EXPECT_EQ(row.destPlaceData_->name_, "To");
     EXPECT_EQ(row.time_, now.dateByAddingTimeInterval(-2 * 86400));
     EXPECT_EQ(newestFirst[2]->destPlaceData_, nullptr);
+}
+
+// The history as whole trip and place rows give it, in the history's order.
+LocationCategoryList wholeRowHistory(NSDate from, NSDate to, bool ascending) {
+    auto trips = TripDataTable().getAllFromDate(from, to);
+    LocationCategoryList rows;
+    for (const auto& trip : trips) {
+        auto row = std::make_shared<LocationCategoryData>();
+        row->trip_id_ = trip->t_id_;
+        row->time_ = trip->startDate_;
+        row->mileage_category_ = trip->mileageRate_;
+        row->purpose_ = trip->tripName_;
+        row->srcPlaceData_ = trip->origin_id_.empty() ? nullptr : PlaceDataTable().get(trip->origin_id_);
+        row->destPlaceData_ = trip->dest_id_.empty() ? nullptr : PlaceDataTable().get(trip->dest_id_);
+        rows.push_back(row);
+    }
+    // Equal starts keep the order the trips were stored in.
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return *a->time_ < *b->time_; });
+    if (!ascending) {
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return *a->time_ > *b->time_; });
+    }
+    return rows;
+}
+
+std::string describe(const std::shared_ptr<PlaceData>& place) {
+    if (!place) return "none";
+    auto decimal = [](const OptDecimal& d) { return d ? d->stringValue() : std::string("nil"); };
+    return place->p_id_ + "|" + place->name_ + "|" + place->address_ + "|" + decimal(place->latitude_) + "|" +
+           decimal(place->longitude_);
+}
+
+std::vector<std::string> describe(const LocationCategoryList& rows) {
+    std::vector<std::string> lines;
+    for (const auto& row : rows) {
+        lines.push_back(row->trip_id_ + " " + (row->time_ ? std::to_string(row->time_->timeIntervalSince1970()) : "-") +
+                        " " + row->mileage_category_ + " " + row->purpose_ + " " + describe(row->srcPlaceData_) +
+                        " " + describe(row->destPlaceData_));
+    }
+    return lines;
+}
+
+TEST_F(LocationCategoryTableTest, HistoryReadsWhatTheWholeTripAndPlaceRowsHold) {
+    storeTrip(spot(0), spot(5000), "Medical", "Middle", 2);
+    storeTrip(spot(5000), spot(0), "Business", "Same start, stored first", 1);
+    storeTrip(spot(0, 3000), spot(5000, 3000), "Charity", "Same start, stored second", 1);
+    storeTrip(spot(5000), std::nullopt, "Business", "No destination", 4);
+    storeTrip(std::nullopt, spot(0), "Personal", "No origin", 3);
+    storeTrip(spot(0), spot(5000), "Charity", "Too old", 10);
+    // A place that lost its latitude, and a trip renamed after it was stored.
+    auto trips = TripDataTable().getAll();
+    auto noPosition = PlaceDataTable().get(trips[0]->origin_id_);
+    noPosition->latitude_.reset();
+    PlaceDataTable().update(noPosition);
+    auto renamed = TripDataTable().get(trips[1]->t_id_);
+    renamed->tripName_ = "Renamed";
+    TripDataTable().update(renamed);
+
+    NSDate now = NSDate::date();
+    NSDate from = now.dateByAddingTimeInterval(-5 * 86400);
+    LocationCategoryTable table;
+    for (bool ascending : {true, false}) {
+        auto expected = describe(wholeRowHistory(from, now, ascending));
+        ASSERT_EQ(expected.size(), 5u);
+        EXPECT_EQ(describe(table.get(from, now, ascending)), expected) << (ascending ? "ascending" : "descending");
+    }
+    auto rows = table.get(from, now, false);
+    ASSERT_TRUE(rows[0]->srcPlaceData_);
+    EXPECT_NEAR(rows[0]->srcPlaceData_->coordinate_.latitude, spot(5000).latitude, 1e-9);
 }
 
 TEST_F(LocationCategoryTableTest, IsExistAsksTheTrips) {

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the welcome screen's interface file "SignInViewController".
+void registerSignInViewNib();
