@@ -1,5 +1,7 @@
 #include "platform/data/NSManagedObject.h"
 
+#include <algorithm>
+
 #include "platform/data/NSManagedObjectContext.h"
 #include "platform/foundation/SystemLog.h"
 
@@ -66,23 +68,29 @@ std::optional<double> NSManagedObject::doubleValue(const std::string& key) const
     return as<double>(checkedValue(key, NSAttributeType::Double));
 }
 
-void NSManagedObject::setValue(const std::string& key, NSAttributeValue value) {
+std::optional<size_t> NSManagedObject::writableIndex(const std::string& key, const NSAttributeValue& value) const {
     auto index = entity().indexOfAttribute(key);
     if (!index) {
         SystemLog::write("NSManagedObject: entity \"" + entityName() + "\" has no attribute \"" + key +
                          "\"; value ignored");
-        return;
+        return std::nullopt;
     }
     auto type = entity().attributes[*index].type;
     if (!attributeValueFits(value, type)) {
         SystemLog::write("NSManagedObject: attribute \"" + key + "\" of \"" + entityName() + "\" is a " +
                          attributeTypeName(type) + ", given a " + attributeValueTypeName(value) + "; value ignored");
-        return;
+        return std::nullopt;
     }
     if (detached_) {
         SystemLog::write("NSManagedObject: \"" + entityName() + "\" was deleted; value of \"" + key + "\" ignored");
-        return;
+        return std::nullopt;
     }
+    return index;
+}
+
+void NSManagedObject::setValue(const std::string& key, NSAttributeValue value) {
+    auto index = writableIndex(key, value);
+    if (!index) return;
     if (values_[*index] == value) return;  // nothing to write
     auto context = context_.lock();
     if (!context || !context->writeValue(*this, *index, value)) {
@@ -90,4 +98,28 @@ void NSManagedObject::setValue(const std::string& key, NSAttributeValue value) {
         return;
     }
     values_[*index] = std::move(value);
+}
+
+void NSManagedObject::setValues(const AttributeValues& values) {
+    NSManagedObjectContext::ColumnValues changes;
+    for (const auto& [key, value] : values) {
+        auto index = writableIndex(key, value);
+        if (!index) continue;
+        auto same = std::find_if(changes.begin(), changes.end(),
+                                 [&](const auto& change) { return change.first == *index; });
+        if (same != changes.end())
+            same->second = value;
+        else
+            changes.emplace_back(*index, value);
+    }
+    std::erase_if(changes, [&](const auto& change) { return values_[change.first] == change.second; });
+    if (changes.empty()) return;  // nothing to write
+    auto context = context_.lock();
+    if (!context || !context->writeValues(*this, changes)) {
+        for (const auto& change : changes)
+            SystemLog::write("NSManagedObject: value of \"" + entity().attributes[change.first].name + "\" of \"" +
+                             entityName() + "\" not written");
+        return;
+    }
+    for (auto& [index, value] : changes) values_[index] = std::move(value);
 }

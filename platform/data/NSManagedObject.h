@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/data/NSAttributeValue.h"
@@ -32,6 +33,11 @@ public:
     // A value of the wrong type, an unknown key or a detached object is logged
     // and ignored; nothing is written then.
     void setValue(const std::string& key, NSAttributeValue value);
+    // Several values, each taken as setValue takes it (a misfit is logged and
+    // ignored, a later value of a key wins), the changed ones written in one
+    // statement: all of them or, when that fails, none.
+    using AttributeValues = std::vector<std::pair<std::string, NSAttributeValue>>;
+    void setValues(const AttributeValues& values);
 
     // Deleted, or its store closed before it was ever saved.
     bool isDeleted() const { return detached_; }
@@ -44,6 +50,8 @@ private:
     const NSEntityDescription& entity() const { return model_->entities[entityIndex_]; }
     // The value of a key expected to be of that type, or nothing (logged when misused).
     const NSAttributeValue* checkedValue(const std::string& key, NSAttributeType type) const;
+    // The index of the attribute the value may be written to; nothing (logged) when it may not.
+    std::optional<size_t> writableIndex(const std::string& key, const NSAttributeValue& value) const;
 
     std::weak_ptr<NSManagedObjectContext> context_;
     std::shared_ptr<const NSManagedObjectModel> model_;

@@ -13,7 +13,7 @@ std::string pk() { return quoteSqlIdentifier(kStorePrimaryKeyColumn); }
 }  // namespace
 
 NSManagedObjectContext::NSManagedObjectContext(std::shared_ptr<const NSManagedObjectModel> model)
-    : model_(std::move(model)) {}
+    : model_(std::move(model)), entityChanges_(model_->entities.size()) {}
 
 NSManagedObjectContext::~NSManagedObjectContext() = default;
 
@@ -25,6 +25,7 @@ std::shared_ptr<NSManagedObjectContext> NSManagedObjectContext::make(
 void NSManagedObjectContext::attachStore(std::unique_ptr<SqliteDatabase> db) {
     db_ = std::move(db);
     changed_ = false;
+    ++allChanges_;
 }
 
 void NSManagedObjectContext::closeStore() {
@@ -34,6 +35,12 @@ void NSManagedObjectContext::closeStore() {
         if (auto object = weak.lock()) object->detached_ = true;
     registered_.clear();
     db_.reset();
+    ++allChanges_;
+}
+
+std::uint64_t NSManagedObjectContext::changesOf(const std::string& entityName) const {
+    auto index = model_->indexOfEntity(entityName);
+    return index ? entityChanges_[*index] + allChanges_ : 0;
 }
 
 std::shared_ptr<NSManagedObject> NSManagedObjectContext::registeredObject(const RowKey& key) const {
@@ -99,6 +106,7 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntit
     }
     changed_ = true;
     ++statistics_.writes;
+    ++entityChanges_[*index];
     std::shared_ptr<NSManagedObject> object(
         new NSManagedObject(weak_from_this(), model_, *index, sqlite3_last_insert_rowid(db_->handle()),
                             std::vector<NSAttributeValue>(entity.attributes.size())));
@@ -147,6 +155,7 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntit
     }
     changed_ = true;
     statistics_.writes += 1 + written.size();
+    ++entityChanges_[*index];
     std::shared_ptr<NSManagedObject> object(new NSManagedObject(
         weak_from_this(), model_, *index, sqlite3_last_insert_rowid(db_->handle()), std::move(row)));
     registerObject(object);
@@ -266,6 +275,7 @@ void NSManagedObjectContext::deleteObject(const std::shared_ptr<NSManagedObject>
     }
     changed_ = true;
     ++statistics_.writes;
+    ++entityChanges_[object->entityIndex_];
     object->detached_ = true;
     registered_.erase({object->entityIndex_, object->rowid_});
     deletedPending_.push_back(object);
@@ -273,17 +283,23 @@ void NSManagedObjectContext::deleteObject(const std::shared_ptr<NSManagedObject>
 
 bool NSManagedObjectContext::writeValue(NSManagedObject& object, size_t attributeIndex,
                                         const NSAttributeValue& value) {
+    return writeValues(object, {{attributeIndex, value}});
+}
+
+bool NSManagedObjectContext::writeValues(NSManagedObject& object, const ColumnValues& values) {
     if (!db_) {
         logLine("change of \"" + object.entityName() + "\" failed: the store is not open");
         return false;
     }
     if (!beginIfNeeded()) return false;
     const auto& entity = model_->entities[object.entityIndex_];
-    CachedStatement stmt(*db_, "UPDATE " + quoteSqlIdentifier(entity.name) + " SET " +
-                                   quoteSqlIdentifier(entity.attributes[attributeIndex].name) + " = ? WHERE " + pk() +
-                                   " = ?");
-    if (!stmt->prepared() || !stmt->bind(1, value) || !stmt->bindInt64(2, object.rowid_) ||
-        stmt->step() != SQLITE_DONE) {
+    std::string sql = "UPDATE " + quoteSqlIdentifier(entity.name) + " SET ";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        sql += (i ? ", " : "") + quoteSqlIdentifier(entity.attributes[values[i].first].name) + " = ?";
+    CachedStatement stmt(*db_, sql + " WHERE " + pk() + " = ?");
+    bool bound = stmt->prepared();
+    for (std::size_t i = 0; bound && i < values.size(); ++i) bound = stmt->bind(int(i) + 1, values[i].second);
+    if (!bound || !stmt->bindInt64(int(values.size()) + 1, object.rowid_) || stmt->step() != SQLITE_DONE) {
         noteFailure("update of \"" + entity.name + "\" failed");
         return false;
     }
@@ -292,7 +308,8 @@ bool NSManagedObjectContext::writeValue(NSManagedObject& object, size_t attribut
         return false;
     }
     changed_ = true;
-    ++statistics_.writes;
+    statistics_.writes += values.size();
+    ++entityChanges_[object.entityIndex_];
     return true;
 }
 
@@ -336,6 +353,7 @@ std::optional<std::vector<NSAttributeValue>> NSManagedObjectContext::readRow(siz
 
 void NSManagedObjectContext::resyncAfterRollback() {
     changed_ = false;
+    ++allChanges_;
     for (auto it = registered_.begin(); it != registered_.end();) {
         auto object = it->second.lock();
         auto values = object ? readRow(it->first.first, it->first.second) : std::nullopt;
@@ -363,6 +381,8 @@ void NSManagedObjectContext::resyncAfterRollback() {
 std::optional<std::string> NSManagedObjectContext::checkpoint() {
     if (!db_) return "the store is not open";
     if (db_->inTransaction()) return "the store has unsaved changes";
+    // Another connection's checkpoint under way would make this one give up.
+    auto paused = db_->pauseBackgroundCheckpoints();
     SqliteStatement stmt(db_->handle(), "PRAGMA wal_checkpoint(TRUNCATE)");
     if (!stmt.prepared() || stmt.step() != SQLITE_ROW) return db_->errorMessage();
     // The first column is 1 when another connection kept the checkpoint from finishing.

@@ -66,6 +66,10 @@ public:
         std::size_t commits = 0;  // saves that wrote something
     };
     const Statistics& statistics() const { return statistics_; }
+    // Grows with every change made to the entity's rows (saved or not), every
+    // rollback and every change of store: what was read of the entity is still
+    // what the store holds while this stays the same. 0 for an unknown entity.
+    std::uint64_t changesOf(const std::string& entityName) const;
 
 private:
     friend class NSPersistentContainer;
@@ -83,6 +87,9 @@ private:
     bool hasStore() const { return db_ != nullptr; }
 
     bool writeValue(NSManagedObject& object, size_t attributeIndex, const NSAttributeValue& value);
+    // Values by attribute index, written into the object's row in one UPDATE.
+    using ColumnValues = std::vector<std::pair<size_t, NSAttributeValue>>;
+    bool writeValues(NSManagedObject& object, const ColumnValues& values);
     bool beginIfNeeded();
     // After a failed statement: SQLite may have rolled the whole transaction back.
     void noteFailure(const std::string& what);
@@ -109,4 +116,7 @@ private:
     std::vector<std::weak_ptr<NSManagedObject>> deletedPending_;
     bool changed_ = false;
     Statistics statistics_;
+    // changesOf: the writes of each entity, and the events that touch them all.
+    std::vector<std::uint64_t> entityChanges_;
+    std::uint64_t allChanges_ = 0;
 };

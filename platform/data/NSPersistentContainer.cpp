@@ -63,6 +63,8 @@ std::optional<std::string> NSPersistentContainer::loadPersistentStores() {
         if (!sync.prepared() || sync.step() != SQLITE_DONE) return fail(db->errorMessage());
     }
     if (auto failure = StoreSchema::prepare(*db, *model_)) return fail(*failure);
+    // Saves then never wait for the log to be written back into a large store.
+    db->checkpointInBackground();
     context_->attachStore(std::move(db));
     return std::nullopt;
 }

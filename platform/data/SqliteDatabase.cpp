@@ -105,8 +105,22 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    checkpointer_.reset();  // its thread stopped before the connection it watches closes
     statements_.clear();  // finalized before the connection closes
     sqlite3_close_v2(db_);
+}
+
+bool SqliteDatabase::checkpointInBackground() {
+    if (!checkpointer_) checkpointer_ = WalCheckpointer::start(db_);
+    return checkpointer_ != nullptr;
+}
+
+std::unique_lock<std::mutex> SqliteDatabase::pauseBackgroundCheckpoints() {
+    return checkpointer_ ? checkpointer_->pause() : std::unique_lock<std::mutex>();
+}
+
+void SqliteDatabase::waitForBackgroundCheckpoints() {
+    if (checkpointer_) checkpointer_->waitUntilIdle();
 }
 
 std::optional<std::string> SqliteDatabase::execCached(const std::string& sql) {

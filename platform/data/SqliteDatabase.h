@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/data/NSAttributeValue.h"
+#include "platform/data/WalCheckpointer.h"
 
 // The column every entity table has besides its attributes: the row's identity,
 // never reused (AUTOINCREMENT), so rowid order is insertion order.
@@ -68,6 +69,14 @@ public:
     // Like exec, for one statement run again and again (BEGIN, COMMIT): prepared once.
     std::optional<std::string> execCached(const std::string& sql);
 
+    // Moves the WAL checkpoints of a file store to a thread of their own (see
+    // WalCheckpointer); false, and SQLite's automatic checkpoint stays, when it cannot.
+    bool checkpointInBackground();
+    // Holds the background checkpoints off while the lock lives (an empty lock without them).
+    std::unique_lock<std::mutex> pauseBackgroundCheckpoints();
+    // Returns once no background checkpoint is asked for or under way.
+    void waitForBackgroundCheckpoints();
+
 private:
     friend class CachedStatement;
     explicit SqliteDatabase(sqlite3* db) : db_(db) {}
@@ -75,6 +84,7 @@ private:
     // Preparing costs more than running most of our statements, and the same
     // few texts come again and again: each is prepared once per connection.
     std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> statements_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 // A statement of the connection's cache, lent for one use: rewound with its

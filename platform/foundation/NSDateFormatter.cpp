@@ -2,6 +2,7 @@
 
 #include <unicode/smpdtfmt.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,16 +31,31 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormat(const NSDateFormatter& f) {
 // patterns every few seconds, mostly of the same moments (a trip's start and
 // end). So each thread keeps the formatters it made, by pattern, locale and
 // zone, each with the last two texts it made; one with a calendar of its own
-// is made each time.
+// is made each time. A pattern without seconds or finer fields gives one text
+// for every moment of a local minute, so such a text also stands for the rest
+// of its minute (the end of a trip moves on every few seconds).
 struct KeptFormat {
     std::unique_ptr<icu::SimpleDateFormat> format;
     struct Text {
         std::optional<UDate> millis;
         std::string text;
+        std::optional<double> minute;  // of the UTC clock, when the text stands for its whole minute
+        int offset = 0;                 // the zone's, in seconds
     };
     Text texts[2];
     int older = 0;  // the slot a new text goes into
+    bool byMinute = false;
 };
+
+// Whether the pattern has no field finer than the minute (letters outside quotes).
+bool showsNothingFinerThanMinutes(const std::string& pattern) {
+    bool quoted = false;
+    for (char c : pattern) {
+        if (c == '\'') quoted = !quoted;
+        else if (!quoted && (c == 's' || c == 'S' || c == 'A')) return false;
+    }
+    return true;
+}
 
 KeptFormat* keptFormat(const NSDateFormatter& f, KeptFormat& once) {
     if (f.calendar) {
@@ -54,7 +70,8 @@ KeptFormat* keptFormat(const NSDateFormatter& f, KeptFormat& once) {
     auto made = makeFormat(f);
     if (!made) return nullptr;
     if (kept.size() >= kMaxKept) kept.clear();
-    return &kept.emplace(std::move(key), KeptFormat{std::move(made), {}, 0}).first->second;
+    return &kept.emplace(std::move(key), KeptFormat{std::move(made), {}, 0, showsNothingFinerThanMinutes(f.dateFormat)})
+                .first->second;
 }
 }  // namespace
 
@@ -65,12 +82,25 @@ std::string NSDateFormatter::stringFromDate(NSDate date) const {
     const UDate millis = SplitDate::of(date).millis;
     for (const auto& known : kept->texts)
         if (known.millis == millis) return known.text;
+    // Zones have changed their offset only at whole minutes since they left
+    // local mean time (whose offsets have seconds): with the same whole-minute
+    // offset, one UTC minute is one local minute.
+    std::optional<double> minute;
+    int offset = 0;
+    if (kept->byMinute) {
+        offset = timeZone.secondsFromGMTForDate(date);
+        if (offset % 60 == 0) minute = std::floor(millis / 60000.0);
+        for (const auto& known : kept->texts)
+            if (minute && known.minute == minute && known.offset == offset) return known.text;
+    }
     icu::UnicodeString out;
     kept->format->format(millis, out);
     auto& slot = kept->texts[kept->older];
     kept->older = 1 - kept->older;
     slot.millis = millis;
     slot.text = IcuBridge::utf8(out);
+    slot.minute = minute;
+    slot.offset = offset;
     return slot.text;
 }
 

@@ -81,11 +81,6 @@ std::shared_ptr<NSError> errorFor(CURLcode code, bool overflow, const char* deta
     return NSError::errorWithDomain(NSURLErrorDomain, nsCode, text);
 }
 
-void initialiseCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 CurlOutcome perform(const CurlRequest& request, bool followRedirects);
 }  // namespace
 
@@ -98,6 +93,11 @@ CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::s
 }
 
 CurlOutcome performCurlRequest(const CurlRequest& request) { return perform(request, false); }
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
 
 namespace {
 CurlOutcome perform(const CurlRequest& request, bool followRedirects) {

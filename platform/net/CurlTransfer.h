@@ -22,6 +22,12 @@ struct CurlOutcome {
 
 CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::size_t maximumReplyBytes);
 
+// Sets libcurl (and the TLS library under it) up once. Callers that hand
+// transfers to worker threads call it first on their own thread, so that the
+// one-time state belongs to a thread that lives until the process ends, not
+// to a worker that may still be winding down then.
+void initialiseCurlOnce();
+
 // Any method with headers ("Name: value") and a body; redirects are not
 // followed (a web API's answer is the one that counts).
 struct CurlRequest {

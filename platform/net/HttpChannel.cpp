@@ -2,7 +2,10 @@
 
 #include "platform/foundation/Dispatch.h"
 
-HttpChannel::HttpChannel() : worker_([this] { work(); }) {}
+HttpChannel::HttpChannel() {
+    initialiseCurlOnce();  // on this thread, not the worker's
+    worker_ = std::thread([this] { work(); });
+}
 
 HttpChannel::~HttpChannel() {
     {

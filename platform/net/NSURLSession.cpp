@@ -24,6 +24,7 @@ std::shared_ptr<NSURLSessionDataTask> NSURLSession::dataTaskWithURL(std::shared_
 
 void NSURLSession::start(std::shared_ptr<NSURL> url, NSURLSessionDataCompletion completion,
                          std::shared_ptr<std::atomic<int>> state) {
+    initialiseCurlOnce();
     joinFinishedWorkers();
     std::lock_guard lock(mutex_);
     auto done = std::make_shared<bool>(false);

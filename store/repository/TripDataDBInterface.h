@@ -78,8 +78,10 @@ public:
     void update(const std::shared_ptr<TripDataEx>& tripDataEx);
     // The write of one live distance step of a recorded trip: only what the
     // step changes (end date, metres, end odometer, destination place, the
-    // vehicle's odometer, the live-trip rows), in one transaction.
-    void updateLiveStep(const std::shared_ptr<TripDataEx>& tripDataEx);
+    // vehicle's odometer, the live-trip rows), in one transaction. A caller
+    // that has just made the trip's summary hands it over, so it is not made twice.
+    void updateLiveStep(const std::shared_ptr<TripDataEx>& tripDataEx,
+                        const std::shared_ptr<const MainViewData>& summary = nullptr);
     // Deletes the trip and every row that belongs to it (expenses with their
     // receipt photos, route points, places, links, auto-tracking and live-trip
     // rows); merchants, vehicles and categories stay.
@@ -111,7 +113,8 @@ private:
     void countMileageTypeInProfile(const std::shared_ptr<TripData>& trip);
     // The live step's writes of the destination place and the live-trip rows.
     void storeLiveDestination(const std::shared_ptr<TripDataEx>& tripDataEx);
-    void moveLiveRowsOn(const std::shared_ptr<TripDataEx>& tripDataEx);
+    void moveLiveRowsOn(const std::shared_ptr<TripDataEx>& tripDataEx,
+                        const std::shared_ptr<const MainViewData>& summary = nullptr);
 
     std::shared_ptr<TripDataExProcessor> tDataProcessor_;
     std::shared_ptr<LiveStepRows> liveRows_;

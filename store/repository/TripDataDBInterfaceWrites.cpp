@@ -44,9 +44,11 @@ void storePlace(std::string& placeId, const std::shared_ptr<PlaceData>& place) {
     placeId = inserted ? inserted->p_id_ : std::string();
 }
 
-// The summary the live-trip rows move on to.
-std::shared_ptr<MainViewData> liveSummary(const std::shared_ptr<TripDataEx>& tripDataEx) {
-    auto summary = TripDistanceCalculator::calculate(tripDataEx);
+// The summary the live-trip rows move on to: the one given (the trip's, just
+// made) or the trip's own.
+std::shared_ptr<MainViewData> liveSummary(const std::shared_ptr<TripDataEx>& tripDataEx,
+                                          const std::shared_ptr<const MainViewData>& given = nullptr) {
+    auto summary = given ? std::make_shared<MainViewData>(*given) : TripDistanceCalculator::calculate(tripDataEx);
     // The live distance, which may run ahead of the stored trip's.
     if (summary) summary->meters_ = Decimal::fromDouble(AppCentral::instance().getMeters());
     return summary;
@@ -112,7 +114,8 @@ void TripDataDBInterface::update(const std::shared_ptr<TripDataEx>& tripDataEx) 
     takeEditIntoRecordedTrip(tripDataEx);
 }
 
-void TripDataDBInterface::updateLiveStep(const std::shared_ptr<TripDataEx>& tripDataEx) {
+void TripDataDBInterface::updateLiveStep(const std::shared_ptr<TripDataEx>& tripDataEx,
+                                         const std::shared_ptr<const MainViewData>& summary) {
     if (!hasTrip(tripDataEx)) return;
     StoreBatch batch;
     TripData& trip = *tripDataEx->tData_;
@@ -124,7 +127,7 @@ void TripDataDBInterface::updateLiveStep(const std::shared_ptr<TripDataEx>& trip
     // Looked up again: storing the destination may have made a new place.
     if (auto row = liveRows_->trip(trip.t_id_)) TripDataTable::writeDistance(*row, trip);
     updateVehicleData(tripDataEx->vehicleData_);
-    moveLiveRowsOn(tripDataEx);
+    moveLiveRowsOn(tripDataEx, summary);
 }
 
 // storePlace's rule, through the kept row when the destination is stored
@@ -145,8 +148,9 @@ void TripDataDBInterface::storeLiveDestination(const std::shared_ptr<TripDataEx>
 }
 
 // updateMainViewData's move, on the kept live-trip rows.
-void TripDataDBInterface::moveLiveRowsOn(const std::shared_ptr<TripDataEx>& tripDataEx) {
-    auto summary = liveSummary(tripDataEx);
+void TripDataDBInterface::moveLiveRowsOn(const std::shared_ptr<TripDataEx>& tripDataEx,
+                                         const std::shared_ptr<const MainViewData>& given) {
+    auto summary = liveSummary(tripDataEx, given);
     if (!summary) return;
     LiveTripTable::moveOn(liveRows_->live(summary->t_id_, "first").get(), liveRows_->live(summary->t_id_, "second").get(),
                           *summary);

@@ -8,12 +8,12 @@ namespace {
 using trip_rows::optionalValue;
 
 void writeSummary(NSManagedObject& row, const MainViewData& summary, const std::string& type) {
-    row.setValue("t_id", textValue(summary.t_id_));
-    row.setValue("meters", optionalValue(summary.meters_));
-    row.setValue("timeStamp", optionalValue(summary.timeStamp_));
-    row.setValue("latitude", optionalValue(summary.latitude_));
-    row.setValue("longitude", optionalValue(summary.longitude_));
-    row.setValue("type", textValue(type));
+    row.setValues({{"t_id", textValue(summary.t_id_)},
+                   {"meters", optionalValue(summary.meters_)},
+                   {"timeStamp", optionalValue(summary.timeStamp_)},
+                   {"latitude", optionalValue(summary.latitude_)},
+                   {"longitude", optionalValue(summary.longitude_)},
+                   {"type", textValue(type)}});
 }
 
 std::shared_ptr<MainViewData> readSummary(const std::shared_ptr<NSManagedObject>& row) {
@@ -55,12 +55,12 @@ void LiveTripTable::updateMeters(const std::shared_ptr<MainViewData>& summary) {
 
 void LiveTripTable::moveOn(NSManagedObject* first, NSManagedObject* second, const MainViewData& summary) {
     if (first && second) {
-        first->setValue("t_id", second->valueForKey("t_id"));
-        first->setValue("meters", second->valueForKey("meters"));
-        first->setValue("timeStamp", second->valueForKey("timeStamp"));
-        first->setValue("longitude", second->valueForKey("longitude"));
-        first->setValue("latitude", second->valueForKey("latitude"));
-        first->setValue("type", NSAttributeValue(std::string("first")));
+        first->setValues({{"t_id", second->valueForKey("t_id")},
+                          {"meters", second->valueForKey("meters")},
+                          {"timeStamp", second->valueForKey("timeStamp")},
+                          {"longitude", second->valueForKey("longitude")},
+                          {"latitude", second->valueForKey("latitude")},
+                          {"type", NSAttributeValue(std::string("first"))}});
         saveStore();
     }
     if (second) {

@@ -10,10 +10,10 @@ namespace {
 using trip_rows::optionalValue;
 
 void writePlace(NSManagedObject& row, const PlaceData& place) {
-    row.setValue("name", textValue(place.name_));
-    row.setValue("address", textValue(place.address_));
-    row.setValue("latitude", optionalValue(place.latitude_));
-    row.setValue("longitude", optionalValue(place.longitude_));
+    row.setValues({{"name", textValue(place.name_)},
+                   {"address", textValue(place.address_)},
+                   {"latitude", optionalValue(place.latitude_)},
+                   {"longitude", optionalValue(place.longitude_)}});
 }
 
 std::shared_ptr<PlaceData> readPlace(const std::shared_ptr<NSManagedObject>& row) {

@@ -36,19 +36,19 @@ std::shared_ptr<TripData> readTrip(const std::shared_ptr<NSManagedObject>& row) 
 
 // Every attribute but t_id, which an update never changes.
 void writeTrip(NSManagedObject& row, const TripData& trip) {
-    row.setValue("trip_name", textValue(trip.tripName_));
-    row.setValue("trip_type", textValue(trip.trip_type_));
-    row.setValue("total_expense", optionalValue(trip.totalExpense_));
-    row.setValue("start_date", optionalValue(trip.startDate_));
-    row.setValue("end_date", optionalValue(trip.endDate_));
-    row.setValue("odometer_start", optionalValue(trip.startOdometer_));
-    row.setValue("odometer_end", optionalValue(trip.endOdometer_));
-    row.setValue("meters", optionalValue(trip.meters_));
-    row.setValue("status_type", textValue(trip.statusType_));
-    row.setValue("mileage_rate_type", textValue(trip.mileageRate_));
-    row.setValue("origin_id", textValue(trip.origin_id_));
-    row.setValue("dest_id", textValue(trip.dest_id_));
-    row.setValue("notes", textValue(trip.notes_));
+    row.setValues({{"trip_name", textValue(trip.tripName_)},
+                   {"trip_type", textValue(trip.trip_type_)},
+                   {"total_expense", optionalValue(trip.totalExpense_)},
+                   {"start_date", optionalValue(trip.startDate_)},
+                   {"end_date", optionalValue(trip.endDate_)},
+                   {"odometer_start", optionalValue(trip.startOdometer_)},
+                   {"odometer_end", optionalValue(trip.endOdometer_)},
+                   {"meters", optionalValue(trip.meters_)},
+                   {"status_type", textValue(trip.statusType_)},
+                   {"mileage_rate_type", textValue(trip.mileageRate_)},
+                   {"origin_id", textValue(trip.origin_id_)},
+                   {"dest_id", textValue(trip.dest_id_)},
+                   {"notes", textValue(trip.notes_)}});
 }
 
 TripDataList readTrips(const ManagedObjects& rows) {
@@ -110,10 +110,10 @@ bool TripDataTable::updateDistance(const std::shared_ptr<TripData>& trip) {
 }
 
 void TripDataTable::writeDistance(NSManagedObject& row, const TripData& trip) {
-    row.setValue("end_date", optionalValue(trip.endDate_));
-    row.setValue("meters", optionalValue(trip.meters_));
-    row.setValue("odometer_end", optionalValue(trip.endOdometer_));
-    row.setValue("dest_id", textValue(trip.dest_id_));
+    row.setValues({{"end_date", optionalValue(trip.endDate_)},
+                   {"meters", optionalValue(trip.meters_)},
+                   {"odometer_end", optionalValue(trip.endOdometer_)},
+                   {"dest_id", textValue(trip.dest_id_)}});
 }
 
 std::shared_ptr<TripData> TripDataTable::get(const std::string& tripId) {

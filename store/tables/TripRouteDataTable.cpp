@@ -28,6 +28,28 @@ TripRoutePoints readPoints(const ManagedObjects& rows) {
     return points;
 }
 
+// The same point from its values, read in readPoint's order: a trip's route is
+// read whole (thousands of points on a long drive), without an object a row.
+const std::vector<std::string> kPointColumns{"tr_id", "t_id", "latitude", "longitude", "timestamp"};
+
+std::shared_ptr<TripRouteData> pointOfValues(const std::vector<NSAttributeValue>& values) {
+    auto point = std::make_shared<TripRouteData>();
+    auto text = [&](std::size_t i) {
+        const auto* value = std::get_if<std::string>(&values[i]);
+        return value ? *value : std::string();
+    };
+    auto decimal = [&](std::size_t i) -> OptDecimal {
+        const auto* value = std::get_if<Decimal>(&values[i]);
+        return value ? OptDecimal(*value) : std::nullopt;
+    };
+    point->tr_id_ = text(0);
+    point->t_id_ = text(1);
+    point->latitude_ = decimal(2);
+    point->longitude_ = decimal(3);
+    if (const auto* date = std::get_if<NSDate>(&values[4])) point->timestamp_ = *date;
+    return point;
+}
+
 NSFetchRequest pointsOfTrip(const std::string& tripId) {
     NSFetchRequest request = TripRouteRecord::fetchRequest();
     request.predicate = textEquals("t_id", tripId);
@@ -85,7 +107,13 @@ TripRoutePoints TripRouteDataTable::getList(const std::string& tripId) {
     std::int64_t start = ZVDateTimeUtils::ticks();
     NSFetchRequest request = pointsOfTrip(tripId);
     request.sortDescriptors = {NSSortDescriptor{"timestamp", true}};
-    auto points = readPoints(TableSupport::fetch(AppCentral::instance().getContext(), request));
+    request.propertiesToFetch = kPointColumns;
+    TripRoutePoints points;
+    auto ctx = AppCentral::instance().getContext();
+    if (auto rows = ctx ? ctx->executeValuesFetchRequest(request) : std::nullopt) {
+        points.reserve(rows->size());
+        for (const auto& values : *rows) points.push_back(pointOfValues(values));
+    }
     TickCounter& counter = TickCounter::instance();
     counter.no_of_routes_ += points.size();
     counter.method_ticks_ += TickCounter::ticksSince(start);

@@ -30,14 +30,14 @@ std::shared_ptr<VehicleData> readVehicle(const std::shared_ptr<NSManagedObject>&
 }
 
 void writeVehicle(NSManagedObject& row, const VehicleData& vehicle) {
-    row.setValue("v_id", textValue(vehicle.v_id_));
-    row.setValue("name", textValue(vehicle.name_));
-    row.setValue("make", textValue(vehicle.make_));
-    row.setValue("model", textValue(vehicle.model_));
-    row.setValue("year", textValue(vehicle.year_));
-    row.setValue("vehicle_icon_index", optionalValue(vehicle.vehicle_icon_index_));
-    row.setValue("odometer", optionalValue(vehicle.odometer_));
-    row.setValue("vehicle_image_name", textValue(vehicle.vehicle_image_name_));
+    row.setValues({{"v_id", textValue(vehicle.v_id_)},
+                   {"name", textValue(vehicle.name_)},
+                   {"make", textValue(vehicle.make_)},
+                   {"model", textValue(vehicle.model_)},
+                   {"year", textValue(vehicle.year_)},
+                   {"vehicle_icon_index", optionalValue(vehicle.vehicle_icon_index_)},
+                   {"odometer", optionalValue(vehicle.odometer_)},
+                   {"vehicle_image_name", textValue(vehicle.vehicle_image_name_)}});
 }
 }  // namespace
 

@@ -101,10 +101,10 @@ void MainView::reloadData() {
     setupMainViewData(tripDataEx_m);
 }
 
-void MainView::setupMainViewData(const std::shared_ptr<TripDataEx>& trip) {
+std::shared_ptr<MainViewData> MainView::setupMainViewData(const std::shared_ptr<TripDataEx>& trip) {
     if (!trip) {
         stopLoader();
-        return;
+        return nullptr;
     }
     auto summary = TripDistanceCalculator::calculate(trip);
     mainDetailsView_->setTripDataEx(trip);
@@ -122,6 +122,7 @@ void MainView::setupMainViewData(const std::shared_ptr<TripDataEx>& trip) {
     dispatch_after_main(kLoaderStopDelay, [weak] {
         if (auto self = weak.lock()) self->stopLoader();
     });
+    return summary;
 }
 
 void MainView::startTracking(bool tracking) { pieChartView_->activityAnimate(tracking); }
@@ -144,8 +145,7 @@ void MainView::updateDistance(const ZVDistance& step) {
     }
     data.meters_ = decimalOf(step.acc_distance_);
     tripDataEx_m = trip;
-    setupMainViewData(trip);
-    tripDBInterface_->updateLiveStep(trip);
+    tripDBInterface_->updateLiveStep(trip, setupMainViewData(trip));
 }
 
 void MainView::stopLoader() { loaderView_->stopLoader(); }

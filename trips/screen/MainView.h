@@ -48,7 +48,8 @@ public:
     void setTripDataEx_(std::shared_ptr<TripDataEx> trip) { tripDataEx_m = std::move(trip); }
     const std::shared_ptr<TripDataEx>& tripDataEx_() const { return tripDataEx_m; }
     void reloadData();
-    void setupMainViewData(const std::shared_ptr<TripDataEx>& trip);
+    // The summary shown (nothing without a trip).
+    std::shared_ptr<MainViewData> setupMainViewData(const std::shared_ptr<TripDataEx>& trip);
     void startTracking(bool tracking);
     // One live step of the recorded trip: it moves the trip's end (place,
     // time, metres, and the odometer of a hand-started trip) and stores only

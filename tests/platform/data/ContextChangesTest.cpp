@@ -144,6 +144,20 @@ TEST_F(StoreTest, UnknownEntitiesGiveNoObjectAndFailedFetches) {
 }
 }  // namespace
 
+namespace {
+// The store's two notes, read back with every attribute alike (nothing when there are not two).
+std::vector<std::shared_ptr<NSManagedObject>> twoNotesReadAlike(NSManagedObjectContext& ctx) {
+    auto rows = ctx.executeFetchRequest(NSFetchRequest{"Note"});
+    if (!rows || rows->size() != 2) {
+        ADD_FAILURE() << "two notes expected";
+        return {};
+    }
+    for (const char* key : {"title", "created", "amount", "count", "done", "ratio"})
+        EXPECT_EQ((*rows)[0]->valueForKey(key), (*rows)[1]->valueForKey(key)) << key;
+    return *rows;
+}
+}  // namespace
+
 // A row made with its values in one write holds what setting each value on a
 // new row would have stored, through the same checks.
 TEST_F(StoreTest, ARowMadeWithItsValuesHoldsWhatSettingThemOneByOneWould) {
@@ -168,16 +182,78 @@ TEST_F(StoreTest, ARowMadeWithItsValuesHoldsWhatSettingThemOneByOneWould) {
     ASSERT_FALSE(ctx().save());
 
     reopen();
-    auto rows = ctx().executeFetchRequest(notes());
-    ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->size(), 2u);
-    for (const char* key : {"title", "created", "amount", "count", "done", "ratio"})
-        EXPECT_EQ((*rows)[0]->valueForKey(key), (*rows)[1]->valueForKey(key)) << key;
-    EXPECT_EQ((*rows)[1]->stringValue("title"), "t");
-    EXPECT_EQ((*rows)[1]->decimalValue("amount"), Decimal::fromString("12.5"));
-    EXPECT_FALSE((*rows)[1]->boolValue("done"));
+    auto rows = twoNotesReadAlike(ctx());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->stringValue("title"), "t");
+    EXPECT_EQ(rows[1]->decimalValue("amount"), Decimal::fromString("12.5"));
+    EXPECT_FALSE(rows[1]->boolValue("done"));
 
     // With no value at all it is a plain new row; an unknown entity makes none.
     EXPECT_TRUE(ctx().insertNewObjectForEntityForName("Tag", {}));
     EXPECT_FALSE(ctx().insertNewObjectForEntityForName("Nothing", {{"name", std::string("x")}}));
+}
+
+// Values set together hold what setting them one by one would: the same checks,
+// only changed columns written, a later value of a key winning.
+TEST_F(StoreTest, ValuesSetTogetherHoldWhatSettingThemOneByOneWould) {
+    auto one = insertNote("a");
+    auto together = insertNote("a");
+    one->setValue("title", std::string("b"));
+    one->setValue("amount", *Decimal::fromString("12.50"));
+    one->setValue("count", std::int64_t(3));
+    const auto writesBefore = ctx().statistics().writes;
+    together->setValues({{"title", std::string("a")},  // unchanged: not written
+                         {"amount", *Decimal::fromString("12.50")},
+                         {"count", std::int64_t(2)},
+                         {"count", std::int64_t(3)},      // the later value wins
+                         {"done", std::string("yes")},    // the wrong type: ignored
+                         {"colour", std::string("red")},  // no such attribute
+                         {"title", std::string("b")}});
+    EXPECT_EQ(ctx().statistics().writes - writesBefore, 3u) << "title, amount and count";
+    ASSERT_FALSE(ctx().save());
+
+    reopen();
+    auto rows = twoNotesReadAlike(ctx());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->integerValue("count"), 3);
+
+    // Nothing changed writes nothing; a deleted row takes nothing.
+    const auto writes = ctx().statistics().writes;
+    rows[1]->setValues({{"title", std::string("b")}});
+    EXPECT_EQ(ctx().statistics().writes, writes);
+    ctx().deleteObject(rows[1]);
+    rows[1]->setValues({{"title", std::string("c")}});
+    EXPECT_EQ(rows[1]->valueForKey("title"), NSAttributeValue());
+}
+
+// What was read of an entity stays current while its count of changes stays
+// the same: every write of its rows, every rollback and every change of store
+// moves it on; writes of another entity do not.
+TEST_F(StoreTest, AnEntitysChangesGrowWithEveryWriteRollbackAndStoreChange) {
+    std::uint64_t last = ctx().changesOf("Note");
+    auto movedOn = [&] {
+        const auto now = ctx().changesOf("Note");
+        const bool moved = now > last;
+        last = now;
+        return moved;
+    };
+    auto note = insertNote("a");
+    EXPECT_TRUE(movedOn()) << "insert";
+    note->setValues({{"title", std::string("b")}, {"count", std::int64_t(1)}});
+    EXPECT_TRUE(movedOn()) << "values set";
+    ASSERT_FALSE(ctx().save());
+    EXPECT_FALSE(movedOn()) << "a save changes no row";
+    ctx().insertNewObjectForEntityForName("Tag")->setValue("name", std::string("x"));
+    EXPECT_FALSE(movedOn()) << "another entity";
+    note->setValue("title", std::string("c"));
+    EXPECT_TRUE(movedOn()) << "value set";
+    ctx().rollback();
+    EXPECT_TRUE(movedOn()) << "rollback";
+    ctx().deleteObject(note);
+    EXPECT_TRUE(movedOn()) << "delete";
+    ctx().rollback();
+    container().close();
+    ASSERT_FALSE(container().loadPersistentStores());
+    EXPECT_TRUE(movedOn()) << "store closed and opened again";
+    EXPECT_EQ(ctx().changesOf("Nothing"), 0u);
 }

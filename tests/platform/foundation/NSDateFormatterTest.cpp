@@ -86,3 +86,31 @@ TEST_F(NSDateFormatterTest, TheCalendarDecidesTheYear) {
     f.calendar = NSCalendar::gregorianCalendar();
     EXPECT_EQ(f.stringFromDate(utcDate(2024, 6, 1, 0)), "09");
 }
+
+// A text is kept for the rest of its minute only where that is the same text:
+// each case is formatted in turn by one kept formatter.
+TEST_F(NSDateFormatterTest, AKeptTextStandsOnlyForMomentsThatShowTheSame) {
+    struct Case {
+        std::string pattern;
+        NSDate date;
+        std::string expected;
+    };
+    const NSDate noon = utcDate(2024, 3, 15, 12);
+    const NSDate fallBack = utcDate(2023, 11, 5, 6);  // 02:00 EDT becomes 01:00 EST
+    const NSDate meanTime = utcDate(1880, 1, 1, 12);  // local mean time, 4:56:02 behind
+    const Case cases[] = {
+        {"HH:mm", noon, "08:00"},
+        {"HH:mm", noon.dateByAddingTimeInterval(59.9), "08:00"},
+        {"HH:mm", noon.dateByAddingTimeInterval(60), "08:01"},
+        {"HH:mm", noon.dateByAddingTimeInterval(30), "08:00"},
+        {"HH:mm:ss", noon.dateByAddingTimeInterval(10), "08:00:10"},
+        {"HH:mm:ss", noon.dateByAddingTimeInterval(20), "08:00:20"},
+        {"HH:mm", fallBack.dateByAddingTimeInterval(-30), "01:59"},
+        {"HH:mm", fallBack.dateByAddingTimeInterval(10), "01:00"},
+        {"HH:mm", meanTime.dateByAddingTimeInterval(70), "07:05"},
+        {"HH:mm", meanTime.dateByAddingTimeInterval(61), "07:04"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatter(c.pattern).stringFromDate(c.date), c.expected)
+            << c.pattern << " at " << c.date.timeIntervalSince1970();
+}

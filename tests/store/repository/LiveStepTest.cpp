@@ -3,6 +3,7 @@
 #include "store/AppCentral.h"
 #include "store/tables/PlaceDataTable.h"
 #include "tests/store/repository/RepositoryFixture.h"
+#include "tracking/rates/TripDistanceCalculator.h"
 
 namespace {
 // The live step keeps the rows it writes from one step to the next; what it
@@ -81,4 +82,20 @@ TEST_F(LiveStepTest, ARowThatWentOrChangedIsLookedUpAgain) {
     EXPECT_FALSE(TripDataDBInterface().get(id));
     EXPECT_EQ(rowsOf("PlaceDataRecord"), places);
     EXPECT_EQ(rowsOf("LiveTripRecord", "t_id", id), 0u);
+}
+
+// The trip screen hands over the summary it shows: the live rows take the live
+// distance as they do with a summary of their own, and the screen's is left as it was.
+TEST_F(LiveStepTest, AHandedSummaryMovesTheRowsOnAndIsLeftAsItWas) {
+    auto trip = recordedTrip();
+    const std::string id = trip->tData_->t_id_;
+    step(trip, 1, "100", "40.71");
+    trip->tData_->meters_ = dec("120.5");
+    AppCentral::instance().setMeters(150);  // the live distance runs ahead of the trip's
+    auto shown = TripDistanceCalculator::calculate(trip);
+    repo_->updateLiveStep(trip, shown);
+    EXPECT_EQ(shown->meters_, dec("120.5"));
+    EXPECT_EQ(repo_->get_andType(id, "second")->meters_, dec("150"));
+    EXPECT_EQ(repo_->get_andType(id, "first")->meters_, dec("100"));
+    EXPECT_EQ(TripDataDBInterface().get(id)->tData_->meters_, dec("120.5"));
 }

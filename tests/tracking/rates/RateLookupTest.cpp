@@ -152,3 +152,34 @@ TEST_F(RateLookupTest, SeedingFillsInOnlyAMissingYear) {
     EXPECT_EQ(rate(local(2016, 6, 1), "Medical"), single(0.19));
 }
 }  // namespace
+
+// The card of a day is kept between lookups; every change of the rate card rows
+// (saved or not, taken back by a rollback) is seen by the next lookup.
+TEST_F(RateLookupTest, ALookupSeesEveryChangeOfTheCardsSinceTheLastOne) {
+    const NSDate day = local(2019, 5, 1);
+    MileageRateTable table;
+    auto medical = table.getRecord(day, "Medical");
+    ASSERT_TRUE(medical);
+    auto editTo = [&](const char* text) {
+        auto rows = context()->executeFetchRequest(MileageRateRecord::fetchRequest());
+        for (const auto& row : *rows)
+            if (row->stringValue("mr_id") == medical->id_) row->setValue("cost_per_mile", *Decimal::fromString(text));
+    };
+    EXPECT_EQ(rate(day, "Medical"), single(0.20));
+    EXPECT_EQ(rate(day, "Medical"), single(0.20));
+
+    editTo("0.3");  // unsaved
+    EXPECT_EQ(rate(day, "Medical"), single(0.3));
+    context()->rollback();
+    EXPECT_EQ(rate(day, "Medical"), single(0.20));
+
+    auto saved = std::make_shared<MileageRecordData>();
+    saved->mr_id_ = medical->id_;
+    saved->cost_per_mile_ = Decimal::fromString("0.25");
+    table.updateRecord(saved);
+    EXPECT_EQ(rate(day, "Medical"), single(0.25));
+
+    for (int i = 0; i < 4 && table.get(day); ++i) table.remove(table.get(day));
+    EXPECT_FALSE(table.get(day));
+    EXPECT_EQ(rate(day, "Medical"), single(0.16)) << "the fallback card, once the day's card is gone";
+}
