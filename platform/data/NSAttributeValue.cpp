@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/foundation/SystemLog.h"
+
 namespace {
 template <class... F>
 struct Overloaded : F... {
@@ -63,4 +65,21 @@ std::string describeAttributeValue(const NSAttributeValue& value) {
                           },
                       },
                       value);
+}
+
+std::optional<size_t> writableAttribute(const NSEntityDescription& entity, const std::string& attributeName,
+                                        const NSAttributeValue& value) {
+    auto index = entity.indexOfAttribute(attributeName);
+    if (!index) {
+        SystemLog::write("NSManagedObject: entity \"" + entity.name + "\" has no attribute \"" + attributeName +
+                         "\"; value ignored");
+        return std::nullopt;
+    }
+    const auto type = entity.attributes[*index].type;
+    if (!attributeValueFits(value, type)) {
+        SystemLog::write("NSManagedObject: attribute \"" + attributeName + "\" of \"" + entity.name + "\" is a " +
+                         attributeTypeName(type) + ", given a " + attributeValueTypeName(value) + "; value ignored");
+        return std::nullopt;
+    }
+    return index;
 }

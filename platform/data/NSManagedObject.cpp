@@ -69,18 +69,8 @@ std::optional<double> NSManagedObject::doubleValue(const std::string& key) const
 }
 
 std::optional<size_t> NSManagedObject::writableIndex(const std::string& key, const NSAttributeValue& value) const {
-    auto index = entity().indexOfAttribute(key);
-    if (!index) {
-        SystemLog::write("NSManagedObject: entity \"" + entityName() + "\" has no attribute \"" + key +
-                         "\"; value ignored");
-        return std::nullopt;
-    }
-    auto type = entity().attributes[*index].type;
-    if (!attributeValueFits(value, type)) {
-        SystemLog::write("NSManagedObject: attribute \"" + key + "\" of \"" + entityName() + "\" is a " +
-                         attributeTypeName(type) + ", given a " + attributeValueTypeName(value) + "; value ignored");
-        return std::nullopt;
-    }
+    auto index = writableAttribute(entity(), key, value);
+    if (!index) return std::nullopt;
     if (detached_) {
         SystemLog::write("NSManagedObject: \"" + entityName() + "\" was deleted; value of \"" + key + "\" ignored");
         return std::nullopt;

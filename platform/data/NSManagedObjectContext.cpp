@@ -96,22 +96,7 @@ std::vector<NSAttributeValue> NSManagedObjectContext::valuesOfRow(const SqliteSt
 
 std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntityForName(
     const std::string& entityName) {
-    auto index = entityIndexForRequest(NSFetchRequest{entityName}, "insert");
-    if (!index || !beginIfNeeded()) return nullptr;
-    const auto& entity = model_->entities[*index];
-    CachedStatement stmt(*db_, "INSERT INTO " + quoteSqlIdentifier(entity.name) + " DEFAULT VALUES");
-    if (!stmt->prepared() || stmt->step() != SQLITE_DONE) {
-        noteFailure("insert into \"" + entity.name + "\" failed");
-        return nullptr;
-    }
-    changed_ = true;
-    ++statistics_.writes;
-    ++entityChanges_[*index];
-    std::shared_ptr<NSManagedObject> object(
-        new NSManagedObject(weak_from_this(), model_, *index, sqlite3_last_insert_rowid(db_->handle()),
-                            std::vector<NSAttributeValue>(entity.attributes.size())));
-    registerObject(object);
-    return object;
+    return insertNewObjectForEntityForName(entityName, {});
 }
 
 std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntityForName(
@@ -123,18 +108,8 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntit
     std::string columns, marks;
     std::vector<std::size_t> written;
     for (const auto& [key, value] : values) {
-        auto attribute = entity.indexOfAttribute(key);
-        if (!attribute) {
-            SystemLog::write("NSManagedObject: entity \"" + entity.name + "\" has no attribute \"" + key +
-                             "\"; value ignored");
-            continue;
-        }
-        const auto type = entity.attributes[*attribute].type;
-        if (!attributeValueFits(value, type)) {
-            SystemLog::write("NSManagedObject: attribute \"" + key + "\" of \"" + entity.name + "\" is a " +
-                             attributeTypeName(type) + ", given a " + attributeValueTypeName(value) + "; value ignored");
-            continue;
-        }
+        auto attribute = writableAttribute(entity, key, value);
+        if (!attribute) continue;
         if (std::holds_alternative<std::monostate>(value)) continue;  // a new row's value already
         if (std::find(written.begin(), written.end(), *attribute) == written.end()) {
             written.push_back(*attribute);
