@@ -78,12 +78,21 @@ void addIndexes(NSManagedObjectModel& model) {
     };
     for (const auto& [entity, list] : indexes) model.entities[*model.indexOfEntity(entity)].indexes = list;
 }
+
+// A trip's places, read with the trip where a reader needs both.
+void addRelationships(NSManagedObjectModel& model) {
+    model.entities[*model.indexOfEntity("TripDataRecord")].relationships = {
+        {"origin", "PlaceDataRecord", "origin_id", "p_id"},
+        {"destination", "PlaceDataRecord", "dest_id", "p_id"},
+    };
+}
 }  // namespace
 
 const NSManagedObjectModel& dorodModel() {
     static const NSManagedObjectModel model = [] {
         auto made = makeModel();
         addIndexes(made);
+        addRelationships(made);
         return made;
     }();
     return model;

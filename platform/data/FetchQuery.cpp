@@ -42,6 +42,12 @@ std::string jsonArray(const std::vector<std::string>& texts) {
     return out;
 }
 
+// A column of the fetched entity's table, named with its table so that it
+// stays unambiguous beside the columns of joined tables.
+std::string column(const NSEntityDescription& entity, std::string_view key) {
+    return quoteSqlIdentifier(entity.name) + "." + quoteSqlIdentifier(key);
+}
+
 bool comparable(const NSAttributeValue& value, NSAttributeType type) {
     if (attributeValueFits(value, type)) return true;
     // Whole and fractional numbers compare by value in SQL, so either may be used.
@@ -60,7 +66,7 @@ std::optional<std::string> whereClause(const NSEntityDescription& entity, const 
         if (!comparable(predicate.value(), type))
             return "attribute \"" + predicate.key() + "\" is a " + attributeTypeName(type) + ", compared with a " +
                    attributeValueTypeName(predicate.value());
-        query.sql += quoteSqlIdentifier(predicate.key()) + " " + sqlOperator(predicate.op()) + " ?";
+        query.sql += column(entity, predicate.key()) + " " + sqlOperator(predicate.op()) + " ?";
         query.bindings.push_back(predicate.value());
         return std::nullopt;
     }
@@ -74,7 +80,7 @@ std::optional<std::string> whereClause(const NSEntityDescription& entity, const 
         // statement text for every length, so the prepared statement is kept.
         // A unary plus keeps SQLite from the column's index; text still
         // compares with text exactly.
-        query.sql += (scanForLists ? "+" : "") + quoteSqlIdentifier(predicate.key()) +
+        query.sql += (scanForLists ? "+" : "") + column(entity, predicate.key()) +
                      " IN (SELECT value FROM json_each(?))";
         query.bindings.emplace_back(jsonArray(predicate.texts()));
         return std::nullopt;
@@ -94,10 +100,11 @@ std::optional<std::string> whereClause(const NSEntityDescription& entity, const 
     return std::nullopt;
 }
 
-// FROM ... WHERE ... ORDER BY ... LIMIT ..., shared by both queries.
+// FROM ... WHERE ... ORDER BY ... LIMIT ..., shared by every query; `joins`
+// follow the FROM.
 std::optional<std::string> tail(const NSEntityDescription& entity, const NSFetchRequest& request,
-                                 FetchQuery& query, bool scanForLists) {
-    query.sql += " FROM " + quoteSqlIdentifier(entity.name);
+                                 FetchQuery& query, bool scanForLists, const std::string& joins = {}) {
+    query.sql += " FROM " + quoteSqlIdentifier(entity.name) + joins;
     if (request.predicate) {
         if (request.predicate->refusal()) return *request.predicate->refusal();
         query.sql += " WHERE ";
@@ -110,10 +117,10 @@ std::optional<std::string> tail(const NSEntityDescription& entity, const NSFetch
         // Decimals are kept as text, which would sort "10" before "9".
         if (entity.attributes[*index].type == NSAttributeType::Decimal)
             return "decimal attribute \"" + sort.key + "\" cannot be sorted by in a fetch";
-        query.sql += quoteSqlIdentifier(sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
+        query.sql += column(entity, sort.key) + (sort.ascending ? " ASC, " : " DESC, ");
     }
     // Ties, and requests without a sort, keep the order of insertion.
-    query.sql += quoteSqlIdentifier(kStorePrimaryKeyColumn) + " ASC";
+    query.sql += column(entity, kStorePrimaryKeyColumn) + " ASC";
     if (request.fetchLimit) {
         query.sql += " LIMIT ?";
         constexpr auto most = std::size_t(INT64_MAX);
@@ -143,26 +150,62 @@ std::optional<FetchQuery> FetchQuery::select(const NSEntityDescription& entity, 
     return query;
 }
 
-std::optional<FetchQuery> FetchQuery::selectValues(const NSEntityDescription& entity, const NSFetchRequest& request,
-                                                   std::vector<size_t>* columns, std::string* error,
-                                                   bool scanForLists) {
+std::optional<FetchQuery> FetchQuery::selectValues(const NSManagedObjectModel& model, const NSEntityDescription& entity,
+                                                   const NSFetchRequest& request, std::vector<FetchedColumn>* columns,
+                                                   std::string* error, bool scanForLists) {
     if (request.propertiesToFetch.empty()) {
         *error = "no attributes named to fetch";
         return std::nullopt;
     }
     FetchQuery query;
-    query.sql = "SELECT " + quoteSqlIdentifier(kStorePrimaryKeyColumn);
+    query.sql = "SELECT " + column(entity, kStorePrimaryKeyColumn);
     columns->clear();
+    // One LEFT JOIN per relationship read, to the first stored row it leads
+    // to (the smallest key), so a trip stays one row whatever its places.
+    std::vector<const NSRelationshipDescription*> joined;
+    std::string joins;
     for (const auto& key : request.propertiesToFetch) {
-        auto index = entity.indexOfAttribute(key);
-        if (!index) {
-            *error = "entity \"" + entity.name + "\" has no attribute \"" + key + "\" to fetch";
+        auto dot = key.find('.');
+        if (dot == std::string::npos) {
+            auto index = entity.indexOfAttribute(key);
+            if (!index) {
+                *error = "entity \"" + entity.name + "\" has no attribute \"" + key + "\" to fetch";
+                return std::nullopt;
+            }
+            columns->push_back({entity.attributes[*index].type, entity.name + "." + key});
+            query.sql += ", " + column(entity, key);
+            continue;
+        }
+        const auto* relationship = entity.relationshipNamed(key.substr(0, dot));
+        auto destination = relationship ? model.indexOfEntity(relationship->destinationEntity) : std::nullopt;
+        if (!destination) {
+            *error = "entity \"" + entity.name + "\" has no relationship \"" + key.substr(0, dot) + "\" to fetch";
             return std::nullopt;
         }
-        columns->push_back(*index);
-        query.sql += ", " + quoteSqlIdentifier(key);
+        const auto& target = model.entities[*destination];
+        const std::string attribute = key.substr(dot + 1);
+        auto index = target.indexOfAttribute(attribute);
+        if (!index) {
+            *error = "entity \"" + target.name + "\" has no attribute \"" + attribute + "\" to fetch";
+            return std::nullopt;
+        }
+        // Aliases start with "_", which no entity name may, so a link may lead
+        // to its own entity.
+        const auto position = std::size_t(std::find(joined.begin(), joined.end(), relationship) - joined.begin());
+        const std::string alias = quoteSqlIdentifier("_r" + std::to_string(position));
+        if (position == joined.size()) {
+            joined.push_back(relationship);
+            const std::string pk = quoteSqlIdentifier(kStorePrimaryKeyColumn);
+            const std::string first = quoteSqlIdentifier("_s" + std::to_string(position));
+            joins += " LEFT JOIN " + quoteSqlIdentifier(target.name) + " AS " + alias + " ON " + alias + "." + pk +
+                     " = (SELECT min(" + first + "." + pk + ") FROM " + quoteSqlIdentifier(target.name) + " AS " +
+                     first + " WHERE " + first + "." + quoteSqlIdentifier(relationship->destinationAttribute) +
+                     " = " + column(entity, relationship->sourceAttribute) + ")";
+        }
+        columns->push_back({target.attributes[*index].type, target.name + "." + attribute});
+        query.sql += ", " + alias + "." + quoteSqlIdentifier(attribute);
     }
-    if (auto failure = tail(entity, request, query, scanForLists)) {
+    if (auto failure = tail(entity, request, query, scanForLists, joins)) {
         *error = *failure;
         return std::nullopt;
     }

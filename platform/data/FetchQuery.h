@@ -19,12 +19,19 @@ struct FetchQuery {
     // a list names much of the table); the rows are the same.
     static std::optional<FetchQuery> select(const NSEntityDescription& entity, const NSFetchRequest& request,
                                             std::string* error, bool scanForLists = false);
+    // What one column of a values query holds.
+    struct FetchedColumn {
+        NSAttributeType type;
+        std::string name;  // "Entity.attribute"
+    };
     // SELECT of the primary key and the request's propertiesToFetch, in that
-    // order; refused without them or with a key the entity lacks. *columns
-    // receives the index of each attribute read.
-    static std::optional<FetchQuery> selectValues(const NSEntityDescription& entity, const NSFetchRequest& request,
-                                                  std::vector<size_t>* columns, std::string* error,
-                                                  bool scanForLists = false);
+    // order; refused without them or with a key the entity lacks. A key
+    // "relationship.attribute" reads the attribute of the row the entity's
+    // relationship leads to (empty where it leads to none). *columns receives
+    // what each key reads.
+    static std::optional<FetchQuery> selectValues(const NSManagedObjectModel& model, const NSEntityDescription& entity,
+                                                  const NSFetchRequest& request, std::vector<FetchedColumn>* columns,
+                                                  std::string* error, bool scanForLists = false);
     // SELECT count(*) of the rows the same request would fetch.
     static std::optional<FetchQuery> count(const NSEntityDescription& entity, const NSFetchRequest& request,
                                            std::string* error, bool scanForLists = false);

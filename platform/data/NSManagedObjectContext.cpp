@@ -197,16 +197,15 @@ std::optional<NSManagedObjectContext::ValueRows> NSManagedObjectContext::execute
     ++statistics_.fetches;
     const auto& entity = model_->entities[*index];
     std::string error;
-    std::vector<size_t> columns;
-    auto query = FetchQuery::selectValues(entity, request, &columns, &error, listsCoverMuchOfTable(*index, request));
-    std::vector<std::string> names;
-    for (size_t column : columns) names.push_back(entity.name + "." + entity.attributes[column].name);
+    std::vector<FetchQuery::FetchedColumn> columns;
+    auto query =
+        FetchQuery::selectValues(*model_, entity, request, &columns, &error, listsCoverMuchOfTable(*index, request));
     ValueRows rows;
     bool fetched = stepFetch(request, query ? &*query : nullptr, error, [&](const SqliteStatement& stmt) {
         auto& values = rows.emplace_back();
         values.reserve(columns.size());
         for (size_t i = 0; i < columns.size(); ++i)
-            values.push_back(stmt.columnValue(int(i) + 1, entity.attributes[columns[i]].type, names[i]));
+            values.push_back(stmt.columnValue(int(i) + 1, columns[i].type, columns[i].name));
     });
     if (!fetched) return std::nullopt;
     return rows;

@@ -18,6 +18,12 @@ std::optional<size_t> NSEntityDescription::indexOfAttribute(const std::string& a
     return std::nullopt;
 }
 
+const NSRelationshipDescription* NSEntityDescription::relationshipNamed(const std::string& relationshipName) const {
+    for (const auto& relationship : relationships)
+        if (relationship.name == relationshipName) return &relationship;
+    return nullptr;
+}
+
 std::optional<size_t> NSManagedObjectModel::indexOfEntity(const std::string& entityName) const {
     for (size_t i = 0; i < entities.size(); ++i)
         if (entities[i].name == entityName) return i;
@@ -31,6 +37,7 @@ std::optional<std::string> NSManagedObjectModel::validationError() const {
         if (entity.name.empty()) return "model \"" + name + "\" has an entity without a name";
         if (lowercased(entity.name).rfind("sqlite_", 0) == 0)
             return "entity name \"" + entity.name + "\" is reserved by SQLite";
+        if (entity.name[0] == '_') return "entity name \"" + entity.name + "\" begins with \"_\", kept for the store";
         if (!entityNames.insert(lowercased(entity.name)).second)
             return "entity name \"" + entity.name + "\" is used twice";
         std::set<std::string> attributeNames{std::string(kStorePrimaryKeyColumn)};
@@ -46,6 +53,29 @@ std::optional<std::string> NSManagedObjectModel::validationError() const {
                 if (!entity.indexOfAttribute(attribute))
                     return "an index of entity \"" + entity.name + "\" names no attribute \"" + attribute + "\"";
         }
+        if (auto failure = relationshipsError(entity)) return failure;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> NSManagedObjectModel::relationshipsError(const NSEntityDescription& entity) const {
+    std::set<std::string> names;
+    for (const auto& relationship : entity.relationships) {
+        const std::string what = "relationship \"" + relationship.name + "\" of entity \"" + entity.name + "\"";
+        // A dot would make "relationship.attribute" ambiguous.
+        if (relationship.name.empty() || relationship.name.find('.') != std::string::npos)
+            return "entity \"" + entity.name + "\" has a relationship without a name or with a dot in it";
+        if (!names.insert(relationship.name).second) return what + " is declared twice";
+        auto source = entity.indexOfAttribute(relationship.sourceAttribute);
+        if (!source) return what + " names no attribute \"" + relationship.sourceAttribute + "\"";
+        auto destination = indexOfEntity(relationship.destinationEntity);
+        if (!destination) return what + " leads to no entity \"" + relationship.destinationEntity + "\"";
+        const auto& target = entities[*destination];
+        auto key = target.indexOfAttribute(relationship.destinationAttribute);
+        if (!key)
+            return what + " names no attribute \"" + relationship.destinationAttribute + "\" of \"" + target.name + "\"";
+        if (entity.attributes[*source].type != target.attributes[*key].type)
+            return what + " links attributes of different types";
     }
     return std::nullopt;
 }

@@ -1,7 +1,6 @@
 #include "store/repository/LocationCategoryTable.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "store/Records.h"
 #include "store/TripPeriod.h"
@@ -20,9 +19,9 @@ double longitudeOf(const std::shared_ptr<PlaceData>& place) {
 NSAttributeValue dateValue(const OptDate& date) { return date ? NSAttributeValue(*date) : NSAttributeValue(); }
 
 // A text column read as the tables read it: "" for nil.
-std::string text(const NSAttributeValue& value) {
-    const auto* found = std::get_if<std::string>(&value);
-    return found ? *found : std::string();
+std::string text(NSAttributeValue&& value) {
+    auto* found = std::get_if<std::string>(&value);
+    return found ? std::move(*found) : std::string();
 }
 OptDecimal decimal(const NSAttributeValue& value) {
     const auto* found = std::get_if<Decimal>(&value);
@@ -67,56 +66,59 @@ bool LocationCategoryTable::isExist(const std::string& tripId) {
 
 LocationCategoryList LocationCategoryTable::get(NSDate from, NSDate to, bool ascending) {
     // At the end of every trip the classifier reads a year of trips with their
-    // places: only the columns a history row shows are read, and no stored
-    // objects are made for them.
+    // places: one query reads only the columns a history row shows, the places
+    // joined to their trips, and no stored objects are made for them.
     LocationCategoryList rows;
     if (!ctx_) return rows;
     TripPeriod range{TripPeriod::dayOf(from).start, TripPeriod::dayOf(to).end};
-    NSFetchRequest tripRequest = TripDataRecord::fetchRequest();
-    tripRequest.predicate =
+    NSFetchRequest request = TripDataRecord::fetchRequest();
+    request.predicate =
         NSPredicate::andPredicates({NSPredicate::compare("start_date", Op::GreaterOrEqual, NSAttributeValue(range.start)),
                                     NSPredicate::compare("start_date", Op::Less, NSAttributeValue(range.end))});
-    tripRequest.propertiesToFetch = {"t_id", "start_date", "mileage_rate_type", "trip_name", "origin_id", "dest_id"};
+    request.propertiesToFetch = {"t_id",
+                                 "start_date",
+                                 "mileage_rate_type",
+                                 "trip_name",
+                                 "origin.p_id",
+                                 "origin.name",
+                                 "origin.address",
+                                 "origin.latitude",
+                                 "origin.longitude",
+                                 "destination.p_id",
+                                 "destination.name",
+                                 "destination.address",
+                                 "destination.latitude",
+                                 "destination.longitude"};
     // In the order of the start dates' index, so the store does not sort them
     // (equal starts stay in the order they were stored, as below).
-    tripRequest.sortDescriptors = {NSSortDescriptor{"start_date", true}};
-    auto trips = ctx_->executeValuesFetchRequest(tripRequest);
+    request.sortDescriptors = {NSSortDescriptor{"start_date", true}};
+    auto trips = ctx_->executeValuesFetchRequest(request);
     if (!trips) return rows;
 
-    std::vector<std::string> placeIds;
-    for (const auto& trip : *trips)
-        for (const auto& id : {text(trip[4]), text(trip[5])})
-            if (!id.empty()) placeIds.push_back(id);
-    std::unordered_map<std::string, std::shared_ptr<PlaceData>> places;
-    if (!placeIds.empty()) {
-        NSFetchRequest placeRequest = PlaceDataRecord::fetchRequest();
-        placeRequest.predicate = NSPredicate::in("p_id", placeIds);
-        placeRequest.propertiesToFetch = {"p_id", "name", "address", "latitude", "longitude"};
-        for (auto& values : ctx_->executeValuesFetchRequest(placeRequest).value_or(NSManagedObjectContext::ValueRows{})) {
-            auto place = std::make_shared<PlaceData>();
-            place->p_id_ = text(values[0]);
-            place->name_ = text(values[1]);
-            place->address_ = text(values[2]);
-            place->latitude_ = decimal(values[3]);
-            place->longitude_ = decimal(values[4]);
-            place->coordinate_ = {latitudeOf(place), longitudeOf(place)};
-            places.emplace(place->p_id_, std::move(place));
-        }
-    }
-    // Each row gets a place of its own, as callers may change what they are handed.
-    auto placeOf = [&](const std::string& id) -> std::shared_ptr<PlaceData> {
-        auto found = places.find(id);
-        return found == places.end() ? nullptr : std::make_shared<PlaceData>(*found->second);
+    // The five place columns from `first`; a trip without a place identifier,
+    // or whose identifier names no stored place, has none. Each row gets a
+    // place of its own, as callers may change what they are handed.
+    auto placeAt = [](std::vector<NSAttributeValue>& values, size_t first) -> std::shared_ptr<PlaceData> {
+        auto id = text(std::move(values[first]));
+        if (id.empty()) return nullptr;
+        auto place = std::make_shared<PlaceData>();
+        place->p_id_ = std::move(id);
+        place->name_ = text(std::move(values[first + 1]));
+        place->address_ = text(std::move(values[first + 2]));
+        place->latitude_ = decimal(values[first + 3]);
+        place->longitude_ = decimal(values[first + 4]);
+        place->coordinate_ = {latitudeOf(place), longitudeOf(place)};
+        return place;
     };
     rows.reserve(trips->size());
-    for (const auto& trip : *trips) {
+    for (auto& trip : *trips) {
         auto row = std::make_shared<LocationCategoryData>();
-        row->trip_id_ = text(trip[0]);
+        row->trip_id_ = text(std::move(trip[0]));
         if (const auto* start = std::get_if<NSDate>(&trip[1])) row->time_ = *start;
-        row->mileage_category_ = text(trip[2]);
-        row->purpose_ = text(trip[3]);
-        row->srcPlaceData_ = placeOf(text(trip[4]));
-        row->destPlaceData_ = placeOf(text(trip[5]));
+        row->mileage_category_ = text(std::move(trip[2]));
+        row->purpose_ = text(std::move(trip[3]));
+        row->srcPlaceData_ = placeAt(trip, 4);
+        row->destPlaceData_ = placeAt(trip, 9);
         rows.push_back(std::move(row));
     }
     // A row without a time counts as the earliest.

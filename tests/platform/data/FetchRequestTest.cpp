@@ -180,6 +180,78 @@ TEST_F(FetchTest, AFetchOfValuesReadsTheNamedAttributesOfTheRowsAFetchOfObjectsG
     SystemLog::stopCapture();
 }
 
+// Rides between stops, linked by the stops' codes: "from" and "to" lead to a Stop.
+class LinkedFetchTest : public DrivloTest {
+protected:
+    void SetUp() override {
+        DrivloTest::SetUp();
+        using T = NSAttributeType;
+        NSManagedObjectModel model{"Rides",
+                                   {{"Ride",
+                                     {{"name", T::String}, {"from_code", T::String}, {"to_code", T::String},
+                                      {"ratio", T::Double}},
+                                     {},
+                                     {{"from", "Stop", "from_code", "code"}, {"to", "Stop", "to_code", "code"}}},
+                                    {"Stop", {{"code", T::String}, {"name", T::String}, {"ratio", T::Double}}}}};
+        container_ = std::make_shared<NSPersistentContainer>("Rides", model, home());
+        ASSERT_FALSE(container_->loadPersistentStores());
+        stop("a", "Alder", 1.5);
+        stop("b", "Birch", 2.5);
+        stop("b", "Birch again", 9);  // the first stored of a code is the one linked
+        stop("", "Blank", 0);
+        ride("r1", "a", "b", 1);
+        ride("r2", "b", "zz", 2);  // to a code no stop has
+        ride("r3", "", std::nullopt, 2);
+        ride("r4", "a", "a", 3);
+    }
+    void TearDown() override {
+        container_->close();
+        DrivloTest::TearDown();
+    }
+    NSManagedObjectContext& ctx() { return *container_->viewContext(); }
+    void stop(const std::string& code, const std::string& name, double ratio) {
+        ctx().insertNewObjectForEntityForName("Stop", {{"code", code}, {"name", name}, {"ratio", ratio}});
+    }
+    void ride(const std::string& name, const std::string& from, std::optional<std::string> to, double ratio) {
+        ctx().insertNewObjectForEntityForName(
+            "Ride", {{"name", name}, {"from_code", from}, {"to_code", to ? NSAttributeValue(*to) : NSAttributeValue()},
+                     {"ratio", ratio}});
+    }
+
+private:
+    std::shared_ptr<NSPersistentContainer> container_;
+};
+
+TEST_F(LinkedFetchTest, AFetchOfValuesReadsTheLinkedRowsColumnsBesideItsOwn) {
+    NSFetchRequest request{"Ride"};
+    // "ratio" and the key column are in both tables: the ride's own are meant.
+    request.predicate = NSPredicate::compare("ratio", Op::GreaterOrEqual, 2.0);
+    request.sortDescriptors = {{"ratio", false}};
+    request.propertiesToFetch = {"name", "from.name", "to.name", "from.ratio", "ratio", "to.code"};
+    const NSAttributeValue none;
+    const std::vector<std::vector<NSAttributeValue>> expected = {
+        {std::string("r4"), std::string("Alder"), std::string("Alder"), 1.5, 3.0, std::string("a")},
+        {std::string("r2"), std::string("Birch"), none, 2.5, 2.0, none},
+        // An empty code is a code like any other; a missing one leads nowhere.
+        {std::string("r3"), std::string("Blank"), none, 0.0, 2.0, none},
+    };
+    for (bool saved : {false, true}) {
+        if (saved) ASSERT_FALSE(ctx().save());
+        EXPECT_EQ(ctx().executeValuesFetchRequest(request), expected) << (saved ? "saved" : "unsaved");
+    }
+}
+
+TEST_F(LinkedFetchTest, KeysThatLeadNowhereAreRefusedWithALogLine) {
+    SystemLog::startCapture();
+    for (const std::string key : {"via.name", "from.colour", "from.", ".name", "name.from"}) {
+        NSFetchRequest request{"Ride"};
+        request.propertiesToFetch = {"name", key};
+        EXPECT_EQ(ctx().executeValuesFetchRequest(request), std::nullopt) << key;
+    }
+    EXPECT_EQ(SystemLog::captured().size(), 5u);
+    SystemLog::stopCapture();
+}
+
 TEST(NSPredicateDescription, ReadsLikeTheConditionItHolds) {
     auto p = NSPredicate::andPredicates(
         {NSPredicate::equals("t_id", std::string("tdr-1")),

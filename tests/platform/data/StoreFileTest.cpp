@@ -153,6 +153,16 @@ TEST_F(DrivloTest, AModelThatCannotBeStoredIsRefusedOnLoad) {
         {"M", {{"E", {}}, {"e", {}}}},
         {"M", {{"sqlite_master2", {}}}},
         {"M", {{"", {}}}},
+        {"M", {{"_r0", {}}}},
+        // Relationships must name what they link: a name without a dot, used once,
+        // attributes of the same type at both ends.
+        {"M", {{"E", {{"a", T::String}}, {}, {{"r", "F", "a", "a"}}}}},
+        {"M", {{"E", {{"a", T::String}}, {}, {{"r", "E", "b", "a"}}}}},
+        {"M", {{"E", {{"a", T::String}}, {}, {{"r", "E", "a", "b"}}}}},
+        {"M", {{"E", {{"a", T::String}, {"n", T::Integer}}, {}, {{"r", "E", "a", "n"}}}}},
+        {"M", {{"E", {{"a", T::String}}, {}, {{"r", "E", "a", "a"}, {"r", "E", "a", "a"}}}}},
+        {"M", {{"E", {{"a", T::String}}, {}, {{"r.s", "E", "a", "a"}}}}},
+        {"M", {{"E", {{"a", T::String}}, {}, {{"", "E", "a", "a"}}}}},
     };
     for (const auto& model : models) {
         NSPersistentContainer container("M", model, home());
