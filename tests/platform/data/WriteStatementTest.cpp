@@ -44,7 +44,8 @@ TEST_F(StoreTest, WritesOfTheSameColumnsInAnyOrderLandInTheirColumnsBeforeAndAft
     // The second round runs on a new connection: nothing of the first may be reused.
     for (int round = 0; round < 2; ++round) {
         if (round) reopen();
-        for (const auto& [entity, values] : kInserts) ASSERT_TRUE(ctx().insertNewObjectForEntityForName(entity, values));
+        for (const auto& [entity, values] : kInserts)
+            ASSERT_TRUE(ctx().insertNewObjectForEntityForName(entity, values)) << entity;
         ASSERT_FALSE(ctx().save());
     }
     const std::vector<std::string> once = {"first/1", "second/2", "third/3", "fourth/<nil>", "<nil>/<nil>"};
