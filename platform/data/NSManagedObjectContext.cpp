@@ -23,6 +23,8 @@ std::shared_ptr<NSManagedObjectContext> NSManagedObjectContext::make(
 }
 
 void NSManagedObjectContext::attachStore(std::unique_ptr<SqliteDatabase> db) {
+    insertStatements_.clear();
+    updateStatements_.clear();
     db_ = std::move(db);
     changed_ = false;
     ++allChanges_;
@@ -34,6 +36,8 @@ void NSManagedObjectContext::closeStore() {
     for (auto& [key, weak] : registered_)
         if (auto object = weak.lock()) object->detached_ = true;
     registered_.clear();
+    insertStatements_.clear();
+    updateStatements_.clear();
     db_.reset();
     ++allChanges_;
 }
@@ -105,36 +109,66 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntit
     if (!index || !beginIfNeeded()) return nullptr;
     const auto& entity = model_->entities[*index];
     std::vector<NSAttributeValue> row(entity.attributes.size());
-    std::string columns, marks;
-    std::vector<std::size_t> written;
+    WriteShape shape{*index};  // then the columns written, in binding order
     for (const auto& [key, value] : values) {
         auto attribute = writableAttribute(entity, key, value);
         if (!attribute) continue;
         if (std::holds_alternative<std::monostate>(value)) continue;  // a new row's value already
-        if (std::find(written.begin(), written.end(), *attribute) == written.end()) {
-            written.push_back(*attribute);
-            columns += (columns.empty() ? "" : ", ") + quoteSqlIdentifier(entity.attributes[*attribute].name);
-            marks += marks.empty() ? "?" : ", ?";
-        }
+        if (std::find(shape.begin() + 1, shape.end(), *attribute) == shape.end()) shape.push_back(*attribute);
         row[*attribute] = value;
     }
-    const std::string sql = written.empty() ? "INSERT INTO " + quoteSqlIdentifier(entity.name) + " DEFAULT VALUES"
-                                            : "INSERT INTO " + quoteSqlIdentifier(entity.name) + " (" + columns +
-                                                  ") VALUES (" + marks + ")";
-    CachedStatement stmt(*db_, sql);
+    auto& write = insertStatement(shape);
+    CachedStatement stmt(*db_, keptStatementOf(write), write.sql);
     bool bound = stmt->prepared();
-    for (std::size_t i = 0; bound && i < written.size(); ++i) bound = stmt->bind(int(i) + 1, row[written[i]]);
+    for (std::size_t i = 1; bound && i < shape.size(); ++i) bound = stmt->bindLent(int(i), row[shape[i]]);
     if (!bound || stmt->step() != SQLITE_DONE) {
         noteFailure("insert into \"" + entity.name + "\" failed");
         return nullptr;
     }
     changed_ = true;
-    statistics_.writes += 1 + written.size();
+    statistics_.writes += shape.size();  // the row and each column written
     ++entityChanges_[*index];
     std::shared_ptr<NSManagedObject> object(new NSManagedObject(
         weak_from_this(), model_, *index, sqlite3_last_insert_rowid(db_->handle()), std::move(row)));
     registerObject(object);
     return object;
+}
+
+NSManagedObjectContext::WriteStatement& NSManagedObjectContext::insertStatement(const WriteShape& shape) {
+    auto [it, added] = insertStatements_.try_emplace(shape);
+    if (!added) return it->second;
+    const auto& entity = model_->entities[shape.front()];
+    std::string& sql = it->second.sql;
+    sql = "INSERT INTO " + quoteSqlIdentifier(entity.name);
+    if (shape.size() == 1) {
+        sql += " DEFAULT VALUES";
+        return it->second;
+    }
+    std::string marks;
+    for (std::size_t i = 1; i < shape.size(); ++i) {
+        sql += (i == 1 ? " (" : ", ") + quoteSqlIdentifier(entity.attributes[shape[i]].name);
+        marks += i == 1 ? "?" : ", ?";
+    }
+    sql += ") VALUES (" + marks + ")";
+    return it->second;
+}
+
+NSManagedObjectContext::WriteStatement& NSManagedObjectContext::updateStatement(const WriteShape& shape) {
+    auto [it, added] = updateStatements_.try_emplace(shape);
+    if (!added) return it->second;
+    const auto& entity = model_->entities[shape.front()];
+    std::string& sql = it->second.sql;
+    sql = "UPDATE " + quoteSqlIdentifier(entity.name) + " SET ";
+    for (std::size_t i = 1; i < shape.size(); ++i)
+        sql += (i == 1 ? "" : ", ") + quoteSqlIdentifier(entity.attributes[shape[i]].name) + " = ?";
+    sql += " WHERE " + pk() + " = ?";
+    return it->second;
+}
+
+SqliteStatement* NSManagedObjectContext::keptStatementOf(WriteStatement& write) {
+    // A text that did not prepare is tried again each time, and tells why.
+    if (!write.kept) write.kept = db_->keptStatement(write.sql);
+    return write.kept;
 }
 
 bool NSManagedObjectContext::listsCoverMuchOfTable(size_t entityIndex, const NSFetchRequest& request) {
@@ -267,12 +301,13 @@ bool NSManagedObjectContext::writeValues(NSManagedObject& object, const ColumnVa
     }
     if (!beginIfNeeded()) return false;
     const auto& entity = model_->entities[object.entityIndex_];
-    std::string sql = "UPDATE " + quoteSqlIdentifier(entity.name) + " SET ";
-    for (std::size_t i = 0; i < values.size(); ++i)
-        sql += (i ? ", " : "") + quoteSqlIdentifier(entity.attributes[values[i].first].name) + " = ?";
-    CachedStatement stmt(*db_, sql + " WHERE " + pk() + " = ?");
+    WriteShape shape{object.entityIndex_};
+    shape.reserve(values.size() + 1);
+    for (const auto& [attribute, value] : values) shape.push_back(attribute);
+    auto& write = updateStatement(shape);
+    CachedStatement stmt(*db_, keptStatementOf(write), write.sql);
     bool bound = stmt->prepared();
-    for (std::size_t i = 0; bound && i < values.size(); ++i) bound = stmt->bind(int(i) + 1, values[i].second);
+    for (std::size_t i = 0; bound && i < values.size(); ++i) bound = stmt->bindLent(int(i) + 1, values[i].second);
     if (!bound || !stmt->bindInt64(int(values.size()) + 1, object.rowid_) || stmt->step() != SQLITE_DONE) {
         noteFailure("update of \"" + entity.name + "\" failed");
         return false;

@@ -102,6 +102,17 @@ private:
                    const std::function<void(const SqliteStatement&)>& row);
     std::shared_ptr<NSManagedObject> registeredObject(const RowKey& key) const;
     void registerObject(const std::shared_ptr<NSManagedObject>& object);
+    // The kept statement that writes the shape's columns (shape: the entity's
+    // index, then the attribute indexes in binding order): the text is made
+    // and looked up once per shape instead of at every write.
+    struct WriteStatement {
+        std::string sql;
+        SqliteStatement* kept = nullptr;  // the connection's, once it prepared
+    };
+    using WriteShape = std::vector<std::size_t>;
+    WriteStatement& insertStatement(const WriteShape& shape);
+    WriteStatement& updateStatement(const WriteShape& shape);
+    SqliteStatement* keptStatementOf(WriteStatement& write);
     std::optional<size_t> entityIndexForRequest(const NSFetchRequest& request, const char* operation);
     // Whether the request's lists of texts name so much of the entity's table
     // that reading the table through is quicker than looking each one up.
@@ -115,6 +126,9 @@ private:
     // Deleted in the open transaction, to bring back on rollback.
     std::vector<std::weak_ptr<NSManagedObject>> deletedPending_;
     bool changed_ = false;
+    // Belong to the open connection: emptied whenever the store changes.
+    std::map<WriteShape, WriteStatement> insertStatements_;
+    std::map<WriteShape, WriteStatement> updateStatements_;
     Statistics statistics_;
     // changesOf: the writes of each entity, and the events that touch them all.
     std::vector<std::uint64_t> entityChanges_;

@@ -47,7 +47,11 @@ std::optional<std::string> NSPersistentContainer::loadPersistentStores() {
     if (ec) return fail("cannot create its folder: " + ec.message());
 
     std::string error;
-    auto db = SqliteDatabase::open(storeURL(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &error);
+    // The connection is the context's alone, used on the main thread only (the
+    // background checkpoints have a connection of their own): SQLite's own
+    // locking of each call would guard against nothing.
+    auto db =
+        SqliteDatabase::open(storeURL(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, &error);
     if (!db) return fail(error);
     {
         // A file that is not a database is only noticed on first read; this is one.

@@ -20,26 +20,37 @@ SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) {
 
 SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
 
-bool SqliteStatement::bind(int position, const NSAttributeValue& value) {
+namespace {
+bool bindValue(sqlite3_stmt* stmt, int position, const NSAttributeValue& value, sqlite3_destructor_type textLife) {
     int rc = SQLITE_OK;
     switch (value.index()) {
-        case 0: rc = sqlite3_bind_null(stmt_, position); break;
+        case 0: rc = sqlite3_bind_null(stmt, position); break;
         case 1: {
             const auto& s = std::get<std::string>(value);
-            rc = sqlite3_bind_text64(stmt_, position, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(stmt, position, s.data(), s.size(), textLife, SQLITE_UTF8);
             break;
         }
-        case 2: rc = sqlite3_bind_double(stmt_, position, std::get<NSDate>(value).timeIntervalSince1970()); break;
+        case 2: rc = sqlite3_bind_double(stmt, position, std::get<NSDate>(value).timeIntervalSince1970()); break;
         case 3: {
+            // A text made here: SQLite keeps its own copy whatever the caller lends.
             auto s = std::get<Decimal>(value).stringValue();
-            rc = sqlite3_bind_text64(stmt_, position, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(stmt, position, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
             break;
         }
-        case 4: rc = sqlite3_bind_int64(stmt_, position, std::get<std::int64_t>(value)); break;
-        case 5: rc = sqlite3_bind_int(stmt_, position, std::get<bool>(value) ? 1 : 0); break;
-        case 6: rc = sqlite3_bind_double(stmt_, position, std::get<double>(value)); break;
+        case 4: rc = sqlite3_bind_int64(stmt, position, std::get<std::int64_t>(value)); break;
+        case 5: rc = sqlite3_bind_int(stmt, position, std::get<bool>(value) ? 1 : 0); break;
+        case 6: rc = sqlite3_bind_double(stmt, position, std::get<double>(value)); break;
     }
     return rc == SQLITE_OK;
+}
+}  // namespace
+
+bool SqliteStatement::bind(int position, const NSAttributeValue& value) {
+    return bindValue(stmt_, position, value, SQLITE_TRANSIENT);
+}
+
+bool SqliteStatement::bindLent(int position, const NSAttributeValue& value) {
+    return bindValue(stmt_, position, value, SQLITE_STATIC);
 }
 
 bool SqliteStatement::bindInt64(int position, std::int64_t value) {
@@ -132,25 +143,31 @@ std::optional<std::string> SqliteDatabase::execCached(const std::string& sql) {
     return errorMessage();
 }
 
-CachedStatement::CachedStatement(SqliteDatabase& db, const std::string& sql) : stmt_(nullptr) {
-    auto& cached = db.statements_[sql];
+SqliteStatement* SqliteDatabase::keptStatement(const std::string& sql) {
+    auto& cached = statements_[sql];
     if (!cached) {
-        cached = std::make_unique<SqliteStatement>(db.db_, sql);
+        cached = std::make_unique<SqliteStatement>(db_, sql);
         // A text that does not prepare is not kept: the next try reports its error again.
         if (!cached->prepared()) {
-            own_ = std::move(cached);
-            db.statements_.erase(sql);
-            stmt_ = own_.get();
-            return;
+            statements_.erase(sql);
+            return nullptr;
         }
     }
-    if (cached->inUse_) {
-        own_ = std::make_unique<SqliteStatement>(db.db_, sql);
-        stmt_ = own_.get();
+    return cached.get();
+}
+
+CachedStatement::CachedStatement(SqliteDatabase& db, const std::string& sql)
+    : CachedStatement(db, db.keptStatement(sql), sql) {}
+
+CachedStatement::CachedStatement(SqliteDatabase& db, SqliteStatement* kept, const std::string& sql)
+    : stmt_(kept) {
+    if (kept && !kept->inUse_) {
+        stmt_->inUse_ = true;
         return;
     }
-    stmt_ = cached.get();
-    stmt_->inUse_ = true;
+    // In use (or not preparing, when this one fails too and tells why).
+    own_ = std::make_unique<SqliteStatement>(db.db_, sql);
+    stmt_ = own_.get();
 }
 
 CachedStatement::~CachedStatement() {

@@ -31,6 +31,10 @@ public:
     // Binds at 1-based position; bools as 0/1, dates as seconds since 1970,
     // decimals as their canonical text, the empty value as NULL.
     bool bind(int position, const NSAttributeValue& value);
+    // The same without copying a string's text: the value must stay as it is
+    // until the statement has run (a temporary is refused at compile time).
+    bool bindLent(int position, const NSAttributeValue& value);
+    bool bindLent(int position, const NSAttributeValue&& value) = delete;
     bool bindInt64(int position, std::int64_t value);
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();
@@ -68,6 +72,10 @@ public:
     bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
     // Like exec, for one statement run again and again (BEGIN, COMMIT): prepared once.
     std::optional<std::string> execCached(const std::string& sql);
+    // The cache's statement for the text, prepared the first time; nullptr
+    // when it does not prepare. It lives as long as the connection: a caller
+    // that keeps it lends it again (CachedStatement) without the text looked up.
+    SqliteStatement* keptStatement(const std::string& sql);
 
     // Moves the WAL checkpoints of a file store to a thread of their own (see
     // WalCheckpointer); false, and SQLite's automatic checkpoint stays, when it cannot.
@@ -93,6 +101,8 @@ private:
 class CachedStatement {
 public:
     CachedStatement(SqliteDatabase& db, const std::string& sql);
+    // Lends `kept`, the connection's keptStatement for `sql` (or nullptr), as the above would.
+    CachedStatement(SqliteDatabase& db, SqliteStatement* kept, const std::string& sql);
     ~CachedStatement();
     CachedStatement(const CachedStatement&) = delete;
     CachedStatement& operator=(const CachedStatement&) = delete;
