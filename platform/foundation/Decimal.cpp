@@ -98,7 +98,16 @@ std::optional<Decimal> Decimal::fromDouble(double d) {
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
     if (ec != std::errc()) return std::nullopt;
-    return fromString(std::string_view(buf, end - buf));
+    const std::string_view text(buf, std::size_t(end - buf));
+    // The shortest text is always grammatical and reads back as `d` itself,
+    // so it needs neither the text checks nor reading back (a live step makes
+    // several of these); what the quick reader does not cover goes the long way.
+    if (auto quick = quickValue(text)) {
+        Decimal decimal(std::move(*quick));
+        decimal.double_ = d == 0 ? 0.0 : d;
+        return decimal;
+    }
+    return fromString(text);
 }
 
 std::optional<Decimal> Decimal::fromString(std::string_view text) {
