@@ -115,6 +115,13 @@ TEST(Decimal, DoublesGiveTheDecimalOfTheirShortestText) {
             << text;
         EXPECT_EQ(decimal->stringValue(), read->stringValue()) << text;
         EXPECT_EQ(decimal->stringValue(), Decimal(library).stringValue()) << text;
+        // Asked again, as the live step does: the same decimal.
+        const auto again = Decimal::fromDouble(value);
+        ASSERT_TRUE(again) << text;
+        EXPECT_EQ(again->value().str(60, std::ios_base::scientific), library.str(60, std::ios_base::scientific))
+            << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(again->doubleValue()), std::bit_cast<std::uint64_t>(read->doubleValue()))
+            << text;
     }
     for (double none : {std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL})
         EXPECT_FALSE(Decimal::fromDouble(none)) << none;
