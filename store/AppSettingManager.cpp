@@ -3,6 +3,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/foundation/SettingsChangeCount.h"
 #include "store/ZVCurrencyList.h"
 #include "store/logging/FileLogger.h"
 
@@ -36,6 +37,34 @@ std::string knownOrDefault(const char* key, const std::string& value, bool known
     return fallback;
 }
 
+// A setting read at every live step and for every row shown (the unit, the
+// currency) is kept per thread until the settings change.
+struct KeptSetting {
+    std::uint64_t changeCount = ~std::uint64_t(0);
+    std::string value;
+};
+
+const std::string& kept(KeptSetting& setting, std::string (*read)()) {
+    // Counted before reading, so a change made meanwhile is read again next time.
+    const std::uint64_t count = settingsChangeCount();
+    if (setting.changeCount != count) {
+        setting.value = read();
+        setting.changeCount = count;
+    }
+    return setting.value;
+}
+
+std::string readUnit() {
+    const auto unit = stringWithDefault("kAppUnitString", "mi", AppSettingManager::setAppUnitString);
+    return knownOrDefault("kAppUnitString", unit, unit == "mi" || unit == "Km", "mi");
+}
+
+std::string readCurrency() {
+    const auto code = stringWithDefault("kCurrency", "USD", AppSettingManager::setCurrency);
+    return knownOrDefault("kCurrency", code, ZVCurrencyList::sharedManager().getCurrencyRecForCode(code) != nullptr,
+                          "USD");
+}
+
 void setString(const char* key, const std::string& value) {
     defaults().setString(key, value);
     flush();
@@ -55,15 +84,14 @@ void setDate(const char* key, OptDate date) {
 }  // namespace
 
 std::string AppSettingManager::appUnitStringIs() {
-    const auto unit = stringWithDefault("kAppUnitString", "mi", setAppUnitString);
-    return knownOrDefault("kAppUnitString", unit, unit == "mi" || unit == "Km", "mi");
+    thread_local KeptSetting unit;
+    return kept(unit, readUnit);
 }
 void AppSettingManager::setAppUnitString(const std::string& unit) { setString("kAppUnitString", unit); }
 
 std::string AppSettingManager::getCurrecy() {
-    const auto code = stringWithDefault("kCurrency", "USD", setCurrency);
-    return knownOrDefault("kCurrency", code, ZVCurrencyList::sharedManager().getCurrencyRecForCode(code) != nullptr,
-                          "USD");
+    thread_local KeptSetting currency;
+    return kept(currency, readCurrency);
 }
 void AppSettingManager::setCurrency(const std::string& code) { setString("kCurrency", code); }
 

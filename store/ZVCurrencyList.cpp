@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/SettingsChangeCount.h"
 #include "store/AppSettingManager.h"
 
 namespace {
@@ -40,7 +41,15 @@ std::shared_ptr<const CurrencyRecord> ZVCurrencyList::currentCurrencyRecord() {
 }
 
 std::string ZVCurrencyList::currentCurrencySymbol() {
-    auto record = currentCurrencyRecord();
-    auto symbol = record->find("CurrencySymbol");
-    return symbol == record->end() ? "" : symbol->second;
+    // Shown beside every amount: kept per thread until the settings change.
+    thread_local std::uint64_t keptFor = ~std::uint64_t(0);
+    thread_local std::string kept;
+    const std::uint64_t count = settingsChangeCount();
+    if (keptFor != count) {
+        auto record = currentCurrencyRecord();
+        auto symbol = record->find("CurrencySymbol");
+        kept = symbol == record->end() ? "" : symbol->second;
+        keptFor = count;
+    }
+    return kept;
 }

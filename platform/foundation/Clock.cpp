@@ -1,9 +1,13 @@
 #include "platform/foundation/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 
 namespace {
+// "Now" is asked for many times a fix: the current clock is read through an
+// atomic pointer, and the mutex guards only the owning pointer while a clock
+// is being replaced.
 std::mutex& clockMutex() {
     static std::mutex m;
     return m;
@@ -12,16 +16,22 @@ std::shared_ptr<Clock>& clockSlot() {
     static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
     return clock;
 }
+std::atomic<Clock*>& currentClock() {
+    static std::atomic<Clock*> clock{[] {
+        std::lock_guard lock(clockMutex());
+        return clockSlot().get();
+    }()};
+    return clock;
+}
 }  // namespace
 
-Clock& Clock::current() {
-    std::lock_guard lock(clockMutex());
-    return *clockSlot();
-}
+Clock& Clock::current() { return *currentClock().load(std::memory_order_acquire); }
 
 void Clock::setCurrent(std::shared_ptr<Clock> clock) {
+    auto& current = currentClock();
     std::lock_guard lock(clockMutex());
     clockSlot() = clock ? std::move(clock) : std::make_shared<RealClock>();
+    current.store(clockSlot().get(), std::memory_order_release);
 }
 
 double RealClock::now() const {

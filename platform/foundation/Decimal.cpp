@@ -1,5 +1,6 @@
 #include "platform/foundation/Decimal.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -95,10 +96,38 @@ double textDouble(std::string_view s) {
 
 std::optional<Decimal> Decimal::fromDouble(double d) {
     if (!std::isfinite(d)) return std::nullopt;
+    // The same coordinates come in more than once (a fix's end of trip, then
+    // its route point): the last few decimals made are kept, by the double's bits.
+    struct Made {
+        std::uint64_t bits;
+        Decimal decimal;
+    };
+    constexpr std::size_t kKept = 4;
+    thread_local std::vector<Made> made;
+    thread_local std::size_t next = 0;
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    for (const auto& known : made)
+        if (known.bits == bits) return known.decimal;
+    auto keep = [&](const std::optional<Decimal>& decimal) {
+        if (!decimal) return decimal;
+        if (made.size() < kKept) made.push_back({bits, *decimal});
+        else made[next] = {bits, *decimal};
+        next = (next + 1) % kKept;
+        return decimal;
+    };
     char buf[64];
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
     if (ec != std::errc()) return std::nullopt;
-    return fromString(std::string_view(buf, end - buf));
+    const std::string_view text(buf, std::size_t(end - buf));
+    // The shortest text is always grammatical and reads back as `d` itself,
+    // so it needs neither the text checks nor reading back (a live step makes
+    // several of these); what the quick reader does not cover goes the long way.
+    if (auto quick = quickValue(text)) {
+        Decimal decimal(std::move(*quick));
+        decimal.double_ = d == 0 ? 0.0 : d;
+        return keep(decimal);
+    }
+    return keep(fromString(text));
 }
 
 std::optional<Decimal> Decimal::fromString(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/TypedJson.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/SettingsChangeCount.h"
 #include "platform/foundation/SystemLog.h"
 
 using nlohmann::json;
@@ -16,6 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 std::mutex sharedMutex;
 std::unique_ptr<NSUserDefaults> sharedDefaults;
+std::atomic<std::uint64_t> changes{0};
+
+void changed() { changes.fetch_add(1, std::memory_order_acq_rel); }
 
 using TypedJson::entry;
 using TypedJson::numberValue;
@@ -74,10 +79,14 @@ std::optional<std::string> parseSettings(const Bytes& bytes, json& values) {
 }
 }  // namespace
 
+std::uint64_t settingsChangeCount() { return changes.load(std::memory_order_acquire); }
+
 NSUserDefaults& NSUserDefaults::standardUserDefaults() {
     std::lock_guard lock(sharedMutex);
-    if (!sharedDefaults)
+    if (!sharedDefaults) {
         sharedDefaults = std::make_unique<NSUserDefaults>(Container::preferencesDirectory() / "drivlo.settings.json");
+        changed();
+    }
     return *sharedDefaults;
 }
 
@@ -86,6 +95,7 @@ void NSUserDefaults::resetStandardUserDefaults() {
     {
         std::lock_guard lock(sharedMutex);
         old = std::move(sharedDefaults);
+        changed();
     }
     // Destroyed outside the lock: its destructor may write the file.
 }
@@ -152,6 +162,7 @@ void NSUserDefaults::set(const std::string& key, nlohmann::json typed) {
     loadLocked();
     values_[key] = std::move(typed);
     dirty_ = true;
+    changed();
 }
 
 std::optional<nlohmann::json> NSUserDefaults::typed(const std::string& key, const char* type) const {
@@ -218,5 +229,8 @@ void NSUserDefaults::setObject(const std::string& key, const nlohmann::json& val
 void NSUserDefaults::removeObjectForKey(const std::string& key) {
     std::lock_guard lock(mutex_);
     loadLocked();
-    if (values_.erase(key) > 0) dirty_ = true;
+    if (values_.erase(key) > 0) {
+        dirty_ = true;
+        changed();
+    }
 }

@@ -68,8 +68,11 @@ std::string cFormat(const Spec& spec, const char* length, char conversion, T val
     if (spec.precision >= 0) fmt += "." + std::to_string(spec.precision);
     fmt += length;
     fmt += conversion;
-    int n = std::snprintf(nullptr, 0, fmt.c_str(), value);
+    // Amounts and distances fit the buffer: written once, not measured first.
+    char buf[128];
+    int n = std::snprintf(buf, sizeof buf, fmt.c_str(), value);
     if (n <= 0) return std::string();
+    if (static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
     std::string out(static_cast<std::size_t>(n) + 1, '\0');
     std::snprintf(out.data(), out.size(), fmt.c_str(), value);
     out.resize(static_cast<std::size_t>(n));

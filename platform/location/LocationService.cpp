@@ -86,8 +86,10 @@ bool LocationService::canDeliver() const {
 }
 
 bool LocationService::anyManagerListening() {
-    for (const auto& manager : liveManagers())
-        if (listens(*manager)) return true;
+    // Asked after every fix: no list of the live managers is made for it.
+    std::erase_if(managers_, [](const auto& weak) { return weak.expired(); });
+    for (const auto& weak : managers_)
+        if (auto manager = weak.lock(); manager && listens(*manager)) return true;
     return false;
 }
 
@@ -131,17 +133,25 @@ void LocationService::deliverLive(const CLLocation& fix) { handleBatch({fix}); }
 void LocationService::handleBatch(const std::vector<CLLocation>& batch) {
     if (!canDeliver()) return;
     const CLLocation& newest = batch.back();
-    const bool significant = significantMeters_ >= 0 &&
-                             (!lastLocation_ || (newest.distanceFromLocation(*lastLocation_) >= significantMeters_ &&
-                                                 newest.timestamp().timeIntervalSinceDate(lastLocation_->timestamp()) >=
-                                                     significantSeconds_));
+    // Measured only for a manager that monitors significant changes alone,
+    // against the last fix handed out before this batch.
+    const auto previous = lastLocation_;
+    std::optional<bool> significantChange;
+    auto significant = [&] {
+        if (!significantChange)
+            significantChange = significantMeters_ >= 0 &&
+                                (!previous || (newest.distanceFromLocation(*previous) >= significantMeters_ &&
+                                               newest.timestamp().timeIntervalSinceDate(previous->timestamp()) >=
+                                                   significantSeconds_));
+        return *significantChange;
+    };
     // The manager's `location` is the new fix by the time its delegate hears of it.
     const auto newestShared = std::make_shared<CLLocation>(newest);
     for (const auto& manager : liveManagers()) {
         if (manager->isUpdatingLocation()) {
             lastLocation_ = newestShared;
             manager->deliver(batch);
-        } else if (significant && manager->isMonitoringSignificantLocationChanges()) {
+        } else if (manager->isMonitoringSignificantLocationChanges() && significant()) {
             lastLocation_ = newestShared;
             manager->deliver({newest});
         }

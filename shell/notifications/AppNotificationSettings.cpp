@@ -30,16 +30,37 @@ constexpr int kReminderHour = 8;
 constexpr int kWithdrawFromHour = 7;
 constexpr int kWithdrawFromMinute = 45;
 
-// Today (of now) at the given wall-clock time.
-NSDate todayAt(int hour, int minute) {
-    NSCalendar calendar = NSCalendar::gregorianCalendar();
-    NSDateComponents fields = calendar.components(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay,
-                                                  NSDate::date());
+// The day of `now` at the given wall-clock time.
+NSDate todayAt(const NSCalendar& calendar, NSDate now, int hour, int minute) {
+    NSDateComponents fields = calendar.components(NSCalendarUnitYear | NSCalendarUnitMonth | NSCalendarUnitDay, now);
     fields.hour = hour;
     fields.minute = minute;
     fields.second = 0;
     // Every Gregorian day of a real zone names an instant.
-    return calendar.dateFromComponents(fields).value_or(NSDate::date());
+    return calendar.dateFromComponents(fields).value_or(now);
+}
+
+// Today's withdrawal window, worked out once a local day and zone: the
+// detector's tick asks for it every half minute.
+struct WithdrawalWindow {
+    NSTimeZone zone;
+    NSDate dayStart, nextDayStart;
+    NSDate from, to;
+};
+
+const WithdrawalWindow& todaysWithdrawalWindow(int fromHour, int fromMinute, int toHour) {
+    thread_local std::optional<WithdrawalWindow> kept;
+    const NSDate now = NSDate::date();
+    const NSTimeZone zone = NSTimeZone::localTimeZone();
+    if (!kept || !(kept->zone == zone) || now < kept->dayStart || now >= kept->nextDayStart) {
+        const NSCalendar calendar = NSCalendar::gregorianCalendar();
+        const NSDate dayStart = calendar.startOfDayForDate(now);
+        // Days last 23 to 25 hours: 36 hours on is always within the next one.
+        const NSDate nextDayStart = calendar.startOfDayForDate(dayStart.dateByAddingTimeInterval(36 * 3600));
+        kept = WithdrawalWindow{zone, dayStart, nextDayStart, todayAt(calendar, now, fromHour, fromMinute),
+                                todayAt(calendar, now, toHour, 0)};
+    }
+    return *kept;
 }
 
 bool isSameDay(NSDate a, NSDate b) { return ZVDateTimeUtils::daysBetweenDate(a, b) == 0; }
@@ -151,7 +172,8 @@ void AppNotificationSettings::removeTodayReminderAlertIfAppIsActive() {
 }
 
 bool AppNotificationSettings::canRemoveAlert(NSDate date) const {
-    return date_isBetweenDate(date, todayAt(kWithdrawFromHour, kWithdrawFromMinute), todayAt(kReminderHour, 0));
+    const auto& window = todaysWithdrawalWindow(kWithdrawFromHour, kWithdrawFromMinute, kReminderHour);
+    return date_isBetweenDate(date, window.from, window.to);
 }
 
 bool AppNotificationSettings::date_isBetweenDate(NSDate date, NSDate start, NSDate end) const {

@@ -106,6 +106,43 @@ TEST_F(AppSettingManagerTest, UnknownUnitsAndCurrenciesReadAsTheDefaultsAndAreLo
     EXPECT_EQ(ZVCurrencyList::currentCurrencySymbol(), "$");
 }
 
+// The unit, the currency and its symbol are kept between reads; every way the
+// settings can change shows at the very next read.
+TEST_F(AppSettingManagerTest, KeptUnitAndCurrencyFollowEveryChange) {
+    auto defaults = []() -> NSUserDefaults& { return NSUserDefaults::standardUserDefaults(); };
+    auto expectRead = [](const char* unit, const char* currency, const char* symbol) {
+        EXPECT_EQ(AppSettingManager::appUnitStringIs(), unit);
+        EXPECT_EQ(AppSettingManager::getCurrecy(), currency);
+        EXPECT_EQ(ZVCurrencyList::currentCurrencySymbol(), symbol);
+    };
+    expectRead("mi", "USD", "$");
+    AppSettingManager::setAppUnitString("Km");
+    AppSettingManager::setCurrency("EUR");
+    expectRead("Km", "EUR", "\u20AC");
+    defaults().setString("kAppUnitString", "mi");
+    defaults().setString("kCurrency", "CAD");
+    expectRead("mi", "CAD", "$");
+    defaults().setString("kAppUnitString", "Km");
+    defaults().setString("kCurrency", "EUR");
+    expectRead("Km", "EUR", "\u20AC");
+    defaults().removeObjectForKey("kAppUnitString");
+    defaults().removeObjectForKey("kCurrency");
+    expectRead("mi", "USD", "$");
+
+    // The shared store read again from its file, as after a restore.
+    AppSettingManager::setAppUnitString("Km");
+    AppSettingManager::setCurrency("EUR");
+    expectRead("Km", "EUR", "\u20AC");
+    {
+        auto file = relaunched();
+        file.setString("kAppUnitString", "mi");
+        file.setString("kCurrency", "CAD");
+        file.synchronize();
+    }
+    NSUserDefaults::resetStandardUserDefaults();
+    expectRead("mi", "CAD", "$");
+}
+
 TEST_F(AppSettingManagerTest, ReviewPromptFlagWaitsForTheNextFlush) {
     AppSettingManager::setCanShowReviewPrompt("false");
     EXPECT_EQ(AppSettingManager::canShowReviewPrompt(), "false");

@@ -1,7 +1,8 @@
 #include "trips/screen/MainDetailsView.h"
 
 #include "catalog/services/ExpenseTotals.h"
-#include "platform/foundation/StringFormat.h"
+#include "platform/foundation/NSLocale.h"
+#include "platform/foundation/NSTimeZone.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UIButton.h"
@@ -117,13 +118,24 @@ void MainDetailsView::layoutSubviews() {
 void MainDetailsView::setMainViewData(const std::shared_ptr<MainViewData>& data) {
     mainViewData_ = data;
     const double meters = data && data->meters_ ? data->meters_->doubleValue() : 0;
-    distanceLbl_->setText(stringWithFormat("%0.1f", ZVMetricConvertor::getMetersConverted(meters)));
+    distanceLbl_->setText(distanceText_.text(ZVMetricConvertor::getMetersConverted(meters)));
     unitLbl_->setText(AppSettingManager::appUnitStringIs());
     const auto* trip = tDataEx_ && tDataEx_->tData_ ? tDataEx_->tData_.get() : nullptr;
     const bool started = trip && trip->startDate_;
-    originTimeLbl_->setText(started ? ZVDateTimeUtils::timeStringFromDate(*trip->startDate_) : "");
+    if (started) {
+        // The start's texts stay while the trip, the language and the zone do
+        // (the dates are written in the current locale and zone).
+        const std::string locale = NSLocale::currentLocale().identifier();
+        const std::string zone = NSTimeZone::localTimeZone().name();
+        if (!keptStart_ || keptStart_->date != *trip->startDate_ || keptStart_->locale != locale ||
+            keptStart_->zone != zone)
+            keptStart_ = KeptStart{*trip->startDate_, locale, zone,
+                                   ZVDateTimeUtils::timeStringFromDate(*trip->startDate_),
+                                   ZVDateTimeUtils::stringFromDate(*trip->startDate_)};
+    }
+    originTimeLbl_->setText(started ? keptStart_->time : "");
     destTimeLbl_->setText(trip && trip->endDate_ ? ZVDateTimeUtils::timeStringFromDate(*trip->endDate_) : "");
-    startDateLbl_->setText(started ? ZVDateTimeUtils::stringFromDate(*trip->startDate_) : "");
+    startDateLbl_->setText(started ? keptStart_->day : "");
 }
 
 void MainDetailsView::refreshMapView() {

@@ -1,8 +1,12 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "catalog/screens/ExpenseDetailsView.h"
+#include "platform/foundation/NSDate.h"
 #include "platform/ui/UIView.h"
+#include "trips/screen/KeptNumberText.h"
 #include "trips/notes/TripNotesView.h"
 
 class UIButton;
@@ -63,6 +67,13 @@ private:
     std::shared_ptr<UIView> bgView_;
     std::shared_ptr<UIView> containerView_;
     std::shared_ptr<UILabel> distanceLbl_, unitLbl_, startDateLbl_, originTimeLbl_, destTimeLbl_;
+    KeptNumberText distanceText_{"%0.1f"};
+    struct KeptStart {
+        NSDate date;
+        std::string locale, zone;
+        std::string time, day;
+    };
+    std::optional<KeptStart> keptStart_;
     std::shared_ptr<UIButton> expenseBtn_, notesBtn_;
     std::shared_ptr<ZVMapSmallView> mapView_;
     std::shared_ptr<TripDataEx> tDataEx_;

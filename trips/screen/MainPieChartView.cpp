@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
@@ -219,8 +218,8 @@ void MainPieChartView::reloadPieData() {
     const double deduction = mainViewData_m ? mainViewData_m->deductions_ : 0;
     const double expenses = mainViewData_m ? mainViewData_m->tripExpenses_ : 0;
     const std::string symbol = ZVCurrencyList::currentCurrencySymbol();
-    deductionAmountLbl_->setText(stringWithFormat("%@ %0.2f", symbol, deduction));
-    expenseAmountLbl_->setText(stringWithFormat("%@ %0.2f", symbol, expenses));
+    deductionAmountLbl_->setText(deductionText_.text(symbol, deduction));
+    expenseAmountLbl_->setText(expenseText_.text(symbol, expenses));
     const auto values = slicesFor(deduction, expenses);
     slices_.assign(values.begin(), values.end());
     std::weak_ptr<MainPieChartView> weak = std::static_pointer_cast<MainPieChartView>(shared_from_this());

@@ -6,6 +6,7 @@
 
 #include "platform/charts/PieChart.h"
 #include "platform/ui/UIView.h"
+#include "trips/screen/KeptNumberText.h"
 
 class UIButton;
 class UIImageView;
@@ -91,6 +92,8 @@ private:
     std::shared_ptr<UIButton> editBtn_;
     std::shared_ptr<UIView> dgIndiView_;
     std::shared_ptr<UILabel> inProgressLbl_;
+    KeptNumberText deductionText_{"%@ %0.2f"};
+    KeptNumberText expenseText_{"%@ %0.2f"};
     bool animating_ = false;
     std::shared_ptr<MainViewData> mainViewData_m;
     std::weak_ptr<MainPieChartViewDelegate> delegate_;

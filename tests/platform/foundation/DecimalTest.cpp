@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Decimal.h"
 
@@ -66,4 +71,58 @@ TEST(Decimal, TextAndFloatsFromAKeptDoubleMatchTheLibrarys) {
         EXPECT_EQ(Decimal::fromDouble(value)->stringValue(), Decimal(Decimal::fromDouble(value)->value()).stringValue())
             << value;
     EXPECT_EQ(Decimal(7).stringValue(), "7");
+}
+
+// A double's decimal is the library's reading of the double's shortest text:
+// the same number, the same digits and exponent inside, the same kept double
+// (sign of zero included) and the same text, over every kind of double.
+TEST(Decimal, DoublesGiveTheDecimalOfTheirShortestText) {
+    std::vector<double> values{0.0, -0.0, 1.0, -1.0, 0.1, -0.1, 0.1 + 0.2, 1609.344, 37.774929, -122.41941550000001,
+                               65.49999713897705, 4.35e14, 1e15 + 2, 9007199254740993.0, 123456789012345678.0,
+                               1e-5, 1e-7, 1e-13, 2.5e-12, 1e40, 1e41, 17e-41, 1e-40, 1e-41, 1e300, -1e300,
+                               5e-324, 2.2250738585072014e-308, 1.7976931348623157e308, 0.30000000000000004,
+                               1.0 / 3, 2.0 / 3, 299792458.0, -0.000123456789012345};
+    std::mt19937_64 random(20240603);
+    for (int i = 0; i < 4000; ++i) {
+        // Any bit pattern: every exponent, sign and number of digits.
+        double value = std::bit_cast<double>(random());
+        if (std::isfinite(value)) values.push_back(value);
+    }
+    std::uniform_real_distribution<double> coordinate(-180, 180), distance(0, 500000);
+    std::uniform_int_distribution<std::int64_t> whole(-(std::int64_t(1) << 53), std::int64_t(1) << 53);
+    for (int i = 0; i < 2000; ++i) {
+        values.push_back(coordinate(random));
+        values.push_back(distance(random));
+        values.push_back(double(whole(random)));
+        values.push_back(std::round(distance(random) * 100) / 100);
+    }
+    for (double value : values) {
+        char buf[64];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+        ASSERT_EQ(ec, std::errc()) << value;
+        const std::string text(buf, end);
+        const auto decimal = Decimal::fromDouble(value);
+        ASSERT_TRUE(decimal) << text;
+        const Decimal::Value library(text);
+        EXPECT_EQ(decimal->value(), library) << text;
+        EXPECT_EQ(decimal->value().backend().order(), library.backend().order()) << text;
+        EXPECT_EQ(decimal->value().backend().isneg(), library.backend().isneg()) << text;
+        EXPECT_EQ(decimal->value().str(60, std::ios_base::scientific), library.str(60, std::ios_base::scientific))
+            << text;
+        const auto read = Decimal::fromString(text);
+        ASSERT_TRUE(read) << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(decimal->doubleValue()), std::bit_cast<std::uint64_t>(read->doubleValue()))
+            << text;
+        EXPECT_EQ(decimal->stringValue(), read->stringValue()) << text;
+        EXPECT_EQ(decimal->stringValue(), Decimal(library).stringValue()) << text;
+        // Asked again, as the live step does: the same decimal.
+        const auto again = Decimal::fromDouble(value);
+        ASSERT_TRUE(again) << text;
+        EXPECT_EQ(again->value().str(60, std::ios_base::scientific), library.str(60, std::ios_base::scientific))
+            << text;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(again->doubleValue()), std::bit_cast<std::uint64_t>(read->doubleValue()))
+            << text;
+    }
+    for (double none : {std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL})
+        EXPECT_FALSE(Decimal::fromDouble(none)) << none;
 }

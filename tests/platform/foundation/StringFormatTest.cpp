@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/StringFormat.h"
 
@@ -65,6 +67,29 @@ TEST(StringFormat, RoundsExactlyAsPrintfDoes) {
         {"%0.2f", {-0.001}, "-0.00"},
         {"%0.1f", {1e20}, "100000000000000000000.0"},
     });
+}
+
+// Numbers of any length are written whole: short ones, ones just under and
+// over the usual length, and a width of thousands.
+TEST(StringFormat, LongNumbersAreWrittenWhole) {
+    struct Case { const char* format; FormatArg arg; };
+    const Case cases[] = {
+        {"%0.2f", 1e300}, {"%0.2f", -1e300}, {"%0.1f", 1e125}, {"%0.1f", 1e124}, {"%0.1f", 1e123},
+        {"%0.2f", std::numeric_limits<double>::max()}, {"%.120f", 0.1}, {"%.124f", 0.5}, {"%.125f", 0.5},
+        {"%.126f", 0.5}, {"%4000f", 1.5}, {"%-300d", I(7)}, {"%0200d", I(-42)}, {"%127d", I(1)},
+        {"%128d", I(1)}, {"%0.1f", 12.3},
+    };
+    for (const auto& c : cases) {
+        const std::string text = formatWithArgs(c.format, {c.arg});
+        std::vector<char> plain(8192);
+        if (auto d = std::get_if<double>(&c.arg)) std::snprintf(plain.data(), plain.size(), c.format, *d);
+        else {
+            std::string wide = c.format;
+            wide.insert(wide.size() - 1, "ll");
+            std::snprintf(plain.data(), plain.size(), wide.c_str(), static_cast<long long>(std::get<I>(c.arg)));
+        }
+        EXPECT_EQ(text, std::string(plain.data())) << c.format;
+    }
 }
 
 TEST(StringFormat, MismatchedArgumentsAreWrittenSensibly) {

@@ -181,6 +181,20 @@ TEST_F(LocationDeliveryTest, SignificantChangesReportLongMovesNoMoreOftenThanThe
     EXPECT_EQ(recorder->batches.size(), 4u);
 }
 
+// A manager that only monitors significant changes measures each batch against
+// the last fix handed out before it, even when an updating manager takes the
+// same batch first.
+TEST_F(LocationDeliveryTest, SignificantChangesBesideAnUpdatingManagerCountFromTheFixBefore) {
+    replay({fixAt(1, kOrigin), fixAt(2, east(10)), fixAt(400, east(710)), fixAt(401, east(720))});
+    auto [updating, updatingRecorder] = listeningManager();
+    auto [monitoring, monitoringRecorder] = listeningManager();
+    updating->startUpdatingLocation();
+    monitoring->startMonitoringSignificantLocationChanges();
+    advance(500);
+    EXPECT_EQ(updatingRecorder->times(), (std::vector<double>{1, 2, 400, 401}));
+    EXPECT_EQ(monitoringRecorder->times(), (std::vector<double>{1, 400}));
+}
+
 TEST_F(LocationDeliveryTest, ResettingTheDeviceDropsTheReplayInProgress) {
     everySecond(5);
     auto [manager, recorder] = listeningManager();

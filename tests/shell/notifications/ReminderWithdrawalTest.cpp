@@ -91,6 +91,27 @@ TEST_F(ReminderFixture, WithdrawalWindowIsTodayFrom0745To0800BothIncluded) {
     EXPECT_FALSE(settings.date_isBetweenDate(start, end, start));  // an empty span holds nothing
 }
 
+// The window is today's, for the day and zone of the moment asked: it moves
+// on at midnight (a 23-hour day included) and with a change of zone.
+TEST_F(ReminderFixture, WithdrawalWindowMovesWithTheDayAndTheZone) {
+    startAt(localDate(2024, 3, 9, 7, 50));
+    EXPECT_TRUE(settings.canRemoveAlert(localDate(2024, 3, 9, 7, 50)));
+    advanceTo(localDate(2024, 3, 9, 23, 59, 59));
+    EXPECT_TRUE(settings.canRemoveAlert(localDate(2024, 3, 9, 7, 50)));
+    advanceTo(localDate(2024, 3, 10, 0, 0));  // the day clocks go forward
+    EXPECT_FALSE(settings.canRemoveAlert(localDate(2024, 3, 9, 7, 50)));
+    EXPECT_TRUE(settings.canRemoveAlert(localDate(2024, 3, 10, 7, 45)));
+    EXPECT_FALSE(settings.canRemoveAlert(localDate(2024, 3, 10, 8, 0, 1)));
+    advanceTo(localDate(2024, 3, 11, 0, 0));
+    EXPECT_FALSE(settings.canRemoveAlert(localDate(2024, 3, 10, 7, 50)));
+    EXPECT_TRUE(settings.canRemoveAlert(localDate(2024, 3, 11, 7, 50)));
+
+    // Midnight in New York is 21:00 the day before in Los Angeles.
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName("America/Los_Angeles"));
+    EXPECT_TRUE(settings.canRemoveAlert(localDate(2024, 3, 10, 7, 50)));
+    EXPECT_FALSE(settings.canRemoveAlert(localDate(2024, 3, 11, 7, 50)));
+}
+
 TEST_F(ReminderFixture, RemoveNotificationWithIdentifierRemovesThatRequestWherePending) {
     startAt(localDate(2024, 3, 18, 10, 0, 5));
     settings.scheduleWeeklyAlert();
