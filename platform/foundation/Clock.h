@@ -11,6 +11,10 @@ public:
 
     static Clock& current();
     static void setCurrent(std::shared_ptr<Clock> clock);
+
+    // This clock as a virtual one, or nothing: the run loop asks at every
+    // timer it fires, where a cast would cost more than the timer's check.
+    virtual class VirtualClock* asVirtualClock() { return nullptr; }
 };
 
 class RealClock : public Clock {
@@ -22,6 +26,7 @@ class VirtualClock : public Clock {
 public:
     explicit VirtualClock(double start = 0) : now_(start) {}
     double now() const override { return now_; }
+    VirtualClock* asVirtualClock() override { return this; }
     // Only the run loop moves a virtual clock forward (RunLoop::advance), so
     // every timer that falls due on the way fires at its own instant.
     void set(double t) { now_ = t; }

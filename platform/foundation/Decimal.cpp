@@ -125,6 +125,7 @@ std::optional<Decimal> Decimal::fromDouble(double d) {
     if (auto quick = quickValue(text)) {
         Decimal decimal(std::move(*quick));
         decimal.double_ = d == 0 ? 0.0 : d;
+        decimal.doubleNamesValue_ = true;
         return keep(decimal);
     }
     return keep(fromString(text));
@@ -168,6 +169,7 @@ std::optional<std::string> Decimal::quickText() const {
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, double_ == 0 ? 0.0 : double_, std::chars_format::fixed);
     if (ec != std::errc()) return std::nullopt;
     std::string_view text(buf, std::size_t(end - buf));
+    if (doubleNamesValue_) return std::string(text);
     auto exact = quickValue(text);
     if (!exact || *exact != v_) return std::nullopt;
     return std::string(text);

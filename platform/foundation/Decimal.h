@@ -42,6 +42,7 @@ public:
     Decimal& operator+=(const Decimal& o) {
         v_ += o.v_;
         double_ = kUnknown;
+        doubleNamesValue_ = false;
         return *this;
     }
 
@@ -65,6 +66,9 @@ private:
 
     Value v_{0};
     double double_ = 0;  // kUnknown when it has to be worked out from v_
+    // The number is exactly the one the kept double's shortest text names
+    // (made from that double), so that text needs no check against v_.
+    bool doubleNamesValue_ = false;
 };
 
 using OptDecimal = std::optional<Decimal>;

@@ -9,7 +9,7 @@
 #include "platform/foundation/RunLoopActivity.h"
 
 namespace {
-VirtualClock* virtualClock() { return dynamic_cast<VirtualClock*>(&Clock::current()); }
+VirtualClock* virtualClock() { return Clock::current().asVirtualClock(); }
 
 // A sleeping run wakes at least this often, so a huge deadline never
 // overflows the wait and a clock change is noticed.
