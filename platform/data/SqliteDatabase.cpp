@@ -103,6 +103,11 @@ NSAttributeValue SqliteStatement::columnValue(int column, NSAttributeType type, 
 
 std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path& file, int flags,
                                                      std::string* error) {
+    // No count of SQLite's memory is read here, and keeping it takes a global
+    // mutex at every allocation. Set before SQLite's first use in the process
+    // (SQLite refuses it afterwards, and nothing changes).
+    static const int memoryStatusOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)memoryStatusOff;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
