@@ -37,23 +37,6 @@ std::string knownOrDefault(const char* key, const std::string& value, bool known
     return fallback;
 }
 
-// A setting read at every live step and for every row shown (the unit, the
-// currency) is kept per thread until the settings change.
-struct KeptSetting {
-    std::uint64_t changeCount = ~std::uint64_t(0);
-    std::string value;
-};
-
-const std::string& kept(KeptSetting& setting, std::string (*read)()) {
-    // Counted before reading, so a change made meanwhile is read again next time.
-    const std::uint64_t count = settingsChangeCount();
-    if (setting.changeCount != count) {
-        setting.value = read();
-        setting.changeCount = count;
-    }
-    return setting.value;
-}
-
 std::string readUnit() {
     const auto unit = stringWithDefault("kAppUnitString", "mi", AppSettingManager::setAppUnitString);
     return knownOrDefault("kAppUnitString", unit, unit == "mi" || unit == "Km", "mi");
@@ -84,14 +67,15 @@ void setDate(const char* key, OptDate date) {
 }  // namespace
 
 std::string AppSettingManager::appUnitStringIs() {
-    thread_local KeptSetting unit;
-    return kept(unit, readUnit);
+    // Read at every live step and for every row shown.
+    thread_local KeptWhileSettingsStay<std::string> unit;
+    return unit.get(readUnit);
 }
 void AppSettingManager::setAppUnitString(const std::string& unit) { setString("kAppUnitString", unit); }
 
 std::string AppSettingManager::getCurrecy() {
-    thread_local KeptSetting currency;
-    return kept(currency, readCurrency);
+    thread_local KeptWhileSettingsStay<std::string> currency;
+    return currency.get(readCurrency);
 }
 void AppSettingManager::setCurrency(const std::string& code) { setString("kCurrency", code); }
 

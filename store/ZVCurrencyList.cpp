@@ -42,14 +42,10 @@ std::shared_ptr<const CurrencyRecord> ZVCurrencyList::currentCurrencyRecord() {
 
 std::string ZVCurrencyList::currentCurrencySymbol() {
     // Shown beside every amount: kept per thread until the settings change.
-    thread_local std::uint64_t keptFor = ~std::uint64_t(0);
-    thread_local std::string kept;
-    const std::uint64_t count = settingsChangeCount();
-    if (keptFor != count) {
+    thread_local KeptWhileSettingsStay<std::string> kept;
+    return kept.get([] {
         auto record = currentCurrencyRecord();
         auto symbol = record->find("CurrencySymbol");
-        kept = symbol == record->end() ? "" : symbol->second;
-        keptFor = count;
-    }
-    return kept;
+        return symbol == record->end() ? std::string() : symbol->second;
+    });
 }
