@@ -36,10 +36,18 @@ CGPoint PieChart::pieCenter() const {
     return CGPointMake(b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2);
 }
 
+namespace {
+bool sameColor(const std::shared_ptr<UIColor>& a, const std::shared_ptr<UIColor>& b) {
+    return a == b || (a && b && *a == *b);
+}
+
+bool sameLook(const PieChart::Slice& a, const PieChart::Slice& b) {
+    return a.index == b.index && a.startAngle == b.startAngle && a.endAngle == b.endAngle && a.text == b.text &&
+           sameColor(a.color, b.color);
+}
+}  // namespace
+
 void PieChart::reloadData() {
-    for (const auto& label : labels_) label->removeFromSuperview();
-    labels_.clear();
-    slices_.clear();
     auto source = dataSource();
     const long count = source ? source->numberOfSlicesInPieChart(*this) : 0;
     std::vector<Slice> candidates;
@@ -51,13 +59,8 @@ void PieChart::reloadData() {
         candidates.push_back(Slice{i, value, 0, 0, source->colorForSliceAtIndex(*this, i), ""});
         total += value;
     }
-    if (!(total > 0) || !std::isfinite(total)) {
-        setNeedsDisplay();
-        return;
-    }
+    if (!(total > 0) || !std::isfinite(total)) candidates.clear();
     double angle = startPieAngle_;
-    const CGPoint centre = pieCenter();
-    const CGFloat radius = labelRadius_ > 0 ? labelRadius_ : pieRadius() * 2 / 3;
     for (auto& slice : candidates) {
         const double share = slice.value / total;
         slice.startAngle = angle;
@@ -65,10 +68,26 @@ void PieChart::reloadData() {
         angle = slice.endAngle;
         const std::string own = source->textForSliceAtIndex(*this, slice.index);
         slice.text = !own.empty() ? own : showPercentage_ ? percentText(share) : "";
+    }
+    // A chart reloaded at every live step mostly shows the same shares: when
+    // the slices and their labels' place and look are as last made, only the
+    // values change and the labels stay.
+    const LabelLook look{pieCenter(), labelRadius_ > 0 ? labelRadius_ : pieRadius() * 2 / 3, labelColor_, labelFont_};
+    if (drawnLook_ && *drawnLook_ == look && candidates.size() == slices_.size() &&
+        std::equal(candidates.begin(), candidates.end(), slices_.begin(), sameLook)) {
+        slices_ = std::move(candidates);
+        setNeedsDisplay();
+        return;
+    }
+    drawnLook_ = look;
+    for (const auto& label : labels_) label->removeFromSuperview();
+    labels_.clear();
+    slices_.clear();
+    for (auto& slice : candidates) {
         const double middle = (slice.startAngle + slice.endAngle) / 2;
         auto label = std::make_shared<UILabel>(
-            CGRectMake(centre.x + radius * std::cos(middle) - kLabelWidth / 2,
-                       centre.y + radius * std::sin(middle) - kLabelHeight / 2, kLabelWidth, kLabelHeight));
+            CGRectMake(look.centre.x + look.radius * std::cos(middle) - kLabelWidth / 2,
+                       look.centre.y + look.radius * std::sin(middle) - kLabelHeight / 2, kLabelWidth, kLabelHeight));
         label->setText(slice.text);
         label->setTextAlignment(NSTextAlignment::Center);
         label->setBackgroundColor(UIColor::clearColor());

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,4 +108,13 @@ private:
     std::shared_ptr<UIColor> pieBackgroundColor_;
     std::vector<Slice> slices_;
     std::vector<std::shared_ptr<UILabel>> labels_;
+    // Where and how the labels were last made.
+    struct LabelLook {
+        CGPoint centre;
+        CGFloat radius = 0;
+        std::shared_ptr<UIColor> color;
+        std::shared_ptr<UIFont> font;
+        bool operator==(const LabelLook&) const = default;
+    };
+    std::optional<LabelLook> drawnLook_;
 };

@@ -1,5 +1,7 @@
 #include "trips/screen/MainDetailsView.h"
 
+#include <cmath>
+
 #include "catalog/services/ExpenseTotals.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -122,19 +124,24 @@ void MainDetailsView::setMainViewData(const std::shared_ptr<MainViewData>& data)
     unitLbl_->setText(AppSettingManager::appUnitStringIs());
     const auto* trip = tDataEx_ && tDataEx_->tData_ ? tDataEx_->tData_.get() : nullptr;
     const bool started = trip && trip->startDate_;
-    if (started) {
-        // The start's texts stay while the trip, the language and the zone do
-        // (the dates are written in the current locale and zone).
-        const std::string locale = NSLocale::currentLocale().identifier();
-        const std::string zone = NSTimeZone::localTimeZone().name();
-        if (!keptStart_ || keptStart_->date != *trip->startDate_ || keptStart_->locale != locale ||
-            keptStart_->zone != zone)
-            keptStart_ = KeptStart{*trip->startDate_, locale, zone,
-                                   ZVDateTimeUtils::timeStringFromDate(*trip->startDate_),
-                                   ZVDateTimeUtils::stringFromDate(*trip->startDate_)};
+    const bool ended = trip && trip->endDate_;
+    // The dates are written in the current locale and zone: their texts stay
+    // while those do and the start (the end's minute) does.
+    const std::string locale = started || ended ? NSLocale::currentLocale().identifier() : std::string();
+    const NSTimeZone zone = NSTimeZone::localTimeZone();
+    if (started && (!keptStart_ || keptStart_->date != *trip->startDate_ || keptStart_->locale != locale ||
+                    keptStart_->zone != zone.name()))
+        keptStart_ = KeptStart{*trip->startDate_, locale, zone.name(),
+                               ZVDateTimeUtils::timeStringFromDate(*trip->startDate_),
+                               ZVDateTimeUtils::stringFromDate(*trip->startDate_)};
+    if (ended) {
+        const NSDate end = *trip->endDate_;
+        const double minute = std::floor((end.timeIntervalSince1970() + zone.secondsFromGMTForDate(end)) / 60);
+        if (!keptEnd_ || keptEnd_->localMinute != minute || keptEnd_->locale != locale || keptEnd_->zone != zone.name())
+            keptEnd_ = KeptEnd{minute, locale, zone.name(), ZVDateTimeUtils::timeStringFromDate(end)};
     }
     originTimeLbl_->setText(started ? keptStart_->time : "");
-    destTimeLbl_->setText(trip && trip->endDate_ ? ZVDateTimeUtils::timeStringFromDate(*trip->endDate_) : "");
+    destTimeLbl_->setText(ended ? keptEnd_->time : "");
     startDateLbl_->setText(started ? keptStart_->day : "");
 }
 

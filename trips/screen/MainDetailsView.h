@@ -74,6 +74,13 @@ private:
         std::string time, day;
     };
     std::optional<KeptStart> keptStart_;
+    // The end moves with every live step, but its text only with its minute.
+    struct KeptEnd {
+        double localMinute = 0;
+        std::string locale, zone;
+        std::string time;
+    };
+    std::optional<KeptEnd> keptEnd_;
     std::shared_ptr<UIButton> expenseBtn_, notesBtn_;
     std::shared_ptr<ZVMapSmallView> mapView_;
     std::shared_ptr<TripDataEx> tDataEx_;

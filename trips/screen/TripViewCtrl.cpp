@@ -145,6 +145,15 @@ void TripViewCtrl::updateCurrentTrip() {
     });
 }
 
+void TripViewCtrl::updateCurrentTripLater() {
+    const unsigned long request = ++updateRequests_;
+    std::weak_ptr<TripViewCtrl> weak = std::static_pointer_cast<TripViewCtrl>(shared_from_this());
+    dispatch_async_main([weak, request] {
+        auto self = weak.lock();
+        if (self && self->updateRequests_ == request) self->updateCurrentTrip();
+    });
+}
+
 void TripViewCtrl::titleFrom(const std::shared_ptr<TripDataEx>& trip) {
     TripUpdater::instance().updateNavTabbarTitle(trip && trip->tData_ ? trip->tData_->tripName_ : std::string());
 }
@@ -218,10 +227,7 @@ void TripViewCtrl::newTripNotification() {
 
 void TripViewCtrl::tripCompleteNotification() {
     if (!AppCentral::instance().getAutoTrackedTrip()) mainView_->startTracking(false);
-    std::weak_ptr<TripViewCtrl> weak = std::static_pointer_cast<TripViewCtrl>(shared_from_this());
-    dispatch_async_main([weak] {
-        if (auto self = weak.lock()) self->updateCurrentTrip();
-    });
+    updateCurrentTripLater();
 }
 
 void TripViewCtrl::unitValueChangedNotification() { mainView_->reloadData(); }
@@ -229,17 +235,11 @@ void TripViewCtrl::unitValueChangedNotification() { mainView_->reloadData(); }
 void TripViewCtrl::applicationWillEnterForeground() {
     if (AppCentral::instance().isMainViewReloaded()) return;
     AppCentral::instance().setIsMainViewReloaded(true);
-    std::weak_ptr<TripViewCtrl> weak = std::static_pointer_cast<TripViewCtrl>(shared_from_this());
-    dispatch_async_main([weak] {
-        if (auto self = weak.lock()) self->updateCurrentTrip();
-    });
+    updateCurrentTripLater();
 }
 
 void TripViewCtrl::restoreUpdateView() {
-    std::weak_ptr<TripViewCtrl> weak = std::static_pointer_cast<TripViewCtrl>(shared_from_this());
-    dispatch_async_main([weak] {
-        if (auto self = weak.lock()) self->updateCurrentTrip();
-    });
+    updateCurrentTripLater();
 }
 
 void TripViewCtrl::didTripAdded(const std::shared_ptr<TripDataEx>& trip) {
@@ -285,10 +285,7 @@ void TripViewCtrl::did_complete_trip(const std::shared_ptr<ZVLocation>&,
         auto event = completedTripEvents().find(trip->tData_->mileageRate_);
         if (event != completedTripEvents().end()) FIRAnalytics::logEventWithName(event->second);
     }
-    std::weak_ptr<TripViewCtrl> weak = std::static_pointer_cast<TripViewCtrl>(shared_from_this());
-    dispatch_async_main([weak] {
-        if (auto self = weak.lock()) self->updateCurrentTrip();
-    });
+    updateCurrentTripLater();
     tripDataEx_ = trip;
     AppCentral::instance().setAutoTrackedTrip(nullptr);
     // The history refreshes its addresses at the next return to the foreground.

@@ -81,6 +81,10 @@ private:
     void applyDistanceStep(const std::shared_ptr<ZVDistance>& step);
     std::shared_ptr<TripDetailsView> makeEditor() const;
     void titleFrom(const std::shared_ptr<TripDataEx>& trip);
+    // updateCurrentTrip on the main queue. Requests made before it runs share
+    // one read: only the last queued runs, so the store (a finished trip's
+    // whole route included) is read once, after everything queued before it.
+    void updateCurrentTripLater();
 
     std::shared_ptr<MainView> mainView_;
     std::shared_ptr<NoTripMainView> noTripMainView_;
@@ -92,4 +96,5 @@ private:
     std::shared_ptr<UIButton> tabbarAddBtn_;
     std::shared_ptr<LocationTracker> autoTrackLocation_;
     std::shared_ptr<LocationTracker> autoDetectLocation_;
+    unsigned long updateRequests_ = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -111,9 +112,55 @@ TEST_F(PieChartTest, LabelsOfThinNeighbouringSlicesDoNotPileUp) {
     EXPECT_LT(shown, 4);
     for (std::size_t i = 0; i < labels.size(); ++i)
         for (std::size_t j = i + 1; j < labels.size(); ++j)
-            if (!labels[i]->isHidden() && !labels[j]->isHidden())
+            if (!labels[i]->isHidden() && !labels[j]->isHidden()) {
                 EXPECT_GT(std::hypot(labels[i]->center().x - labels[j]->center().x,
                                      labels[i]->center().y - labels[j]->center().y), 10);
+            }
 }
 
 }  // namespace
+
+// A reload with the same shares (as at every live step of a trip) keeps its
+// labels and takes the new values; new shares, a new size or a new label
+// radius make the labels again, where they now belong.
+TEST_F(PieChartTest, AReloadWithTheSameSharesKeepsItsLabelsAndTakesTheNewValues) {
+    auto source = std::make_shared<Values>();
+    auto chart = std::make_shared<PieChart>(CGRectMake(0, 0, 200, 150));
+    chart->setDataSource(source);
+    struct Step {
+        const char* name;
+        std::vector<double> values;
+        std::function<void(PieChart&)> change;
+        bool labelsKept;
+        std::vector<std::string> texts;
+    };
+    const Step steps[] = {
+        {"first", {1, 3}, nullptr, false, {"25%", "75%"}},
+        {"same shares", {2, 6}, nullptr, true, {"25%", "75%"}},
+        {"new shares", {1, 1}, nullptr, false, {"50%", "50%"}},
+        {"new size", {1, 1}, [](PieChart& c) { c.setFrame(CGRectMake(0, 0, 300, 300)); }, false, {"50%", "50%"}},
+        {"new label radius", {1, 1}, [](PieChart& c) { c.setLabelRadius(40); }, false, {"50%", "50%"}},
+        {"percentages off", {1, 1}, [](PieChart& c) { c.setShowPercentage(false); }, false, {"", ""}},
+    };
+    std::vector<std::shared_ptr<UILabel>> before;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        source->values = step.values;
+        if (step.change) step.change(*chart);
+        chart->reloadData();
+        ASSERT_EQ(chart->slices().size(), step.values.size());
+        for (std::size_t i = 0; i < step.values.size(); ++i) {
+            EXPECT_EQ(chart->slices()[i].value, step.values[i]);
+            EXPECT_EQ(chart->sliceLabels()[i]->text(), step.texts[i]);
+            EXPECT_EQ(chart->sliceLabels()[i]->superview().get(), chart.get());
+            const double middle = (chart->slices()[i].startAngle + chart->slices()[i].endAngle) / 2;
+            const CGFloat radius = chart->labelRadius() > 0 ? chart->labelRadius() : chart->pieRadius() * 2 / 3;
+            const CGRect frame = chart->sliceLabels()[i]->frame();
+            EXPECT_NEAR(frame.origin.x + frame.size.width / 2, chart->pieCenter().x + radius * std::cos(middle), 1e-9);
+            EXPECT_NEAR(frame.origin.y + frame.size.height / 2, chart->pieCenter().y + radius * std::sin(middle), 1e-9);
+        }
+        EXPECT_EQ(chart->sliceLabels() == before, step.labelsKept);
+        EXPECT_EQ(chart->subviews().size(), step.values.size()) << "old labels are taken off";
+        before = chart->sliceLabels();
+    }
+}

@@ -1,13 +1,16 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "app/replay/ReplaySession.h"
 #include "app/replay/SampleDrive.h"
+#include "platform/data/NSManagedObjectContext.h"
 #include "platform/location/SyntheticFixSource.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
 #include "store/AppCentral.h"
+#include "store/AppNotifications.h"
 #include "tests/trips/screen/TripScreenFixture.h"
 
 namespace {
@@ -120,6 +123,29 @@ TEST_F(TripScreenTest, ReturningToTheForegroundReloadsOnlyWhenTheScreenIsStale) 
     screen::settle();
     EXPECT_NE(screen->tripDataEx(), shown);
     EXPECT_TRUE(AppCentral::instance().isMainViewReloaded());
+}
+
+// Refreshes asked for before the first one runs (a trip's end asks twice)
+// share one read of the store, made after the last request: a trip stored
+// between the requests is the one shown.
+TEST_F(TripScreenTest, RefreshRequestsMadeBeforeTheRefreshRunsShareOneRead) {
+    auto screen = showTripScreen();
+    const auto context = AppCentral::instance().getContext();
+    // `requests` refreshes asked for, with a newer trip stored after the first.
+    auto fetchesOf = [&](int requests, double hoursAgo) {
+        const auto before = context->statistics().fetches;
+        std::shared_ptr<TripDataEx> stored;
+        for (int i = 0; i < requests; ++i) {
+            NSNotificationCenter::defaultCenter().postNotificationName(kAppRefreshNotification);
+            if (i == 0) stored = storeTrip(NSDate::date().dateByAddingTimeInterval(-3600 * hoursAgo), 4);
+        }
+        screen::settle();
+        EXPECT_EQ(screen->tripDataEx()->tData_->t_id_, stored->tData_->t_id_) << requests << " requests";
+        return context->statistics().fetches - before;
+    };
+    fetchesOf(1, 4);  // the first store of a trip also reads what later ones find kept
+    const auto once = fetchesOf(1, 3);
+    EXPECT_EQ(fetchesOf(3, 2), once);
 }
 
 // The trip tab inside the tab bar: the add-trip button lies over the centre

@@ -1,3 +1,4 @@
+#include "platform/foundation/NSTimeZone.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UILabel.h"
 #include "store/AppNotifications.h"
@@ -79,4 +80,30 @@ TEST_F(TripScreenTest, SwitchingTheUnitRedrawsTheDistance) {
     screen::settle();
     EXPECT_EQ(screen->mainView()->mainDetailsView()->distanceLbl()->text(), "16.1");
     EXPECT_EQ(screen->mainView()->mainDetailsView()->unitLbl()->text(), "Km");
+}
+
+// The end moves with every live step; its text follows its minute in the zone
+// shown, a half-hour zone's included, and the zone itself.
+TEST_F(TripScreenTest, TheEndTimeFollowsItsMinuteAndTheZone) {
+    auto card = MainDetailsView::create(CGRectMake(0, 0, 375, 300));
+    auto trip = std::make_shared<TripDataEx>();
+    trip->tData_ = std::make_shared<TripData>();
+    const double halfPastFourUtc = 1709613000;  // 2024-03-05 04:30 UTC
+    trip->tData_->startDate_ = NSDate::dateWithTimeIntervalSince1970(halfPastFourUtc - 3600);
+    card->setTripDataEx(trip);
+    struct Step {
+        const char* zone;
+        double secondsAfter;
+        const char* shown;
+    };
+    for (const Step& step : {Step{"Asia/Kolkata", -1, "9:59 AM"}, Step{"Asia/Kolkata", 0, "10:00 AM"},
+                             Step{"Asia/Kolkata", 59, "10:00 AM"}, Step{"Asia/Kolkata", 60, "10:01 AM"},
+                             Step{"America/New_York", 60, "11:31 PM"}}) {
+        SCOPED_TRACE(testing::Message() << step.zone << " +" << step.secondsAfter);
+        NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName(step.zone));
+        trip->tData_->endDate_ = NSDate::dateWithTimeIntervalSince1970(halfPastFourUtc + step.secondsAfter);
+        card->setMainViewData(std::make_shared<MainViewData>());
+        EXPECT_EQ(card->destTimeLbl()->text(), step.shown);
+    }
+    NSTimeZone::setDefaultTimeZone(std::nullopt);
 }
