@@ -91,7 +91,10 @@ void NSManagedObject::setValue(const std::string& key, NSAttributeValue value) {
 }
 
 void NSManagedObject::setValues(const AttributeValues& values) {
+    // Only values that differ from the row's are copied (a live step hands
+    // over many that stay); a key given twice takes its last value.
     NSManagedObjectContext::ColumnValues changes;
+    changes.reserve(values.size());
     for (const auto& [key, value] : values) {
         auto index = writableIndex(key, value);
         if (!index) continue;
@@ -99,7 +102,7 @@ void NSManagedObject::setValues(const AttributeValues& values) {
                                  [&](const auto& change) { return change.first == *index; });
         if (same != changes.end())
             same->second = value;
-        else
+        else if (!(values_[*index] == value))
             changes.emplace_back(*index, value);
     }
     std::erase_if(changes, [&](const auto& change) { return values_[change.first] == change.second; });

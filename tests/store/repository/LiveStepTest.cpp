@@ -46,7 +46,9 @@ TEST_F(LiveStepTest, StepAfterStepTheStoredTripFollows) {
         EXPECT_EQ(stored->tData_->endDate_, localTime(2024, 3, 11, 8, s.minute)) << s.minute;
         EXPECT_EQ(stored->destinationPlaceData_->latitude_, dec(s.latitude)) << s.minute;
         EXPECT_EQ(repo_->get_andType(id, "second")->meters_, dec(s.meters)) << s.minute;
-        if (previous) EXPECT_EQ(repo_->get_andType(id, "first")->meters_, dec(previous)) << s.minute;
+        if (previous) {
+            EXPECT_EQ(repo_->get_andType(id, "first")->meters_, dec(previous)) << s.minute;
+        }
         previous = s.meters;
     }
     EXPECT_EQ(rowsOf("PlaceDataRecord"), 2u);
