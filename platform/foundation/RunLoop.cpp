@@ -51,7 +51,15 @@ RunLoop::Key RunLoop::schedule(double due, Lane lane, std::uint64_t order, Entry
     const Key key{due, lane, order};
     {
         std::lock_guard lock(mutex_);
-        pending_.emplace(key, std::move(entry));
+        if (spareNodes_.empty()) {
+            pending_.emplace(key, std::move(entry));
+        } else {
+            auto node = std::move(spareNodes_.back());
+            spareNodes_.pop_back();
+            node.key() = key;
+            node.mapped() = std::move(entry);
+            pending_.insert(std::move(node));
+        }
         ++changes_;
     }
     wake_.notify_all();
@@ -74,6 +82,7 @@ void RunLoop::clear() {
     {
         std::lock_guard lock(mutex_);
         dropped.swap(pending_);
+        spareNodes_.clear();
         stopRequested_ = false;
     }
     for (auto& [key, entry] : dropped)
@@ -86,6 +95,13 @@ bool RunLoop::takeDue(double limit, Key& key, Entry& entry) {
     auto node = pending_.extract(pending_.begin());
     key = node.key();
     entry = std::move(node.mapped());
+    // The emptied node serves the next schedule: every fix and timer makes one.
+    // (A moved-from function may keep its captures; it holds none here.)
+    if (spareNodes_.size() < kSpareNodes) {
+        node.mapped().block = nullptr;
+        node.mapped().timer.reset();
+        spareNodes_.push_back(std::move(node));
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/NSDate.h"
 
@@ -98,6 +99,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::map<Key, Entry> pending_;
+    // Nodes of entries taken to run, emptied, kept for reuse.
+    static constexpr std::size_t kSpareNodes = 8;
+    std::vector<std::map<Key, Entry>::node_type> spareNodes_;
     // Never reset, so a stale key never matches a new entry (a repeating timer
     // reuses its order only with a later instant).
     std::uint64_t nextOrder_ = 0;

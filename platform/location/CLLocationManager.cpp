@@ -59,7 +59,7 @@ void CLLocationManager::stopMonitoringSignificantLocationChanges() {
 
 std::shared_ptr<CLLocation> CLLocationManager::location() const { return LocationService::shared().lastLocation(); }
 
-void CLLocationManager::deliver(const std::vector<CLLocation>& fixes) {
+void CLLocationManager::deliver(std::span<const CLLocation> fixes) {
     std::vector<std::shared_ptr<CLLocation>> reported;
     for (const auto& fix : fixes) {
         CLLocation shown = fix;

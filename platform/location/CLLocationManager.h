@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <span>
 
 #include "platform/location/CLLocation.h"
 #include "platform/location/CLLocationManagerDelegate.h"
@@ -70,7 +71,7 @@ private:
     friend class LocationService;
     void attach();
     // Called by the service: the fixes of one instant for this manager.
-    void deliver(const std::vector<CLLocation>& fixes);
+    void deliver(std::span<const CLLocation> fixes);
     void reportError(const std::shared_ptr<NSError>& error);
     void reportAuthorization(CLAuthorizationStatus status);
 

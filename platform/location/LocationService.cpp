@@ -72,8 +72,8 @@ void LocationService::requestAuthorization() {
     });
 }
 
-std::vector<std::shared_ptr<CLLocationManager>> LocationService::liveManagers() {
-    std::vector<std::shared_ptr<CLLocationManager>> live;
+LocationService::Managers LocationService::liveManagers() {
+    Managers live;
     std::erase_if(managers_, [](const auto& weak) { return weak.expired(); });
     for (const auto& weak : managers_)
         if (auto manager = weak.lock()) live.push_back(std::move(manager));
@@ -120,17 +120,18 @@ void LocationService::onDue() {
     const auto& fixes = source->fixes();
     while (source_ == source && cursor_ < fixes.size() && instantOf(cursor_) <= now + kSameInstant) {
         const double instant = instantOf(cursor_);
-        std::vector<CLLocation> batch;
+        // Mostly one fix an instant: kept off the heap.
+        boost::container::small_vector<CLLocation, 2> batch;
         while (cursor_ < fixes.size() && instantOf(cursor_) == instant)
             batch.push_back(fixes[cursor_++].withTimestamp(NSDate::dateWithTimeIntervalSince1970(instant)));
-        handleBatch(batch);
+        handleBatch({batch.data(), batch.size()});
     }
     reschedule();
 }
 
-void LocationService::deliverLive(const CLLocation& fix) { handleBatch({fix}); }
+void LocationService::deliverLive(const CLLocation& fix) { handleBatch({&fix, 1}); }
 
-void LocationService::handleBatch(const std::vector<CLLocation>& batch) {
+void LocationService::handleBatch(std::span<const CLLocation> batch) {
     if (!canDeliver()) return;
     const CLLocation& newest = batch.back();
     // Measured only for a manager that monitors significant changes alone,
@@ -153,7 +154,7 @@ void LocationService::handleBatch(const std::vector<CLLocation>& batch) {
             manager->deliver(batch);
         } else if (manager->isMonitoringSignificantLocationChanges() && significant()) {
             lastLocation_ = newestShared;
-            manager->deliver({newest});
+            manager->deliver({&newest, 1});
         }
     }
 }

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/location/CLLocationManager.h"
@@ -71,10 +74,12 @@ private:
     void requestAuthorization();
     void reschedule();
     void onDue();
-    void handleBatch(const std::vector<CLLocation>& batch);
+    void handleBatch(std::span<const CLLocation> batch);
     bool canDeliver() const;
     bool anyManagerListening();
-    std::vector<std::shared_ptr<CLLocationManager>> liveManagers();
+    // Few managers live at once: the list is kept off the heap (it is made for every fix).
+    using Managers = boost::container::small_vector<std::shared_ptr<CLLocationManager>, 4>;
+    Managers liveManagers();
     double instantOf(std::size_t index) const;
 
     std::shared_ptr<LocationSource> source_;

@@ -8,6 +8,7 @@
 #include "store/ZVDateTimeUtils.h"
 #include "store/tables/MileageRateTable.h"
 #include "tests/store/StoreFixture.h"
+#include "tracking/rates/MileageRateCards.h"
 #include "tracking/rates/MileageRateProcess.h"
 #include "tracking/rates/UpgradeAppInstall.h"
 
@@ -68,6 +69,19 @@ TEST_F(RateLookupTest, DatesNoStoredCardCoversUseTheFallbackCard) {
         EXPECT_EQ(rate(date, "Personal"), 0);
     }
     EXPECT_EQ(MileageRateProcess::getMileageValueForDate(std::nullopt, "Medical"), single(0.16));
+}
+
+// A year's card runs from midnight UTC of its first day to midnight UTC of
+// its last, as the texts "Jan 01 <year>" and "Dec 31 <year>" read in UTC.
+TEST(YearCardTest, ACardSpansItsYearFromMidnightUtcToMidnightUtc) {
+    for (int year : {1999, 2000, 2021, 2024, 2100}) {
+        auto card = MileageRateCards::yearCard({year, "0.5", "0.2", "0.1", "0"});
+        EXPECT_EQ(card->startDate_, ZVDateTimeUtils::getDateFromDateStr(stringWithFormat("Jan 01 %d", year))) << year;
+        EXPECT_EQ(card->endDate_, ZVDateTimeUtils::getDateFromDateStr(stringWithFormat("Dec 31 %d", year))) << year;
+    }
+    auto fallback = MileageRateCards::fallbackCard();
+    EXPECT_EQ(fallback->startDate_, NSDate::dateWithTimeIntervalSince1970(1609459200));  // 2021-01-01 00:00 UTC
+    EXPECT_EQ(fallback->endDate_, NSDate::dateWithTimeIntervalSince1970(1640908800));    // 2021-12-31 00:00 UTC
 }
 
 TEST_F(RateLookupTest, ATypeTheCardDoesNotHoldIsWorthNothing) {
