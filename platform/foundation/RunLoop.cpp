@@ -96,7 +96,7 @@ bool RunLoop::takeDue(double limit, Key& key, Entry& entry) {
     key = node.key();
     entry = std::move(node.mapped());
     // The emptied node serves the next schedule: every fix and timer makes one.
-    // (A moved-from function may keep its captures; it holds none here.)
+    // It is cleared, since a moved-from function is only promised to be valid.
     if (spareNodes_.size() < kSpareNodes) {
         node.mapped().block = nullptr;
         node.mapped().timer.reset();
