@@ -226,23 +226,38 @@ std::optional<std::vector<std::shared_ptr<NSManagedObject>>> NSManagedObjectCont
 
 std::optional<NSManagedObjectContext::ValueRows> NSManagedObjectContext::executeValuesFetchRequest(
     const NSFetchRequest& request) {
+    ValueRows rows;
+    std::size_t width = request.propertiesToFetch.size();
+    if (!enumerateValuesFetchRequest(request, [&](const FetchedRow& row) {
+            auto& values = rows.emplace_back();
+            values.reserve(width);
+            for (std::size_t i = 0; i < width; ++i) values.push_back(row.value(i));
+        }))
+        return std::nullopt;
+    return rows;
+}
+
+bool NSManagedObjectContext::enumerateValuesFetchRequest(const NSFetchRequest& request,
+                                                         const std::function<void(const FetchedRow&)>& eachRow) {
     auto index = entityIndexForRequest(request, "fetch");
-    if (!index) return std::nullopt;
+    if (!index) return false;
     ++statistics_.fetches;
     const auto& entity = model_->entities[*index];
     std::string error;
     std::vector<FetchQuery::FetchedColumn> columns;
     auto query =
         FetchQuery::selectValues(*model_, entity, request, &columns, &error, listsCoverMuchOfTable(*index, request));
-    ValueRows rows;
-    bool fetched = stepFetch(request, query ? &*query : nullptr, error, [&](const SqliteStatement& stmt) {
-        auto& values = rows.emplace_back();
-        values.reserve(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i)
-            values.push_back(stmt.columnValue(int(i) + 1, columns[i].type, columns[i].name));
-    });
-    if (!fetched) return std::nullopt;
-    return rows;
+    return stepFetch(request, query ? &*query : nullptr, error,
+                     [&](const SqliteStatement& stmt) { eachRow(FetchedRow(stmt, columns)); });
+}
+
+// Column 0 of the statement is the primary key.
+NSAttributeValue NSManagedObjectContext::FetchedRow::value(std::size_t column) const {
+    return stmt_.columnValue(int(column) + 1, columns_[column].type, columns_[column].name);
+}
+
+std::string_view NSManagedObjectContext::FetchedRow::text(std::size_t column) const {
+    return stmt_.columnTextView(int(column) + 1);
 }
 
 std::optional<size_t> NSManagedObjectContext::countForFetchRequest(const NSFetchRequest& request) {

@@ -5,9 +5,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/data/FetchQuery.h"
 #include "platform/data/NSFetchRequest.h"
 #include "platform/data/NSManagedObject.h"
 #include "platform/data/NSManagedObjectModel.h"
@@ -43,6 +45,29 @@ public:
     // a few columns of many rows. Rows, order and failures as executeFetchRequest.
     using ValueRows = std::vector<std::vector<NSAttributeValue>>;
     std::optional<ValueRows> executeValuesFetchRequest(const NSFetchRequest& request);
+    // One row of a values fetch, read column by column as the reader wants
+    // (columns numbered as propertiesToFetch): a long read that keeps few rows
+    // makes no values for the others.
+    class FetchedRow {
+    public:
+        // The value executeValuesFetchRequest gives.
+        NSAttributeValue value(std::size_t column) const;
+        // The stored text (a number's text for a number, empty for nil),
+        // valid until the next row. A column is read one way only: reading a
+        // stored number as text changes how SQLite reports it.
+        std::string_view text(std::size_t column) const;
+
+    private:
+        friend class NSManagedObjectContext;
+        FetchedRow(const SqliteStatement& stmt, const std::vector<FetchQuery::FetchedColumn>& columns)
+            : stmt_(stmt), columns_(columns) {}
+        const SqliteStatement& stmt_;
+        const std::vector<FetchQuery::FetchedColumn>& columns_;
+    };
+    // The rows of executeValuesFetchRequest handed to `eachRow` one by one as
+    // they are read; `eachRow` must not use the store. False when the fetch fails.
+    bool enumerateValuesFetchRequest(const NSFetchRequest& request,
+                                     const std::function<void(const FetchedRow&)>& eachRow);
     std::optional<size_t> countForFetchRequest(const NSFetchRequest& request);
     void deleteObject(const std::shared_ptr<NSManagedObject>& object);
 

@@ -64,10 +64,12 @@ void SqliteStatement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-std::string SqliteStatement::columnText(int column) const {
+std::string SqliteStatement::columnText(int column) const { return std::string(columnTextView(column)); }
+
+std::string_view SqliteStatement::columnTextView(int column) const {
     const auto* text = sqlite3_column_text(stmt_, column);
     int size = sqlite3_column_bytes(stmt_, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), size_t(size)) : std::string();
+    return text ? std::string_view(reinterpret_cast<const char*>(text), size_t(size)) : std::string_view();
 }
 
 NSAttributeValue SqliteStatement::columnValue(int column, NSAttributeType type, std::string_view what) const {

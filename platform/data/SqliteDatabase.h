@@ -45,6 +45,8 @@ public:
     std::int64_t columnInt64(int column) const { return sqlite3_column_int64(stmt_, column); }
     double columnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
     std::string columnText(int column) const;
+    // The same text without a copy, valid until the statement moves on.
+    std::string_view columnTextView(int column) const;
     // The column's value read as an attribute of that type; a stored value of
     // another kind (a file written by someone else) gives empty and a log line.
     NSAttributeValue columnValue(int column, NSAttributeType type, std::string_view what) const;

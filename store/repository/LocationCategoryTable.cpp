@@ -1,7 +1,13 @@
 #include "store/repository/LocationCategoryTable.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <optional>
+#include <string_view>
 
+#include "platform/location/GreatCircle.h"
 #include "store/Records.h"
 #include "store/TripPeriod.h"
 
@@ -18,14 +24,14 @@ double longitudeOf(const std::shared_ptr<PlaceData>& place) {
 
 NSAttributeValue dateValue(const OptDate& date) { return date ? NSAttributeValue(*date) : NSAttributeValue(); }
 
-// A text column read as the tables read it: "" for nil.
-std::string text(NSAttributeValue&& value) {
-    auto* found = std::get_if<std::string>(&value);
-    return found ? std::move(*found) : std::string();
-}
-OptDecimal decimal(const NSAttributeValue& value) {
-    const auto* found = std::get_if<Decimal>(&value);
-    return found ? OptDecimal(*found) : std::nullopt;
+constexpr double kMetersPerDegreeOfLatitude = GreatCircle::kEarthRadiusMeters * std::numbers::pi / 180;
+
+// The number a plain decimal text names; nothing for any other text.
+std::optional<double> plainNumber(std::string_view text) {
+    double number = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
 }
 }  // namespace
 
@@ -65,9 +71,35 @@ bool LocationCategoryTable::isExist(const std::string& tripId) {
 }
 
 LocationCategoryList LocationCategoryTable::get(NSDate from, NSDate to, bool ascending) {
+    return read(from, to, ascending, nullptr);
+}
+
+LocationCategoryList LocationCategoryTable::getNear(NSDate from, NSDate to, bool ascending,
+                                                    const std::vector<CLLocationCoordinate2D>& points, double radius) {
+    // A point without a position is near nothing.
+    std::vector<CLLocationCoordinate2D> positioned;
+    for (const auto& point : points)
+        if (point.latitude != 0 && point.longitude != 0) positioned.push_back(point);
+    if (positioned.empty()) return {};
+    // A little wider than the classifier's own test, so that reading the text
+    // straight into a number can leave out no row that test would take.
+    const double reach = radius * 1.001 + 1;
+    return read(from, to, ascending, [&](std::string_view latitude, std::string_view longitude) {
+        const auto lat = plainNumber(latitude), lon = plainNumber(longitude);
+        if (!lat || !lon) return true;  // not read this way: kept for the test itself
+        return std::any_of(positioned.begin(), positioned.end(), [&](const CLLocationCoordinate2D& point) {
+            // No two points are nearer than their difference in latitude.
+            if (std::fabs(*lat - point.latitude) * kMetersPerDegreeOfLatitude > reach) return false;
+            return GreatCircle::distance(point, {*lat, *lon}) <= reach;
+        });
+    });
+}
+
+LocationCategoryList LocationCategoryTable::read(NSDate from, NSDate to, bool ascending, const NearTest& near) {
     // At the end of every trip the classifier reads a year of trips with their
     // places: one query reads only the columns a history row shows, the places
-    // joined to their trips, and no stored objects are made for them.
+    // joined to their trips, row by row, and no stored objects are made for
+    // them. The coordinates come as text: decimals are made for the rows kept.
     LocationCategoryList rows;
     if (!ctx_) return rows;
     TripPeriod range{TripPeriod::dayOf(from).start, TripPeriod::dayOf(to).end};
@@ -92,35 +124,37 @@ LocationCategoryList LocationCategoryTable::get(NSDate from, NSDate to, bool asc
     // In the order of the start dates' index, so the store does not sort them
     // (equal starts stay in the order they were stored, as below).
     request.sortDescriptors = {NSSortDescriptor{"start_date", true}};
-    auto trips = ctx_->executeValuesFetchRequest(request);
-    if (!trips) return rows;
 
     // The five place columns from `first`; a trip without a place identifier,
     // or whose identifier names no stored place, has none. Each row gets a
     // place of its own, as callers may change what they are handed.
-    auto placeAt = [](std::vector<NSAttributeValue>& values, size_t first) -> std::shared_ptr<PlaceData> {
-        auto id = text(std::move(values[first]));
-        if (id.empty()) return nullptr;
+    using Row = NSManagedObjectContext::FetchedRow;
+    auto isNear = [&](const Row& values, size_t first) {
+        return !values.text(first).empty() && near(values.text(first + 3), values.text(first + 4));
+    };
+    auto placeAt = [&](const Row& values, size_t first) -> std::shared_ptr<PlaceData> {
+        if (values.text(first).empty()) return nullptr;
         auto place = std::make_shared<PlaceData>();
-        place->p_id_ = std::move(id);
-        place->name_ = text(std::move(values[first + 1]));
-        place->address_ = text(std::move(values[first + 2]));
-        place->latitude_ = decimal(values[first + 3]);
-        place->longitude_ = decimal(values[first + 4]);
+        place->p_id_ = values.text(first);
+        place->name_ = values.text(first + 1);
+        place->address_ = values.text(first + 2);
+        place->latitude_ = Decimal::fromString(values.text(first + 3));
+        place->longitude_ = Decimal::fromString(values.text(first + 4));
         place->coordinate_ = {latitudeOf(place), longitudeOf(place)};
         return place;
     };
-    rows.reserve(trips->size());
-    for (auto& trip : *trips) {
+    const bool read = ctx_->enumerateValuesFetchRequest(request, [&](const Row& trip) {
+        if (near && !isNear(trip, 4) && !isNear(trip, 9)) return;
         auto row = std::make_shared<LocationCategoryData>();
-        row->trip_id_ = text(std::move(trip[0]));
-        if (const auto* start = std::get_if<NSDate>(&trip[1])) row->time_ = *start;
-        row->mileage_category_ = text(std::move(trip[2]));
-        row->purpose_ = text(std::move(trip[3]));
+        row->trip_id_ = trip.text(0);
+        if (const auto start = trip.value(1); const auto* date = std::get_if<NSDate>(&start)) row->time_ = *date;
+        row->mileage_category_ = trip.text(2);
+        row->purpose_ = trip.text(3);
         row->srcPlaceData_ = placeAt(trip, 4);
         row->destPlaceData_ = placeAt(trip, 9);
         rows.push_back(std::move(row));
-    }
+    });
+    if (!read) return {};
     // A row without a time counts as the earliest.
     auto earlier = [](const std::shared_ptr<LocationCategoryData>& a, const std::shared_ptr<LocationCategoryData>& b) {
         if (!a->time_ || !b->time_) return !a->time_ && b->time_;

@@ -53,7 +53,13 @@ MileagePurposeData AutoClassifier::classify(const std::string& tripId, const ZVL
     MileagePurposeData result;
     result.mileage_ = AppSettingManager::getDefaultMileageaType();
     NSDate now = NSDate::date();
-    full_location_array_ = location_cat_tbl_.get(ZVDateTimeUtils::subtractDate(now, kHistoryDays), now, false);
+    // Every match below is of a place near the new trip's start or end: only
+    // the year's trips with such a place are read whole.
+    std::vector<CLLocationCoordinate2D> points;
+    for (const auto& point : {pair.src_, pair.dest_})
+        if (point) points.push_back({point->latitude_, point->longitude_});
+    full_location_array_ = location_cat_tbl_.getNear(ZVDateTimeUtils::subtractDate(now, kHistoryDays), now, false,
+                                                     points, trackingParam_->defaultAutoClassifyDistance());
     classifyLogic(tripId, pair, result);
     return result;
 }

@@ -39,7 +39,8 @@ public:
     LocationCategoryList create_matched_reverse_destination_array(
         const std::string& tripId, const std::shared_ptr<ZVLocation>& matchedReverseDestination);
 
-    // The history of the last classification, newest start first.
+    // The history of the last classification, newest start first: the year's
+    // trips with a place near the classified trip's start or end.
     const LocationCategoryList& full_location_array() const { return full_location_array_; }
 
 private:

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/data/NSFetchRequest.h"
+#include "platform/location/GreatCircle.h"
 #include "store/Records.h"
 #include "store/repository/LocationCategoryTable.h"
 #include "store/tables/PlaceDataTable.h"
@@ -120,6 +121,42 @@ TEST_F(LocationCategoryTableTest, HistoryReadsWhatTheWholeTripAndPlaceRowsHold) 
     auto rows = table.get(from, now, false);
     ASSERT_TRUE(rows[0]->srcPlaceData_);
     EXPECT_NEAR(rows[0]->srcPlaceData_->coordinate_.latitude, spot(5000).latitude, 1e-9);
+}
+
+// The rows a classification near two points can match: those of the whole
+// history, in its order, with an origin or destination within the radius of
+// either point (one a metre inside it included, one five metres past it not);
+// a point without a position is near nothing.
+TEST_F(LocationCategoryTableTest, NearRowsAreTheHistoryRowsWithAPlaceNearAPoint) {
+    const double radius = 300;
+    const CLLocationCoordinate2D a = spot(0), b = spot(20000);
+    storeTrip(spot(100), spot(9000), "Business", "Starts near a", 1);
+    storeTrip(spot(9000), spot(20000, 250), "Medical", "Ends near b", 2);
+    storeTrip(spot(9000), spot(12000), "Charity", "Far from both", 3);
+    storeTrip(spot(9000), spot(radius - 1), "Personal", "Ends just inside the radius from a", 4);
+    storeTrip(spot(9000), spot(radius + 5), "Personal", "Ends just past it", 5);
+    storeTrip(std::nullopt, spot(20000), "Business", "No origin, ends at b", 6);
+    storeTrip(std::nullopt, std::nullopt, "Business", "No places", 7);
+
+    NSDate now = NSDate::date();
+    NSDate from = now.dateByAddingTimeInterval(-10 * 86400);
+    LocationCategoryTable table;
+    auto near = [&](const std::shared_ptr<PlaceData>& place, const std::vector<CLLocationCoordinate2D>& points) {
+        return place && std::any_of(points.begin(), points.end(), [&](const CLLocationCoordinate2D& p) {
+                   return GreatCircle::distance(p, place->coordinate_) <= radius;
+               });
+    };
+    for (bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        LocationCategoryList expected;
+        for (const auto& row : table.get(from, now, ascending))
+            if (near(row->srcPlaceData_, {a, b}) || near(row->destPlaceData_, {a, b})) expected.push_back(row);
+        EXPECT_EQ(purposesOf(expected).size(), 4u);
+        EXPECT_EQ(describe(table.getNear(from, now, ascending, {a, b}, radius)), describe(expected));
+    }
+    EXPECT_EQ(purposesOf(table.getNear(from, now, false, {{0, 0}, b}, radius)),
+              (std::vector<std::string>{"Ends near b", "No origin, ends at b"}));
+    EXPECT_TRUE(table.getNear(from, now, false, {{0, 0}, {a.latitude, 0}}, radius).empty());
 }
 
 TEST_F(LocationCategoryTableTest, IsExistAsksTheTrips) {
