@@ -55,8 +55,21 @@ bool comparable(const NSAttributeValue& value, NSAttributeType type) {
     return number && (type == NSAttributeType::Integer || type == NSAttributeType::Double);
 }
 
+// The list a query that reads the whole table tests after SQLite: one at the
+// top of the predicate or directly under its top AND, with no row limit (any
+// other list stays in the SQL).
+const NSPredicate* listTestedAfter(const NSFetchRequest& request, bool scanForLists) {
+    if (!scanForLists || request.fetchLimit || !request.predicate) return nullptr;
+    const NSPredicate& top = *request.predicate;
+    if (top.kind() == NSPredicate::Kind::In) return &top;
+    if (top.kind() == NSPredicate::Kind::And)
+        for (const auto& part : top.subpredicates())
+            if (part && part->kind() == NSPredicate::Kind::In) return part.get();
+    return nullptr;
+}
+
 std::optional<std::string> whereClause(const NSEntityDescription& entity, const NSPredicate& predicate,
-                                       FetchQuery& query, bool scanForLists) {
+                                       FetchQuery& query, bool scanForLists, const NSPredicate* testedAfter) {
     if (predicate.kind() == NSPredicate::Kind::Comparison) {
         auto index = entity.indexOfAttribute(predicate.key());
         if (!index) return "entity \"" + entity.name + "\" has no attribute \"" + predicate.key() + "\"";
@@ -76,6 +89,10 @@ std::optional<std::string> whereClause(const NSEntityDescription& entity, const 
         if (entity.attributes[*index].type != NSAttributeType::String)
             return "attribute \"" + predicate.key() + "\" is a " + attributeTypeName(entity.attributes[*index].type) +
                    ", compared with texts";
+        if (&predicate == testedAfter) {
+            query.sql += "1";
+            return std::nullopt;
+        }
         // One bound JSON array, however many texts: no limit on bound values, one
         // statement text for every length, so the prepared statement is kept.
         // A unary plus keeps SQLite from the column's index; text still
@@ -94,7 +111,7 @@ std::optional<std::string> whereClause(const NSEntityDescription& entity, const 
     for (size_t i = 0; i < parts.size(); ++i) {
         if (i) query.sql += joiner;
         query.sql += "(";
-        if (auto failure = whereClause(entity, *parts[i], query, scanForLists)) return failure;
+        if (auto failure = whereClause(entity, *parts[i], query, scanForLists, testedAfter)) return failure;
         query.sql += ")";
     }
     return std::nullopt;
@@ -103,12 +120,13 @@ std::optional<std::string> whereClause(const NSEntityDescription& entity, const 
 // FROM ... WHERE ... ORDER BY ... LIMIT ..., shared by every query; `joins`
 // follow the FROM.
 std::optional<std::string> tail(const NSEntityDescription& entity, const NSFetchRequest& request,
-                                 FetchQuery& query, bool scanForLists, const std::string& joins = {}) {
+                                 FetchQuery& query, bool scanForLists, const std::string& joins = {},
+                                 const NSPredicate* testedAfter = nullptr) {
     query.sql += " FROM " + quoteSqlIdentifier(entity.name) + joins;
     if (request.predicate) {
         if (request.predicate->refusal()) return *request.predicate->refusal();
         query.sql += " WHERE ";
-        if (auto failure = whereClause(entity, *request.predicate, query, scanForLists)) return failure;
+        if (auto failure = whereClause(entity, *request.predicate, query, scanForLists, testedAfter)) return failure;
     }
     query.sql += " ORDER BY ";
     for (const auto& sort : request.sortDescriptors) {
@@ -143,7 +161,12 @@ std::optional<FetchQuery> FetchQuery::select(const NSEntityDescription& entity, 
     FetchQuery query;
     query.sql = "SELECT " + quoteSqlIdentifier(kStorePrimaryKeyColumn);
     for (const auto& attribute : entity.attributes) query.sql += ", " + quoteSqlIdentifier(attribute.name);
-    if (auto failure = tail(entity, request, query, scanForLists)) {
+    const NSPredicate* testedAfter = listTestedAfter(request, scanForLists);
+    if (testedAfter) {
+        if (auto index = entity.indexOfAttribute(testedAfter->key()))
+            query.keptTexts = KeptTexts{int(*index) + 1, &testedAfter->texts()};
+    }
+    if (auto failure = tail(entity, request, query, scanForLists, {}, testedAfter)) {
         *error = *failure;
         return std::nullopt;
     }
@@ -205,7 +228,13 @@ std::optional<FetchQuery> FetchQuery::selectValues(const NSManagedObjectModel& m
         columns->push_back({target.attributes[*index].type, target.name + "." + attribute});
         query.sql += ", " + alias + "." + quoteSqlIdentifier(attribute);
     }
-    if (auto failure = tail(entity, request, query, scanForLists, joins)) {
+    // The listed column follows the fetched ones, where the list is tested after SQLite.
+    const NSPredicate* testedAfter = listTestedAfter(request, scanForLists);
+    if (testedAfter && entity.indexOfAttribute(testedAfter->key())) {
+        query.sql += ", " + column(entity, testedAfter->key());
+        query.keptTexts = KeptTexts{int(columns->size()) + 1, &testedAfter->texts()};
+    }
+    if (auto failure = tail(entity, request, query, scanForLists, joins, testedAfter)) {
         *error = *failure;
         return std::nullopt;
     }

@@ -11,6 +11,16 @@
 struct FetchQuery {
     std::string sql;
     std::vector<NSAttributeValue> bindings;
+    // A list of texts tested on the rows SQLite gives rather than in the SQL:
+    // a row is kept when result column `column` holds one of `texts` (the
+    // request's own list). Used where the whole table is read anyway
+    // (`scanForLists`) and no row limit applies: a hash of the list is
+    // quicker than the temporary index SQLite builds of it.
+    struct KeptTexts {
+        int column = 0;
+        const std::vector<std::string>* texts = nullptr;
+    };
+    std::optional<KeptTexts> keptTexts;
 
     // SELECT of the primary key and every attribute, in the request's order.
     // Nothing when the request does not fit the entity; *error tells why.

@@ -1,6 +1,8 @@
 #include "platform/data/NSManagedObjectContext.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "platform/data/FetchQuery.h"
 #include "platform/data/SqliteDatabase.h"
@@ -193,9 +195,18 @@ bool NSManagedObjectContext::stepFetch(const NSFetchRequest& request, const Fetc
     CachedStatement stmt(*db_, query->sql);
     bool bound = stmt->prepared();
     for (size_t i = 0; bound && i < query->bindings.size(); ++i) bound = stmt->bind(int(i) + 1, query->bindings[i]);
+    // A list left out of the SQL: text equal to one of its texts, as IN tests it.
+    std::unordered_set<std::string_view> listed;
+    if (query->keptTexts) listed.insert(query->keptTexts->texts->begin(), query->keptTexts->texts->end());
+    auto kept = [&] {
+        if (!query->keptTexts) return true;
+        const int column = query->keptTexts->column;
+        return stmt->columnType(column) == SQLITE_TEXT && listed.contains(stmt->columnTextView(column));
+    };
     int rc = SQLITE_ERROR;
     if (bound)
-        while ((rc = stmt->step()) == SQLITE_ROW) row(*stmt);
+        while ((rc = stmt->step()) == SQLITE_ROW)
+            if (kept()) row(*stmt);
     if (rc != SQLITE_DONE) {
         noteFailure("fetch of \"" + request.entityName + "\" failed");
         return false;

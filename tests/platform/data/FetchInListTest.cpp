@@ -52,3 +52,48 @@ TEST_F(StoreTest, AnInListOnAnAttributeThatIsNoTextIsRefused) {
     EXPECT_EQ(ctx().executeFetchRequest(notes(NSPredicate::in("missing", {"1"}))), std::nullopt);
     EXPECT_EQ(NSPredicate::in("title", {"a", "b"})->description(), "title IN {\"a\", \"b\"}");
 }
+
+// A long list read by scanning the table is tested on the rows SQLite gives
+// where it stands at the top or under the top AND and no limit applies, and
+// inside the SQL elsewhere: the rows are the same either way, for objects and
+// for values (which never show the listed column they did not ask for).
+TEST_F(StoreTest, ALongListGivesTheSameRowsWhereverItStands) {
+    for (const char* title : {"a", "b", "c", "d", "b"}) insertNote(title);
+    ctx().executeFetchRequest(notes(NSPredicate::equals("title", std::string("c"))))->front()->setValue(
+        "count", std::int64_t(2));
+    ASSERT_FALSE(ctx().save());
+    Strings longList = {"b", "c"};
+    for (int i = 0; i < 100; ++i) longList.push_back("n" + std::to_string(i));
+    const auto listed = [&] { return NSPredicate::in("title", longList); };
+    const auto counted = [] { return NSPredicate::equals("count", std::int64_t(2)); };
+
+    struct Case {
+        const char* name;
+        std::shared_ptr<NSPredicate> predicate;
+        std::optional<std::size_t> limit;
+        Strings expected;
+    };
+    const Case cases[] = {
+        {"alone", listed(), std::nullopt, {"b", "c", "b"}},
+        {"under AND", NSPredicate::andPredicates({counted(), listed()}), std::nullopt, {"c"}},
+        {"under OR", NSPredicate::orPredicates({listed(), NSPredicate::equals("title", std::string("a"))}),
+         std::nullopt, {"a", "b", "c", "b"}},
+        {"with a limit", listed(), 2, {"b", "c"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto request = notes(c.predicate);
+        request.fetchLimit = c.limit;
+        EXPECT_EQ(titles(request), c.expected);
+        EXPECT_EQ(ctx().countForFetchRequest(request), c.expected.size());
+        request.propertiesToFetch = {"count", "title"};
+        auto values = ctx().executeValuesFetchRequest(request);
+        ASSERT_TRUE(values);
+        Strings fetched;
+        for (const auto& row : *values) {
+            EXPECT_EQ(row.size(), 2u);
+            fetched.push_back(std::get<std::string>(row[1]));
+        }
+        EXPECT_EQ(fetched, c.expected);
+    }
+}
