@@ -1,20 +1,13 @@
 #include "tracking/rates/MileageRateCards.h"
 
-#include <chrono>
-
-namespace {
-// Midnight UTC of the day, as "MMM dd yyyy" texts read in UTC give it; made
-// by arithmetic, since a date parser costs more than the whole card.
-NSDate utcMidnight(int year, unsigned month, unsigned day) {
-    const std::chrono::sys_days days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}};
-    return NSDate::dateWithTimeIntervalSince1970(86400.0 * double(days.time_since_epoch().count()));
-}
-}  // namespace
+#include "store/ZVDateTimeUtils.h"
 
 std::shared_ptr<MileageRateCardData> MileageRateCards::yearCard(const YearRates& rates) {
     auto card = std::make_shared<MileageRateCardData>();
-    card->startDate_ = utcMidnight(rates.year, 1, 1);
-    card->endDate_ = utcMidnight(rates.year, 12, 31);
+    // Midnight UTC, as "Jan 01 <year>" and "Dec 31 <year>" read in UTC give it,
+    // without a date parser (which costs more than the whole card).
+    card->startDate_ = ZVDateTimeUtils::dateWithYear(rates.year, 1, 1);
+    card->endDate_ = ZVDateTimeUtils::dateWithYear(rates.year, 12, 31);
     for (auto [type, text] : {std::pair{"Business", rates.business}, std::pair{"Medical", rates.medical},
                               std::pair{"Charity", rates.charity}, std::pair{"Personal", rates.personal}}) {
         if (auto rate = Decimal::fromString(text)) card->mileageDict_.insert_or_assign(type, *rate);

@@ -129,16 +129,18 @@ void MainDetailsView::setMainViewData(const std::shared_ptr<MainViewData>& data)
     // while those do and the start (the end's minute) does.
     const std::string locale = started || ended ? NSLocale::currentLocale().identifier() : std::string();
     const NSTimeZone zone = NSTimeZone::localTimeZone();
-    if (started && (!keptStart_ || keptStart_->date != *trip->startDate_ || keptStart_->locale != locale ||
-                    keptStart_->zone != zone.name()))
-        keptStart_ = KeptStart{*trip->startDate_, locale, zone.name(),
-                               ZVDateTimeUtils::timeStringFromDate(*trip->startDate_),
-                               ZVDateTimeUtils::stringFromDate(*trip->startDate_)};
+    if (started) {
+        const NSDate start = *trip->startDate_;
+        const double key = start.timeIntervalSince1970();
+        if (!keptStart_ || !keptStart_->holds(key, locale, zone.name()))
+            keptStart_ = KeptDateTexts{key, locale, zone.name(), ZVDateTimeUtils::timeStringFromDate(start),
+                                       ZVDateTimeUtils::stringFromDate(start)};
+    }
     if (ended) {
         const NSDate end = *trip->endDate_;
         const double minute = std::floor((end.timeIntervalSince1970() + zone.secondsFromGMTForDate(end)) / 60);
-        if (!keptEnd_ || keptEnd_->localMinute != minute || keptEnd_->locale != locale || keptEnd_->zone != zone.name())
-            keptEnd_ = KeptEnd{minute, locale, zone.name(), ZVDateTimeUtils::timeStringFromDate(end)};
+        if (!keptEnd_ || !keptEnd_->holds(minute, locale, zone.name()))
+            keptEnd_ = KeptDateTexts{minute, locale, zone.name(), ZVDateTimeUtils::timeStringFromDate(end), ""};
     }
     originTimeLbl_->setText(started ? keptStart_->time : "");
     destTimeLbl_->setText(ended ? keptEnd_->time : "");

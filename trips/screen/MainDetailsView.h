@@ -4,7 +4,6 @@
 #include <string>
 
 #include "catalog/screens/ExpenseDetailsView.h"
-#include "platform/foundation/NSDate.h"
 #include "platform/ui/UIView.h"
 #include "trips/screen/KeptNumberText.h"
 #include "trips/notes/TripNotesView.h"
@@ -68,19 +67,18 @@ private:
     std::shared_ptr<UIView> containerView_;
     std::shared_ptr<UILabel> distanceLbl_, unitLbl_, startDateLbl_, originTimeLbl_, destTimeLbl_;
     KeptNumberText distanceText_{"%0.1f"};
-    struct KeptStart {
-        NSDate date;
+    // A date's texts, kept while what they are written from stays: the start
+    // itself, or the end's minute in the zone (the end moves at every live
+    // step, its text only with its minute), and the locale and zone.
+    struct KeptDateTexts {
+        double key = 0;
         std::string locale, zone;
         std::string time, day;
+        bool holds(double k, const std::string& l, const std::string& z) const {
+            return key == k && locale == l && zone == z;
+        }
     };
-    std::optional<KeptStart> keptStart_;
-    // The end moves with every live step, but its text only with its minute.
-    struct KeptEnd {
-        double localMinute = 0;
-        std::string locale, zone;
-        std::string time;
-    };
-    std::optional<KeptEnd> keptEnd_;
+    std::optional<KeptDateTexts> keptStart_, keptEnd_;
     std::shared_ptr<UIButton> expenseBtn_, notesBtn_;
     std::shared_ptr<ZVMapSmallView> mapView_;
     std::shared_ptr<TripDataEx> tDataEx_;
