@@ -27,6 +27,7 @@
 #include "store/AppDelegateStore.h"
 #include "store/AppSettingManager.h"
 #include "store/backup/RestoreController.h"
+#include "store/backup/RestoreProcess.h"
 #include "store/logging/FileLogger.h"
 #include "trips/places/StoredPlacesSearch.h"
 
@@ -105,6 +106,9 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
     AppCentral::instance().setRootViewCtrl(rootViewCtrl_);
     startupSteps_.push_back("root controller");
 
+    // A restore cut off half way is put back before the store opens: opening
+    // would make an empty store where the live one had been moved aside.
+    RestoreProcess().putBackInterruptedSwap();
     store_ = std::make_shared<AppDelegateStore>();
     AppCentral::instance().setContext(store_->persistentContainer()->viewContext());
     AppCentral::instance().setDelegate(store_);

@@ -1,4 +1,5 @@
 #include "platform/foundation/SystemLog.h"
+#include "platform/foundation/UserNotice.h"
 
 #include <cstdio>
 #include <mutex>
@@ -9,6 +10,7 @@ struct LogState {
     bool capturing = false;
     bool echo = true;
     std::vector<std::string> lines;
+    std::function<void(const std::string&)> noticeSink;
 };
 
 LogState& state() {
@@ -27,6 +29,25 @@ void write(const std::string& line) {
         std::string out = line + '\n';
         std::fwrite(out.data(), 1, out.size(), stderr);
     }
+}
+
+void notice(const std::string& line) {
+    auto& s = state();
+    std::function<void(const std::string&)> sink;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.capturing) s.lines.push_back(line);
+        std::string out = line + '\n';
+        std::fwrite(out.data(), 1, out.size(), stderr);
+        sink = s.noticeSink;
+    }
+    if (sink) sink(line);
+}
+
+void setNoticeSink(std::function<void(const std::string&)> sink) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.noticeSink = std::move(sink);
 }
 
 void startCapture() {

@@ -5,6 +5,8 @@
 
 #include "platform/data/NSPersistentContainer.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/foundation/UserNotice.h"
 #include "platform/foundation/StringFormat.h"
 #include "store/AppCentral.h"
 #include "store/AppDelegateStore.h"
@@ -190,6 +192,24 @@ std::shared_ptr<AppError> RestoreProcess::undoRestore() {
             moved = swap.move(original(support / name), support / name);
 
     return finishSwap(swap, moved, RestoreErrorCode::OrginalNotFound, "The original store does not open.");
+}
+
+bool RestoreProcess::putBackInterruptedSwap() {
+    auto swap = StoreFileSwap::resume(unzippedPath() / kHoldingFolder, [this](const std::string& from, const std::string& to) {
+        return renameFileFrom(from, to);
+    });
+    if (!swap) return false;
+    // Once a file was moved into the store's place the store may have been
+    // opened on it: what that opening made goes before the files are put back.
+    bool installing = false;
+    for (const auto& name : kStoreFiles) installing = installing || swap->movedInto(supportPath() / name);
+    if (installing) discardLeftovers(*swap);
+    const bool whole = swap->rollBack();
+    SystemLog::notice(whole ? "A restore was cut off before it finished: the store is as it was before it."
+                            : "A restore was cut off before it finished, and not every file could be put back; "
+                              "trying again at the next start.");
+    log("Restore: a swap cut off was put back" + std::string(whole ? "" : ", not whole"));
+    return whole;
 }
 
 // Keeps the swapped files when the store opens on them; otherwise puts every

@@ -37,6 +37,11 @@ public:
     // "Dorod.sqlite.org", or when the swap or the reopening fails, which puts
     // the restored files back and reopens them.
     std::shared_ptr<AppError> undoRestore();
+    // At start, before the store opens: a restore or undo whose swap was cut off
+    // (the process killed half way) is put back, so the store is the one from
+    // before it, never a missing one; the user is told. False when there was
+    // none, or when a file could not be put back (tried again at the next start).
+    bool putBackInterruptedSwap();
     // Whether an undo is possible: "Dorod.sqlite.org" exists. After a clean
     // close the store has no "-wal" or "-shm" file, so neither is needed.
     bool isOriginalExists() const;
