@@ -1,5 +1,6 @@
 #include "platform/data/StoreSchema.h"
 
+#include <map>
 #include <set>
 
 namespace {
@@ -114,6 +115,69 @@ std::optional<std::string> applyChanges(SqliteDatabase& db, const NSManagedObjec
     }
     return std::nullopt;
 }
+// Whatever else a store file carries runs or is read with the application's
+// rights (a trigger fires on the next write, a view or a strange column answers
+// in place of a table): only the tables, columns and indexes the model makes
+// (and SQLite's own bookkeeping) are accepted.
+std::optional<std::string> onlyWhatTheModelMakes(SqliteDatabase& db, const NSManagedObjectModel& model) {
+    std::map<std::string, const NSEntityDescription*> entities;
+    for (const auto& entity : model.entities) entities.emplace(lowercased(entity.name), &entity);
+    auto printable = [](std::string name) {
+        if (name.size() > 60) name = name.substr(0, 60) + "...";
+        for (auto& c : name)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        return "\"" + name + "\"";
+    };
+    SqliteStatement objects(db.handle(), "SELECT type, name, tbl_name FROM sqlite_schema");
+    if (!objects.prepared()) return "cannot read the store's schema: " + db.errorMessage();
+    int rc;
+    while ((rc = objects.step()) == SQLITE_ROW) {
+        const std::string type = objects.columnText(0), name = objects.columnText(1);
+        const std::string table = lowercased(objects.columnText(2));
+        const bool internal = lowercased(name).rfind("sqlite_", 0) == 0;
+        if (type == "table") {
+            if (internal) continue;  // SQLite's own: the AUTOINCREMENT counters, statistics
+            auto entity = entities.find(lowercased(name));
+            if (entity == entities.end()) return "the store has a table " + printable(name) + " of its own";
+            std::set<std::string> known = {lowercased(std::string(kStorePrimaryKeyColumn))};
+            for (const auto& attribute : entity->second->attributes) known.insert(lowercased(attribute.name));
+            // table_xinfo: hidden and generated columns too.
+            SqliteStatement columns(db.handle(), "SELECT name FROM pragma_table_xinfo(?)");
+            if (!columns.prepared() || !columns.bind(1, name)) return "cannot read the store's schema: " + db.errorMessage();
+            int columnRc;
+            while ((columnRc = columns.step()) == SQLITE_ROW)
+                if (!known.count(lowercased(columns.columnText(0))))
+                    return "the store's table " + printable(name) + " has a column " +
+                           printable(columns.columnText(0)) + " of its own";
+            if (columnRc != SQLITE_DONE) return "cannot read the store's schema: " + db.errorMessage();
+        } else if (type == "index") {
+            if (internal) continue;  // the unique constraints' own indexes
+            auto entity = entities.find(table);
+            bool ours = false;
+            if (entity != entities.end())
+                for (const auto& index : entity->second->indexes) ours = ours || name == indexName(*entity->second, index);
+            if (!ours) return "the store has an index " + printable(name) + " of its own";
+            // Ours by name: on the model's columns, whole (no expression, no condition).
+            std::string expected;
+            for (const auto& index : entity->second->indexes)
+                if (name == indexName(*entity->second, index))
+                    for (const auto& attribute : index.attributes) expected += lowercased(attribute) + ",";
+            SqliteStatement columns(db.handle(), "SELECT name FROM pragma_index_info(?)");
+            if (!columns.prepared() || !columns.bind(1, name)) return "cannot read the store's schema: " + db.errorMessage();
+            std::string found;
+            while (columns.step() == SQLITE_ROW) found += lowercased(columns.columnText(0)) + ",";
+            SqliteStatement partial(db.handle(), "SELECT partial FROM pragma_index_list(?) WHERE name = ?");
+            const bool isPartial = partial.prepared() && partial.bind(1, objects.columnText(2)) && partial.bind(2, name) &&
+                                   partial.step() == SQLITE_ROW && partial.columnInt64(0) != 0;
+            if (found != expected || isPartial)
+                return "the store's index " + printable(name) + " is not the one this application makes";
+        } else {
+            return "the store has a " + type + " " + printable(name) + " of its own";
+        }
+    }
+    if (rc != SQLITE_DONE) return "cannot read the store's schema: " + db.errorMessage();
+    return std::nullopt;
+}
 }  // namespace
 
 namespace StoreSchema {
@@ -137,6 +201,6 @@ std::optional<std::string> check(SqliteDatabase& db, const NSManagedObjectModel&
         if (columns->empty()) return "the store has no table for entity \"" + entity.name + "\"";
         if (auto failure = checkPrimaryKey(entity.name, *columns)) return failure;
     }
-    return std::nullopt;
+    return onlyWhatTheModelMakes(db, model);
 }
 }  // namespace StoreSchema
