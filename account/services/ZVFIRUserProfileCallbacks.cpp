@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/cloud/FIRAuth.h"
 #include "platform/cloud/FIRDatabase.h"
@@ -30,6 +32,27 @@ ZVFIRUserProfileCallbacks& ZVFIRUserProfileCallbacks::instance() {
     return reader;
 }
 
+namespace {
+// Why a reply read for the record of `uid` is no such record (not an object,
+// none of the record's keys, a key that is no text, another user's uid).
+std::optional<std::string> recordShapeProblem(const nlohmann::json& reply, const std::string& uid) {
+    if (!reply.is_object()) return std::string("the reply is a ") + reply.type_name() + ", not a record";
+    bool any = false;
+    const auto fields = UserProfileData().toRecord();
+    for (const auto& [key, unused] : fields.items()) {
+        auto it = reply.find(key);
+        if (it == reply.end()) continue;
+        if (!it->is_string()) return "the record's \"" + key + "\" is a " + it->type_name() + ", not a text";
+        any = true;
+    }
+    if (!any) return std::string("the reply holds none of the record's fields");
+    auto owner = reply.find("uid");
+    if (owner != reply.end() && owner->get_ref<const std::string&>() != uid)
+        return std::string("the reply is the record of another user");
+    return std::nullopt;
+}
+}  // namespace
+
 void ZVFIRUserProfileCallbacks::getUserRecordWithCompletion(Completion completion, Failure failed) {
     auto user = FIRAuth::auth().currentUser();
     if (!user) return;
@@ -46,8 +69,17 @@ void ZVFIRUserProfileCallbacks::getUserRecordWithCompletion(Completion completio
                 if (failed) failed("the account changed while its record was read");
                 return;
             }
+            // A reply that is no record of this user is an error: taken as the
+            // record, its blanks would be written back over the stored fields.
+            if (snapshot) {
+                if (auto problem = recordShapeProblem(*snapshot, uid)) {
+                    FileLogger::instance().writeToTextFileWithText("The user's record was not read: " + *problem);
+                    if (failed) failed("the user's record was not read: " + *problem);
+                    return;
+                }
+            }
             auto profile = UserProfileData::instance();
-            if (snapshot && snapshot->is_object()) {
+            if (snapshot) {
                 const UserProfileData before = *profile;
                 profile->setFromRecord(*snapshot);
                 if (before.loadedForUid_ == uid) keepHigherCounts(*profile, before);
