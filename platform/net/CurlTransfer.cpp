@@ -34,6 +34,10 @@ std::shared_ptr<NSError> errorFor(CURLcode code, bool overflow, const char* deta
         text = "The reply is larger than allowed.";
     } else {
         switch (code) {
+        case CURLE_ABORTED_BY_CALLBACK:
+            nsCode = NSURLErrorCancelled;
+            text = "The request was cancelled.";
+            break;
         case CURLE_OPERATION_TIMEDOUT:
             nsCode = NSURLErrorTimedOut;
             text = "The request timed out.";
@@ -82,6 +86,10 @@ std::shared_ptr<NSError> errorFor(CURLcode code, bool overflow, const char* deta
 }
 
 CurlOutcome perform(const CurlRequest& request, bool followRedirects);
+
+int askCancelled(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return (*static_cast<const std::function<bool()>*>(data))() ? 1 : 0;
+}
 }  // namespace
 
 CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::size_t maximumReplyBytes) {
@@ -136,6 +144,11 @@ CurlOutcome perform(const CurlRequest& request, bool followRedirects) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+    if (request.cancelled) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, askCancelled);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request.cancelled);
+    }
 
     CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK) {

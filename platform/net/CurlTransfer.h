@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,5 +38,8 @@ struct CurlRequest {
     std::string body;
     double timeoutSeconds = 30;
     std::size_t maximumReplyBytes = 8 * 1024 * 1024;
+    // Asked now and then while the transfer runs (at least once a second);
+    // true ends it at once with NSURLErrorCancelled.
+    std::function<bool()> cancelled;
 };
 CurlOutcome performCurlRequest(const CurlRequest& request);

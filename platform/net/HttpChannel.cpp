@@ -1,6 +1,16 @@
 #include "platform/net/HttpChannel.h"
 
+#include <chrono>
+
 #include "platform/foundation/Dispatch.h"
+
+namespace {
+// Wall time, not the application's clock: the grace is the process's own.
+std::int64_t steadyNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
 
 HttpChannel::HttpChannel() {
     initialiseCurlOnce();  // on this thread, not the worker's
@@ -11,6 +21,7 @@ HttpChannel::~HttpChannel() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        giveUpAtNs_ = steadyNowNs() + static_cast<std::int64_t>(kClosingGraceSeconds * 1e9);
     }
     changed_.notify_all();
     worker_.join();
@@ -36,10 +47,14 @@ void HttpChannel::work() {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping, and everything queued was sent
+            if (stopping_ && steadyNowNs() >= giveUpAtNs_) return;  // the rest is cancelled
             item = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
         }
+        item.request.cancelled = [this, own = std::move(item.request.cancelled)] {
+            return steadyNowNs() >= giveUpAtNs_ || (own && own());
+        };
         auto outcome = std::make_shared<CurlOutcome>(performCurlRequest(item.request));
         if (item.completion)
             dispatch_async_main([completion = std::move(item.completion), outcome] { completion(*outcome); });

@@ -1,7 +1,10 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,9 +19,15 @@ class HttpChannel {
 public:
     using Completion = std::function<void(const CurlOutcome&)>;
 
+    // The longest a channel being destroyed (at exit, say) goes on sending what
+    // is queued, writes the user asked for among it: then what is left is
+    // cancelled, so an unresponsive server never holds the process.
+    static constexpr double kClosingGraceSeconds = 2;
+
     HttpChannel();
-    // Sends what is queued, then stops; completions not yet run are dropped
-    // with the run loop they were posted to.
+    // Sends what is queued for at most kClosingGraceSeconds, cancels the rest,
+    // then stops; completions not yet run are dropped with the run loop they
+    // were posted to.
     ~HttpChannel();
     HttpChannel(const HttpChannel&) = delete;
     HttpChannel& operator=(const HttpChannel&) = delete;
@@ -41,5 +50,7 @@ private:
     std::deque<Item> queue_;
     bool busy_ = false;
     bool stopping_ = false;
+    // Once stopping: the steady-clock time after which nothing more is sent.
+    std::atomic<std::int64_t> giveUpAtNs_{std::numeric_limits<std::int64_t>::max()};
     std::thread worker_;
 };

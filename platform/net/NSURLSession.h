@@ -17,6 +17,7 @@
 inline constexpr const char* NSURLErrorDomain = "NSURLErrorDomain";
 enum : long {
     NSURLErrorUnknown = -1,
+    NSURLErrorCancelled = -999,
     NSURLErrorBadURL = -1000,
     NSURLErrorTimedOut = -1001,
     NSURLErrorUnsupportedURL = -1002,
