@@ -30,17 +30,33 @@ std::unique_ptr<FIRAuthBackend> configuredBackend() {
 }
 
 std::optional<FIRAuthSession> storedSession() {
-    auto stored = JsonFile::read(FIRAuth::sessionFile());
-    if (!stored || !stored->contains("uid") || !(*stored)["uid"].is_string()) return std::nullopt;
+    // A session is a few tokens: a few KB.
+    const auto file = FIRAuth::sessionFile();
+    auto stored = JsonFile::read(file, 64u << 10, "signed out");
+    if (!stored) return std::nullopt;
     const auto& j = *stored;
+    auto text = [&j](const char* key) -> const std::string* {
+        auto it = j.find(key);
+        return it != j.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+    };
     FIRAuthSession s;
-    s.uid = j.value("uid", "");
-    s.email = j.value("email", "");
-    s.displayName = j.value("displayName", "");
-    s.emailVerified = j.value("emailVerified", false);
-    s.idToken = j.value("idToken", "");
-    s.refreshToken = j.value("refreshToken", "");
-    s.expiresAt = j.value("expiresAt", 0.0);
+    const std::string* fields[] = {text("uid"), text("email"), text("displayName"), text("idToken"),
+                                   text("refreshToken")};
+    const auto verified = j.find("emailVerified");
+    const auto expires = j.find("expiresAt");
+    bool whole = verified != j.end() && verified->is_boolean() && expires != j.end() && expires->is_number();
+    for (const auto* field : fields) whole = whole && field;
+    if (!whole || fields[0]->empty()) {
+        JsonFile::setAside(file, "is no session", "signed out");
+        return std::nullopt;
+    }
+    s.uid = *fields[0];
+    s.email = *fields[1];
+    s.displayName = *fields[2];
+    s.idToken = *fields[3];
+    s.refreshToken = *fields[4];
+    s.emailVerified = verified->get<bool>();
+    s.expiresAt = expires->get<double>();
     return s;
 }
 

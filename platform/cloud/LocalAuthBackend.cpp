@@ -36,7 +36,9 @@ void answer(const FIRAuthErrorCallback& done, long code = 0, const std::string& 
 }  // namespace
 
 LocalAuthBackend::LocalAuthBackend(std::filesystem::path file) : file_(std::move(file)) {
-    if (auto stored = JsonFile::read(file_)) users_ = std::move(*stored);
+    // Accounts of a few hundred bytes each: tens of MB is far beyond any real use.
+    if (auto stored = JsonFile::read(file_, 64u << 20, "starting with no local accounts"))
+        users_ = std::move(*stored);
 }
 
 std::filesystem::path LocalAuthBackend::defaultFile() {

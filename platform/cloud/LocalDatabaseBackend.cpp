@@ -6,7 +6,8 @@
 #include "platform/foundation/Dispatch.h"
 
 LocalDatabaseBackend::LocalDatabaseBackend(std::filesystem::path file) : file_(std::move(file)) {
-    if (auto stored = JsonFile::read(file_)) root_ = std::move(*stored);
+    if (auto stored = JsonFile::read(file_, 64u << 20, "starting with an empty local database"))
+        root_ = std::move(*stored);
 }
 
 std::filesystem::path LocalDatabaseBackend::defaultFile() {

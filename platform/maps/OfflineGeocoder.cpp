@@ -11,6 +11,7 @@
 
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/foundation/UserNotice.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/PlaceIndex.h"
 
@@ -83,11 +84,15 @@ std::string OfflineGeocoder::defaultPlaceNamesFolder() {
 
 const PlaceIndex* OfflineGeocoder::places() {
     std::call_once(loaded_, [this] {
-        if (folder_.empty()) return;
+        // Said once, where the user sees it: every place named by its coordinates looks like a fault.
+        if (folder_.empty()) {
+            SystemLog::notice("Places are named by their coordinates: no place-name data is set up.");
+            return;
+        }
         std::string error;
         places_ = PlaceIndex::load(folder_, &error);
         if (!places_)
-            SystemLog::write("Places are named by their coordinates: no place-name data (" + error + ")");
+            SystemLog::notice("Places are named by their coordinates: no place-name data (" + error + ").");
     });
     return places_.get();
 }

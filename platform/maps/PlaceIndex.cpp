@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <numbers>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/foundation/BoundedFile.h"
 
 namespace {
 
@@ -21,6 +23,12 @@ void toUnitSphere(double latitude, double longitude, float out[3]) {
 }
 
 float axisOf(const float* point, int depth) { return point[depth % 3]; }
+
+// The data's bounds: the towns of the world are some tens of MB, a region list
+// well under one; the longest real place name is under a hundred letters.
+constexpr std::uintmax_t kLargestTownsFile = 64u << 20;
+constexpr std::uintmax_t kLargestRegionsFile = 8u << 20;
+constexpr std::size_t kLongestName = 256;
 
 // A coordinate as the data writes it: a number or a text holding one.
 std::optional<double> coordinate(const json& value) {
@@ -42,39 +50,104 @@ std::string text(const json& object, const char* key) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::optional<json> readJson(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot read " + path;
-        return std::nullopt;
-    }
-    json parsed = json::parse(in, nullptr, false);
-    if (parsed.is_discarded()) {
-        if (error) *error = path + " is not JSON";
-        return std::nullopt;
-    }
-    return parsed;
+std::optional<std::string> readFile(const std::string& path, std::uintmax_t maxBytes, std::string* error) {
+    auto contents = BoundedFile::read(path, maxBytes);
+    if (contents.outcome == BoundedFile::Outcome::Read) return std::move(contents.bytes);
+    if (error)
+        *error = contents.outcome == BoundedFile::Outcome::Missing ? "no " + path : path + " " + contents.why;
+    return std::nullopt;
 }
 
 // Region names by "CC.A1" code; the data's admin1 field is only the code.
 std::map<std::string, std::string> regionNames(const std::string& folder) {
     std::map<std::string, std::string> names;
-    auto parsed = readJson(folder + "/admin1.json", nullptr);
-    if (!parsed || !parsed->is_array()) return names;
-    for (const auto& entry : *parsed)
+    const auto bytes = readFile(folder + "/admin1.json", kLargestRegionsFile, nullptr);
+    if (!bytes) return names;
+    const auto parsed = json::parse(*bytes, nullptr, false);
+    if (!parsed.is_array()) return names;
+    for (const auto& entry : parsed)
         if (entry.is_object()) names.emplace(text(entry, "code"), text(entry, "name"));
     return names;
 }
 
+// One town's fields as the reader meets them.
+struct TownFields {
+    json name, lat, lng, country, admin1;
+    void clear() { *this = TownFields{}; }
+    json* slot(const std::string& key) {
+        if (key == "name") return &name;
+        if (key == "lat") return &lat;
+        if (key == "lng") return &lng;
+        if (key == "country") return &country;
+        if (key == "admin1") return &admin1;
+        return nullptr;
+    }
+};
+
+// Reads the list of towns as it streams by, handing each to `take`: only one
+// town is held at a time, never the whole document.
+class TownReader : public nlohmann::json_sax<json> {
+public:
+    explicit TownReader(std::function<void(const TownFields&)> take) : take_(std::move(take)) {}
+    bool listSeen() const { return listSeen_; }
+
+    bool null() override { return value(json()); }
+    bool boolean(bool v) override { return value(v); }
+    bool number_integer(number_integer_t v) override { return value(v); }
+    bool number_unsigned(number_unsigned_t v) override { return value(v); }
+    bool number_float(number_float_t v, const string_t&) override { return value(v); }
+    bool string(string_t& v) override { return value(std::move(v)); }
+    bool binary(binary_t&) override { return value(json()); }
+    bool start_object(std::size_t) override {
+        if (depth_ == 0) return false;  // the document must be a list
+        if (depth_ == 1) town_.clear();
+        ++depth_;
+        slot_ = nullptr;
+        return true;
+    }
+    bool key(string_t& key) override {
+        slot_ = depth_ == 2 ? town_.slot(key) : nullptr;
+        return true;
+    }
+    bool end_object() override {
+        if (--depth_ == 1) take_(town_);
+        slot_ = nullptr;
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        if (depth_ == 0) listSeen_ = true;
+        ++depth_;
+        slot_ = nullptr;
+        return true;
+    }
+    bool end_array() override {
+        --depth_;
+        slot_ = nullptr;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool value(json v) {
+        if (depth_ == 0) return false;
+        if (depth_ == 2 && slot_) *slot_ = std::move(v);
+        slot_ = nullptr;
+        return true;
+    }
+
+    std::function<void(const TownFields&)> take_;
+    TownFields town_;
+    json* slot_ = nullptr;
+    int depth_ = 0;
+    bool listSeen_ = false;
+};
+
 }  // namespace
 
 std::shared_ptr<PlaceIndex> PlaceIndex::load(const std::string& folder, std::string* error) {
-    auto parsed = readJson(folder + "/cities.json", error);
-    if (!parsed) return nullptr;
-    if (!parsed->is_array()) {
-        if (error) *error = folder + "/cities.json is not a list of towns";
-        return nullptr;
-    }
+    const std::string path = folder + "/cities.json";
+    const auto bytes = readFile(path, kLargestTownsFile, error);
+    if (!bytes) return nullptr;
     auto regions = regionNames(folder);
     auto index = std::make_shared<PlaceIndex>();
     std::map<std::string, std::uint32_t> pooled;  // each region name once
@@ -84,18 +157,19 @@ std::shared_ptr<PlaceIndex> PlaceIndex::load(const std::string& folder, std::str
         index->pool_ += '\0';
         return offset;
     };
-    index->towns_.reserve(parsed->size());
-    for (const auto& entry : *parsed) {
-        if (!entry.is_object()) continue;
-        auto latitude = coordinate(entry.value("lat", json()));
-        auto longitude = coordinate(entry.value("lng", json()));
-        std::string name = text(entry, "name"), country = text(entry, "country");
-        if (!latitude || !longitude || name.empty() || std::abs(*latitude) > 90 || std::abs(*longitude) > 180)
-            continue;
-        std::string code = text(entry, "admin1");
+    TownReader reader([&](const TownFields& entry) {
+        auto latitude = coordinate(entry.lat);
+        auto longitude = coordinate(entry.lng);
+        const std::string name = entry.name.is_string() ? entry.name.get<std::string>() : std::string();
+        const std::string country = entry.country.is_string() ? entry.country.get<std::string>() : std::string();
+        if (!latitude || !longitude || name.empty() || name.size() > kLongestName || std::abs(*latitude) > 90 ||
+            std::abs(*longitude) > 180)
+            return;
+        std::string code = entry.admin1.is_string() ? entry.admin1.get<std::string>() : std::string();
         auto found = regions.find(country + "." + code);
         // Without the region's name, its code is still better than nothing.
         std::string region = found != regions.end() && !found->second.empty() ? found->second : code;
+        if (region.size() > kLongestName) region.clear();
         Entry town{};
         toUnitSphere(*latitude, *longitude, town.point);
         town.latitude = *latitude;
@@ -107,12 +181,22 @@ std::shared_ptr<PlaceIndex> PlaceIndex::load(const std::string& folder, std::str
         town.country[0] = country.size() > 0 ? country[0] : ' ';
         town.country[1] = country.size() > 1 ? country[1] : ' ';
         index->towns_.push_back(town);
+    });
+    const bool parsed = json::sax_parse(*bytes, &reader);
+    if (!reader.listSeen()) {
+        if (error) *error = path + " is not a list of towns";
+        return nullptr;
+    }
+    if (!parsed) {
+        if (error) *error = path + " is not JSON";
+        return nullptr;
     }
     if (index->towns_.empty()) {
-        if (error) *error = folder + "/cities.json holds no towns";
+        if (error) *error = path + " holds no towns";
         return nullptr;
     }
     index->towns_.shrink_to_fit();
+    index->pool_.shrink_to_fit();
     index->build(0, index->towns_.size(), 0);
     return index;
 }

@@ -6,7 +6,8 @@
 // it is in the source tree: each value comes from the environment, else from
 // the file $XDG_CONFIG_HOME/drivlo/cloud.json (or ~/.config/drivlo/cloud.json),
 // which is read only while no one but its owner can read it. Values are never
-// logged. Read on every call, so a test can point the services elsewhere.
+// logged. The file is parsed once, and again only when it changed, so a test
+// can still point the services elsewhere; one that cannot be used is said once.
 //
 //   environment                   file key              meaning
 //   DRIVLO_CLOUD_BACKEND          "backend"             "hosted", else the embedded services
