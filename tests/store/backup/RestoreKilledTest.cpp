@@ -53,14 +53,14 @@ protected:
         BackupTest::SetUp();
         addTrips("C", 1);
         BackupProcess().generateBackup();
-        auto c = keepArchiveAs("C.dlb");
+        archiveC_ = keepArchiveAs("C.dlb");
         removeAllTrips();
         addTrips("A", 2);
         BackupProcess().generateBackup();
         archiveA_ = keepArchiveAs("A.dlb");
         removeAllTrips();
         addTrips("B", 1);
-        ASSERT_EQ(RestoreController().restore(c)->code_, RestoreErrorCode::AOk);
+        ASSERT_EQ(RestoreController().restore(archiveC_)->code_, RestoreErrorCode::AOk);
         ASSERT_EQ(tripNames(), Names{"C1"});
     }
 
@@ -92,48 +92,38 @@ protected:
     }
 
     std::string archiveA_;
+    std::string archiveC_;
 };
 
-TEST_F(RestoreKilledTest, ARestoreKilledAtAnyStepLeavesTheStoreItWasBefore) {
-    for (int n = 0;; ++n) {
-        SCOPED_TRACE("killed after move " + std::to_string(n));
-        ASSERT_LT(n, 20);
-        delegate().closeStore();
-        const auto before = files();
-        ASSERT_TRUE(delegate().reopenStore());
-        if (!killAndRestart(n, false)) {
-            EXPECT_EQ(tripNames(), (Names{"A1", "A2"})) << "not killed: the restore went through";
-            EXPECT_GE(n, 3);
-            break;
+TEST_F(RestoreKilledTest, ARestoreOrUndoKilledAtAnyStepLeavesTheStoreItWasBefore) {
+    struct Case {
+        bool undo;
+        Names whenDone;  // the trips once no kill came
+        int fewestMoves;
+    };
+    for (const auto& c : {Case{true, {"B1"}, 2}, Case{false, {"A1", "A2"}, 3}}) {
+        SCOPED_TRACE(c.undo ? "undo" : "restore");
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE("killed after move " + std::to_string(n));
+            ASSERT_LT(n, 20);
+            delegate().closeStore();
+            const auto before = files();
+            ASSERT_TRUE(delegate().reopenStore());
+            if (!killAndRestart(n, c.undo)) {
+                EXPECT_EQ(tripNames(), c.whenDone) << "not killed: it went through";
+                EXPECT_GE(n, c.fewestMoves);
+                break;
+            }
+            EXPECT_EQ(tripNames(), Names{"C1"}) << "never an empty store";
+            EXPECT_THAT(SystemLog::captured(), ::testing::Contains("A restore was cut off before it finished: "
+                                                                   "the store is as it was before it."));
+            delegate().closeStore();
+            EXPECT_EQ(files(), before) << "the store and the earlier undo, as they were";
+            ASSERT_TRUE(delegate().reopenStore());
         }
-        EXPECT_EQ(tripNames(), Names{"C1"}) << "never an empty store";
-        EXPECT_THAT(SystemLog::captured(),
-                    ::testing::Contains("A restore was cut off before it finished: the store is as it was before it."));
-        delegate().closeStore();
-        EXPECT_EQ(files(), before) << "the store and the earlier undo, as they were";
-        ASSERT_TRUE(delegate().reopenStore());
-    }
-    // The restore after all those kills still has its undo.
-    EXPECT_EQ(RestoreController().undoRestore()->code_, RestoreErrorCode::AOk);
-    EXPECT_EQ(tripNames(), Names{"C1"});
-}
-
-TEST_F(RestoreKilledTest, AnUndoKilledAtAnyStepLeavesTheStoreItWasBefore) {
-    for (int n = 0;; ++n) {
-        SCOPED_TRACE("killed after move " + std::to_string(n));
-        ASSERT_LT(n, 20);
-        delegate().closeStore();
-        const auto before = files();
-        ASSERT_TRUE(delegate().reopenStore());
-        if (!killAndRestart(n, true)) {
-            EXPECT_EQ(tripNames(), Names{"B1"});
-            EXPECT_GE(n, 2);
-            break;
-        }
-        EXPECT_EQ(tripNames(), Names{"C1"});
-        delegate().closeStore();
-        EXPECT_EQ(files(), before);
-        ASSERT_TRUE(delegate().reopenStore());
+        // Back to trips "C…" with "B…" kept for the undo, for the next case.
+        ASSERT_EQ(RestoreController().restore(archiveC_)->code_, RestoreErrorCode::AOk);
+        ASSERT_EQ(tripNames(), Names{"C1"});
     }
 }
 
