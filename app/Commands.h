@@ -13,9 +13,9 @@ namespace Commands {
 void watchPermissions();
 // After launch: on a first run passes onboarding and the sign-in gate as a new
 // user would (a purpose chosen, Continue on each page, signed up at the login
-// screen); then the main interface. Prints each screen passed. False when the
-// sign-up failed.
-bool passStartUp(DrivloAppDelegate& app);
+// screen, or signed in when the account exists); then the main interface.
+// Prints each screen passed. When neither works the command goes on signed out.
+void passStartUp(DrivloAppDelegate& app);
 // Seconds the application runs before a replay's first fix.
 inline constexpr double kReplayLeadIn = 60;
 // The fixes to replay: the GPX file's, or the sample drive's this morning.
@@ -37,6 +37,6 @@ int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes);
 int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd);
 }  // namespace Commands
 
-// Lets the application run for a while on the virtual clock and prints what
-// came on screen meanwhile.
+// Lets the application run for a while (at once on the virtual clock, at the
+// real pace on the real one) and prints what came on screen meanwhile.
 void settle(double seconds);

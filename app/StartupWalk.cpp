@@ -66,7 +66,7 @@ void watchPermissions() {
     LocationService::shared().setAuthorizationRequestObserver([] { std::puts("Permission asked: location, always"); });
 }
 
-bool passStartUp(DrivloAppDelegate& app) {
+void passStartUp(DrivloAppDelegate& app) {
     settle(1);
     if (UNUserNotificationCenter::currentNotificationCenter().requestedAuthorizationOptions() != 0)
         std::puts("Permission asked: notifications (badge, sound, alert)");
@@ -78,16 +78,24 @@ bool passStartUp(DrivloAppDelegate& app) {
         bool signedUp = false;
         onboarding->auth_->createUser(kEmail, kPassword, [&signedUp](bool ok) { signedUp = ok; });
         settle(1);
-        if (!signedUp) {
-            std::fprintf(stderr, "Signing up %s failed.\n", kEmail);
-            return false;
+        if (signedUp) {
+            std::printf("Signed up as %s\n", kEmail);
+        } else {
+            // A user whose session was lost signs in to the account they have.
+            bool signedIn = false;
+            onboarding->auth_->signIn(kEmail, kPassword, [&signedIn](bool ok) { signedIn = ok; });
+            settle(1);
+            if (!signedIn) {
+                // The store is the user's all the same: backups, replays and reports need no account.
+                std::fprintf(stderr, "Signing up or in as %s failed; going on signed out.\n", kEmail);
+                return;
+            }
+            std::printf("Signed in as %s\n", kEmail);
         }
-        std::printf("Signed up as %s\n", kEmail);
         allowLocation(app);
         onboarding->didDismissViewController();
         settle(1);
     }
     printSelectedTab(app);
-    return true;
 }
 }  // namespace Commands

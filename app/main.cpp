@@ -22,6 +22,7 @@
 #include "platform/foundation/ContainerLock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/foundation/UserNotice.h"
 #include "platform/graphics/Bundle.h"
 #include "platform/graphics/TextMeasurer.h"
 #include "platform/location/LocationService.h"
@@ -109,7 +110,11 @@ void printFiles(const DrivloAppDelegate& app) {
 
 void settle(double seconds) {
     static std::vector<std::string> shown;
-    RunLoop::main().advance(seconds);
+    // A real-time replay's start-up passes at the real pace, as the user would see it.
+    if (dynamic_cast<VirtualClock*>(&Clock::current()))
+        RunLoop::main().advance(seconds);
+    else
+        RunLoop::main().runUntil(NSDate::date().dateByAddingTimeInterval(seconds));
     const auto now = ScreenText::visibleMessages();
     for (const auto& message : now)
         if (std::find(shown.begin(), shown.end(), message) == shown.end())
@@ -157,6 +162,8 @@ int main(int argc, char** argv) {
     }
 
     printDeliveredNotices();
+    // What was ignored at start-up (an unreadable file, say) goes to the log file too.
+    SystemLog::setNoticeSink([](const std::string& line) { FileLogger::instance().writeToTextFileWithText(line); });
     // Labels and buttons size their text as drawn.
     installTextMeasurer();
     // The artwork is drawn from the icon set; places are named by their town.
@@ -172,7 +179,7 @@ int main(int argc, char** argv) {
     UIApplication::sharedApplication().setDelegate(app);
     ApplicationDriver::launch();
     printFiles(*app);
-    if (arguments->command != "app" && !Commands::passStartUp(*app)) return 1;
+    if (arguments->command != "app") Commands::passStartUp(*app);
 
     int status = 0;
     if (arguments->command == "backup") status = Commands::backup();

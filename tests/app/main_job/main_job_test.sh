@@ -52,6 +52,73 @@ case $2 in
     expect "$out" "On screen: Restore Successful"
     expect "$out" "The store holds 2 trips:"
     ;;
+  readme-commands)
+    # Every command the README lists, each in a fresh container (a run at real
+    # pace up to the start of its replay; the window's without a display).
+    fresh() { home=$(mktemp -d "$base/home.XXXXXX"); export DRIVLO_HOME="$home"; }
+    # Runs the command until its output shows the text, then stops it; fails
+    # when the command ends before.
+    until_shown() { # $1 text, then the command
+      text=$1; shift
+      "$@" >"$home/out" 2>&1 &
+      pid=$!
+      if ! tail -n +1 -f --pid="$pid" "$home/out" | grep -qF -m1 -- "$text"; then
+        wait "$pid" || true; cat "$home/out"; echo "--- missing: $text"; exit 1
+      fi
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" || true
+    }
+    rm -rf "$home"
+    base=$(mktemp -d)
+    trap 'rm -rf "$base"' EXIT
+    track=$base/track.gpx
+    { echo '<gpx version="1.1"><trk><trkseg>'
+      for m in 00 01 02 03 04 05 06 07 08 09 10; do
+        echo "<trkpt lat=\"45.$m\" lon=\"13.9\"><time>2024-03-15T12:$m:00Z</time></trkpt>"
+      done
+      echo '</trkseg></trk></gpx>'; } >"$track"
+
+    fresh; expect "$("$app")" "2 trips recorded:"
+    fresh; until_shown "at real pace, automatic detection on." "$app" --real-time
+    expect "$(cat "$home/out")" "Screen: Home"
+    fresh; expect "$("$app" replay "$track")" "Replaying 11 fixes over 10 minutes, automatic detection on."
+    fresh; until_shown "Replaying 11 fixes over 10 minutes at real pace" "$app" replay "$track" --real-time
+    fresh; expect "$("$app" backup)" "Backup mailed: $home/Outbox/"
+    cp "$home/Library/Application Support/Drivlo.dlb" "$base/Drivlo.dlb"
+    fresh; expect "$("$app" open-file "$base/Drivlo.dlb" --yes)" "On screen: Restore Successful"
+    for command in "app" "app --replay $track" "app --gpsd localhost:2947"; do
+      fresh
+      # shellcheck disable=SC2086
+      if env -u DISPLAY -u WAYLAND_DISPLAY "$app" $command >"$home/out" 2>&1; then
+        echo "$command: no display must fail"; exit 1
+      fi
+      expect "$(cat "$home/out")" "display"
+    done
+    ;;
+  unreadable-files)
+    # A session, a store of the embedded services or the configuration that
+    # cannot be read: said once, set aside, and the command still runs.
+    export XDG_CONFIG_HOME="$home/config"
+    "$app" >/dev/null
+    session="$home/Library/Keychain/auth-session.json"
+    printf '{"uid": ' >"$session"
+    mkdir -p "$XDG_CONFIG_HOME/drivlo"
+    mkfifo "$XDG_CONFIG_HOME/drivlo/cloud.json"
+    out=$("$app" backup 2>&1)
+    expect "$out" "Ignored $session: it is not a JSON object (kept as auth-session.json.corrupt); signed out."
+    expect "$out" "cloud.json ignored: it is a FIFO; using the environment and the embedded services."
+    expect "$out" "Signed in as driver@drivlo.example"
+    expect "$out" "Backup mailed: $home/Outbox/"
+    grep -qF "signed out." "$home/Documents/Log.txt" || { echo "the notice is not in the log"; exit 1; }
+    out=$("$app" backup 2>&1)
+    if printf '%s\n' "$out" | grep -q "Ignored"; then echo "a session set aside is told once"; exit 1; fi
+    expect "$out" "Backup mailed"
+    rm "$home/Library/Application Support/LocalDatabase.json" 2>/dev/null || true
+    mkdir "$home/Library/Application Support/LocalDatabase.json"
+    out=$("$app" 2>&1)
+    expect "$out" "LocalDatabase.json: it is a folder; starting with an empty local database."
+    expect "$out" "2 trips recorded:"
+    ;;
   bad-input)
     if "$app" replay "$home/missing.gpx" 2>"$home/err"; then echo "a missing track must fail"; exit 1; fi
     expect "$(cat "$home/err")" "missing.gpx"
