@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "platform/foundation/BoundedFile.h"
-#include "platform/foundation/SystemLog.h"
 #include "platform/foundation/UserNotice.h"
 
 std::optional<nlohmann::json> JsonFile::read(const std::filesystem::path& file, std::uintmax_t maxBytes,

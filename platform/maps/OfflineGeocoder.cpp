@@ -10,7 +10,6 @@
 #include <unicode/unistr.h>
 
 #include "platform/foundation/StringFormat.h"
-#include "platform/foundation/SystemLog.h"
 #include "platform/foundation/UserNotice.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/PlaceIndex.h"

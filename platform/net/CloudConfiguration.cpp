@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/BoundedFile.h"
-#include "platform/foundation/SystemLog.h"
 #include "platform/foundation/UserNotice.h"
 
 namespace {

@@ -5,9 +5,8 @@
 
 #include "platform/data/NSPersistentContainer.h"
 #include "platform/foundation/NSFileManager.h"
-#include "platform/foundation/SystemLog.h"
-#include "platform/foundation/UserNotice.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/foundation/UserNotice.h"
 #include "store/AppCentral.h"
 #include "store/AppDelegateStore.h"
 #include "store/DorodModel.h"
