@@ -1,14 +1,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/CGContext.h"
+#include "platform/graphics/UIGraphicsImageRenderer.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIScreen.h"
@@ -284,6 +290,98 @@ TEST_F(ScreenWindowTest, TheScreenIsDrawnAgainOnlyWhenSomethingMayHaveChangedIt)
     button(SDL_MOUSEBUTTONDOWN, CGPointMake(100, 100));
     EXPECT_TRUE(window_->handleEvents());
     EXPECT_TRUE(window_->drawIfNeeded()) << "input";
+}
+
+// The window's pixels as the renderer shows them.
+std::shared_ptr<UIImage> shownPixels(ScreenWindow& window) {
+    SDL_Renderer* renderer = SDL_GetRenderer(window.sdlWindow());
+    int width = 0;
+    int height = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return nullptr;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) return nullptr;
+    return UIImage::imageWithPixels(width, height, 1, std::move(pixels));
+}
+
+// Pixels of two pictures of one size whose colours differ by more than
+// `tolerance` in some channel (alpha aside: the window shows no transparency).
+int differingPixels(const UIImage& a, const UIImage& b, int tolerance) {
+    int differing = 0;
+    for (std::size_t i = 0; i < a.argb32().size() && i < b.argb32().size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            const int one = (a.argb32()[i] >> shift) & 0xFF;
+            const int other = (b.argb32()[i] >> shift) & 0xFF;
+            if (std::abs(one - other) > tolerance) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+// The window draws the screen at its own pixel size (the display's scale),
+// not at the phone's 3x for SDL to shrink: what it shows is the picture drawn
+// at that scale, pixel for pixel, and that picture is the phone's 3x picture
+// scaled (text, icons, hairlines and controls in the same places).
+TEST_F(ScreenWindowTest, TheScreenIsDrawnAtTheWindowsOwnPixelSize) {
+    MFMailComposeViewController::setCanSendMail(true);
+    ScreenTest::push(std::make_shared<EmailBackupViewCtrl>());
+    const CGSize points = UIScreen::mainScreen().bounds().size;
+    for (int factor : {1, 2}) {
+        SDL_SetWindowSize(window_->sdlWindow(), static_cast<int>(points.width) * factor,
+                          static_cast<int>(points.height) * factor);
+        EXPECT_TRUE(window_->handleEvents());
+        window_->draw();
+        EXPECT_EQ(window_->pixelsPerPoint(), factor);
+        auto shown = shownPixels(*window_);
+        auto picture = ViewRenderer::renderScreenToImage(factor);
+        ASSERT_NE(shown, nullptr) << SDL_GetError();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(shown->pixelWidth(), picture->pixelWidth()) << factor;
+        ASSERT_EQ(shown->pixelHeight(), picture->pixelHeight()) << factor;
+        EXPECT_EQ(differingPixels(*shown, *picture, 0), 0) << "at " << factor << "x";
+    }
+
+    auto atTwo = ViewRenderer::renderScreenToImage(2);
+    auto atThree = ViewRenderer::renderScreenToImage(3);
+    ASSERT_NE(atThree, nullptr);
+    auto threeScaled = UIGraphicsImageRenderer(points, 2).imageWithActions(
+        [&](CGContext& context) { context.drawImageInRect(*atThree, CGRectMake(0, 0, points.width, points.height)); });
+    ASSERT_NE(threeScaled, nullptr);
+    ASSERT_EQ(threeScaled->pixelWidth(), atTwo->pixelWidth());
+    // Edges are smoothed differently at the two scales; anything drawn in
+    // another place, size or colour differs by far more.
+    const int pixels = atTwo->pixelWidth() * atTwo->pixelHeight();
+    EXPECT_LT(differingPixels(*atTwo, *threeScaled, 96), pixels / 1000);
+    EXPECT_LT(differingPixels(*atTwo, *threeScaled, 24), pixels / 100);
+}
+
+// Input is answered in the turn that handles it: the frame showing a click's
+// outcome is presented before the turn returns, without waiting for a tick.
+TEST_F(ScreenWindowTest, AClickIsShownInTheTurnThatHandlesIt) {
+    auto patch = std::make_shared<UIView>();
+    patch->setFrame(CGRectMake(100, 300, 100, 100));
+    patch->setBackgroundColor(UIColor::colorWithRed(0, 0, 1, 1));
+    top()->view()->addSubview(patch);
+    auto paint = std::make_shared<UIButton>();
+    paint->setFrame(CGRectMake(100, 500, 100, 44));
+    paint->addTarget(UIControlEventTouchUpInside,
+                     [&](auto&&...) { patch->setBackgroundColor(UIColor::colorWithRed(1, 0, 0, 1)); });
+    top()->view()->addSubview(paint);
+    ASSERT_TRUE(window_->turn(0));
+    const auto before = window_->framesPresented();
+    ASSERT_TRUE(window_->turn(0));
+    EXPECT_EQ(window_->framesPresented(), before) << "nothing to show";
+
+    button(SDL_MOUSEBUTTONDOWN, CGPointMake(150, 522));
+    button(SDL_MOUSEBUTTONUP, CGPointMake(150, 522));
+    ASSERT_TRUE(window_->turn(0));
+    EXPECT_EQ(window_->framesPresented(), before + 1);
+    auto shown = shownPixels(*window_);
+    ASSERT_NE(shown, nullptr);
+    const int scale = static_cast<int>(window_->pixelsPerPoint());
+    EXPECT_EQ(shown->argb32()[static_cast<std::size_t>(350 * scale) * shown->pixelWidth() + 150 * scale], 0xFFFF0000u);
 }
 
 class ScreenWindowOpeningTest : public DrivloTest {};
