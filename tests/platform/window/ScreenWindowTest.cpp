@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -303,21 +304,35 @@ std::shared_ptr<UIImage> shownPixels(ScreenWindow& window) {
     return UIImage::imageWithPixels(width, height, 1, std::move(pixels));
 }
 
-// Pixels of two pictures of one size whose colours differ by more than
-// `tolerance` in some channel (alpha aside: the window shows no transparency).
-int differingPixels(const UIImage& a, const UIImage& b, int tolerance) {
+// Pixels of two pictures of one size whose colours differ (alpha aside: the
+// window shows no transparency).
+int differingPixels(const UIImage& a, const UIImage& b) {
     int differing = 0;
-    for (std::size_t i = 0; i < a.argb32().size() && i < b.argb32().size(); ++i) {
-        for (int shift : {0, 8, 16}) {
-            const int one = (a.argb32()[i] >> shift) & 0xFF;
-            const int other = (b.argb32()[i] >> shift) & 0xFF;
-            if (std::abs(one - other) > tolerance) {
-                ++differing;
-                break;
-            }
-        }
-    }
+    for (std::size_t i = 0; i < a.argb32().size() && i < b.argb32().size(); ++i)
+        differing += (a.argb32()[i] | 0xFF000000u) != (b.argb32()[i] | 0xFF000000u);
     return differing;
+}
+
+// The largest difference, in one colour channel, between the two pictures'
+// mean colours over any square of `side` pixels.
+double largestSquareDifference(const UIImage& a, const UIImage& b, int side) {
+    double largest = 0;
+    const int width = std::min(a.pixelWidth(), b.pixelWidth());
+    const int height = std::min(a.pixelHeight(), b.pixelHeight());
+    for (int top = 0; top + side <= height; top += side)
+        for (int left = 0; left + side <= width; left += side)
+            for (int shift : {0, 8, 16}) {
+                long sum = 0;
+                for (int y = top; y < top + side; ++y)
+                    for (int x = left; x < left + side; ++x) {
+                        const auto at = static_cast<std::size_t>(y) * a.pixelWidth() + x;
+                        const auto atB = static_cast<std::size_t>(y) * b.pixelWidth() + x;
+                        sum += static_cast<int>((a.argb32()[at] >> shift) & 0xFF) -
+                               static_cast<int>((b.argb32()[atB] >> shift) & 0xFF);
+                    }
+                largest = std::max(largest, std::abs(double(sum)) / (side * side));
+            }
+    return largest;
 }
 
 // The window draws the screen at its own pixel size (the display's scale),
@@ -340,7 +355,7 @@ TEST_F(ScreenWindowTest, TheScreenIsDrawnAtTheWindowsOwnPixelSize) {
         ASSERT_NE(picture, nullptr);
         ASSERT_EQ(shown->pixelWidth(), picture->pixelWidth()) << factor;
         ASSERT_EQ(shown->pixelHeight(), picture->pixelHeight()) << factor;
-        EXPECT_EQ(differingPixels(*shown, *picture, 0), 0) << "at " << factor << "x";
+        EXPECT_EQ(differingPixels(*shown, *picture), 0) << "at " << factor << "x";
     }
 
     auto atTwo = ViewRenderer::renderScreenToImage(2);
@@ -350,11 +365,10 @@ TEST_F(ScreenWindowTest, TheScreenIsDrawnAtTheWindowsOwnPixelSize) {
         [&](CGContext& context) { context.drawImageInRect(*atThree, CGRectMake(0, 0, points.width, points.height)); });
     ASSERT_NE(threeScaled, nullptr);
     ASSERT_EQ(threeScaled->pixelWidth(), atTwo->pixelWidth());
-    // Edges are smoothed differently at the two scales; anything drawn in
-    // another place, size or colour differs by far more.
-    const int pixels = atTwo->pixelWidth() * atTwo->pixelHeight();
-    EXPECT_LT(differingPixels(*atTwo, *threeScaled, 96), pixels / 1000);
-    EXPECT_LT(differingPixels(*atTwo, *threeScaled, 24), pixels / 100);
+    // Glyphs are shaped for each scale, so their edges differ pixel by pixel;
+    // averaged over squares of four points they agree, where anything drawn
+    // in another place, size or colour does not.
+    EXPECT_LT(largestSquareDifference(*atTwo, *threeScaled, 8), 40);
 }
 
 // Input is answered in the turn that handles it: the frame showing a click's
