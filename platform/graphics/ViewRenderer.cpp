@@ -162,14 +162,15 @@ std::optional<std::string> writePNG(const std::shared_ptr<UIImage>& image, const
 }
 }  // namespace
 
-std::shared_ptr<UIImage> ViewRenderer::renderScreenToImage() {
+std::shared_ptr<UIImage> ViewRenderer::renderScreenToImage(CGFloat scale) {
     const UIScreen& screen = UIScreen::mainScreen();
+    if (scale <= 0) scale = screen.scale();
     auto windows = UIApplication::sharedApplication().windowsFrontToBack();
     std::reverse(windows.begin(), windows.end());
     for (const auto& window : windows) {
         if (window) window->layoutIfNeeded();
     }
-    return UIGraphicsImageRenderer(screen.bounds().size, screen.scale()).imageWithActions([&](CGContext& context) {
+    return UIGraphicsImageRenderer(screen.bounds().size, scale).imageWithActions([&](CGContext& context) {
         for (const auto& window : windows) {
             if (!window || window->isHidden()) continue;
             // A window's frame is in screen coordinates; its position is its centre there.

@@ -26,11 +26,10 @@ public:
                                                        const std::string& path);
 
     // The whole screen as a person sees it: every visible window of the
-    // application, back to front, each at its place, at the main screen's
-    // scale. Nullptr when the screen has no area.
-    static std::shared_ptr<UIImage> renderScreenToImage();
-    // The same of the
-    // application, back to front, each at its place; written as a PNG file.
-    // The reason when it could not be drawn or written.
+    // application, back to front, each at its place, at `scale` (the main
+    // screen's scale when 0). Nullptr when the screen has no area.
+    static std::shared_ptr<UIImage> renderScreenToImage(CGFloat scale = 0);
+    // The same at the main screen's scale, written as a PNG file. The reason
+    // when it could not be drawn or written.
     static std::optional<std::string> renderScreenToPNG(const std::string& path);
 };

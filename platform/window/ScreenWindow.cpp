@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/foundation/Clock.h"
-#include "platform/foundation/NSDate.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/RunLoopActivity.h"
 #include "platform/graphics/UIImage.h"
@@ -138,10 +140,18 @@ bool ScreenWindow::drawIfNeeded() {
     return true;
 }
 
+CGFloat ScreenWindow::pixelsPerPoint() const {
+    int width = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, nullptr) != 0 || width <= 0) return UIScreen::mainScreen().scale();
+    return width / UIScreen::mainScreen().bounds().size.width;
+}
+
 void ScreenWindow::draw() {
     changed_ = false;
     drawnAfter_ = runLoopEntriesRun();
-    auto image = ViewRenderer::renderScreenToImage();
+    // Drawn at the window's own pixel size: nothing is drawn that SDL would
+    // only shrink away again.
+    auto image = ViewRenderer::renderScreenToImage(pixelsPerPoint());
     if (!image) return;
     int textureWidth = 0;
     int textureHeight = 0;
@@ -156,14 +166,25 @@ void ScreenWindow::draw() {
     SDL_UpdateTexture(texture_, nullptr, image->argb32().data(), image->pixelWidth() * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    // A window resized out of the screen's proportions stretches the height.
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    ++framesPresented_;
+}
+
+bool ScreenWindow::turn(double longestSleep) {
+    double sleep = longestSleep;
+    if (auto due = RunLoop::main().nextDueDate())
+        sleep = std::min(sleep, due->timeIntervalSince1970() - Clock::current().now());
+    // Input wakes the sleep at once: it is not kept waiting for a frame's end.
+    if (sleep > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(sleep * 1000)));
+    if (!handleEvents()) return false;
+    RunLoop::main().runUntilIdle();
+    drawIfNeeded();
+    return true;
 }
 
 void ScreenWindow::run() {
-    const double frame = 1 / kFramesPerSecond;
-    while (handleEvents()) {
-        RunLoop::main().runUntil(NSDate::dateWithTimeIntervalSince1970(Clock::current().now() + frame));
-        drawIfNeeded();
+    while (turn()) {
     }
 }

@@ -13,16 +13,18 @@ union SDL_Event;
 
 // The phone's screen on the desktop: a window the main screen's size in points
 // showing every visible application window, back to front, drawn at the
-// screen's scale. The mouse is the finger (see PointerTouchInterpreter), the
-// wheel scrolls, and the keyboard types into the first responder through its
-// delegate. The screen is drawn again, at most kFramesPerSecond times a
-// second, only when something may have changed it: input or a window event
-// came, or the run loop ran a block or a timer. (The renderer draws each
-// view's final state, so an animation shows when its block or completion runs,
-// which is one of those.) An idle screen costs nothing.
+// window's own pixel size (the display's scale, not the phone's). The mouse is
+// the finger (see PointerTouchInterpreter), the wheel scrolls, and the
+// keyboard types into the first responder through its delegate. The screen is
+// drawn again only when something may have changed it: input or a window
+// event came, or the run loop ran a block or a timer; input is answered at
+// once, in the turn that handles it. (The renderer draws each view's final
+// state, so an animation shows when its block or completion runs, which is
+// one of those.) An idle screen costs nothing.
 class ScreenWindow {
 public:
-    static constexpr double kFramesPerSecond = 30;
+    // The longest a turn sleeps: blocks posted from other threads wait at most this long.
+    static constexpr double kLongestSleep = 1.0 / 30;
 
     // Nullptr when no window can be opened (no display); `failure` says why.
     static std::unique_ptr<ScreenWindow> open(std::string& failure);
@@ -36,12 +38,20 @@ public:
     void draw();
     // Draws when something may have changed since the last drawing; whether it drew.
     bool drawIfNeeded();
-    // Real clock only: window events, the main run loop and one drawing per
-    // frame, until the window is closed.
+    // One turn of the loop: sleeps until input comes or the run loop's next
+    // work is due (at most `longestSleep` seconds), handles every pending
+    // event, runs the work that is due and draws if anything may have changed
+    // the screen. False once the user has closed the window.
+    bool turn(double longestSleep = kLongestSleep);
+    // Turns until the window is closed.
     void run();
 
     // A point in the window (its size may differ from the screen's) in screen points.
     CGPoint screenPoint(int windowX, int windowY) const;
+    // Pixels of the window's drawing per screen point across.
+    CGFloat pixelsPerPoint() const;
+    // How many frames have been shown in the window.
+    std::uint64_t framesPresented() const { return framesPresented_; }
     SDL_Window* sdlWindow() const { return window_; }
 
 private:
@@ -57,4 +67,5 @@ private:
     bool closed_ = false;
     bool changed_ = true;          // input or a window event since the last drawing
     std::uint64_t drawnAfter_ = 0;  // the run loop's count of entries run at the last drawing
+    std::uint64_t framesPresented_ = 0;
 };

@@ -1,14 +1,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/CGContext.h"
+#include "platform/graphics/UIGraphicsImageRenderer.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIScreen.h"
@@ -284,6 +291,111 @@ TEST_F(ScreenWindowTest, TheScreenIsDrawnAgainOnlyWhenSomethingMayHaveChangedIt)
     button(SDL_MOUSEBUTTONDOWN, CGPointMake(100, 100));
     EXPECT_TRUE(window_->handleEvents());
     EXPECT_TRUE(window_->drawIfNeeded()) << "input";
+}
+
+// The window's pixels as the renderer shows them.
+std::shared_ptr<UIImage> shownPixels(ScreenWindow& window) {
+    SDL_Renderer* renderer = SDL_GetRenderer(window.sdlWindow());
+    int width = 0;
+    int height = 0;
+    if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return nullptr;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) return nullptr;
+    return UIImage::imageWithPixels(width, height, 1, std::move(pixels));
+}
+
+// Pixels of two pictures of one size whose colours differ (alpha aside: the
+// window shows no transparency).
+int differingPixels(const UIImage& a, const UIImage& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i < a.argb32().size() && i < b.argb32().size(); ++i)
+        differing += (a.argb32()[i] | 0xFF000000u) != (b.argb32()[i] | 0xFF000000u);
+    return differing;
+}
+
+// The largest difference, in one colour channel, between the two pictures'
+// mean colours over any square of `side` pixels.
+double largestSquareDifference(const UIImage& a, const UIImage& b, int side) {
+    double largest = 0;
+    const int width = std::min(a.pixelWidth(), b.pixelWidth());
+    const int height = std::min(a.pixelHeight(), b.pixelHeight());
+    for (int top = 0; top + side <= height; top += side)
+        for (int left = 0; left + side <= width; left += side)
+            for (int shift : {0, 8, 16}) {
+                long sum = 0;
+                for (int y = top; y < top + side; ++y)
+                    for (int x = left; x < left + side; ++x) {
+                        const auto at = static_cast<std::size_t>(y) * a.pixelWidth() + x;
+                        const auto atB = static_cast<std::size_t>(y) * b.pixelWidth() + x;
+                        sum += static_cast<int>((a.argb32()[at] >> shift) & 0xFF) -
+                               static_cast<int>((b.argb32()[atB] >> shift) & 0xFF);
+                    }
+                largest = std::max(largest, std::abs(double(sum)) / (side * side));
+            }
+    return largest;
+}
+
+// The window draws the screen at its own pixel size (the display's scale),
+// not at the phone's 3x for SDL to shrink: what it shows is the picture drawn
+// at that scale, pixel for pixel, and that picture is the phone's 3x picture
+// scaled (text, icons, hairlines and controls in the same places).
+TEST_F(ScreenWindowTest, TheScreenIsDrawnAtTheWindowsOwnPixelSize) {
+    MFMailComposeViewController::setCanSendMail(true);
+    ScreenTest::push(std::make_shared<EmailBackupViewCtrl>());
+    const CGSize points = UIScreen::mainScreen().bounds().size;
+    for (int factor : {1, 2}) {
+        SDL_SetWindowSize(window_->sdlWindow(), static_cast<int>(points.width) * factor,
+                          static_cast<int>(points.height) * factor);
+        EXPECT_TRUE(window_->handleEvents());
+        window_->draw();
+        EXPECT_EQ(window_->pixelsPerPoint(), factor);
+        auto shown = shownPixels(*window_);
+        auto picture = ViewRenderer::renderScreenToImage(factor);
+        ASSERT_NE(shown, nullptr) << SDL_GetError();
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(shown->pixelWidth(), picture->pixelWidth()) << factor;
+        ASSERT_EQ(shown->pixelHeight(), picture->pixelHeight()) << factor;
+        EXPECT_EQ(differingPixels(*shown, *picture), 0) << "at " << factor << "x";
+    }
+
+    auto atTwo = ViewRenderer::renderScreenToImage(2);
+    auto atThree = ViewRenderer::renderScreenToImage(3);
+    ASSERT_NE(atThree, nullptr);
+    auto threeScaled = UIGraphicsImageRenderer(points, 2).imageWithActions(
+        [&](CGContext& context) { context.drawImageInRect(*atThree, CGRectMake(0, 0, points.width, points.height)); });
+    ASSERT_NE(threeScaled, nullptr);
+    ASSERT_EQ(threeScaled->pixelWidth(), atTwo->pixelWidth());
+    // Glyphs are shaped for each scale, so their edges differ pixel by pixel;
+    // averaged over squares of four points they agree, where anything drawn
+    // in another place, size or colour does not.
+    EXPECT_LT(largestSquareDifference(*atTwo, *threeScaled, 8), 40);
+}
+
+// Input is answered in the turn that handles it: the frame showing a click's
+// outcome is presented before the turn returns, without waiting for a tick.
+TEST_F(ScreenWindowTest, AClickIsShownInTheTurnThatHandlesIt) {
+    auto patch = std::make_shared<UIView>();
+    patch->setFrame(CGRectMake(100, 300, 100, 100));
+    patch->setBackgroundColor(UIColor::colorWithRed(0, 0, 1, 1));
+    top()->view()->addSubview(patch);
+    auto paint = std::make_shared<UIButton>();
+    paint->setFrame(CGRectMake(100, 500, 100, 44));
+    paint->addTarget(UIControlEventTouchUpInside,
+                     [&](auto&&...) { patch->setBackgroundColor(UIColor::colorWithRed(1, 0, 0, 1)); });
+    top()->view()->addSubview(paint);
+    ASSERT_TRUE(window_->turn(0));
+    const auto before = window_->framesPresented();
+    ASSERT_TRUE(window_->turn(0));
+    EXPECT_EQ(window_->framesPresented(), before) << "nothing to show";
+
+    button(SDL_MOUSEBUTTONDOWN, CGPointMake(150, 522));
+    button(SDL_MOUSEBUTTONUP, CGPointMake(150, 522));
+    ASSERT_TRUE(window_->turn(0));
+    EXPECT_EQ(window_->framesPresented(), before + 1);
+    auto shown = shownPixels(*window_);
+    ASSERT_NE(shown, nullptr);
+    const int scale = static_cast<int>(window_->pixelsPerPoint());
+    EXPECT_EQ(shown->argb32()[static_cast<std::size_t>(350 * scale) * shown->pixelWidth() + 150 * scale], 0xFFFF0000u);
 }
 
 class ScreenWindowOpeningTest : public DrivloTest {};

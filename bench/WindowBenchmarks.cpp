@@ -1,0 +1,332 @@
+// How quickly the window answers a person: from a pointer or key event pushed
+// into SDL's queue to the frame that shows its outcome, on the application
+// launched for a signed-in user with years of trips, in a window on SDL's
+// dummy display. Each case reports the median and 95th percentile of its
+// events.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/profile/UserProfileData.h"
+#include "account/services/SignInManager.h"
+#include "account/services/ZVFIRConfigCallbacks.h"
+#include "app/launch/AppScreens.h"
+#include "app/launch/DrivloAppDelegate.h"
+#include "app/launch/RootViewCtrl.h"
+#include "app/replay/ReplaySession.h"
+#include "bench/BenchStore.h"
+#include "bench/Measured.h"
+#include "platform/cloud/FIRAuth.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Bundle.h"
+#include "platform/location/LocationService.h"
+#include "platform/location/SyntheticFixSource.h"
+#include "platform/ui/ApplicationDriver.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITouchDriver.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/window/ScreenWindow.h"
+#include "store/AppCentral.h"
+#include "store/AppDelegateStore.h"
+#include "store/TripDataEx.h"
+#include "tracking/detection/AppTimer.h"
+#include "tracking/location/TrackingParameters.h"
+#include "trips/history/HistoryViewController.h"
+#include "trips/screen/TripViewCtrl.h"
+
+using bench_measure::seconds;
+
+namespace {
+
+// The application as a launch leaves it, in its window.
+struct Launched {
+    std::shared_ptr<DrivloAppDelegate> app;
+    std::unique_ptr<ScreenWindow> window;
+    std::shared_ptr<UITabBarController> tabs() const { return app->rootController()->tabBarController(); }
+};
+
+// What a fresh process starts without.
+void resetProcess() {
+    RunLoop::resetMain();
+    NSNotificationCenter::resetDefaultCenter();
+    NSUserDefaults::resetStandardUserDefaults();
+    UIApplication::resetSharedApplication();
+    AppCentral::resetInstance();
+    LocationService::shared().reset();
+    SignInManager::setHost(nullptr);
+    AppTimer::resetShared();
+    UserProfileData::resetInstance();
+    TrackingParameters::resetInstance();
+    FirebaseConstants::resetInstance();
+    FIRAuth::resetAuth();
+}
+
+// Launches the application on a copy of the kept store for a user who signed
+// up before, and opens its window (nullptr and `failure` when it cannot).
+std::unique_ptr<Launched> launch(const std::string& name, std::string& failure) {
+    const auto home = bench_store::copyOfStore(bench_store::tripCount(), name);
+    bench_store::closeContainer();  // the application opens the store itself
+    // The embedded cloud services, whatever the machine's own configuration says.
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    unsetenv("DRIVLO_CLOUD_BACKEND");
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    resetProcess();
+    Bundle::setDrawsMissingImages(true);
+    FIRAuth::auth().createUserWithEmail("driver@drivlo.example", "Mileage-2024", [](auto, auto) {});
+    RunLoop::main().runUntilIdle();
+    auto launched = std::make_unique<Launched>();
+    launched->app = std::make_shared<DrivloAppDelegate>();
+    UIApplication::sharedApplication().setDelegate(launched->app);
+    ApplicationDriver::launch();
+    RunLoop::main().advance(1);
+    if (!launched->tabs()) {
+        failure = "the application did not reach its tab bar";
+        return nullptr;
+    }
+    launched->window = ScreenWindow::open(failure);
+    if (!launched->window) return nullptr;
+    launched->window->turn(0);  // the first frame
+    return launched;
+}
+
+void closeApp(std::unique_ptr<Launched>& launched) {
+    if (launched) {
+        launched->window.reset();
+        if (launched->app && launched->app->store()) launched->app->store()->saveContext();
+    }
+    launched.reset();
+    resetProcess();
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+// Lets the application's delayed work run and shows its outcome.
+void settle(Launched& launched) {
+    RunLoop::main().advance(1);
+    launched.window->turn(0);
+}
+
+void push(SDL_Event event) { SDL_PushEvent(&event); }
+
+void pushButton(Uint32 type, CGPoint at) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = static_cast<int>(at.x);
+    event.button.y = static_cast<int>(at.y);
+    push(event);
+}
+
+// A click at a point of the screen (the window is the screen's size in points).
+void pushClick(CGPoint at) {
+    pushButton(SDL_MOUSEBUTTONDOWN, at);
+    pushButton(SDL_MOUSEBUTTONUP, at);
+}
+
+void pushWheel(ScreenWindow& window, CGPoint at, float notches) {
+    SDL_WarpMouseInWindow(window.sdlWindow(), static_cast<int>(at.x), static_cast<int>(at.y));
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = static_cast<Sint32>(notches);
+    event.wheel.preciseY = notches;
+    push(event);
+}
+
+void pushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+    push(event);
+}
+
+void pushKey(SDL_Keycode code) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = code;
+    push(event);
+}
+
+CGPoint centreOf(const std::shared_ptr<UIView>& view) {
+    const CGRect frame = view->convertRect(view->bounds(), nullptr);
+    return CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame));
+}
+
+// Seconds from pushing the event to the frame that shows it.
+double answer(ScreenWindow& window, const std::function<void()>& pushEvent) {
+    const auto before = window.framesPresented();
+    return seconds([&] {
+        pushEvent();
+        // The virtual clock stands still, so a turn never sleeps on work due later.
+        while (window.framesPresented() == before && window.turn(0)) {
+        }
+    });
+}
+
+// Median and 95th percentile of the answers, in milliseconds.
+void report(benchmark::State& state, std::vector<double> answers) {
+    if (answers.empty()) return;
+    std::sort(answers.begin(), answers.end());
+    auto at = [&](double fraction) {
+        return answers[std::min(answers.size() - 1, static_cast<std::size_t>(fraction * answers.size()))] * 1e3;
+    };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p95_ms"] = at(0.95);
+    state.counters["events"] = double(answers.size());
+}
+
+template <typename T>
+std::shared_ptr<T> firstOnScreen(const std::shared_ptr<UIView>& view) {
+    if (!view || view->isHidden()) return nullptr;
+    if (auto found = std::dynamic_pointer_cast<T>(view)) return found;
+    for (const auto& subview : view->subviews())
+        if (auto found = firstOnScreen<T>(subview)) return found;
+    return nullptr;
+}
+
+std::shared_ptr<UIView> frontWindow() {
+    auto windows = UIApplication::sharedApplication().windowsFrontToBack();
+    for (const auto& window : windows)
+        if (window && !window->isHidden()) return window;
+    return nullptr;
+}
+
+// The trip screen while a drive is being recorded: between the recording's
+// steps, a click on its bar's title (which opens nothing, so every click
+// meets the same screen).
+void AnswerOnTheRecordingTripScreen(benchmark::State& state) {
+    std::string failure;
+    auto launched = launch("window-trip", failure);
+    if (!launched) {
+        state.SkipWithError(failure.c_str());
+        closeApp(launched);
+        return;
+    }
+    auto tripScreen = AppScreens::tripScreenOf(*launched->app->rootController());
+    const CGPoint title = centreOf(tripScreen->navigationController()->navigationBar());
+    std::vector<double> answers;
+    bool measuring = true;
+    {
+        ReplaySession session(tripScreen, launched->app->tickInitializer());
+        const double start = Clock::current().now() + 120;
+        auto source = SyntheticFixSource::withFixes(bench_store::longDrive(0.5, start));
+        session.play(source, ReplayTime::AsRecorded, 0, [&] {
+            const auto& trip = tripScreen->tripDataEx();
+            if (!measuring || !trip || !trip->tData_ || trip->tData_->statusType_ != "Inprogress") return;
+            if (!state.KeepRunning()) {
+                measuring = false;
+                return;
+            }
+            launched->window->turn(0);  // the recording's step shown, as between a person's clicks
+            const double w = answer(*launched->window, [&] { pushClick(title); });
+            state.SetIterationTime(w);
+            answers.push_back(w);
+        });
+    }
+    if (measuring) state.SkipWithError("the drive was not recorded long enough");
+    report(state, answers);
+    closeApp(launched);
+}
+BENCHMARK(AnswerOnTheRecordingTripScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The history list of a year: a wheel notch further down the list.
+void AnswerOnTheHistoryOfAYear(benchmark::State& state) {
+    std::string failure;
+    auto launched = launch("window-history", failure);
+    if (!launched) {
+        state.SkipWithError(failure.c_str());
+        closeApp(launched);
+        return;
+    }
+    UITouchDriver::tapTab(launched->tabs(), 1);
+    settle(*launched);
+    auto history = std::dynamic_pointer_cast<HistoryViewController>(
+        std::dynamic_pointer_cast<UINavigationController>(launched->tabs()->viewControllers()[1])
+            ->viewControllers()
+            .front());
+    if (!history) {
+        state.SkipWithError("no history list on the second tab");
+        closeApp(launched);
+        return;
+    }
+    history->didFilterTypeSelected("Year");
+    settle(*launched);
+    const CGPoint over = centreOf(history->tableView_);
+    std::vector<double> answers;
+    for (auto _ : state) {
+        const double w = answer(*launched->window, [&] { pushWheel(*launched->window, over, -1); });
+        state.SetIterationTime(w);
+        answers.push_back(w);
+    }
+    state.counters["rows"] = double(history->tableView_->numberOfRowsInSection(0));
+    report(state, answers);
+    closeApp(launched);
+}
+BENCHMARK(AnswerOnTheHistoryOfAYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The trip editor: a character typed into its first field, then taken back.
+void AnswerInTheTripEditor(benchmark::State& state) {
+    std::string failure;
+    auto launched = launch("window-editor", failure);
+    if (!launched) {
+        state.SkipWithError(failure.c_str());
+        closeApp(launched);
+        return;
+    }
+    UITouchDriver::tapTab(launched->tabs(), 1);
+    settle(*launched);
+    auto history = std::dynamic_pointer_cast<HistoryViewController>(
+        std::dynamic_pointer_cast<UINavigationController>(launched->tabs()->viewControllers()[1])
+            ->viewControllers()
+            .front());
+    if (!history || history->tableView_->numberOfRowsInSection(0) == 0) {
+        state.SkipWithError("no trips in the history list");
+        closeApp(launched);
+        return;
+    }
+    UITouchDriver::tapRow(history->tableView_, NSIndexPath::indexPathForRow(0, 0));
+    settle(*launched);
+    auto field = firstOnScreen<UITextField>(frontWindow());
+    if (!field) {
+        state.SkipWithError("the trip editor shows no field");
+        closeApp(launched);
+        return;
+    }
+    launched->window->turn(0);
+    answer(*launched->window, [&] { pushClick(centreOf(field)); });
+    settle(*launched);
+    if (!field->isFirstResponder()) {
+        state.SkipWithError("a click into the editor's field did not begin editing");
+        closeApp(launched);
+        return;
+    }
+    std::vector<double> answers;
+    bool typed = false;
+    for (auto _ : state) {
+        const double w = answer(*launched->window, [&] {
+            if (typed) pushKey(SDLK_BACKSPACE);
+            else pushText("a");
+        });
+        typed = !typed;
+        state.SetIterationTime(w);
+        answers.push_back(w);
+    }
+    report(state, answers);
+    closeApp(launched);
+}
+BENCHMARK(AnswerInTheTripEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
