@@ -6,9 +6,11 @@
 #include <cairo.h>
 
 #include "platform/graphics/CGContext.h"
+#include "platform/graphics/DatePickerDrawing.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
+#include "platform/ui/UIToolbar.h"
 #include "platform/ui/UTF16Text.h"
 
 namespace {
@@ -37,6 +40,27 @@ void drawCentredText(CGContext& context, const std::string& text, CGRect box, Te
     CGFloat height = std::min(size.height, box.size.height);
     CGFloat top = box.origin.y + (box.size.height - height) / 2;
     context.drawTextInRect(text, CGRectMake(box.origin.x, top, box.size.width, height + 0.5), style);
+}
+
+constexpr CGFloat kCaretWidth = 2;
+
+// The line being edited: the whole text, never cut short; when it is wider
+// than the box it moves left so that its end, where the caret stands, shows.
+void drawEditedLine(CGContext& context, const std::string& text, CGRect box, TextStyle style,
+                    const std::shared_ptr<UIColor>& caretColor) {
+    style.lineBreakMode = NSLineBreakMode::ByClipping;
+    CGRect room = box;
+    room.size.width -= kCaretWidth;
+    if (TextLayout(text, style, 0, false).size().width > room.size.width) style.alignment = NSTextAlignment::Right;
+    TextLayout layout(text, style, room.size.width, false);
+    const CGRect caret = layout.caretRectAtEnd();
+    const CGFloat top = box.origin.y + (box.size.height - caret.size.height) / 2;
+    context.saveGState();
+    context.clipToRect(box);
+    if (!text.empty()) context.drawTextLayout(layout, CGRectMake(room.origin.x, top, room.size.width, caret.size.height + 0.5), style.color);
+    context.setFillColor(caretColor);
+    context.fillRect(CGRectMake(room.origin.x + caret.origin.x, top + caret.origin.y, kCaretWidth, caret.size.height));
+    context.restoreGState();
 }
 
 void drawLabel(CGContext& context, UILabel& label) {
@@ -151,7 +175,15 @@ void drawTextField(CGContext& context, UITextField& field) {
     }
     if (field.rightView() && shows(field.rightViewMode())) textBox.size.width -= field.rightView()->frame().size.width;
     if (textBox.size.width <= 0) return;
-    drawCentredText(context, shown, textBox, style, 1);
+    if (!field.isEditing()) {
+        drawCentredText(context, shown, textBox, style, 1);
+        return;
+    }
+    if (field.text().empty()) {
+        drawCentredText(context, shown, textBox, style, 1);
+        shown.clear();
+    }
+    drawEditedLine(context, shown, textBox, style, field.tintColor());
 }
 
 void drawTextView(CGContext& context, UITextView& view) {
@@ -165,8 +197,14 @@ void drawTextView(CGContext& context, UITextView& view) {
     // padding at each side, as the platform's text container does.
     constexpr CGFloat kPadding = 5;
     CGFloat width = view.bounds().size.width - inset.left - inset.right - 2 * kPadding;
-    if (width <= 0 || view.text().empty()) return;
-    context.drawTextInRect(view.text(), CGRectMake(inset.left + kPadding, inset.top, width, 0), style);
+    if (width <= 0) return;
+    if (!view.text().empty())
+        context.drawTextInRect(view.text(), CGRectMake(inset.left + kPadding, inset.top, width, 0), style);
+    if (!view.isFirstResponder()) return;
+    const CGRect caret = TextLayout(view.text(), style, width, true).caretRectAtEnd();
+    context.setFillColor(view.tintColor());
+    context.fillRect(CGRectMake(inset.left + kPadding + caret.origin.x, inset.top + caret.origin.y, kCaretWidth,
+                                caret.size.height));
 }
 
 std::shared_ptr<UIColor> hairline() { return UIColor::colorWithWhite(0, 0.3); }
@@ -200,6 +238,17 @@ void drawNavigationBar(CGContext& context, UINavigationBar& bar) {
 void drawBackButton(CGContext& context, UINavigationBackButton& button) {
     CGRect box = button.bounds();
     drawChevron(context, CGPointMake(box.origin.x + 4, CGRectGetMidY(box)), 20, true, 2.5, button.currentTitleColor());
+}
+
+// The platform's light bar unless the toolbar has a colour of its own; its items are subviews.
+void drawToolbar(CGContext& context, UIToolbar& bar) {
+    const CGRect box = bar.bounds();
+    if (!bar.backgroundColor()) {
+        context.setFillColor(UIColor::colorWithWhite(0.97, 1));
+        context.fillRect(box);
+    }
+    context.setFillColor(hairline());
+    context.fillRect(CGRectMake(box.origin.x, box.origin.y, box.size.width, 0.5));
 }
 
 // Each item in its share of the width: the image above, the title below.
@@ -338,6 +387,10 @@ void drawViewContents(CGContext& context, UIView& view) {
         drawTabBar(context, *tabBar);
     } else if (auto* control = dynamic_cast<UISwitch*>(&view)) {
         drawSwitch(context, *control);
+    } else if (auto* picker = dynamic_cast<UIDatePicker*>(&view)) {
+        drawDatePicker(context, *picker);
+    } else if (auto* toolbar = dynamic_cast<UIToolbar*>(&view)) {
+        drawToolbar(context, *toolbar);
     }
 }
 

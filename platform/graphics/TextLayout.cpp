@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -119,6 +120,13 @@ CGSize TextLayout::size() const {
     pango_layout_get_extents(layout_, nullptr, &logical);
     CGFloat right = static_cast<CGFloat>(logical.x + logical.width) / PANGO_SCALE;
     return {std::max<CGFloat>(0, xOffset_ + right), static_cast<CGFloat>(logical.height) / PANGO_SCALE};
+}
+
+CGRect TextLayout::caretRectAtEnd() const {
+    PangoRectangle at;
+    pango_layout_index_to_pos(layout_, static_cast<int>(std::strlen(pango_layout_get_text(layout_))), &at);
+    return CGRectMake(xOffset_ + static_cast<CGFloat>(at.x) / PANGO_SCALE, static_cast<CGFloat>(at.y) / PANGO_SCALE, 0,
+                      static_cast<CGFloat>(at.height) / PANGO_SCALE);
 }
 
 int TextLayout::lineCount() const { return empty_ ? 0 : pango_layout_get_line_count(layout_); }

@@ -28,6 +28,9 @@ public:
     // included); zero for an empty text.
     CGSize size() const;
     int lineCount() const;
+    // Where a caret after the last character stands, from the box's top-left
+    // corner: as high as the line (an empty text has one of the font's height).
+    CGRect caretRectAtEnd() const;
 
     // Draws with the box's top-left corner at `origin` in the current colour
     // (the caller sets the source). Lines reaching below `maxHeight` are left

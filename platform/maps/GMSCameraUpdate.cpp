@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/maps/GMSMapView.h"
+
 namespace {
 
 constexpr double kTileSize = 256;
@@ -53,15 +55,27 @@ GMSCameraPosition GMSCameraUpdate::cameraForMap(CGSize size, const GMSCameraPosi
     auto sw = bounds_.southWest();
     double west = projectX(sw.longitude), east = projectX(ne.longitude);
     double north = projectY(ne.latitude), south = projectY(sw.latitude);
-    GMSCameraPosition camera;
-    camera.target = {unprojectY((north + south) / 2), unprojectX((west + east) / 2)};
-    double width = size.width - 2 * padding_;
-    double height = size.height - 2 * padding_;
-    if (width <= 0 || height <= 0) {
-        camera.zoom = current.zoom;
-        return camera;
+    // Room for the markers' pins, which stand above their point: at least a
+    // pin's height above the box and half its width at its sides. A view too
+    // small for the padding keeps only that room.
+    double side = std::max<double>(padding_, GMSMapView::kPinRadius + 1);
+    double top = std::max<double>(padding_, GMSMapView::kPinHeight + 1);
+    double bottom = padding_;
+    if (size.width - 2 * side <= 0 || size.height - top - bottom <= 0) {
+        side = GMSMapView::kPinRadius + 1;
+        top = GMSMapView::kPinHeight + 1;
+        bottom = 1;
     }
-    double zoom = std::min(zoomFor(width, east - west), zoomFor(height, south - north));
-    camera.zoom = float(std::clamp(zoom, double(kGMSMinZoomLevel), double(kGMSMaxZoomLevel)));
+    const double width = size.width - 2 * side;
+    const double height = size.height - top - bottom;
+    GMSCameraPosition camera = current;
+    if (width > 0 && height > 0) {
+        const double zoom = std::min(zoomFor(width, east - west), zoomFor(height, south - north));
+        camera.zoom = float(std::clamp(zoom, double(kGMSMinZoomLevel), double(kGMSMaxZoomLevel)));
+    }
+    // The box's middle lies in the middle of the room left, which is lower
+    // than the view's when more is kept above.
+    const double shift = (top - bottom) / 2 / (kTileSize * std::pow(2.0, camera.zoom));
+    camera.target = {unprojectY((north + south) / 2 - shift), unprojectX((west + east) / 2)};
     return camera;
 }

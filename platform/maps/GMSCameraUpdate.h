@@ -7,14 +7,15 @@
 class GMSCameraUpdate {
 public:
     // The camera that shows the whole box inside the view less `padding`
-    // points on every side, centred on it, as close as the zoom range allows.
+    // points on every side (and never less than a marker's pin needs above
+    // and beside it), as close as the zoom range allows.
     static GMSCameraUpdate fitBounds(const GMSCoordinateBounds& bounds, CGFloat padding);
     static GMSCameraUpdate setCamera(const GMSCameraPosition& camera);
     static GMSCameraUpdate setTarget(CLLocationCoordinate2D target, float zoom);
 
     // The camera after this update on a map of `size` points now at `current`.
     // An invalid box leaves the camera as it is; a view no larger than the
-    // padding centres on the box and keeps the zoom.
+    // padding fits the box inside what its pins need.
     GMSCameraPosition cameraForMap(CGSize size, const GMSCameraPosition& current) const;
 
 private:

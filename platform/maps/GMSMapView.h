@@ -11,6 +11,9 @@
 
 class CLLocation;
 class GMSMapView;
+class UIGestureRecognizerDelegate;
+class UIPanGestureRecognizer;
+class UIPinchGestureRecognizer;
 
 // The gesture and control settings of a map view.
 struct GMSUISettings {
@@ -48,6 +51,10 @@ private:
 // their final position at once.
 class GMSMapView : public UIView {
 public:
+    // A marker's pin: a round head above the point its tip stands on.
+    static constexpr CGFloat kPinRadius = 9;
+    static constexpr CGFloat kPinHeight = 26;
+
     GMSMapView(CGRect frame, GMSCameraPosition camera) : UIView(frame), camera_(camera) {}
 
     static std::shared_ptr<GMSMapView> mapWithFrame(CGRect frame, GMSCameraPosition camera) {
@@ -87,12 +94,22 @@ public:
     void drawRect(CGContext& context) override;
     // Where a coordinate lies in the view's bounds under the current camera.
     CGPoint pointForCoordinate(CLLocationCoordinate2D coordinate) const;
+    // The coordinate at a point of the view's bounds under the current camera.
+    CLLocationCoordinate2D coordinateForPoint(CGPoint point) const;
+
+    // The user moves the map: a drag pans it (while scroll gestures are on;
+    // where the map does not consume gestures, a scrolling view around it
+    // keeps the drag), a pinch zooms it about its centre (while zoom gestures
+    // are on).
+    void didMoveToSuperview() override;
 
 private:
     friend class GMSOverlay;
     friend class GMSMyLocationObservation;
     void attach(const std::shared_ptr<GMSOverlay>& overlay);
     void detach(const GMSOverlay* overlay);
+    void panned(const UIPanGestureRecognizer& pan);
+    void pinched(const UIPinchGestureRecognizer& pinch);
 
     GMSCameraPosition camera_;
     bool myLocationEnabled_ = false;
@@ -100,4 +117,6 @@ private:
     std::shared_ptr<CLLocation> myLocation_;
     std::vector<std::weak_ptr<GMSMyLocationObservation>> observations_;
     std::vector<std::shared_ptr<GMSOverlay>> overlays_;
+    std::shared_ptr<UIGestureRecognizerDelegate> gestureRules_;
+    GMSCameraPosition gestureStart_;
 };

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr double kTileSize = 256;
-constexpr CGFloat kPinRadius = 9;
-constexpr CGFloat kPinHeight = 26;
+constexpr CGFloat kPinRadius = GMSMapView::kPinRadius;
+constexpr CGFloat kPinHeight = GMSMapView::kPinHeight;
 constexpr CGFloat kDotRadius = 7;
 
 // The world's point at zoom 0 (256 x 256), Web Mercator.
@@ -57,6 +57,18 @@ CGPoint GMSMapView::pointForCoordinate(CLLocationCoordinate2D coordinate) const 
     const CGRect area = bounds();
     return {area.origin.x + area.size.width / 2 + (point.x - centre.x) * scale,
             area.origin.y + area.size.height / 2 + (point.y - centre.y) * scale};
+}
+
+CLLocationCoordinate2D GMSMapView::coordinateForPoint(CGPoint point) const {
+    const double scale = std::pow(2.0, camera_.zoom);
+    const CGPoint centre = worldPoint(camera_.target);
+    const CGRect area = bounds();
+    const double x = centre.x + (point.x - area.origin.x - area.size.width / 2) / scale;
+    const double y = centre.y + (point.y - area.origin.y - area.size.height / 2) / scale;
+    // Round the world sideways; north and south end at the projection's edge.
+    const double longitude = std::fmod(std::fmod(x / kTileSize * 360 - 180, 360) + 540, 360) - 180;
+    const double mercator = std::numbers::pi * (1 - 2 * std::clamp(y / kTileSize, 0.0, 1.0));
+    return {std::atan(std::sinh(mercator)) * 180 / std::numbers::pi, longitude};
 }
 
 void GMSMapView::drawRect(CGContext& context) {

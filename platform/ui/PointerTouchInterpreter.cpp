@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIDatePicker.h"
+#include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
@@ -20,6 +22,13 @@ std::shared_ptr<UIScrollView> enclosingScrollView(std::shared_ptr<UIView> view) 
 
 namespace {
 CGPoint between(CGPoint from, CGPoint to) { return CGPointMake(to.x - from.x, to.y - from.y); }
+
+template <class Recognizer>
+bool hasEnabled(const UIView& view) {
+    for (const auto& recognizer : view.gestureRecognizers())
+        if (std::dynamic_pointer_cast<Recognizer>(recognizer) && recognizer->isEnabled()) return true;
+    return false;
+}
 }  // namespace
 
 void PointerTouchInterpreter::began(CGPoint point) {
@@ -29,26 +38,21 @@ void PointerTouchInterpreter::began(CGPoint point) {
     drag_.reset();
 }
 
-void PointerTouchInterpreter::startDragging() {
+void PointerTouchInterpreter::startDragging(CGPoint translation) {
     dragging_ = true;
     auto hit = UIApplication::sharedApplication().hitTest(*start_);
-    if (!hit) return;
-    if (auto scrollView = enclosingScrollView(hit)) {
-        drag_ = UITouchDriver::beginDraggingScrollView(scrollView);
-        return;
-    }
-    auto window = hit->window();
+    auto window = hit ? hit->window() : nullptr;
     if (!window) return;
     // A window's frame is in screen coordinates.
-    drag_ = UITouchDriver::beginPan(window, CGPointMake(start_->x - window->frame().origin.x,
-                                                        start_->y - window->frame().origin.y));
+    drag_ = UITouchDriver::beginDrag(
+        window, CGPointMake(start_->x - window->frame().origin.x, start_->y - window->frame().origin.y), translation);
 }
 
 void PointerTouchInterpreter::moved(CGPoint point) {
     if (!start_) return;
     last_ = point;
     const CGPoint translation = between(*start_, point);
-    if (!dragging_ && std::hypot(translation.x, translation.y) > kTapSlop) startDragging();
+    if (!dragging_ && std::hypot(translation.x, translation.y) > kTapSlop) startDragging(translation);
     if (drag_) drag_->move(translation);
 }
 
@@ -78,28 +82,34 @@ void PointerTouchInterpreter::ended(CGPoint point) {
         return;
     }
     // Let go far away with no move reported in between: the drag starts and ends here.
-    if (!dragging_) startDragging();
+    if (!dragging_) startDragging(translation);
     auto drag = std::move(drag_);
     start_.reset();
-    if (drag) {
-        drag->end(translation);
-        return;
-    }
-    auto hit = UIApplication::sharedApplication().hitTest(start);
-    auto window = hit ? hit->window() : nullptr;
-    if (!window) return;
-    const CGPoint inWindow = CGPointMake(start.x - window->frame().origin.x, start.y - window->frame().origin.y);
-    const bool horizontal = std::fabs(translation.x) >= std::fabs(translation.y);
-    const auto direction = horizontal ? (translation.x > 0 ? UISwipeGestureRecognizerDirectionRight
-                                                           : UISwipeGestureRecognizerDirectionLeft)
-                                      : (translation.y > 0 ? UISwipeGestureRecognizerDirectionDown
-                                                           : UISwipeGestureRecognizerDirectionUp);
-    UITouchDriver::swipe(window, inWindow, direction);
+    if (drag) drag->end(translation);
 }
 
 bool PointerTouchInterpreter::wheel(CGPoint point, CGFloat notchesX, CGFloat notchesY) {
-    auto scrollView = enclosingScrollView(UIApplication::sharedApplication().hitTest(point));
-    if (!scrollView) return false;
-    // Wheel up shows what lies above: the content moves down, as a finger dragging down.
-    return UITouchDriver::dragScrollView(scrollView, CGPointMake(-notchesX * kWheelStep, notchesY * kWheelStep));
+    auto hit = UIApplication::sharedApplication().hitTest(point);
+    auto window = hit ? hit->window() : nullptr;
+    if (!window) return false;
+    const CGPoint inWindow = CGPointMake(point.x - window->frame().origin.x, point.y - window->frame().origin.y);
+    for (auto view = hit; view; view = view->superview()) {
+        if (auto picker = std::dynamic_pointer_cast<UIDatePicker>(view); picker && picker->isEnabled()) {
+            // A notch turns the wheel under the pointer by a row; up brings the rows above.
+            const auto wheel = picker->wheelAt(picker->convertPoint_fromView(inWindow, window));
+            const long rows = std::lround(-notchesY);
+            if (!wheel || rows == 0) return false;
+            picker->turnWheel(*wheel, rows);
+            return true;
+        }
+        // Up zooms in, as fingers moving apart.
+        if (hasEnabled<UIPinchGestureRecognizer>(*view))
+            return UITouchDriver::pinchAt(window, inWindow, std::pow(kWheelZoom, notchesY));
+        if (auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view); scrollView && scrollView->isScrollEnabled()) {
+            // Wheel up shows what lies above: the content moves down, as a finger dragging down.
+            return UITouchDriver::dragScrollView(scrollView,
+                                                 CGPointMake(-notchesX * kWheelStep, notchesY * kWheelStep));
+        }
+    }
+    return false;
 }

@@ -11,16 +11,18 @@ class UIView;
 // Turns a pointer (a mouse standing in for the finger) into the touch driver's
 // gestures: down, moves and up in screen points. Letting go near where it went
 // down taps there (a tap into a text input starts editing it). Once it moves
-// farther, it drags: the scroll view it began in follows it with every move,
-// else the nearest pan recogniser does (changed with every move), else it
-// swipes in its main direction when let go. The wheel scrolls the scroll view
-// under the pointer.
+// farther, it drags: the nearest view under where it began that takes a drag
+// that way follows it with every move (see UITouchDriver::beginDrag), a swipe
+// fires when let go. The wheel turns the date picker wheel under the pointer,
+// else pinches where a pinch recogniser is, else scrolls the scroll view.
 class PointerTouchInterpreter {
 public:
     // Farther than this between down and up, in points, is a drag, not a tap.
     static constexpr CGFloat kTapSlop = 10;
     // Points the content moves per wheel notch.
     static constexpr CGFloat kWheelStep = 40;
+    // The pinch scale a notch up gives.
+    static constexpr CGFloat kWheelZoom = 1.5;
 
     void began(CGPoint point);
     void moved(CGPoint point);
@@ -31,13 +33,13 @@ public:
     bool isTracking() const { return start_.has_value(); }
 
     // `notches` up (positive) or down, and right (positive) or left; returns
-    // whether a scroll view took them.
+    // whether a view took them.
     static bool wheel(CGPoint point, CGFloat notchesX, CGFloat notchesY);
 
 private:
-    // Past the tap slop: the scroll view or pan recogniser under the start
-    // takes the drag (nothing when neither does).
-    void startDragging();
+    // Past the tap slop, moved by `translation`: the view under the start
+    // that takes such a drag gets it (nothing when none does).
+    void startDragging(CGPoint translation);
 
     std::optional<CGPoint> start_;
     CGPoint last_{};

@@ -9,6 +9,17 @@ namespace {
 // How long the action stays in view before the row slides back.
 constexpr double kShowAction = 0.3;
 constexpr double kSlide = 0.3;
+
+// A drag that is mostly up or down scrolls the table, not the row.
+class SidewaysOnly : public UIGestureRecognizerDelegate {
+public:
+    bool gestureRecognizerShouldBegin(const std::shared_ptr<UIGestureRecognizer>& recognizer) override {
+        auto pan = std::dynamic_pointer_cast<UIPanGestureRecognizer>(recognizer);
+        if (!pan) return true;
+        const CGPoint velocity = pan->velocityInView(nullptr);
+        return std::fabs(velocity.y) <= std::fabs(velocity.x);
+    }
+};
 }  // namespace
 
 SwipeStatesCell::SwipeStatesCell(std::string reuseIdentifier)
@@ -45,6 +56,8 @@ void SwipeStatesCell::didMoveToSuperview() {
     auto pan = std::make_shared<UIPanGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>& r) {
         if (auto cell = weak.lock()) cell->panned(std::static_pointer_cast<UIPanGestureRecognizer>(r));
     });
+    sideways_ = std::make_shared<SidewaysOnly>();
+    pan->setDelegate(sideways_);
     addGestureRecognizer(pan);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/UITableViewCell.h"
 
+class UIGestureRecognizerDelegate;
 class UIPanGestureRecognizer;
 
 // A table cell with up to four actions under it, chosen by how far the row is
@@ -48,5 +49,6 @@ private:
 
     std::map<int, Action> actions_;
     std::shared_ptr<UIView> background_;
+    std::shared_ptr<UIGestureRecognizerDelegate> sideways_;
     bool recognizerAdded_ = false;
 };

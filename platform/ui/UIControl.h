@@ -71,9 +71,24 @@ public:
         setNeedsLayout();
     }
 
+    // A finger that went down on the control and moves before it lifts: a
+    // control that follows it (a date picker's wheels) answers true and then
+    // hears each move, while it keeps answering true, and the end. Others
+    // leave the drag to the views under them.
+    virtual bool beginTrackingWithTouch(const std::shared_ptr<UITouch>& touch) {
+        (void)touch;
+        return false;
+    }
+    virtual bool continueTrackingWithTouch(const std::shared_ptr<UITouch>& touch) {
+        (void)touch;
+        return false;
+    }
     // A tap that ended inside the control, before its touch-up-inside actions
-    // run: controls with a value of their own (a switch) change it here.
+    // run: controls with a value of their own (a switch) change it here. Also
+    // the end of a drag that the control tracked.
     virtual void endTrackingWithTouch(const std::shared_ptr<UITouch>& touch) { (void)touch; }
+    // The drag was lost (the pointer left the screen).
+    virtual void cancelTrackingWithEvent() {}
 
 private:
     struct Target {

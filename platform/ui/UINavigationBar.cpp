@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/ui/BarButtonItemView.h"
 #include "platform/ui/TextMeasuring.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationItem.h"
@@ -14,22 +15,6 @@ constexpr CGFloat kItemPadding = 6;
 constexpr CGFloat kSpacing = 8;
 // A back title longer than this gives way to "Back", as on the phone.
 constexpr CGFloat kLongestBackTitle = 110;
-
-std::string systemTitle(UIBarButtonSystemItem item) {
-    switch (item) {
-        case UIBarButtonSystemItemDone: return "Done";
-        case UIBarButtonSystemItemCancel: return "Cancel";
-        case UIBarButtonSystemItemEdit: return "Edit";
-        case UIBarButtonSystemItemSave: return "Save";
-        case UIBarButtonSystemItemAdd: return "+";
-        default: return "";
-    }
-}
-
-bool isSpace(const UIBarButtonItem& item) {
-    return item.systemItem() == UIBarButtonSystemItemFlexibleSpace ||
-           item.systemItem() == UIBarButtonSystemItemFixedSpace;
-}
 
 std::string pointerText(const void* p) {
     char text[32];
@@ -84,32 +69,7 @@ std::string UINavigationBar::contentKey() const {
 
 std::shared_ptr<UIView> UINavigationBar::viewForItem(const std::shared_ptr<UIBarButtonItem>& item) {
     item->setBar(weak_from_this());
-    if (item->customView()) return item->customView();
-    auto button = UIButton::buttonWithType(UIButtonTypeSystem);
-    std::string title = item->systemItem() ? systemTitle(*item->systemItem()) : item->title();
-    bool bold = item->style() == UIBarButtonItemStyleDone || item->systemItem() == UIBarButtonSystemItemDone;
-    auto image = item->imageName().empty() ? nullptr : TextMeasuring::imageNamed(item->imageName());
-    if (image) {
-        button->setImage(image, UIControlStateNormal);
-    } else {
-        button->setTitle(title, UIControlStateNormal);
-        CGFloat size = item->systemItem() == UIBarButtonSystemItemAdd ? 28 : kItemFontSize;
-        const auto attributes = item->titleTextAttributesForState(UIControlStateNormal);
-        auto font = attributeIn<UIFont>(attributes, NSFontAttributeName);
-        button->titleLabel()->setFont(font && !item->systemItem() ? font : TextMeasuring::systemFontOfSize(size, bold));
-        if (auto colour = attributeIn<UIColor>(attributes, NSForegroundColorAttributeName))
-            button->setTitleColor(colour, UIControlStateNormal);
-    }
-    if (item->tintColor()) button->setTintColor(item->tintColor());
-    button->setEnabled(item->isEnabled());
-    std::weak_ptr<UIBarButtonItem> weak = item;
-    button->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
-        auto tapped = weak.lock();
-        if (tapped && tapped->isEnabled() && tapped->action()) tapped->action()();
-    });
-    CGSize fits = button->sizeThatFits(CGSizeZero);
-    button->setFrame(CGRectMake(0, 0, std::max<CGFloat>(fits.width + 2 * kItemPadding, kHeight), kHeight));
-    return button;
+    return makeBarButtonItemView(item, kHeight);
 }
 
 void UINavigationBar::rebuild() {
@@ -142,7 +102,7 @@ void UINavigationBar::rebuild() {
         CGFloat gap = 0;
         for (const auto& item : items) {
             if (!item || item->isHidden()) continue;
-            if (isSpace(*item)) {
+            if (isBarSpace(*item)) {
                 gap += item->systemItem() == UIBarButtonSystemItemFixedSpace ? item->width() : 0;
                 continue;
             }

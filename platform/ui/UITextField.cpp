@@ -54,6 +54,8 @@ bool UITextField::becomeFirstResponder() {
     auto me = self();
     if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(me)) return false;
     if (!UIControl::becomeFirstResponder()) return false;
+    accessoryHost_.show(inputAccessoryView_);
+    setNeedsDisplay();  // the caret
     if (auto d = delegate()) d->textFieldDidBeginEditing(me);
     sendActionsForControlEvents(UIControlEventEditingDidBegin);
     return true;
@@ -70,6 +72,8 @@ bool UITextField::resignFirstResponder() {
 void UITextField::endEditingNow() {
     if (!isFirstResponder()) return;
     UIControl::resignFirstResponder();
+    accessoryHost_.hide();
+    setNeedsDisplay();
     auto me = self();
     if (auto d = delegate()) d->textFieldDidEndEditing(me);
     sendActionsForControlEvents(UIControlEventEditingDidEnd);

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/InputAccessoryHost.h"
 #include "platform/ui/NSAttributedString.h"
 #include "platform/ui/NSParagraphStyle.h"
 #include "platform/ui/NSRange.h"
@@ -118,5 +119,6 @@ private:
     std::shared_ptr<UIView> rightView_;
     UITextFieldViewMode rightViewMode_ = UITextFieldViewModeNever;
     std::shared_ptr<UIView> inputAccessoryView_;
+    InputAccessoryHost accessoryHost_;
     std::weak_ptr<UITextFieldDelegate> delegate_;
 };

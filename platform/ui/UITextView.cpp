@@ -91,6 +91,8 @@ bool UITextView::becomeFirstResponder() {
     auto me = self();
     if (auto d = delegate(); d && !d->textViewShouldBeginEditing(me)) return false;
     if (!UIScrollView::becomeFirstResponder()) return false;
+    accessoryHost_.show(inputAccessoryView_);
+    setNeedsDisplay();  // the caret
     if (auto d = delegate()) d->textViewDidBeginEditing(me);
     return true;
 }
@@ -105,6 +107,8 @@ bool UITextView::resignFirstResponder() {
 void UITextView::endEditingNow() {
     if (!isFirstResponder()) return;
     UIScrollView::resignFirstResponder();
+    accessoryHost_.hide();
+    setNeedsDisplay();
     if (auto d = delegate()) d->textViewDidEndEditing(self());
 }
 

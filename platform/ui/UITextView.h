@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/InputAccessoryHost.h"
 #include "platform/ui/NSParagraphStyle.h"
 #include "platform/ui/NSRange.h"
 #include "platform/ui/UIScrollView.h"
@@ -87,5 +88,6 @@ private:
     bool selectable_ = true;
     UITextInputTraits traits_;
     std::shared_ptr<UIView> inputAccessoryView_;
+    InputAccessoryHost accessoryHost_;
     std::weak_ptr<UITextViewDelegate> textDelegate_;
 };

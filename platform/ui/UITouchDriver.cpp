@@ -13,6 +13,7 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
+#include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIRefreshControl.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITabBarController.h"
@@ -130,8 +131,12 @@ std::shared_ptr<UIView> UITouchDriver::tapScreen(CGPoint point, int taps) {
 bool UITouchDriver::pan(const std::shared_ptr<UIWindow>& window, CGPoint point, CGPoint translation) {
     Landing landing = land(window, point, 0);
     if (!landing.hit) return false;
-    auto recognizer =
-        firstTaker<UIPanGestureRecognizer>(landing.chain, landing.touch, [](UIPanGestureRecognizer&) { return true; });
+    // A recogniser that begins only for some moves reads the move's direction.
+    auto recognizer = firstTaker<UIPanGestureRecognizer>(landing.chain, landing.touch,
+                                                         [translation](UIPanGestureRecognizer& r) {
+                                                             r.setVelocity(translation);
+                                                             return true;
+                                                         });
     if (!recognizer) return false;
     auto end = std::make_shared<UITouch>(landing.hit, window,
                                          CGPointMake(point.x + translation.x, point.y + translation.y), 0);
@@ -152,20 +157,51 @@ std::unique_ptr<UITouchDriver::Drag> UITouchDriver::beginDraggingScrollView(
     return drag;
 }
 
-std::unique_ptr<UITouchDriver::Drag> UITouchDriver::beginPan(const std::shared_ptr<UIWindow>& window, CGPoint point) {
+namespace {
+UISwipeGestureRecognizerDirection mainDirection(CGPoint translation) {
+    if (std::fabs(translation.x) >= std::fabs(translation.y))
+        return translation.x > 0 ? UISwipeGestureRecognizerDirectionRight : UISwipeGestureRecognizerDirectionLeft;
+    return translation.y > 0 ? UISwipeGestureRecognizerDirectionDown : UISwipeGestureRecognizerDirectionUp;
+}
+}  // namespace
+
+std::unique_ptr<UITouchDriver::Drag> UITouchDriver::beginDrag(const std::shared_ptr<UIWindow>& window, CGPoint point,
+                                                              CGPoint translation) {
     Landing landing = land(window, point, 0);
     if (!landing.hit) return nullptr;
-    auto recognizer =
-        firstTaker<UIPanGestureRecognizer>(landing.chain, landing.touch, [](UIPanGestureRecognizer&) { return true; });
-    if (!recognizer) return nullptr;
     auto drag = std::make_unique<Drag>();
-    drag->pan_ = recognizer;
     drag->hit_ = landing.hit;
     drag->window_ = window;
     drag->start_ = point;
-    recognizer->setTranslation(CGPointZero, nullptr);
-    recognizer->fire(UIGestureRecognizerStateBegan, landing.touch);
-    return drag;
+    const auto direction = mainDirection(translation);
+    for (const auto& view : landing.chain) {
+        const std::vector one{view};
+        auto control = std::dynamic_pointer_cast<UIControl>(view);
+        if (control && control->isEnabled() && control->beginTrackingWithTouch(landing.touch)) {
+            drag->control_ = control;
+            return drag;
+        }
+        auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view);
+        if (!scrollView) {
+            // A recogniser that begins only for some moves reads the move's direction.
+            drag->pan_ = firstTaker<UIPanGestureRecognizer>(one, landing.touch, [translation](UIPanGestureRecognizer& r) {
+                r.setVelocity(translation);
+                return true;
+            });
+            if (drag->pan_) {
+                drag->pan_->setTranslation(CGPointZero, nullptr);
+                drag->pan_->fire(UIGestureRecognizerStateBegan, landing.touch);
+                return drag;
+            }
+            drag->swipe_ = firstTaker<UISwipeGestureRecognizer>(
+                one, landing.touch, [direction](UISwipeGestureRecognizer& r) { return (r.direction() & direction) != 0; });
+            if (drag->swipe_) return drag;
+        } else if (scrollView->isScrollEnabled() && scrollView->beginDrag()) {
+            drag->scrollView_ = scrollView;
+            return drag;
+        }
+    }
+    return nullptr;
 }
 
 void UITouchDriver::Drag::move(CGPoint translation) {
@@ -176,10 +212,17 @@ void UITouchDriver::Drag::move(CGPoint translation) {
         scrollView_->dragTo(translation);
     } else if (pan_) {
         pan_->setTranslation(translation, nullptr);
-        auto touch = std::make_shared<UITouch>(
-            hit_, window_, CGPointMake(start_.x + translation.x, start_.y + translation.y), 0);
-        pan_->fire(UIGestureRecognizerStateChanged, touch);
+        pan_->fire(UIGestureRecognizerStateChanged, touchAt(translation));
+    } else if (control_) {
+        if (!control_->continueTrackingWithTouch(touchAt(translation))) {
+            control_->cancelTrackingWithEvent();
+            control_.reset();
+        }
     }
+}
+
+std::shared_ptr<UITouch> UITouchDriver::Drag::touchAt(CGPoint translation) const {
+    return std::make_shared<UITouch>(hit_, window_, CGPointMake(start_.x + translation.x, start_.y + translation.y), 0);
 }
 
 void UITouchDriver::Drag::end(CGPoint translation) {
@@ -189,10 +232,15 @@ void UITouchDriver::Drag::end(CGPoint translation) {
     if (scrollView_) {
         scrollView_->endDrag();
     } else if (pan_) {
-        auto touch = std::make_shared<UITouch>(
-            hit_, window_, CGPointMake(start_.x + translation.x, start_.y + translation.y), 0);
-        pan_->fire(UIGestureRecognizerStateEnded, touch);
+        pan_->fire(UIGestureRecognizerStateEnded, touchAt(translation));
         pan_->reset();
+    } else if (control_) {
+        control_->endTrackingWithTouch(touchAt(translation));
+    } else if (swipe_) {
+        // A swipe counts only where the finger ended up going its way.
+        if ((swipe_->direction() & mainDirection(translation)) == 0) return;
+        swipe_->fire(UIGestureRecognizerStateRecognized, touchAt(translation));
+        swipe_->reset();
     }
 }
 
@@ -295,6 +343,22 @@ bool UITouchDriver::pinch(const std::shared_ptr<UIScrollView>& scrollView, CGFlo
     auto delegate = scrollView->delegate();
     if (!delegate || !delegate->viewForZoomingInScrollView(scrollView)) return false;
     scrollView->setZoomScale(scrollView->zoomScale() * scale, false);
+    return true;
+}
+
+bool UITouchDriver::pinchAt(const std::shared_ptr<UIWindow>& window, CGPoint point, CGFloat scale) {
+    if (!std::isfinite(scale) || scale <= 0) return false;
+    Landing landing = land(window, point, 0);
+    if (!landing.hit) return false;
+    auto recognizer = firstTaker<UIPinchGestureRecognizer>(landing.chain, landing.touch,
+                                                           [](UIPinchGestureRecognizer&) { return true; });
+    if (!recognizer) return false;
+    recognizer->setScale(1);
+    recognizer->fire(UIGestureRecognizerStateBegan, landing.touch);
+    recognizer->setScale(scale);
+    recognizer->fire(UIGestureRecognizerStateChanged, landing.touch);
+    recognizer->fire(UIGestureRecognizerStateEnded, landing.touch);
+    recognizer->reset();
     return true;
 }
 

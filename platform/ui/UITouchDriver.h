@@ -8,13 +8,16 @@
 #include "platform/ui/UISwipeGestureRecognizer.h"
 
 class UIAlertController;
+class UIControl;
 class UIPanGestureRecognizer;
+class UISwipeGestureRecognizer;
 class UIBarButtonItem;
 class UICollectionView;
 class UIDatePicker;
 class UIScrollView;
 class UITableView;
 class UITabBarController;
+class UITouch;
 class UIView;
 class UIWindow;
 
@@ -48,8 +51,11 @@ public:
 
     private:
         friend class UITouchDriver;
+        std::shared_ptr<UITouch> touchAt(CGPoint translation) const;
         std::shared_ptr<UIScrollView> scrollView_;
         std::shared_ptr<UIPanGestureRecognizer> pan_;
+        std::shared_ptr<UIControl> control_;
+        std::shared_ptr<UISwipeGestureRecognizer> swipe_;
         std::shared_ptr<UIView> hit_;
         std::shared_ptr<UIWindow> window_;
         CGPoint start_{};
@@ -60,9 +66,14 @@ public:
     // didScroll with each move, didEndDragging and the settling at the end.
     // Nothing when scrolling is off.
     static std::unique_ptr<Drag> beginDraggingScrollView(const std::shared_ptr<UIScrollView>& scrollView);
-    // The nearest pan recogniser at `point` (window coordinates) begins, is
-    // changed with each move and ends. Nothing when none takes the touch.
-    static std::unique_ptr<Drag> beginPan(const std::shared_ptr<UIWindow>& window, CGPoint point);
+    // A finger that went down at `point` (window coordinates) and has moved by
+    // `translation`: from the view it landed on up its superviews, the first
+    // that takes the drag follows it: an enabled control that tracks it, a
+    // pan recogniser that begins for a move that way, a swipe recogniser for
+    // that direction (it fires when the finger lifts), or a scroll view with
+    // scrolling on. Nothing when none does.
+    static std::unique_ptr<Drag> beginDrag(const std::shared_ptr<UIWindow>& window, CGPoint point,
+                                           CGPoint translation);
 
     // A drag from `point` by `translation`: the nearest pan recogniser runs
     // through began, changed and ended. Returns whether one did.
@@ -108,6 +119,10 @@ public:
     // Two fingers pinching: the zoom scale is multiplied by `scale` (within its
     // limits). Returns false when the scroll view has no view to zoom.
     static bool pinch(const std::shared_ptr<UIScrollView>& scrollView, CGFloat scale);
+    // Two fingers pinching around `point` (window coordinates) to `scale`:
+    // the nearest pinch recogniser there begins, changes and ends. Returns
+    // whether one did.
+    static bool pinchAt(const std::shared_ptr<UIWindow>& window, CGPoint point, CGFloat scale);
     // Spins an enabled date picker's wheels to `date`: the wheels hold whole
     // minutes in steps of the minute interval (date-only wheels keep the time),
     // within the minimum and maximum; then value changed is sent. Returns false

@@ -4,7 +4,6 @@
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
-#include "shell/dates/DateWheels.h"
 #include "platform/ui/UILabel.h"
 #include "shell/dates/ZVDateSelectionView.h"
 #include "store/AppConstants.h"
@@ -54,7 +53,7 @@ NibRegistry::Objects build(ZVDateSelectionView& owner) {
     rule->setBackgroundColor(AppConstants::app_seperator_color());
     panel->addSubview(rule);
 
-    auto picker = std::make_shared<DateWheels>(CGRectMake(0, kRowHeight, width, kPickerHeight));
+    auto picker = std::make_shared<UIDatePicker>(CGRectMake(0, kRowHeight, width, kPickerHeight));
     panel->addSubview(picker);
     std::weak_ptr<ZVDateSelectionView> weak = std::static_pointer_cast<ZVDateSelectionView>(owner.shared_from_this());
     picker->addTarget(UIControlEventValueChanged, [weak](const std::shared_ptr<UIControl>& sender) {

@@ -6,7 +6,6 @@
 #include "platform/ui/CAShapeLayer.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
-#include "shell/dates/DateWheels.h"
 #include "platform/ui/UILabel.h"
 #include "shell/dates/DateSheetStyle.h"
 #include "shell/popups/PopupAnimator.h"
@@ -90,7 +89,7 @@ std::shared_ptr<UIView> ZVDatePickerView::createDatePopUp() {
 
 std::shared_ptr<UIDatePicker> ZVDatePickerView::createDatePicker() {
     const bool split = AppConstants::isSplitView();
-    auto picker = std::make_shared<DateWheels>(split ? CGRectMake(0, 135, 409, 155) : CGRectMake(0, 122, 310, 140));
+    auto picker = std::make_shared<UIDatePicker>(split ? CGRectMake(0, 135, 409, 155) : CGRectMake(0, 122, 310, 140));
     if (!split) picker->setTransform(CGAffineTransformMakeScale(0.9, 0.95));
     picker->setBackgroundColor(UIColor::clearColor());
     std::weak_ptr<ZVDatePickerView> weak = std::static_pointer_cast<ZVDatePickerView>(shared_from_this());

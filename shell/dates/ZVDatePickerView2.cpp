@@ -5,7 +5,6 @@
 #include "platform/graphics/UIFont.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
-#include "shell/dates/DateWheels.h"
 #include "platform/ui/UILabel.h"
 #include "shell/dates/DateSheetStyle.h"
 #include "shell/popups/PopupAnimator.h"
@@ -86,7 +85,7 @@ void ZVDatePickerView2::createPopupView() {
     dateLabel_->layer()->addSublayer(rule);
     popupView_->addSubview(dateLabel_);
 
-    auto picker = std::make_shared<DateWheels>(
+    auto picker = std::make_shared<UIDatePicker>(
         CGRectMake(20, CGRectGetMaxY(dateLabel_->frame()) + 20, dateLabel_->frame().size.width, 200));
     picker->setBackgroundColor(UIColor::whiteColor());
     picker->layer()->setCornerRadius(5);

@@ -12,7 +12,10 @@
 #include "platform/cloud/LocalDatabaseBackend.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/MailingListKit.h"
+#include "platform/ui/PointerTouchInterpreter.h"
 #include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UISwitch.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UIToolbar.h"
@@ -154,6 +157,49 @@ TEST_F(ProfileScreenTest, ANewNameGoesToTheAccountAndTheRecordAndABlankOneIsRefu
     EXPECT_EQ(profile_->nameField()->text(), "Sam");
     EXPECT_FALSE(loaderTurning());
     EXPECT_EQ(mailingList.requests().size(), 1u);
+}
+
+// With the mouse, as in the window: the field being edited shows its caret and
+// the "Update" bar over the bottom of the screen, where a click stores the name.
+TEST_F(ProfileScreenTest, TheBarOverTheKeyboardShowsAndTakesAClick) {
+    // A window's frame is in screen points.
+    auto onScreen = [](const std::shared_ptr<UIView>& view) {
+        CGRect frame = view->convertRect(view->bounds(), nullptr);
+        frame.origin.x += view->window()->frame().origin.x;
+        frame.origin.y += view->window()->frame().origin.y;
+        return frame;
+    };
+    auto click = [&onScreen](const std::shared_ptr<UIView>& view) {
+        const CGRect frame = onScreen(view);
+        PointerTouchInterpreter pointer;
+        pointer.began(CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame)));
+        pointer.ended(CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame)));
+        settleAll();
+    };
+    click(cell(0, 0));
+    auto field = profile_->nameField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isEditing());
+    auto bar = field->inputAccessoryView();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->window(), nullptr);
+    EXPECT_FALSE(bar->window()->isHidden());
+    const CGSize screenSize = UIScreen::mainScreen().bounds().size;
+    EXPECT_EQ(CGRectGetMaxY(onScreen(bar)), screenSize.height) << "across the bottom of the screen";
+    EXPECT_EQ(onScreen(bar).size.width, screenSize.width);
+
+    screen::type(field, " Alexandra Montgomery-Smythe");
+    EXPECT_TRUE(UITextInputDriver::pressReturn(field));
+    EXPECT_TRUE(field->isEditing()) << "Return leaves the name being edited";
+    screen::render("name being edited");
+    auto update = screen::button(bar, "Update");
+    ASSERT_NE(update, nullptr);
+    click(update);
+    const std::string name = UserAuthSettings::instance().getStringForKey("name");
+    EXPECT_EQ(name.rfind("Pat", 0), 0u) << name;
+    EXPECT_NE(name.find("Alexandra"), std::string::npos) << name;
+    EXPECT_NE(name.find("Montgomery-Smythe"), std::string::npos) << name;
+    EXPECT_EQ(bar->window(), nullptr) << "the bar goes with the editing";
 }
 
 TEST_F(ProfileScreenTest, AProfileReadThatNeverAnswersEndsInUnknownError) {

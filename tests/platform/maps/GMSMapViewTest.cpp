@@ -54,10 +54,27 @@ TEST_F(CameraFitTest, NoBoxOrNoRoomKeepsWhatItCan) {
     EXPECT_EQ(map_->camera().zoom, 5);
     EXPECT_EQ(map_->camera().target.latitude, 10);
 
-    map_->setFrame(CGRectMake(0, 0, 80, 80));  // smaller than the padding
-    map_->moveCamera(GMSCameraUpdate::fitBounds(GMSCoordinateBounds({1, 1}, {3, 3}), 50));
-    EXPECT_EQ(map_->camera().zoom, 5);
-    EXPECT_NEAR(map_->camera().target.longitude, 2, 1e-9);
+}
+
+// However small the map or the padding, a marker at a corner of the box shows
+// its whole pin.
+TEST_F(CameraFitTest, ThePinsAtTheBoxsCornersStayWholeInsideTheMap) {
+    const struct {
+        CGRect frame;
+        CGFloat padding;
+    } cases[] = {{CGRectMake(0, 0, 80, 80), 50}, {CGRectMake(0, 0, 300, 120), 0}, {CGRectMake(0, 0, 356, 600), 50}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame.size.width);
+        map_->setFrame(c.frame);
+        map_->moveCamera(GMSCameraUpdate::fitBounds(GMSCoordinateBounds({1, 1}, {3, 4}), c.padding));
+        for (CLLocationCoordinate2D corner : {CLLocationCoordinate2D{1, 1}, CLLocationCoordinate2D{3, 4}}) {
+            const CGPoint tip = map_->pointForCoordinate(corner);
+            EXPECT_GE(tip.x - GMSMapView::kPinRadius, -1e-6);
+            EXPECT_LE(tip.x + GMSMapView::kPinRadius, c.frame.size.width + 1e-6);
+            EXPECT_GE(tip.y - GMSMapView::kPinHeight, -1e-6);
+            EXPECT_LE(tip.y, c.frame.size.height + 1e-6);
+        }
+    }
 }
 
 TEST(GMSMapViewTest, HoldsMarkersAndLinesUntilCleared) {

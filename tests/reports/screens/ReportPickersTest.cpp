@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/ui/PointerTouchInterpreter.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UITouchDriver.h"
 #include "reports/ReportYear.h"
@@ -151,6 +152,62 @@ TEST_F(ReportPickersTest, TheRangePopupHandsOnWhatTheWheelsHold) {
     EXPECT_EQ(ZVDateTimeUtils::stringFromDate(listener->saved[0].second), "05-Mar-2024");
     EXPECT_EQ(listener->cancels, 0);
     EXPECT_EQ(range->superview(), nullptr);
+}
+
+// With the mouse, as in the window: the wheels show, a drag turns one, the
+// wheel of the mouse turns it a row a notch, and a click on a row picks it.
+TEST_F(ReportPickersTest, TheRangeWheelsShowAndTurnUnderTheMouse) {
+    auto listener = std::make_shared<RangeListener>();
+    auto range = CustomRangeView::create(window_->bounds());
+    range->delegate = listener;
+    window_->addSubview(range);
+    settle();
+    // The wheels, top to bottom, around the chosen day.
+    auto wheel = [](const std::shared_ptr<UIDatePicker>& picker, std::size_t column) {
+        std::vector<std::string> titles;
+        for (const auto& row : picker->rowsOfWheel(column)) titles.push_back(row.title);
+        return titles;
+    };
+    EXPECT_EQ(wheel(range->fromDatePickerView_, 0), (std::vector<std::string>{"Jan", "Feb", "Mar", "Apr", "May"}));
+    EXPECT_EQ(wheel(range->fromDatePickerView_, 1), (std::vector<std::string>{"13", "14", "15", "16", "17"}));
+    EXPECT_EQ(wheel(range->fromDatePickerView_, 2),
+              (std::vector<std::string>{"2022", "2023", "2024", "2025", "2026"}));
+    render("from wheel");
+
+    // On the day wheel of From: two rows up.
+    const auto from = range->fromDatePickerView_;
+    const CGRect day = from->convertRect(from->wheelRect(1), nullptr);
+    const CGPoint middle = CGPointMake(CGRectGetMidX(day), CGRectGetMidY(day));
+    PointerTouchInterpreter pointer;
+    pointer.began(middle);
+    pointer.moved(CGPointMake(middle.x, middle.y - 2 * UIDatePicker::kRowHeight));
+    pointer.ended(CGPointMake(middle.x, middle.y - 2 * UIDatePicker::kRowHeight));
+    settle();
+    EXPECT_EQ(range->fromDateLabel_->text(), "17-Mar-2024");
+
+    // To: a click on its row, a notch down on its month wheel, a click on the day above the middle.
+    const auto to = range->toDatePickerView_;
+    auto click = [&pointer](CGPoint at) {
+        pointer.began(at);
+        pointer.ended(at);
+        settle();
+    };
+    const CGRect toRow = range->toDateView_->convertRect(range->toDateView_->bounds(), nullptr);
+    click(CGPointMake(CGRectGetMidX(toRow), CGRectGetMidY(toRow)));
+    ASSERT_FALSE(to->isHidden());
+    const CGRect month = to->convertRect(to->wheelRect(0), nullptr);
+    EXPECT_TRUE(PointerTouchInterpreter::wheel(CGPointMake(CGRectGetMidX(month), CGRectGetMidY(month)), 0, -1));
+    settle();
+    EXPECT_EQ(range->toDateLabel_->text(), "15-Apr-2024");
+    click(CGPointMake(middle.x, middle.y - UIDatePicker::kRowHeight));
+    EXPECT_EQ(range->toDateLabel_->text(), "14-Apr-2024");
+    render("to wheel");
+
+    click(CGPointMake(CGRectGetMidX(range->doneButton_->convertRect(range->doneButton_->bounds(), nullptr)),
+                      CGRectGetMidY(range->doneButton_->convertRect(range->doneButton_->bounds(), nullptr))));
+    ASSERT_EQ(listener->saved.size(), 1u);
+    EXPECT_EQ(ZVDateTimeUtils::stringFromDate(listener->saved[0].first), "17-Mar-2024");
+    EXPECT_EQ(ZVDateTimeUtils::stringFromDate(listener->saved[0].second), "14-Apr-2024");
 }
 
 TEST_F(ReportPickersTest, TheYearStepperReportsWholeYearsAndStopsAtThisOne) {

@@ -4,6 +4,7 @@
 #include "catalog/screens/MileageRateView.h"
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/PointerTouchInterpreter.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
@@ -182,6 +183,48 @@ TEST_F(HistoryTest, ASwipeClassifiesTheRowsTripAndStoresIt) {
     UITouchDriver::pan(window(), CGPointMake(frame.origin.x + 100, frame.origin.y + 60), CGPointMake(200, 400));
     screen::settle();
     EXPECT_EQ(rowsOf(r::LocationCategoryRecord), records);
+}
+
+// The mouse in the window: the row follows the pointer while the button is
+// down and the swipe completes when it is let go; an upright drag is the list's.
+TEST_F(HistoryTest, AMouseDragSwipesTheRowAsAFingerDoes) {
+    setNow(localTime(2024, 3, 15, 12));
+    auto trip = savedTrip(localTime(2024, 3, 14, 9), "Client visit");
+    open();
+    const std::size_t records = rowsOf(r::LocationCategoryRecord);
+    auto row = cell(0);
+    ASSERT_TRUE(row);
+    const CGRect frame = row->convertRect(row->bounds(), nullptr);
+    const CGPoint start = CGPointMake(frame.origin.x + frame.size.width / 2, frame.origin.y + 60);
+    const CGFloat width = frame.size.width;
+
+    PointerTouchInterpreter pointer;
+    pointer.began(start);
+    pointer.moved(CGPointMake(start.x + 0.15 * width, start.y + 3));
+    pointer.moved(CGPointMake(start.x + 0.3 * width, start.y + 5));
+    EXPECT_NEAR(row->contentView()->transform().tx, 0.3 * width, 0.5) << "the row follows the pointer";
+    EXPECT_TRUE(screen::label(row->swipeBackground(), "Business"));
+    EXPECT_EQ(rowsOf(r::LocationCategoryRecord), records) << "nothing happens before the button is let go";
+    screen::render("half swiped");
+    pointer.ended(CGPointMake(start.x + 0.3 * width, start.y + 5));
+    screen::settle();
+    EXPECT_EQ(repo_->get(trip->tData_->t_id_)->tData_->mileageRate_, "Business");
+    EXPECT_EQ(rowsOf(r::LocationCategoryRecord), records + 1);
+    EXPECT_EQ(cell(0)->contentView()->transform().tx, 0) << "the row slides back";
+
+    pointer.began(start);
+    pointer.moved(CGPointMake(start.x - 0.4 * width, start.y));
+    pointer.ended(CGPointMake(start.x - 0.4 * width, start.y));
+    screen::settle();
+    EXPECT_EQ(repo_->get(trip->tData_->t_id_)->tData_->mileageRate_, "Medical");
+
+    pointer.began(start);
+    pointer.moved(CGPointMake(start.x + 20, start.y + 150));
+    EXPECT_EQ(cell(0)->contentView()->transform().tx, 0) << "an upright drag leaves the row in place";
+    EXPECT_TRUE(list_->tableView_->isDragging()) << "the list takes it";
+    pointer.ended(CGPointMake(start.x + 20, start.y + 150));
+    screen::settle();
+    EXPECT_EQ(rowsOf(r::LocationCategoryRecord), records + 2);
 }
 
 TEST_F(HistoryTest, TheRecordedTripShowsPendingAndTheMarksFollowItsExpenses) {

@@ -6,6 +6,7 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/location/GpxTrackSource.h"
 #include "platform/maps/GMSMapView.h"
+#include "platform/ui/PointerTouchInterpreter.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIButton.h"
 #include "store/PlaceData.h"
@@ -182,6 +183,56 @@ TEST_F(MapViewsTest, ARenderedTripMapShowsTheRouteDrivenAndItsTwoPins) {
     EXPECT_TRUE(colourNear(CGPointMake(origin.x, origin.y - 6), isGreen));
     EXPECT_TRUE(colourNear(CGPointMake(destination.x, destination.y - 6), isRed));
     (void)path;
+}
+
+// With the mouse, as in the window: a drag pans the full map, the wheel zooms
+// it; the small map does not zoom.
+TEST_F(MapViewsTest, TheFullMapPansAndZoomsUnderTheMouse) {
+    auto full = FullMapView::create(window()->bounds(), CGRectMake(15, 400, 300, 150), placeAt(45.27, 13.72, "Visnjan"),
+                                    placeAt(45.30, 13.75, "Porec"));
+    full->setTripRouteData(recordedDrive());
+    window()->addSubview(full);
+    full->drawMarkerWithPolyLine();
+    screen::settle();
+    auto map = full->mapView();
+    // Every pin whole inside the map, clear of the bar over its top.
+    auto pinsInside = [&] {
+        const CGFloat barBottom = CGRectGetMaxY(full->navView()->frame());
+        for (const auto& marker : map->markers()) {
+            const CGPoint tip = map->pointForCoordinate(marker->position);
+            const CGRect pin = CGRectMake(tip.x - GMSMapView::kPinRadius, tip.y - GMSMapView::kPinHeight,
+                                          2 * GMSMapView::kPinRadius, GMSMapView::kPinHeight);
+            const CGRect area = map->bounds();
+            if (pin.origin.x < area.origin.x || CGRectGetMaxX(pin) > CGRectGetMaxX(area) || pin.origin.y < barBottom ||
+                CGRectGetMaxY(pin) > CGRectGetMaxY(area))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(pinsInside());
+    screen::render("fitted");
+
+    const GMSCameraPosition fitted = map->camera();
+    const CGPoint middle = CGPointMake(CGRectGetMidX(map->bounds()), CGRectGetMidY(map->bounds()));
+    const CGPoint origin = map->pointForCoordinate(map->markers()[0]->position);
+    PointerTouchInterpreter pointer;
+    pointer.began(middle);
+    pointer.moved(CGPointMake(middle.x - 60, middle.y + 90));
+    pointer.ended(CGPointMake(middle.x - 60, middle.y + 90));
+    const CGPoint moved = map->pointForCoordinate(map->markers()[0]->position);
+    EXPECT_NEAR(moved.x, origin.x - 60, 0.5) << "the map followed the pointer";
+    EXPECT_NEAR(moved.y, origin.y + 90, 0.5);
+    EXPECT_TRUE(PointerTouchInterpreter::wheel(middle, 0, 2));
+    EXPECT_GT(map->camera().zoom, fitted.zoom);
+    screen::render("panned and zoomed");
+
+    auto small = smallMap(placeAt(45.27, 13.72, "Visnjan"), placeAt(45.30, 13.75, "Porec"), recordedDrive());
+    small->refreshMapView();
+    screen::settle(0.5);
+    const float zoom = small->mapView()->camera().zoom;
+    const CGRect smallFrame = small->mapView()->convertRect(small->mapView()->bounds(), nullptr);
+    PointerTouchInterpreter::wheel(CGPointMake(CGRectGetMidX(smallFrame), CGRectGetMidY(smallFrame)), 0, 2);
+    EXPECT_EQ(small->mapView()->camera().zoom, zoom) << "its zoom gestures are off";
 }
 
 }  // namespace
