@@ -29,10 +29,9 @@ StoreBatch::~StoreBatch() {
     if (ad_) ad_->endBatch();
 }
 
-SharedRequestTable::SharedRequestTable(const char* entityName)
-    : ctx_(AppCentral::instance().getContext()), ad_(AppCentral::instance().getDelegate()) {
-    request_.entityName = entityName;
-}
+SharedRequestTable::SharedRequestTable(const char* entityName) { request_.entityName = entityName; }
+
+std::shared_ptr<NSManagedObjectContext> SharedRequestTable::ctx() { return AppCentral::instance().getContext(); }
 
 NSAttributeValue textValue(const std::string& text) {
     return text.empty() ? NSAttributeValue() : NSAttributeValue(text);
