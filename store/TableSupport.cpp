@@ -29,6 +29,10 @@ StoreBatch::~StoreBatch() {
     if (ad_) ad_->endBatch();
 }
 
+void StoreBatch::rollback() {
+    if (ad_) ad_->rollbackBatch();
+}
+
 SharedRequestTable::SharedRequestTable(const char* entityName) { request_.entityName = entityName; }
 
 std::shared_ptr<NSManagedObjectContext> SharedRequestTable::ctx() { return AppCentral::instance().getContext(); }

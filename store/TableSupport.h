@@ -33,6 +33,8 @@ class StoreBatch {
 public:
     StoreBatch();
     ~StoreBatch();
+    // Drops the whole transaction (see AppDelegateStore::rollbackBatch).
+    void rollback();
     StoreBatch(const StoreBatch&) = delete;
     StoreBatch& operator=(const StoreBatch&) = delete;
 
