@@ -8,7 +8,6 @@
 #include "reports/PDFHeaderFooter.h"
 #include "reports/PDFKeyValueTable.h"
 #include "reports/PDFReportTable.h"
-#include "tracking/rates/MileageRateProcess.h"
 
 namespace {
 constexpr std::int32_t kRowsPerPage = 25;
@@ -82,8 +81,7 @@ void PDFRenderer::drawRegularMatrix(const ReportMatrix& matrix, Cursor& cursor) 
         Cursor rateLabel{170, 120};
         table.drawHeadingTitle(*context_, rateLabel, "Mileage Rate:", "Verdana-Bold");
         Cursor rateValue{250, 120};
-        double rate = MileageRateProcess::getMileageValueForDate(NSDate::date(), "Business");
-        table.drawHeadingTitle(*context_, rateValue, stringWithFormat("%0.3f/mi", rate), "Verdana");
+        table.drawHeadingTitle(*context_, rateValue, stringWithFormat("%0.3f/mi", mileageRate_), "Verdana");
     }
     cursor.x_ = x0;
 

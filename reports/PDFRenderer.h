@@ -30,6 +30,8 @@ public:
     std::shared_ptr<DataLayoutOrder> dlo_;
     std::int32_t count_ = 0;
     double tableWidth_ = 720;
+    // The rate per mile printed beside the mileage table's title.
+    double mileageRate_ = 0;
 
 private:
     void walk();

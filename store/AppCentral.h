@@ -30,6 +30,9 @@ public:
     std::shared_ptr<TripDataEx> getAutoTrackedTrip() const { return autoTrackedTripDataEx_; }
     void setAutoDetectorObj(std::shared_ptr<AutoDetector> detector) { autoDetector_ = std::move(detector); }
     std::shared_ptr<AutoDetector> getAutoDetectorObj() const { return autoDetector_; }
+    // True while the user records a trip by hand: automatic detection waits for its end.
+    void setIsUserTrackingOn(bool on) { isUserTrackingOn_ = on; }
+    bool isUserTrackingOn() const { return isUserTrackingOn_; }
     void setMeters(double meters) { meters_ = meters; }
     double getMeters() const { return meters_; }
     void setIsHistoryDataReloaded(bool v) { isHistoryReloaded_ = v; }
@@ -54,5 +57,6 @@ private:
     bool isHistoryReloaded_ = false;
     bool isAddressReloaded_ = false;
     bool isTripViewReloaded_ = false;
+    bool isUserTrackingOn_ = false;
     std::shared_ptr<AutoDetector> autoDetector_;
 };

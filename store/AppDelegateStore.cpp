@@ -51,7 +51,23 @@ std::shared_ptr<NSPersistentContainer> AppDelegateStore::persistentContainer() {
 void AppDelegateStore::beginBatch() { ++batchDepth_; }
 
 void AppDelegateStore::endBatch() {
-    if (batchDepth_ > 0 && --batchDepth_ == 0) saveContext();
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+    if (!batchFailed_) {
+        saveContext();
+        return;
+    }
+    batchFailed_ = false;
+    rollbackBatch();
+}
+
+void AppDelegateStore::rollbackBatch() {
+    if (batchDepth_ > 0) batchFailed_ = true;
+    std::shared_ptr<NSPersistentContainer> container;
+    {
+        std::lock_guard lock(mutex_);
+        container = container_;
+    }
+    if (container) container->viewContext()->rollback();
 }
 
 void AppDelegateStore::saveContext() {

@@ -24,6 +24,10 @@ public:
     // the outermost end saves.
     void beginBatch();
     void endBatch();
+    // A step of the open batch failed: everything written since the outermost
+    // batch began is dropped, now and at its end, so nothing of it is
+    // committed. Outside a batch it drops the unsaved changes.
+    void rollbackBatch();
 
     // Restore swaps the store's files while the application runs: close first,
     // then reopen on the new files; the new context goes to AppCentral.
@@ -38,4 +42,5 @@ private:
     std::mutex mutex_;
     std::shared_ptr<NSPersistentContainer> container_;
     int batchDepth_ = 0;
+    bool batchFailed_ = false;
 };

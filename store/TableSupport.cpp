@@ -29,10 +29,13 @@ StoreBatch::~StoreBatch() {
     if (ad_) ad_->endBatch();
 }
 
-SharedRequestTable::SharedRequestTable(const char* entityName)
-    : ctx_(AppCentral::instance().getContext()), ad_(AppCentral::instance().getDelegate()) {
-    request_.entityName = entityName;
+void StoreBatch::rollback() {
+    if (ad_) ad_->rollbackBatch();
 }
+
+SharedRequestTable::SharedRequestTable(const char* entityName) { request_.entityName = entityName; }
+
+std::shared_ptr<NSManagedObjectContext> SharedRequestTable::ctx() { return AppCentral::instance().getContext(); }
 
 NSAttributeValue textValue(const std::string& text) {
     return text.empty() ? NSAttributeValue() : NSAttributeValue(text);

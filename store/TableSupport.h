@@ -33,6 +33,8 @@ class StoreBatch {
 public:
     StoreBatch();
     ~StoreBatch();
+    // Drops the whole transaction (see AppDelegateStore::rollbackBatch).
+    void rollback();
     StoreBatch(const StoreBatch&) = delete;
     StoreBatch& operator=(const StoreBatch&) = delete;
 
@@ -42,15 +44,16 @@ private:
 
 // A table that keeps one fetch request for its life: a predicate or sort set by
 // one operation stays for the next, which is what callers that keep a table
-// object across calls rely on.
+// object across calls rely on. The store itself is looked up at each use: a
+// restore or undo reopens it while kept tables live on.
 class SharedRequestTable {
 protected:
     explicit SharedRequestTable(const char* entityName);
 
-    ManagedObjects fetch() const { return TableSupport::fetch(ctx_, request_); }
-    void save() const { TableSupport::save(ad_); }
+    // The context of the store open now (nothing while it is closed).
+    static std::shared_ptr<NSManagedObjectContext> ctx();
+    ManagedObjects fetch() const { return TableSupport::fetch(ctx(), request_); }
+    void save() const { TableSupport::save(TableSupport::delegate()); }
 
-    std::shared_ptr<NSManagedObjectContext> ctx_;
     NSFetchRequest request_;
-    std::shared_ptr<AppDelegateStore> ad_;
 };

@@ -4,10 +4,12 @@
 #include <limits>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSDate.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/location/LocationSource.h"
 #include "store/AppCentral.h"
+#include "store/AppNotifications.h"
 #include "store/AppSettingManager.h"
 #include "store/TripDataEx.h"
 #include "store/repository/TripDataDBInterface.h"
@@ -22,7 +24,12 @@ ReplaySession::ReplaySession(std::shared_ptr<TripViewCtrl> tripScreen,
     // Only the identifiers: a store of years of trips is not gathered whole.
     for (const auto& trip : TripDataTable().getAll())
         if (trip) tripsBefore_.insert(trip->t_id_);
+    detectionBefore_ = AppSettingManager::isAutoDetect();
     AppSettingManager::setIsAutoDetect(true);
+    std::weak_ptr<bool> switched = userSwitchedDetection_;
+    NSNotificationCenter::defaultCenter().addObserver(switched, kAutoDetectSwitchChanged, [switched](const NSNotification&) {
+        if (auto flag = switched.lock()) *flag = true;
+    });
     if (!initializer_) {
         initializer_ = std::make_shared<DetectionTickInitializer>();
         initializer_->setupLocationManager();
@@ -32,7 +39,10 @@ ReplaySession::ReplaySession(std::shared_ptr<TripViewCtrl> tripScreen,
     tripScreen_->loadViewIfNeeded();
 }
 
-ReplaySession::~ReplaySession() = default;
+ReplaySession::~ReplaySession() {
+    // The user's own choice made during the session stands.
+    if (!*userSwitchedDetection_) AppSettingManager::setIsAutoDetect(detectionBefore_);
+}
 
 void ReplaySession::play(const std::shared_ptr<LocationSource>& source, ReplayTime time, double tail,
                          const std::function<void()>& afterEachStep) {

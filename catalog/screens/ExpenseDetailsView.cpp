@@ -174,6 +174,7 @@ void ExpenseDetailsView::didSelectRowAtIndexPath(const std::shared_ptr<UITableVi
                     auto editor = weak.lock();
                     if (!editor) return;
                     editor->receiptName_ = name;
+                    editor->pickedPhotos_.push_back(name);
                     editor->tableView_->reloadData();
                 });
             photoSource_->offer("Add photo to Expense");
@@ -258,6 +259,7 @@ void ExpenseDetailsView::saveButtonTapped() {
         return;
     }
     if (categoryName_.empty()) {
+        dropPickedPhotos("");
         close();
         return;
     }
@@ -272,7 +274,14 @@ void ExpenseDetailsView::saveButtonTapped() {
         else
             listener->didSaveTripExpense(expData_m);
     }
+    dropPickedPhotos(receiptName_);
     close();
+}
+
+void ExpenseDetailsView::dropPickedPhotos(const std::string& kept) {
+    for (const auto& name : pickedPhotos_)
+        if (name != kept) ImageUtils::removeImageFromDirectory(ImageUtils::kReceiptDirectory, name);
+    pickedPhotos_.clear();
 }
 
 void ExpenseDetailsView::askToDiscard() {
@@ -285,6 +294,7 @@ void ExpenseDetailsView::askToDiscard() {
         auto self = weak.lock();
         if (!self) return;
         if (auto listener = self->delegate_.lock()) listener->didCancelTripExpense();
+        self->dropPickedPhotos("");
         self->close();
     }));
     UIAlertControllerPrivate::show(alert, true);

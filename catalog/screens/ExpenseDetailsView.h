@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalog/screens/CatalogPopup.h"
 #include "catalog/screens/SelectExpCategoryView.h"
@@ -82,6 +83,9 @@ private:
     std::shared_ptr<UIImage> receiptImage() const;
     void endAmountEditing();
     void askToDiscard();
+    // Deletes the photos picked while the editor was open, except `kept`: no
+    // expense names them.
+    void dropPickedPhotos(const std::string& kept);
 
     std::shared_ptr<ExpenseData> expData_m;
     bool isEdit_ = false;
@@ -90,6 +94,7 @@ private:
     std::string categoryName_;
     std::optional<std::int64_t> iconIndex_;
     std::string receiptName_;
+    std::vector<std::string> pickedPhotos_;
     CurrencyAmountText amountText_{2};
     std::shared_ptr<UITableView> tableView_;
     std::shared_ptr<UITextField> amountField_;

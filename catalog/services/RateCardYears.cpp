@@ -3,20 +3,28 @@
 #include "catalog/services/CurrencyAmountText.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "store/TableSupport.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/tables/MileageRateTable.h"
+#include "tracking/rates/MileageRateCards.h"
 #include "tracking/rates/RateCardDay.h"
 #include "tracking/rates/UpgradeAppInstall.h"
 
 namespace RateCardYears {
 
+namespace {
+int yearOf(NSDate date) { return std::stoi(yearText(date)); }
+}  // namespace
+
 std::vector<RateKeyUserStringMap> initiateRateKeyMap() {
     std::vector<RateKeyUserStringMap> years;
     MileageRateTable table;
-    for (int year = 2014; year <= 2023; ++year) {
+    const int current = yearOf(today());
+    for (int year = 2014; year <= current; ++year) {
         const NSDate first = ZVDateTimeUtils::dateWithYear(year, 1, 1);
         auto card = table.get(first);
-        if (!card && year > 2017) continue;
+        // The screens open on the current year: it stays within reach.
+        if (!card && year > 2017 && year != current) continue;
         const NSDate start = card && card->startDate_ ? *card->startDate_ : first;
         years.push_back({yearText(start), start});
     }
@@ -33,7 +41,11 @@ std::string yearText(NSDate date) {
 
 NSDate today() { return rateCardDay(NSDate::date()); }
 
-std::shared_ptr<MileageRateCardData> cardFor(NSDate date) { return MileageRateTable().get(date); }
+std::shared_ptr<MileageRateCardData> cardFor(NSDate date) {
+    // A day without a stored card is priced by the built-in one.
+    auto stored = MileageRateTable().get(date);
+    return stored ? stored : MileageRateCards::fallbackCard();
+}
 
 std::vector<std::string> typesOf(const std::shared_ptr<MileageRateCardData>& card) {
     std::vector<std::string> types;
@@ -44,7 +56,20 @@ std::vector<std::string> typesOf(const std::shared_ptr<MileageRateCardData>& car
 
 bool updateRate(NSDate date, const std::string& mileType, const std::string& typedText) {
     auto rate = CurrencyAmountText::amountFromText(typedText);
-    return rate && UpgradeAppInstall::setCardRate(date, *rate, mileType);
+    if (!rate) return false;
+    // The new card and the typed rate are stored together or not at all.
+    StoreBatch batch;
+    MileageRateTable table;
+    if (!table.get(date)) {
+        // The year is priced by the built-in card, which is not stored: the
+        // year gets a card of its own with those rates to keep the typed one.
+        auto card = MileageRateCards::fallbackCard();
+        const int year = yearOf(date);
+        card->startDate_ = ZVDateTimeUtils::dateWithYear(year, 1, 1);
+        card->endDate_ = ZVDateTimeUtils::dateWithYear(year, 12, 31);
+        if (!table.insertCard(card)) return false;
+    }
+    return UpgradeAppInstall::setCardRate(date, *rate, mileType);
 }
 
 AddOutcome addCard(const OptDate& start, const OptDate& end, const std::map<std::string, Decimal>& rates) {

@@ -17,21 +17,23 @@ struct RateKeyUserStringMap {
 // What the rate screens read and write of the yearly rate cards.
 namespace RateCardYears {
 
-// The years of the sheet: 2014 to 2017 always (the seeding makes them), 2018
-// to 2023 when a card covers 1 January; each with its card's start date. An
-// early year whose card is gone anyway is listed at its 1 January.
+// The years of the sheet: 2014 to 2017 always (the seeding makes them) and
+// the current year; the years between when a card covers 1 January; each with
+// its card's start date. A year without a card is listed at its 1 January.
 std::vector<RateKeyUserStringMap> initiateRateKeyMap();
 // The four-digit year of a card date, read in GMT as the cards are dated.
 std::string yearText(NSDate date);
 // The day whose card the screens show first: today, as the cards date it.
 NSDate today();
-// The card covering the date, or nothing.
+// The card whose rates price the card day: the stored card covering it, else the built-in card.
 std::shared_ptr<MileageRateCardData> cardFor(NSDate date);
 // The card's mileage types by name (Business, Charity, Medical, Personal).
 std::vector<std::string> typesOf(const std::shared_ptr<MileageRateCardData>& card);
 
-// Stores the rate typed for one type of the card covering the date. A text
-// without a digit, or no row of that type, stores nothing. Returns whether it stored.
+// Stores the rate typed for one type of the card covering the date. A year
+// without a stored card first gets one, from the rates of the card that
+// prices it. A text without a digit, or no row of that type, stores nothing.
+// Returns whether it stored.
 bool updateRate(NSDate date, const std::string& mileType, const std::string& typedText);
 
 enum class AddOutcome { Added, MissingDate, EndBeforeStart, AlreadyCovered };

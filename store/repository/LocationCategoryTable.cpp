@@ -38,8 +38,8 @@ std::optional<double> plainNumber(std::string_view text) {
 LocationCategoryTable::LocationCategoryTable() : SharedRequestTable(TripDataRecord::entityName) {}
 
 std::shared_ptr<LocationCategoryData> LocationCategoryTable::insert(const std::shared_ptr<LocationCategoryData>& row) {
-    if (!row || !ctx_) return nullptr;
-    auto record = ctx_->insertNewObjectForEntityForName(LocationCategoryRecord::entityName);
+    if (!row || !ctx()) return nullptr;
+    auto record = ctx()->insertNewObjectForEntityForName(LocationCategoryRecord::entityName);
     if (!record) return nullptr;
     record->setValue("t_id", textValue(row->trip_id_));
     record->setValue("time", dateValue(row->time_));
@@ -101,7 +101,7 @@ LocationCategoryList LocationCategoryTable::read(NSDate from, NSDate to, bool as
     // joined to their trips, row by row, and no stored objects are made for
     // them. The coordinates come as text: decimals are made for the rows kept.
     LocationCategoryList rows;
-    if (!ctx_) return rows;
+    if (!ctx()) return rows;
     TripPeriod range{TripPeriod::dayOf(from).start, TripPeriod::dayOf(to).end};
     NSFetchRequest request = TripDataRecord::fetchRequest();
     request.predicate =
@@ -143,7 +143,7 @@ LocationCategoryList LocationCategoryTable::read(NSDate from, NSDate to, bool as
         place->coordinate_ = {latitudeOf(place), longitudeOf(place)};
         return place;
     };
-    const bool read = ctx_->enumerateValuesFetchRequest(request, [&](const Row& trip) {
+    const bool read = ctx()->enumerateValuesFetchRequest(request, [&](const Row& trip) {
         if (near && !isNear(trip, 4) && !isNear(trip, 9)) return;
         auto row = std::make_shared<LocationCategoryData>();
         row->trip_id_ = trip.text(0);

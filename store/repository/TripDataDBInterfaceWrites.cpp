@@ -67,8 +67,10 @@ void TripDataDBInterface::save(const std::shared_ptr<TripDataEx>& tripDataEx) {
     std::optional<StoreBatch> batch(std::in_place);
     updateOriginDestinationForTrip(tripDataEx);
     if (!TripDataTable().insert(tripDataEx->tData_)) {
-        // Without its row nothing else may be stored: it would belong to no trip.
+        // Without its row nothing else may be stored, not even the places
+        // already written: they would belong to no trip.
         SystemLog::write("Trip not saved: no trip row could be made");
+        batch->rollback();
         return;
     }
     const std::string& tripId = tripDataEx->tData_->t_id_;

@@ -21,8 +21,8 @@ ManagedObjects AutoTrackingTable::rowsOfTrip(const std::string& tripId) {
 void AutoTrackingTable::startFresh() { request_ = AutoTrackingRecord::fetchRequest(); }
 
 std::shared_ptr<AutoTrackingData> AutoTrackingTable::insert(const std::shared_ptr<AutoTrackingData>& data) {
-    if (!data || !ctx_) return nullptr;
-    auto row = ctx_->insertNewObjectForEntityForName(AutoTrackingRecord::entityName);
+    if (!data || !ctx()) return nullptr;
+    auto row = ctx()->insertNewObjectForEntityForName(AutoTrackingRecord::entityName);
     if (!row) return nullptr;
     row->setValue("t_id", textValue(data->t_id_));
     row->setValue("is_on", data->is_on_);
@@ -39,7 +39,7 @@ bool AutoTrackingTable::remove(const std::shared_ptr<AutoTrackingData>& data) {
     if (!data) return false;
     auto rows = rowsOfTrip(data->t_id_);
     if (rows.empty()) return false;
-    for (const auto& row : rows) ctx_->deleteObject(row);
+    for (const auto& row : rows) ctx()->deleteObject(row);
     save();
     return true;
 }

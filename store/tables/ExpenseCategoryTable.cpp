@@ -27,8 +27,8 @@ ManagedObjects ExpenseCategoryTable::fetchWithId(const std::string& categoryId) 
 }
 
 std::shared_ptr<ExpenseCategory> ExpenseCategoryTable::insert(const std::shared_ptr<ExpenseCategory>& category) {
-    if (!category || !ctx_) return nullptr;
-    auto row = ctx_->insertNewObjectForEntityForName(ExpenseCategoryRecord::entityName);
+    if (!category || !ctx()) return nullptr;
+    auto row = ctx()->insertNewObjectForEntityForName(ExpenseCategoryRecord::entityName);
     if (!row) return nullptr;
     category->c_id_ = RecordIdentifier::make("ecr-%@");
     row->setValue("c_id", textValue(category->c_id_));
@@ -60,7 +60,7 @@ bool ExpenseCategoryTable::remove(const std::shared_ptr<ExpenseCategory>& catego
     if (!category) return false;
     auto rows = fetchWithId(category->c_id_);
     if (rows.empty()) return false;
-    for (const auto& row : rows) ctx_->deleteObject(row);
+    for (const auto& row : rows) ctx()->deleteObject(row);
     save();
     return true;
 }

@@ -77,8 +77,8 @@ std::shared_ptr<MileageRateCardData> MileageRateTable::insertCard(const std::sha
 }
 
 std::shared_ptr<MileageRecordData> MileageRateTable::insert(const std::shared_ptr<MileageRecordData>& record) {
-    if (!record || !record->start_date_ || !record->end_date_ || !ctx_) return nullptr;
-    auto row = ctx_->insertNewObjectForEntityForName(MileageRateRecord::entityName);
+    if (!record || !record->start_date_ || !record->end_date_ || !ctx()) return nullptr;
+    auto row = ctx()->insertNewObjectForEntityForName(MileageRateRecord::entityName);
     if (!row) return nullptr;
     row->setValue("mr_id", RecordIdentifier::make("mrr-%@"));
     row->setValue("start_date", optionalValue(record->start_date_));
@@ -127,7 +127,7 @@ bool MileageRateTable::remove(const std::shared_ptr<MileageRateCardData>& card) 
             stringWithFormat("Error in remove fetch for MileageRateCard: %@", "(null)"));
         return false;
     }
-    for (const auto& row : rows) ctx_->deleteObject(row);
+    for (const auto& row : rows) ctx()->deleteObject(row);
     save();
     return true;
 }

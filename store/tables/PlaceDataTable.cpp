@@ -36,8 +36,8 @@ std::shared_ptr<NSManagedObject> PlaceDataTable::firstWithId(const std::string& 
 }
 
 std::shared_ptr<PlaceData> PlaceDataTable::insert(const std::shared_ptr<PlaceData>& place) {
-    if (!place || !ctx_) return nullptr;
-    auto row = ctx_->insertNewObjectForEntityForName(PlaceDataRecord::entityName);
+    if (!place || !ctx()) return nullptr;
+    auto row = ctx()->insertNewObjectForEntityForName(PlaceDataRecord::entityName);
     if (!row) return nullptr;
     place->p_id_ = RecordIdentifier::make("pdr-%@");
     row->setValue("p_id", textValue(place->p_id_));
@@ -50,7 +50,7 @@ bool PlaceDataTable::isExist(const std::string& placeId) {
     NSFetchRequest request = PlaceDataRecord::fetchRequest();
     request.predicate = textEquals("p_id", placeId);
     request.fetchLimit = 1;
-    return !TableSupport::fetch(ctx_, request).empty();
+    return !TableSupport::fetch(ctx(), request).empty();
 }
 
 std::shared_ptr<PlaceData> PlaceDataTable::update(const std::shared_ptr<PlaceData>& place) {
@@ -69,7 +69,7 @@ bool PlaceDataTable::remove(const std::string& placeId) {
     request_.predicate = textEquals("p_id", placeId);
     auto rows = fetch();
     if (rows.empty()) return false;
-    for (const auto& row : rows) ctx_->deleteObject(row);
+    for (const auto& row : rows) ctx()->deleteObject(row);
     save();
     return true;
 }
@@ -79,7 +79,7 @@ std::vector<std::shared_ptr<PlaceData>> PlaceDataTable::getList(const std::vecto
     NSFetchRequest request = PlaceDataRecord::fetchRequest();
     request.predicate = NSPredicate::in("p_id", placeIds);
     std::vector<std::shared_ptr<PlaceData>> places;
-    for (const auto& row : TableSupport::fetch(ctx_, request)) places.push_back(readPlace(row));
+    for (const auto& row : TableSupport::fetch(ctx(), request)) places.push_back(readPlace(row));
     TickCounter::instance().place_ticks_ += TickCounter::ticksSince(start);
     return places;
 }
@@ -89,7 +89,7 @@ std::vector<std::string> PlaceDataTable::idsWithoutAddress(const std::vector<std
     NSFetchRequest request = PlaceDataRecord::fetchRequest();
     request.predicate = NSPredicate::in("p_id", placeIds);
     request.propertiesToFetch = {"p_id", "address", "latitude", "longitude"};
-    auto rows = ctx_ ? ctx_->executeValuesFetchRequest(request) : std::nullopt;
+    auto rows = ctx() ? ctx()->executeValuesFetchRequest(request) : std::nullopt;
     if (!rows) return ids;
     for (const auto& row : *rows) {
         PlaceData place;

@@ -80,8 +80,8 @@ std::shared_ptr<NSManagedObject> TripDataTable::firstWithId(const std::string& t
 }
 
 std::shared_ptr<TripData> TripDataTable::insert(const std::shared_ptr<TripData>& trip) {
-    if (!trip || !ctx_) return nullptr;
-    auto row = ctx_->insertNewObjectForEntityForName(TripDataRecord::entityName);
+    if (!trip || !ctx()) return nullptr;
+    auto row = ctx()->insertNewObjectForEntityForName(TripDataRecord::entityName);
     if (!row) return nullptr;
     trip->t_id_ = RecordIdentifier::make("tdr-%@");
     row->setValue("t_id", textValue(trip->t_id_));
@@ -125,7 +125,7 @@ bool TripDataTable::remove(const std::string& tripId) {
     request_.predicate = textEquals("t_id", tripId);
     auto rows = fetch();
     if (rows.empty()) return false;
-    for (const auto& row : rows) ctx_->deleteObject(row);
+    for (const auto& row : rows) ctx()->deleteObject(row);
     save();
     return true;
 }
@@ -134,15 +134,15 @@ std::shared_ptr<TripData> TripDataTable::getLatest() {
     request_.sortDescriptors = {NSSortDescriptor{"start_date", false}};
     NSFetchRequest first = request_;
     first.fetchLimit = 1;
-    auto rows = TableSupport::fetch(ctx_, first);
+    auto rows = TableSupport::fetch(ctx(), first);
     return rows.empty() ? nullptr : readTrip(rows.front());
 }
 
 std::size_t TripDataTable::getTripCount() {
-    std::optional<std::size_t> count = ctx_ ? ctx_->countForFetchRequest(request_) : std::nullopt;
+    std::optional<std::size_t> count = ctx() ? ctx()->countForFetchRequest(request_) : std::nullopt;
     if (!count) {
         SystemLog::write(stringWithFormat("Error fetching record count: %@",
-                                          ctx_ ? "the count failed" : "the store is not open"));
+                                          ctx() ? "the count failed" : "the store is not open"));
         return 0;
     }
     SystemLog::write(stringWithFormat("Record count: %lu", *count));
@@ -170,10 +170,10 @@ std::vector<TripDistance> TripDataTable::getDistancesByYear(NSDate date) {
     const TripPeriod year = TripPeriod::yearOf(date);
     request_.predicate = startsFrom(year.start, year.end);
     std::vector<TripDistance> distances;
-    if (!ctx_) return distances;
+    if (!ctx()) return distances;
     NSFetchRequest request = request_;
     request.propertiesToFetch = {"start_date", "mileage_rate_type", "meters"};
-    auto rows = ctx_->executeValuesFetchRequest(request);
+    auto rows = ctx()->executeValuesFetchRequest(request);
     if (!rows) return distances;
     distances.reserve(rows->size());
     for (const auto& row : *rows) {

@@ -12,14 +12,14 @@ ManagedObjects TripMerchantRelationTable::rowsOfPair(const TripMerchantRelation&
 
 bool TripMerchantRelationTable::removeRows(const ManagedObjects& rows) {
     if (rows.empty()) return false;
-    for (const auto& row : rows) ctx_->deleteObject(row);
+    for (const auto& row : rows) ctx()->deleteObject(row);
     save();
     return true;
 }
 
 void TripMerchantRelationTable::insert(const std::shared_ptr<TripMerchantRelation>& link) {
-    if (!link || !ctx_) return;
-    auto row = ctx_->insertNewObjectForEntityForName(TripMerchantRelationRecord::entityName);
+    if (!link || !ctx()) return;
+    auto row = ctx()->insertNewObjectForEntityForName(TripMerchantRelationRecord::entityName);
     if (!row) return;
     row->setValue("m_id", textValue(link->m_id_));
     row->setValue("t_id", textValue(link->t_id_));
@@ -56,7 +56,7 @@ TripMerchantRelationList TripMerchantRelationTable::getList(const std::string& t
 TripMerchantRelationList TripMerchantRelationTable::getList(const std::vector<std::string>& tripIds) {
     NSFetchRequest request = TripMerchantRelationRecord::fetchRequest();
     request.predicate = NSPredicate::in("t_id", tripIds);
-    return readLinks(TableSupport::fetch(ctx_, request));
+    return readLinks(TableSupport::fetch(ctx(), request));
 }
 
 bool TripMerchantRelationTable::remove(const std::string& tripId) {

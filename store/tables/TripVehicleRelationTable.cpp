@@ -10,8 +10,8 @@ ManagedObjects TripVehicleRelationTable::rowsOfTrip(const std::string& tripId) {
 }
 
 void TripVehicleRelationTable::insert(const std::shared_ptr<TripVehicleRelation>& link) {
-    if (!link || !ctx_) return;
-    auto row = ctx_->insertNewObjectForEntityForName(TripVehicleRelationRecord::entityName);
+    if (!link || !ctx()) return;
+    auto row = ctx()->insertNewObjectForEntityForName(TripVehicleRelationRecord::entityName);
     if (!row) return;
     row->setValue("t_id", textValue(link->t_id));
     row->setValue("v_id", textValue(link->v_id));
@@ -37,14 +37,14 @@ std::vector<std::shared_ptr<TripVehicleRelation>> TripVehicleRelationTable::getL
     NSFetchRequest request = TripVehicleRelationRecord::fetchRequest();
     request.predicate = NSPredicate::in("t_id", tripIds);
     std::vector<std::shared_ptr<TripVehicleRelation>> links;
-    for (const auto& row : TableSupport::fetch(ctx_, request)) links.push_back(readLink(row));
+    for (const auto& row : TableSupport::fetch(ctx(), request)) links.push_back(readLink(row));
     return links;
 }
 
 bool TripVehicleRelationTable::remove(const std::string& tripId) {
     auto rows = rowsOfTrip(tripId);
     if (rows.empty()) return false;
-    ctx_->deleteObject(rows.front());
+    ctx()->deleteObject(rows.front());
     save();
     return true;
 }

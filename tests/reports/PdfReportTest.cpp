@@ -7,6 +7,7 @@
 #include "platform/graphics/ImageCodec.h"
 #include "reports/ExportReportGenerator.h"
 #include "store/AppConstants.h"
+#include "tracking/rates/UpgradeAppInstall.h"
 #include "tests/reports/PdfReader.h"
 #include "tests/reports/ReportFixture.h"
 
@@ -120,6 +121,28 @@ TEST_F(PdfReportTest, TheHeaderIconIsDrawnWhenTheBundleHasOne) {
     Bundle::setResourceDirectory(resources.string());
     generate(query(localTime(2024, 2, 1), localTime(2024, 3, 31), "Business", "PDF"));
     EXPECT_TRUE(redAtIcon());
+}
+
+// The rate beside the mileage table is the one that prices its rows: the
+// report's type on the card of its period, Business when it holds every type.
+TEST_F(PdfReportTest, TheMileageRateIsThatOfTheReportsTypeAndPeriod) {
+    UpgradeAppInstall::setMileageRateCard();
+    addTrip(localTime(2022, 4, 12, 9), "Medical", "16093.44", "Home", "City Clinic");
+    addTrip(localTime(2022, 6, 3, 9), "Business", "16093.44", "Home", "Harbor Depot");
+    addTrip(localTime(2024, 2, 5, 9), "Charity", "16093.44", "Home", "Food Bank");
+    struct Case {
+        int year;
+        const char* type;
+        const char* rate;
+        const char* deduction;
+    };
+    for (const Case& c : {Case{2022, "Medical", "0.180/mi", "$ 1.80"}, Case{2022, "All", "0.585/mi", "$ 7.65"},
+                          Case{2024, "Charity", "0.140/mi", "$ 1.40"}, Case{2024, "Business", "0.560/mi", ""}}) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.year));
+        auto pages = generate(query(localTime(c.year, 1, 1), localTime(c.year, 12, 31), c.type, "PDF"));
+        ASSERT_FALSE(pages.empty());
+        EXPECT_TRUE(inReadingOrder(pages[0].text, {"Mileage Log", "Mileage Rate:", c.rate, c.deduction}));
+    }
 }
 
 }  // namespace

@@ -51,18 +51,20 @@ void AutoTracker::setButtonImage() {
 
 void AutoTracker::updateAutoTrackingButton() {
     if (!autoTrackBarBtn_value_) return;
-    const bool detecting = AppSettingManager::isAutoDetect();
-    autoTrackBarBtn_value_->setEnabled(!detecting);
-    autoTrackBarBtn_value_->setTintColor(detecting ? UIColor::clearColor() : nullptr);
+    // A trip the user started keeps its stop button until it ends, even when
+    // detection is switched on meanwhile.
+    const bool unavailable = AppSettingManager::isAutoDetect() && !isAutoTrackOn_value_;
+    autoTrackBarBtn_value_->setEnabled(!unavailable);
+    autoTrackBarBtn_value_->setTintColor(unavailable ? UIColor::clearColor() : nullptr);
     if (std::strtod(DeviceInfoProvider::current().systemVersion.c_str(), nullptr) >= kHidingSystemVersion)
-        autoTrackBarBtn_value_->setHidden(detecting);
+        autoTrackBarBtn_value_->setHidden(unavailable);
     setButtonImage();
 }
 
 void AutoTracker::startAutoTrack(const std::shared_ptr<TripDataEx>& trip) {
     if (isAutoTrackOn_value_) {
         isAutoTrackOn_value_ = false;
-        setButtonImage();
+        updateAutoTrackingButton();
         disableAutoTrack();
     } else {
         isAutoTrackOn_value_ = true;
@@ -77,6 +79,7 @@ void AutoTracker::enableAutoTrackWithTripDataEx(const std::shared_ptr<TripDataEx
     tracker->startLocationTracking();
     const unsigned generation = ++generation_;
     tripRecorded_ = false;
+    AppCentral::instance().setIsUserTrackingOn(true);
 
     locUpdateTimer_value_ =
         repeating(trackingParam_->samplingTime(), shared_from_this(), &AutoTracker::processCurrentLocation);
@@ -124,7 +127,7 @@ void AutoTracker::updateAutoTripData() {
 void AutoTracker::stopCallback() {
     if (!stopAutoTrack_value_ || !stopAutoTrack_value_->checkStopTrip()) return;
     isAutoTrackOn_value_ = false;
-    setButtonImage();
+    updateAutoTrackingButton();
     disableAutoTrack();
 }
 
@@ -156,6 +159,7 @@ void AutoTracker::disableAutoTrack() {
     invalidate(locUpdateTimer_value_);
     invalidate(updateAutoTripDataTimer_value_);
     invalidate(stopCheckTimer_value_);
+    AppCentral::instance().setIsUserTrackingOn(false);
 }
 
 void AutoTracker::removeTrip(const std::shared_ptr<TripDataEx>& trip) {

@@ -28,11 +28,11 @@ public:
 
     // The trip tab's left bar button.
     void setAutoTrackingButton(std::shared_ptr<UIBarButtonItem> button) { autoTrackBarBtn_value_ = std::move(button); }
-    // Disabled and invisible while automatic detection is on; its image tells
-    // whether tracking is on.
+    // Disabled and invisible while automatic detection is on and no tracking
+    // runs; its image tells whether tracking is on.
     void updateAutoTrackingButton();
-    // The button's action: a warning while detection is on, else the question
-    // whose "Ok" switches tracking.
+    // The button's action: a warning while detection is on and tracking is
+    // off, else the question whose "Ok" switches tracking.
     void checkAutoTracking(const std::shared_ptr<TripDataEx>& trip);
     // Switches tracking on or off.
     void startAutoTrack(const std::shared_ptr<TripDataEx>& trip);

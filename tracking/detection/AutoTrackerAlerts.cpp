@@ -6,8 +6,9 @@
 
 void AutoTracker::checkAutoTracking(const std::shared_ptr<TripDataEx>& trip) {
     auto alert = ZVAlertView::create();
-    if (AppSettingManager::isAutoDetect()) {
-        // The two would share the one recorded-trip slot.
+    if (AppSettingManager::isAutoDetect() && !isAutoTrackOn_value_) {
+        // The two would share the one recorded-trip slot. A trip the user
+        // started before detection was switched on can still be stopped.
         alert->alertWithTitle("Warning", "AutoDetect is On", "Ok", "", 0, [](bool) {});
         alert->show();
         return;

@@ -12,8 +12,10 @@ void DetectionTickInitializer::checkAutoCallback() {
     appNotifSettings_.removeTodayReminderAlertIfAppIsActive();
     AppTimer::instance().longTimerCallback();
     if (!detector) return;
-    if (AppSettingManager::isAutoDetect())
-        detector->startDetection();
-    else
+    if (!AppSettingManager::isAutoDetect())
         detector->stop();
+    else if (!AppCentral::instance().isUserTrackingOn())
+        // A trip the user started keeps the location source and the recorded
+        // trip to itself; detection starts at the first tick after its end.
+        detector->startDetection();
 }

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/replay/ReplaySession.h"
 #include "app/replay/SampleDrive.h"
 #include "app/replay/TripListing.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/location/SyntheticFixSource.h"
 #include "platform/notify/UNUserNotificationCenter.h"
+#include "store/AppNotifications.h"
+#include "store/AppSettingManager.h"
 #include "store/TripDataEx.h"
 #include "tests/store/StoreFixture.h"
 
@@ -93,5 +98,38 @@ TEST_F(SampleDriveReplayTest, YearsBetweenTwoMorningsCostAFewStepsNotMillionsOfT
         const double offset = i < 2 ? 0 : twentyYears;
         EXPECT_NEAR(secondsFrom(start, trips[i]->tData_->startDate_) - offset, kDrives[i % 2].start, 180);
         EXPECT_NEAR(meters(*trips[i]), kDrives[i % 2].meters, kDrives[i % 2].meters * 0.05);
+    }
+}
+
+// A replay switches detection on for its own run: afterwards the setting is
+// what the user had, and a switch the user made during the replay stands.
+TEST_F(SampleDriveReplayTest, AReplayLeavesTheUsersDetectionSettingAsItWas) {
+    struct Case {
+        const char* name;
+        bool before;
+        std::optional<bool> switchedDuringReplay;
+        bool after;
+    };
+    for (const Case& c : {Case{"off", false, std::nullopt, false}, Case{"on", true, std::nullopt, true},
+                          Case{"switched off meanwhile", true, false, false}}) {
+        SCOPED_TRACE(c.name);
+        AppSettingManager::setIsAutoDetect(c.before);
+        {
+            ReplaySession session;
+            bool detectingDuringReplay = false;
+            session.play(SyntheticFixSource::withFixes(SampleDrive::fixes(NSDate::date().dateByAddingTimeInterval(60))),
+                         ReplayTime::AsRecorded, ReplaySession::kDefaultTail, [&] {
+                             detectingDuringReplay |= AppSettingManager::isAutoDetect();
+                             if (c.switchedDuringReplay && AppSettingManager::isAutoDetect() != *c.switchedDuringReplay) {
+                                 // As the settings screen stores the switch.
+                                 AppSettingManager::setIsAutoDetect(*c.switchedDuringReplay);
+                                 NSNotificationCenter::defaultCenter().postNotificationName(kAutoDetectSwitchChanged);
+                             }
+                         });
+            EXPECT_TRUE(detectingDuringReplay);
+        }
+        EXPECT_EQ(AppSettingManager::isAutoDetect(), c.after);
+        NSUserDefaults::resetStandardUserDefaults();
+        EXPECT_EQ(AppSettingManager::isAutoDetect(), c.after) << "as stored";
     }
 }

@@ -7,6 +7,7 @@
 #include "store/ZVDateTimeUtils.h"
 #include "store/tables/MileageRateTable.h"
 #include "tests/catalog/screens/CatalogScreenFixture.h"
+#include "tracking/rates/MileageRateProcess.h"
 #include "tracking/rates/UpgradeAppInstall.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(RateScreensTest, AYearsCardShowsItsRatesAndOnlyThePersonalRateCanBeChange
     auto table = screen->tableView_();
     tapRow(table, 0, 0);
     EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"2014", "2015", "2016", "2017", "2018", "2019", "2020", "2021",
-                                                       "2022", "2023", "Cancel"}));
+                                                       "2022", "2023", "2024", "Cancel"}));
     ASSERT_TRUE(answerAlert("2019"));
     auto field = [&](long row) { return screen->rateField(row); };
     EXPECT_EQ(rowTexts(table, field), (std::vector<std::string>{"Business $ 0.580", "Charity $ 0.140",
@@ -78,13 +79,48 @@ TEST_F(RateScreensTest, AYearsCardShowsItsRatesAndOnlyThePersonalRateCanBeChange
     EXPECT_EQ(field(3)->text(), "$ 0.250");
 }
 
-TEST_F(RateScreensTest, TheFirstViewShowsTodaysCardOrEmptyRowsAfterTheLastSeededYear) {
+// After the last seeded year the built-in card prices the trips: the screen
+// opens on the current year with that card's rates, and a Personal rate typed
+// there gives the year a card of its own, which then prices its trips.
+TEST_F(RateScreensTest, AYearWithoutACardShowsTheRatesThatPriceItAndAnEditGivesItACard) {
     auto screen = std::make_shared<MileageRatesViewController>();
+    screen->setTitle("Mileage Rate");
     push(screen);
     auto table = screen->tableView_();
     EXPECT_EQ(RateCardYears::yearText(screen->dateSelected_()), "2024");
     auto field = [&](long row) { return screen->rateField(row); };
-    EXPECT_EQ(rowTexts(table, field), (std::vector<std::string>{" $ 0.000", " $ 0.000", " $ 0.000", " $ 0.000"}));
+    EXPECT_EQ(rowTexts(table, field), (std::vector<std::string>{"Business $ 0.560", "Charity $ 0.140",
+                                                                "Medical $ 0.160", "Personal $ 0.000"}));
+    render();
+    const NSDate may = ZVDateTimeUtils::dateWithYear(2024, 5, 2, 9, 0, 0);
+    EXPECT_EQ(MileageRateProcess::calculateDeductionFrom(100, "Business", may), 100 * double(0.56f));
+
+    tapRow(table, 3, 1);
+    auto personal = field(3);
+    ASSERT_TRUE(personal->isFirstResponder());
+    while (UITextInputDriver::deleteBackward(personal)) {
+    }
+    UITextInputDriver::typeText(personal, "$ 0.3");
+    screen->updateToolbarTapped();
+    EXPECT_EQ(field(3)->text(), "$ 0.300") << "the typed rate is kept";
+    EXPECT_EQ(MileageRateTable().get(ZVDateTimeUtils::dateWithYear(2024, 6, 1))->mileageDict_,
+              (std::map<std::string, Decimal>{{"Business", *Decimal::fromString("0.56")},
+                                              {"Charity", *Decimal::fromString("0.14")},
+                                              {"Medical", *Decimal::fromString("0.16")},
+                                              {"Personal", *Decimal::fromString("0.3")}}));
+    EXPECT_EQ(MileageRateProcess::calculateDeductionFrom(100, "Personal", may), 100 * double(0.3f));
+    EXPECT_EQ(MileageRateProcess::calculateDeductionFrom(100, "Personal", ZVDateTimeUtils::dateWithYear(2025, 5, 2)),
+              0)
+        << "the next year keeps the built-in card";
+
+    // The year list runs to the current year and reaches its new card.
+    tapRow(table, 0, 0);
+    EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"2014", "2015", "2016", "2017", "2018", "2019", "2020", "2021",
+                                                       "2022", "2023", "2024", "Cancel"}));
+    ASSERT_TRUE(answerAlert("2019"));
+    tapRow(table, 0, 0);
+    ASSERT_TRUE(answerAlert("2024"));
+    EXPECT_EQ(field(3)->text(), "$ 0.300");
 }
 
 TEST_F(RateScreensTest, TheYearScreenStoresAnyTypedRateOfTheShownCard) {

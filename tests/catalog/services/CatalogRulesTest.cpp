@@ -108,7 +108,7 @@ protected:
     }
 };
 
-TEST_F(RateCardYearsTest, TheSheetListsEachSeededYearOnceInEveryTimeZone) {
+TEST_F(RateCardYearsTest, TheSheetListsEachSeededYearAndTheCurrentOneOnceInEveryTimeZone) {
     for (const char* zone : {"America/Los_Angeles", "Asia/Tokyo", "GMT"}) {
         NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneWithName(zone));
         std::vector<std::string> years;
@@ -117,7 +117,7 @@ TEST_F(RateCardYearsTest, TheSheetListsEachSeededYearOnceInEveryTimeZone) {
             EXPECT_EQ(RateCardYears::yearText(entry.rateKey_), entry.userString_);
         }
         EXPECT_EQ(years, (std::vector<std::string>{"2014", "2015", "2016", "2017", "2018", "2019", "2020", "2021",
-                                                   "2022", "2023"}))
+                                                   "2022", "2023", "2024"}))
             << zone;
     }
 }
@@ -131,7 +131,23 @@ TEST_F(RateCardYearsTest, ARateWithoutADigitStoresNothing) {
         EXPECT_EQ(rateOf(2019, "Personal"), number("0.25")) << text;
     }
     EXPECT_EQ(rateOf(2018, "Personal"), Decimal::zero()) << "other years keep their rate";
-    EXPECT_FALSE(RateCardYears::updateRate(ZVDateTimeUtils::dateWithYear(2031, 1, 1), "Personal", "$ 0.3"));
+}
+
+// A year the built-in card prices gets a card of its own with those rates and the typed one.
+TEST_F(RateCardYearsTest, ARateTypedForAYearWithoutACardGivesItOne) {
+    const NSDate card2031 = ZVDateTimeUtils::dateWithYear(2031, 1, 1);
+    EXPECT_FALSE(RateCardYears::updateRate(card2031, "Personal", "$"));
+    EXPECT_FALSE(MileageRateTable().isExist(card2031)) << "nothing typed, no card";
+    EXPECT_TRUE(RateCardYears::updateRate(card2031, "Personal", "$ 0.3"));
+    const auto card = MileageRateTable().get(ZVDateTimeUtils::dateWithYear(2031, 12, 31));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->startDate_, card2031);
+    EXPECT_EQ(card->endDate_, ZVDateTimeUtils::dateWithYear(2031, 12, 31));
+    EXPECT_EQ(card->mileageDict_, (std::map<std::string, Decimal>{{"Business", number("0.56")},
+                                                                  {"Charity", number("0.14")},
+                                                                  {"Medical", number("0.16")},
+                                                                  {"Personal", number("0.3")}}));
+    EXPECT_FALSE(MileageRateTable().isExist(ZVDateTimeUtils::dateWithYear(2032, 1, 1)));
 }
 
 TEST_F(RateCardYearsTest, ACardIsAddedOnlyWithBothDatesInOrderOverAnUncoveredStart) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Container.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/UIImagePickerController.h"
+#include "shell/media/FullSizeImage.h"
+#include "shell/media/ImageUtils.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIScreen.h"
 #include "reports/screens/TickRow.h"
@@ -178,6 +182,69 @@ TEST_F(TopExpenseScreenTest, ARowOpensTheExpenseEditorAndItsDoneStoresTheEditWit
     EXPECT_EQ(editor->superview(), nullptr);
     EXPECT_EQ(rowTexts(view, TopExpenseView::kAmountTag), (std::vector<std::string>{"$ 45.50", "$ 10.00"}));
     EXPECT_EQ(TripDataTable().get(trip->t_id_)->totalExpense_, dec("55.5"));
+}
+
+// The receipt of an expense edited from its break-up: the stored photo the
+// user replaced, and a photo picked and deleted again in the same edit, leave
+// the disk once the edit is stored with the trip's total; the kept one stays.
+TEST_F(TopExpenseScreenTest, PhotosNoExpenseKeepsLeaveTheDiskWhenTheEditIsStored) {
+    auto trip = tripWithExpenses(localTime(2024, 3, 4, 9), "Business", {"10", "20"});
+    auto photo = [](std::uint32_t colour) {
+        return UIImage::imageWithPixels(40, 30, 1, std::vector<std::uint32_t>(40 * 30, colour));
+    };
+    auto receipts = [] {
+        auto names = NSFileManager::contentsOfDirectoryAtPath(
+            (Container::documentDirectory() / ImageUtils::kReceiptDirectory.substr(1)).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto expenses = ExpenseDataTable().getList(trip->t_id_);
+    auto largest = *std::max_element(expenses.begin(), expenses.end(),
+                                     [](const auto& a, const auto& b) { return *a->amount_ < *b->amount_; });
+    const auto replaced =
+        ImageUtils::saveImageToDirectory(photo(0xFF0000FFu), ImageUtils::kReceiptDirectory, ImageUtils::kReceiptNameFormat);
+    ASSERT_TRUE(replaced);
+    largest->imageReceiptName_ = *replaced;
+    ExpenseDataTable().update(largest);
+
+    auto view = show(trip);
+    ASSERT_TRUE(UITouchDriver::tapRow(view->tableView, NSIndexPath::indexPathForRow(0, 0)));
+    settle();
+    auto editor = popup<ExpenseDetailsView>();
+    ASSERT_NE(editor, nullptr);
+    auto removeShownPhoto = [&] {
+        // The receipt row opens the photo it shows.
+        ASSERT_TRUE(UITouchDriver::tapRow(editor->tableView(), NSIndexPath::indexPathForRow(3, 0)));
+        settle();
+        auto viewer = screen::find<FullSizeImage>(editor);
+        ASSERT_NE(viewer, nullptr);
+        viewer->deleteBtnTapped();
+        settle();
+        ASSERT_TRUE(UITouchDriver::tapAlertAction(screen::shownAlert(), "Close"));
+        settle();
+    };
+    auto pickPhoto = [&](std::uint32_t colour) {
+        ASSERT_TRUE(UITouchDriver::tapRow(editor->tableView(), NSIndexPath::indexPathForRow(3, 0)));
+        settle();
+        ASSERT_TRUE(UITouchDriver::tapAlertAction(screen::shownAlert(), "Library"));
+        settle();
+        ASSERT_TRUE(UIImagePickerDriver::pickImage(photo(colour)));
+        settle();
+    };
+    removeShownPhoto();
+    pickPhoto(0xFF00FF00u);
+    const std::string dropped = editor->receiptName();
+    removeShownPhoto();
+    pickPhoto(0xFFFF0000u);
+    const std::string kept = editor->receiptName();
+    EXPECT_EQ(receipts().size(), 3u) << "nothing is deleted before the edit is stored";
+    ASSERT_TRUE(tap(screen::button(editor->card(), "Done")));
+    settle();
+
+    EXPECT_EQ(receipts(), std::vector<std::string>{kept});
+    EXPECT_NE(kept, dropped);
+    EXPECT_EQ(ExpenseDataTable().get(largest->e_id_, trip->t_id_)->imageReceiptName_, kept);
+    EXPECT_EQ(TripDataTable().get(trip->t_id_)->totalExpense_, dec("30"));
 }
 
 TEST_F(TopExpenseScreenTest, TheScreenListsThePeriodsTripsWithExpensesNewestFirst) {

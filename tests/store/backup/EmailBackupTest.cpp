@@ -5,6 +5,7 @@
 
 #include "platform/cloud/FIRAuth.h"
 #include "platform/cloud/FIRDatabase.h"
+#include "platform/foundation/NSLocale.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/mail/MailOutbox.h"
@@ -79,6 +80,22 @@ TEST_F(EmailBackupTest, TheSentMailCarriesTheArchiveAndTheBackupDateIsRecorded) 
 
     // When the mail screen closed, a second after it opened; 12:00 UTC is 08:00 in New York.
     EXPECT_EQ(recordedBackupDate(), "2024-03-15 08:00:01.000");
+}
+
+// The cloud's date is read by programs: the user's language and calendar
+// (a Buddhist year, Arabic-Indic digits) never reach it.
+TEST_F(EmailBackupTest, TheRecordedBackupDateIsTheFixedEnglishTextInEveryLanguage) {
+    int second = 1;  // each mail screen closes a second after it opened, two seconds after the last
+    for (const char* locale : {"th_TH", "ar_EG", "ar_SA"}) {
+        SCOPED_TRACE(locale);
+        FIRDatabase::resetDatabase();
+        NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier(locale));
+        mailBackupAndFinish(MFMailComposeResultSent);
+        const auto recorded = recordedBackupDate();
+        NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX"));
+        EXPECT_EQ(recorded, "2024-03-15 08:00:0" + std::to_string(second) + ".000");
+        second += 2;
+    }
 }
 
 TEST_F(EmailBackupTest, SavingOrCancellingRecordsTheDateAsSendingDoesButAFailedMailDoesNot) {

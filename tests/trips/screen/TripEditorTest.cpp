@@ -1,3 +1,6 @@
+#include <sqlite3.h>
+
+#include "platform/foundation/Container.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
@@ -10,6 +13,25 @@
 
 namespace {
 constexpr double kMile = 1609.344;
+
+// A second connection to the store file, as another program would open it:
+// what it reads is what was committed.
+class StoreFile {
+public:
+    StoreFile() { sqlite3_open((Container::applicationSupportDirectory() / "Dorod.sqlite").c_str(), &db_); }
+    ~StoreFile() { sqlite3_close(db_); }
+    bool exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    long long count(const std::string& table) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db_, ("SELECT count(*) FROM \"" + table + "\"").c_str(), -1, &stmt, nullptr);
+        const long long rows = stmt && sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
 
 std::shared_ptr<PlaceData> placeAt(double latitude, double longitude, const std::string& address) {
     auto place = std::make_shared<PlaceData>();
@@ -207,4 +229,33 @@ TEST_F(TripEditorTest, EditingAnAutomaticTripHasNoOdometerRowsAndReportsAnUpdate
     screen::settle();
     EXPECT_EQ(TripDataDBInterface().get(stored->tData_->t_id_)->tData_->mileageRate_, "Personal");
     EXPECT_EQ(screen_->mainView()->pieChartView()->mileageRateLbL()->text(), "Personal");
+}
+
+// The store refuses the new trip's row (as a full disk would) after its two
+// places were written: the whole save is dropped, so no place rows are left
+// behind that belong to no trip, and the next save stores the trip whole.
+TEST_F(TripEditorTest, ASaveThatFailsAtTheTripRowLeavesNoPlaceRows) {
+    StoreFile file;
+    const long long placesBefore = file.count("PlaceDataRecord");
+    ASSERT_TRUE(file.exec("CREATE TRIGGER refuse_trips BEFORE INSERT ON \"TripDataRecord\" "
+                          "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    auto editor = openNewTrip();
+    editor->didSetOrigin(placeAt(40.7, -74.0, "1 Home St"), placeAt(40.8, -73.9, "9 Office Ave"),
+                         *Decimal::fromDouble(10 * kMile));
+    screen::tap(editor->doneBtn());
+    screen::settle();
+    EXPECT_EQ(file.count("TripDataRecord"), 0);
+    EXPECT_EQ(file.count("PlaceDataRecord"), placesBefore);
+
+    ASSERT_TRUE(file.exec("DROP TRIGGER refuse_trips"));
+    editor = openNewTrip();
+    editor->didSetOrigin(placeAt(40.7, -74.0, "1 Home St"), placeAt(40.8, -73.9, "9 Office Ave"),
+                         *Decimal::fromDouble(10 * kMile));
+    screen::tap(editor->doneBtn());
+    screen::settle();
+    EXPECT_EQ(file.count("TripDataRecord"), 1);
+    EXPECT_EQ(file.count("PlaceDataRecord"), placesBefore + 2);
+    auto stored = TripDataDBInterface().getLastTrip();
+    ASSERT_TRUE(stored && stored->originPlaceData_ && stored->destinationPlaceData_);
+    EXPECT_EQ(stored->originPlaceData_->address_, "1 Home St");
 }
