@@ -15,7 +15,7 @@ union SDL_Event;
 // showing every visible application window, back to front, drawn at the
 // screen's scale. The mouse is the finger (see PointerTouchInterpreter), the
 // wheel scrolls, and the keyboard types into the first responder through its
-// delegate. The screen is drawn again, at most kFramesPerSecond times a
+// delegate (an alert in front takes Escape and Return first). The screen is drawn again, at most kFramesPerSecond times a
 // second, only when something may have changed it: input or a window event
 // came, or the run loop ran a block or a timer. (The renderer draws each
 // view's final state, so an animation shows when its block or completion runs,

@@ -9,6 +9,8 @@
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/AlertSheetView.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIScreen.h"
@@ -284,6 +286,43 @@ TEST_F(ScreenWindowTest, TheScreenIsDrawnAgainOnlyWhenSomethingMayHaveChangedIt)
     button(SDL_MOUSEBUTTONDOWN, CGPointMake(100, 100));
     EXPECT_TRUE(window_->handleEvents());
     EXPECT_TRUE(window_->drawIfNeeded()) << "input";
+}
+
+// An alert in front takes Escape as its cancel button and Return as its
+// preferred one, even while a field under it was being edited; a click on its
+// button runs that button.
+TEST_F(ScreenWindowTest, AnAlertInFrontAnswersEscapeReturnAndClicks) {
+    auto field = std::make_shared<UITextField>();
+    field->setFrame(CGRectMake(20, 200, 300, 40));
+    auto delegate = std::make_shared<LettersOnly>();
+    field->setDelegate(delegate);
+    top()->view()->addSubview(field);
+    click(field);
+    ASSERT_TRUE(field->isFirstResponder());
+
+    std::vector<std::string> ran;
+    auto present = [&] {
+        auto alert = UIAlertController::alertControllerWithTitle("Alert", "Remove the trip?", UIAlertControllerStyleAlert);
+        auto remove = UIAlertAction::actionWithTitle("Delete", UIAlertActionStyleDestructive,
+                                                     [&](const auto& a) { ran.push_back(a->title()); });
+        alert->addAction(remove);
+        alert->addAction(UIAlertAction::actionWithTitle("Cancel", UIAlertActionStyleCancel,
+                                                        [&](const auto& a) { ran.push_back(a->title()); }));
+        alert->setPreferredAction(remove);
+        top()->presentViewController(alert, true, nullptr);
+        screen::settle();
+        return alert;
+    };
+    present();
+    key(SDLK_ESCAPE);
+    present();
+    key(SDLK_RETURN);
+    EXPECT_EQ(delegate->returns, 0) << "the field under the alert does not get the key";
+    auto alert = present();
+    click(std::dynamic_pointer_cast<AlertSheetView>(alert->view())->buttonTitled("Cancel"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"Cancel", "Delete", "Cancel"}));
+    key(SDLK_RETURN);
+    EXPECT_EQ(delegate->returns, 1) << "with the alert gone, Return is the field's again";
 }
 
 class ScreenWindowOpeningTest : public DrivloTest {};
