@@ -33,4 +33,5 @@ void installTextMeasurer() {
     TextMeasuring::setImageSizer(
         [](const std::shared_ptr<UIImage>& image) { return image ? image->size() : CGSizeZero; });
     TextMeasuring::setImageNamer([](const std::string& name) { return UIImage::imageNamed(name); });
+    TextMeasuring::setImageFileReader([](const std::string& path) { return UIImage::imageWithContentsOfFile(path); });
 }

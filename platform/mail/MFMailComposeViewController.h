@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "platform/mail/MFMailComposeViewControllerDelegate.h"
+#include "platform/mail/MailComposeForm.h"
 #include "platform/mail/MailMessage.h"
 #include "platform/ui/UINavigationController.h"
 
 // The system's mail screen, filled in by the application and then left to the
-// user, who sends, saves, cancels or fails (MailComposeDriver plays the user).
+// user, who may edit it (MailComposeForm) and sends, saves, cancels or fails
+// (MailComposeDriver plays the user; Send and Cancel on the bar do the same).
 // A sent mail lands in the outbox (MailOutbox). Made with std::make_shared.
 class MFMailComposeViewController : public UINavigationController {
 public:
@@ -29,7 +31,7 @@ public:
         mailComposeDelegate_ = std::move(delegate);
     }
 
-    void setToRecipients(std::vector<std::string> recipients) { message_.toRecipients = std::move(recipients); }
+    void setToRecipients(std::vector<std::string> recipients);
     // Also the screen's title ("New Message" while empty).
     void setSubject(std::string subject);
     void setMessageBody(std::string body, bool isHTML);
@@ -38,7 +40,7 @@ public:
     // The same with the content of a file, read only when the mail is sent.
     void addAttachmentFile(std::filesystem::path file, std::string mimeType, std::string fileName);
 
-    // What the screen holds now.
+    // What the screen holds now (the user's edits once the mail is sent).
     const MailMessage& message() const { return message_; }
 
     void loadView() override;
@@ -52,5 +54,5 @@ private:
 
     std::weak_ptr<MFMailComposeViewControllerDelegate> mailComposeDelegate_;
     MailMessage message_;
-    std::shared_ptr<UIViewController> form_;
+    std::shared_ptr<MailComposeForm> form_;
 };

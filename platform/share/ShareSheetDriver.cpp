@@ -1,8 +1,5 @@
 #include "platform/share/ShareSheetDriver.h"
 
-#include <algorithm>
-#include <fstream>
-
 #include "platform/foundation/Container.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
@@ -26,22 +23,7 @@ std::shared_ptr<UIActivityViewController> ShareSheetDriver::presentedSheet() {
 
 bool ShareSheetDriver::perform(const std::shared_ptr<UIActivityViewController>& sheet,
                                const std::string& activityType) {
-    if (!sheet) return false;
-    const auto& excluded = sheet->excludedActivityTypes();
-    if (std::find(excluded.begin(), excluded.end(), activityType) != excluded.end()) return false;
-    const auto directory = sharedDirectory();
-    for (const auto& item : sheet->activityItems()) {
-        std::error_code ec;
-        if (item.kind == UIActivityItem::Kind::FileURL) {
-            const std::filesystem::path source(item.value);
-            std::filesystem::copy_file(source, directory / source.filename(),
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        } else {
-            std::ofstream(directory / "texts.txt", std::ios::app) << item.value << '\n';
-        }
-    }
-    sheet->finish(activityType, true);
-    return true;
+    return sheet && sheet->performActivity(activityType);
 }
 
 void ShareSheetDriver::abandon(const std::shared_ptr<UIActivityViewController>& sheet,

@@ -1,5 +1,27 @@
 #include "platform/share/UIActivityViewController.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/share/ShareSheetDriver.h"
+#include "platform/ui/AlertSheetView.h"
+
+namespace {
+struct Activity {
+    const char* type;
+    const char* title;
+};
+// The order the sheet lists them in.
+constexpr Activity kActivities[] = {
+    {UIActivityTypeMail, "Mail"},
+    {UIActivityTypeCopyToPasteboard, "Copy"},
+    {UIActivityTypeSaveToCameraRoll, "Save Image"},
+    {UIActivityTypeAssignToContact, "Assign to Contact"},
+    {UIActivityTypeSaveToFiles, "Save to Files"},
+};
+}  // namespace
+
 UIActivityViewController::UIActivityViewController(std::vector<UIActivityItem> activityItems)
     : items_(std::move(activityItems)) {}
 
@@ -13,4 +35,65 @@ void UIActivityViewController::finish(const std::string& activityType, bool comp
     dismissViewControllerAnimated(true, [completion, activityType, completed] {
         if (completion) completion(activityType, completed);
     });
+}
+
+bool UIActivityViewController::performActivity(const std::string& activityType) {
+    if (std::find(excluded_.begin(), excluded_.end(), activityType) != excluded_.end()) return false;
+    const auto directory = ShareSheetDriver::sharedDirectory();
+    for (const auto& item : items_) {
+        std::error_code ec;
+        if (item.kind == UIActivityItem::Kind::FileURL) {
+            const std::filesystem::path source(item.value);
+            std::filesystem::copy_file(source, directory / source.filename(),
+                                       std::filesystem::copy_options::overwrite_existing, ec);
+        } else {
+            std::ofstream(directory / "texts.txt", std::ios::app) << item.value << '\n';
+        }
+    }
+    finish(activityType, true);
+    return true;
+}
+
+std::vector<std::string> UIActivityViewController::offeredActivityTypes() const {
+    std::vector<std::string> offered;
+    for (const auto& activity : kActivities)
+        if (std::find(excluded_.begin(), excluded_.end(), activity.type) == excluded_.end())
+            offered.emplace_back(activity.type);
+    return offered;
+}
+
+std::string UIActivityViewController::activityTitle(const std::string& activityType) {
+    for (const auto& activity : kActivities)
+        if (activityType == activity.type) return activity.title;
+    return activityType;
+}
+
+void UIActivityViewController::loadView() {
+    // The sheet names what is shared: the files by their names, else the texts.
+    std::string shared;
+    for (const auto& item : items_)
+        if (item.kind == UIActivityItem::Kind::FileURL)
+            shared += (shared.empty() ? "" : ", ") + std::filesystem::path(item.value).filename().string();
+    if (shared.empty())
+        for (const auto& item : items_) shared += (shared.empty() ? "" : ", ") + item.value;
+
+    std::weak_ptr<UIActivityViewController> weak =
+        std::static_pointer_cast<UIActivityViewController>(shared_from_this());
+    std::vector<AlertSheetView::Button> buttons;
+    for (const auto& type : offeredActivityTypes()) {
+        AlertSheetView::Button button;
+        button.title = activityTitle(type);
+        button.chosen = [weak, type] {
+            if (auto self = weak.lock()) self->performActivity(type);
+        };
+        buttons.push_back(std::move(button));
+    }
+    AlertSheetView::Button cancel;
+    cancel.title = "Cancel";
+    cancel.kind = AlertSheetView::Kind::Cancel;
+    cancel.chosen = [weak] {
+        if (auto self = weak.lock()) self->finish("", false);
+    };
+    buttons.push_back(std::move(cancel));
+    setView(AlertSheetView::create(AlertSheetView::Style::ActionSheet, shared, "", std::move(buttons)));
 }

@@ -23,10 +23,12 @@ inline constexpr const char* UIActivityTypeSaveToCameraRoll = "com.apple.UIKit.a
 inline constexpr const char* UIActivityTypeMail = "com.apple.UIKit.activity.Mail";
 inline constexpr const char* UIActivityTypeSaveToFiles = "com.apple.DocumentManagerUICore.SaveToFiles";
 
-// The system's share sheet, presented like any controller. The user picks an
-// activity or dismisses the sheet (ShareSheetDriver plays that); the sheet then
-// goes away and its completion hears the activity chosen (empty for none) and
-// whether it was performed.
+// The system's share sheet, presented like any controller: an action sheet of
+// the activities not excluded, with Cancel. The user picks an activity or
+// dismisses the sheet (ShareSheetDriver plays that); the sheet then goes away
+// and its completion hears the activity chosen (empty for none) and whether it
+// was performed. Performing an activity hands the items to the container's
+// "Shared" folder (ShareSheetDriver::sharedDirectory).
 class UIActivityViewController : public UIViewController {
 public:
     using Completion = std::function<void(const std::string& activityType, bool completed)>;
@@ -44,6 +46,17 @@ public:
 
     // Ends the sheet: dismisses it, then tells the completion.
     void finish(const std::string& activityType, bool completed);
+    // The user picks `activityType` and it is performed: every file item is
+    // copied into the shared folder (texts are appended to "Shared/texts.txt"),
+    // then the sheet ends. False, and nothing happens, for an excluded activity.
+    bool performActivity(const std::string& activityType);
+
+    // The activities the sheet offers, in order: the platform's own less the excluded.
+    std::vector<std::string> offeredActivityTypes() const;
+    // What the sheet calls an activity ("Mail", "Save to Files").
+    static std::string activityTitle(const std::string& activityType);
+
+    void loadView() override;
 
 private:
     std::vector<UIActivityItem> items_;

@@ -8,6 +8,7 @@ struct Hooks {
     TextMeasuring::SystemFontMaker fontMaker;
     TextMeasuring::ImageSizer imageSizer;
     TextMeasuring::ImageNamer imageNamer;
+    TextMeasuring::ImageFileReader imageFileReader;
 };
 
 Hooks& hooks() {
@@ -23,6 +24,8 @@ void TextMeasuring::setSystemFontMaker(SystemFontMaker maker) { hooks().fontMake
 void TextMeasuring::setImageSizer(ImageSizer sizer) { hooks().imageSizer = std::move(sizer); }
 
 void TextMeasuring::setImageNamer(ImageNamer namer) { hooks().imageNamer = std::move(namer); }
+
+void TextMeasuring::setImageFileReader(ImageFileReader reader) { hooks().imageFileReader = std::move(reader); }
 
 CGSize TextMeasuring::sizeOfText(const std::string& text, const std::shared_ptr<UIFont>& font, CGFloat maxWidth,
                                  long numberOfLines) {
@@ -42,4 +45,8 @@ CGSize TextMeasuring::sizeOfImage(const std::shared_ptr<UIImage>& image) {
 
 std::shared_ptr<UIImage> TextMeasuring::imageNamed(const std::string& name) {
     return hooks().imageNamer ? hooks().imageNamer(name) : nullptr;
+}
+
+std::shared_ptr<UIImage> TextMeasuring::imageWithContentsOfFile(const std::string& path) {
+    return hooks().imageFileReader ? hooks().imageFileReader(path) : nullptr;
 }

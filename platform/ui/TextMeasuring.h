@@ -24,12 +24,14 @@ public:
     using SystemFontMaker = std::function<std::shared_ptr<UIFont>(CGFloat pointSize, bool bold)>;
     using ImageSizer = std::function<CGSize(const std::shared_ptr<UIImage>& image)>;
     using ImageNamer = std::function<std::shared_ptr<UIImage>(const std::string& name)>;
+    using ImageFileReader = std::function<std::shared_ptr<UIImage>(const std::string& path)>;
 
     // A null hook uninstalls.
     static void setMeasurer(Measurer measurer);
     static void setSystemFontMaker(SystemFontMaker maker);
     static void setImageSizer(ImageSizer sizer);
     static void setImageNamer(ImageNamer namer);
+    static void setImageFileReader(ImageFileReader reader);
 
     // Zero for an empty text or without a measurer; a width that is not
     // positive means unbounded.
@@ -42,4 +44,7 @@ public:
     // The application's image of that name (UIImage::imageNamed); nullptr
     // without a namer.
     static std::shared_ptr<UIImage> imageNamed(const std::string& name);
+    // The image a file holds, decoded (UIImage::imageWithContentsOfFile);
+    // nullptr when it holds none or without a reader.
+    static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
 };

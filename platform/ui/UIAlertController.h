@@ -14,8 +14,10 @@ enum UIAlertControllerStyle {
 };
 
 // The system's alert or action sheet: a title, a message and buttons. Presented
-// like any controller, over its presenter (which stays on screen); a tap on a
-// button (UITouchDriver::tapAlertAction) dismisses it, then runs the button's handler.
+// like any controller, over its presenter (which stays on screen), its view
+// an AlertSheetView of what it holds when presented; a tap on a button (or
+// UITouchDriver::tapAlertAction) dismisses it, then runs the button's handler.
+// On a keyboard, Escape is its cancel button and Return its preferred one.
 class UIAlertController : public UIViewController {
 public:
     UIAlertController(std::string title, std::string message, UIAlertControllerStyle style);
@@ -37,6 +39,20 @@ public:
     std::shared_ptr<UIWindow> alertWindow() const { return alertWindow_; }
     void setAlertWindow(std::shared_ptr<UIWindow> window) { alertWindow_ = std::move(window); }
 
+    // What a tap on the action's button does: the alert is dismissed, then the
+    // handler runs. Nothing for a disabled action.
+    void performAction(const std::shared_ptr<UIAlertAction>& action);
+
+    enum class Key { Escape, Return };
+    // The key on the alert in front of everything: Escape runs its cancel
+    // action, Return its preferred one (the only action when it has one). False,
+    // and nothing happens, when no alert is in front, it has no such action, or
+    // the key belongs to a text input being edited.
+    static bool pressKey(Key key);
+    // The alert whose view is the top-most one in the front-most visible window, or nullptr.
+    static std::shared_ptr<UIAlertController> frontmostAlert();
+
+    void loadView() override;
     void viewDidDisappear(bool animated) override;
 
 private:

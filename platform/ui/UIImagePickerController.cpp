@@ -1,5 +1,8 @@
 #include "platform/ui/UIImagePickerController.h"
 
+#include <cstdlib>
+
+#include "platform/ui/ImageFileDialogView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
 
@@ -20,6 +23,55 @@ void UIImagePickerController::setSourceTypeAvailable(UIImagePickerControllerSour
 
 void UIImagePickerController::resetSourceTypes() { availability().clear(); }
 
+std::filesystem::path& UIImagePickerController::chosenDirectory() {
+    static std::filesystem::path directory;
+    return directory;
+}
+
+std::filesystem::path UIImagePickerController::initialDirectory() {
+    if (!chosenDirectory().empty()) return chosenDirectory();
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return std::filesystem::current_path();
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(home) / "Pictures", ec))
+        return std::filesystem::path(home) / "Pictures";
+    return home;
+}
+
+void UIImagePickerController::setInitialDirectory(std::filesystem::path directory) {
+    chosenDirectory() = std::move(directory);
+}
+
+void UIImagePickerController::pick(const std::shared_ptr<UIImage>& image) {
+    auto delegate = this->delegate();
+    if (!delegate) return;
+    UIImagePickerMediaInfo info;
+    info.originalImage = image;
+    if (allowsEditing_) info.editedImage = image;
+    delegate->didFinishPickingMediaWithInfo(std::static_pointer_cast<UIImagePickerController>(shared_from_this()),
+                                            info);
+}
+
+void UIImagePickerController::cancelPicking() {
+    if (auto delegate = this->delegate())
+        delegate->imagePickerControllerDidCancel(std::static_pointer_cast<UIImagePickerController>(shared_from_this()));
+}
+
+void UIImagePickerController::loadView() {
+    std::weak_ptr<UIImagePickerController> weak =
+        std::static_pointer_cast<UIImagePickerController>(shared_from_this());
+    auto page = ImageFileDialogView::create(
+        "Choose a Photo",
+        [weak](const std::shared_ptr<UIImage>& image) {
+            if (auto self = weak.lock()) self->pick(image);
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->cancelPicking();
+        });
+    page->open(initialDirectory());
+    setView(page);
+}
+
 std::shared_ptr<UIImagePickerController> UIImagePickerDriver::presentedPicker() {
     for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
         for (auto top = window->rootViewController(); top; top = top->presentedViewController())
@@ -31,18 +83,13 @@ std::shared_ptr<UIImagePickerController> UIImagePickerDriver::presentedPicker() 
 bool UIImagePickerDriver::pickImage(const std::shared_ptr<UIImage>& image) {
     auto picker = presentedPicker();
     if (!picker) return false;
-    if (auto delegate = picker->delegate()) {
-        UIImagePickerMediaInfo info;
-        info.originalImage = image;
-        if (picker->allowsEditing()) info.editedImage = image;
-        delegate->didFinishPickingMediaWithInfo(picker, info);
-    }
+    picker->pick(image);
     return true;
 }
 
 bool UIImagePickerDriver::cancel() {
     auto picker = presentedPicker();
     if (!picker) return false;
-    if (auto delegate = picker->delegate()) delegate->imagePickerControllerDidCancel(picker);
+    picker->cancelPicking();
     return true;
 }

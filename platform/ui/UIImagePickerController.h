@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -29,10 +30,17 @@ public:
     virtual void imagePickerControllerDidCancel(const std::shared_ptr<UIImagePickerController>& picker) = 0;
 };
 
-// The system's photo picker on the camera or the photo library. Headless: it
-// shows nothing of its own; UIImagePickerDriver plays the user's choice.
+// The system's photo picker on the camera or the photo library. This machine
+// has neither: its page is a file dialog (ImageFileDialogView) that opens in
+// the pictures folder and hands the picture chosen to the delegate, as a
+// photo taken or picked would be. UIImagePickerDriver plays the user's choice.
 class UIImagePickerController : public UIViewController {
 public:
+    // Where the file dialog opens: the folder set, else ~/Pictures when there
+    // is one, else the home folder.
+    static std::filesystem::path initialDirectory();
+    static void setInitialDirectory(std::filesystem::path directory);
+
     // Whether the device offers the source (camera hardware and the user's
     // permission). The photo library is there unless a test says otherwise;
     // this machine has no camera until a test gives it one.
@@ -49,8 +57,15 @@ public:
     std::shared_ptr<UIImagePickerControllerDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<UIImagePickerControllerDelegate> delegate) { delegate_ = std::move(delegate); }
 
+    // The user's choice, told to the delegate (which dismisses the picker).
+    void pick(const std::shared_ptr<UIImage>& image);
+    void cancelPicking();
+
+    void loadView() override;
+
 private:
     static std::map<UIImagePickerControllerSourceType, bool>& availability();
+    static std::filesystem::path& chosenDirectory();
 
     UIImagePickerControllerSourceType sourceType_ = UIImagePickerControllerSourceTypePhotoLibrary;
     bool allowsEditing_ = false;

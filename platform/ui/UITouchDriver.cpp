@@ -287,10 +287,7 @@ bool UITouchDriver::tapAlertAction(const std::shared_ptr<UIAlertController>& ale
     auto it = std::find_if(actions.begin(), actions.end(),
                            [&](const auto& a) { return a->title() == title && a->isEnabled(); });
     if (it == actions.end()) return false;
-    auto action = *it;
-    alert->dismissViewControllerAnimated(true, [action] {
-        if (action->handler()) action->handler()(action);
-    });
+    alert->performAction(*it);
     return true;
 }
 

@@ -74,6 +74,8 @@ public:
     // Loads the view when it is not loaded yet.
     const std::shared_ptr<UIView>& view();
     std::shared_ptr<UIView> viewIfLoaded() const { return view_; }
+    // The controller whose view `view` is, or nullptr.
+    static std::shared_ptr<UIViewController> owningController(const UIView& view) { return view.viewController_.lock(); }
     bool isViewLoaded() const { return view_ != nullptr; }
     void loadViewIfNeeded() { view(); }
     // Makes the view: a plain view with the main screen's bounds. Overrides call setView.

@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoopActivity.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
@@ -122,6 +123,10 @@ void ScreenWindow::typeText(const std::string& text) {
 }
 
 void ScreenWindow::pressKey(int keycode) {
+    // An alert in front answers Escape and Return before anything under it.
+    if (keycode == SDLK_ESCAPE && UIAlertController::pressKey(UIAlertController::Key::Escape)) return;
+    if ((keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && UIAlertController::pressKey(UIAlertController::Key::Return))
+        return;
     auto responder = UIResponder::currentFirstResponder();
     auto field = std::dynamic_pointer_cast<UITextField>(responder);
     auto view = std::dynamic_pointer_cast<UITextView>(responder);

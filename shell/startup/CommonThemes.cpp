@@ -1,6 +1,7 @@
 #include "shell/startup/CommonThemes.h"
 
 #include "platform/graphics/UIFont.h"
+#include "platform/ui/AlertSheetView.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UISegmentedControl.h"
@@ -27,6 +28,9 @@ void CommonThemes::setCommonAppearance() {
 
     UIBarButtonItem::appearance().set(&UIBarButtonItem::setTitleTextAttributes,
                                       titleText(AppConstants::app_navBar_title_color(), 18), UIControlStateNormal);
+
+    // The system's alerts and sheets answer in the application's colour.
+    AlertSheetView::appearance().set(&UIView::setTintColor, AppConstants::app_theme_color());
 
     UITabBar::appearance().set(&UITabBar::setBarTintColor, AppConstants::app_tabbar_color());
     UITabBar::appearance().set(&UITabBar::setTranslucent, false);

@@ -70,6 +70,8 @@ void DrivloTest::SetUp() {
     // Online, and no watching of the machine's own network.
     Reachability::setStatusSource(std::make_shared<FakeNetworkStatus>(ReachableViaWiFi));
     UIImagePickerController::resetSourceTypes();
+    // The photo picker's file dialog opens in the case's own folder, not the machine's pictures.
+    UIImagePickerController::setInitialDirectory(home_);
     installTextMeasurer();
     AVAudioPlayer::resetPlaybackLog();
     AVAudioSession::sharedInstance().reset();

@@ -27,7 +27,7 @@ protected:
         ASSERT_NE(tabs(), nullptr);
         for (auto [day, name, meters] : {std::tuple{14, "Client visit", "16093.44"}, std::tuple{12, "Supplies", "8046.72"},
                                          std::tuple{4, "Bank", "3218.688"}})
-            store(ZVDateTimeUtils::dateWithYear(2024, 3, day, 9, 0, 0), name, meters);
+            storeTrip(ZVDateTimeUtils::dateWithYear(2024, 3, day, 9, 0, 0), name, meters);
         ASSERT_TRUE(UITouchDriver::tapTab(tabs(), 1));
         screen::settle();
         navigation_ = std::dynamic_pointer_cast<UINavigationController>(tabs()->viewControllers()[1]);
@@ -35,19 +35,6 @@ protected:
         list_ = std::dynamic_pointer_cast<HistoryViewController>(navigation_->viewControllers().front());
         ASSERT_NE(list_, nullptr);
     }
-    static void store(NSDate start, const char* name, const char* meters) {
-        auto trip = std::make_shared<TripDataEx>();
-        trip->tData_ = std::make_shared<TripData>();
-        trip->tData_->tripName_ = name;
-        trip->tData_->mileageRate_ = "Business";
-        trip->tData_->trip_type_ = "ManualTrip";
-        trip->tData_->statusType_ = "Completed";
-        trip->tData_->startDate_ = start;
-        trip->tData_->endDate_ = start.dateByAddingTimeInterval(1800);
-        trip->tData_->meters_ = Decimal::fromString(meters);
-        std::make_shared<TripDataDBInterface>()->save(trip);
-    }
-
     std::shared_ptr<UINavigationController> navigation_;
     std::shared_ptr<HistoryViewController> list_;
 };

@@ -18,6 +18,8 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UITabBarController.h"
 #include "store/AppCentral.h"
+#include "store/TripDataEx.h"
+#include "store/repository/TripDataDBInterface.h"
 #include "tests/support/ScreenKit.h"
 #include "tracking/detection/AppTimer.h"
 #include "tracking/location/TrackingParameters.h"
@@ -63,6 +65,19 @@ protected:
         FIRAuth::auth().createUserWithEmail("driver@drivlo.example", "Mileage-2024", [](auto, auto) {});
         RunLoop::main().runUntilIdle();
         ASSERT_NE(FIRAuth::auth().currentUser(), nullptr);
+    }
+    // A finished manual business trip of half an hour from `start`.
+    static void storeTrip(NSDate start, const char* name, const char* meters) {
+        auto trip = std::make_shared<TripDataEx>();
+        trip->tData_ = std::make_shared<TripData>();
+        trip->tData_->tripName_ = name;
+        trip->tData_->mileageRate_ = "Business";
+        trip->tData_->trip_type_ = "ManualTrip";
+        trip->tData_->statusType_ = "Completed";
+        trip->tData_->startDate_ = start;
+        trip->tData_->endDate_ = start.dateByAddingTimeInterval(1800);
+        trip->tData_->meters_ = Decimal::fromString(meters);
+        std::make_shared<TripDataDBInterface>()->save(trip);
     }
     std::shared_ptr<UITabBarController> tabs() const { return app_->rootController()->tabBarController(); }
 

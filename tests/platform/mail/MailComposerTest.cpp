@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -10,7 +11,13 @@
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/mail/MailOutbox.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextInputDriver.h"
+#include "platform/ui/UITextView.h"
+#include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/platform/mail/ParsedMail.h"
 #include "tests/support/TestEnvironment.h"
@@ -189,5 +196,61 @@ TEST_F(MailComposerTest, ThePresentedMailScreenIsFoundAndTheDelegateDismissesIt)
     RunLoop::main().advance(1.0);
     EXPECT_EQ(MailComposeDriver::presentedComposer(), nullptr);
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// The first view of class T under `root` that `accept` takes.
+template <class T>
+std::shared_ptr<T> findIn(const std::shared_ptr<UIView>& root, const std::function<bool(const T&)>& accept) {
+    if (auto typed = std::dynamic_pointer_cast<T>(root); typed && accept(*typed)) return typed;
+    for (const auto& sub : root->subviews())
+        if (auto found = findIn<T>(sub, accept)) return found;
+    return nullptr;
+}
+
+CGPoint middleOf(const std::shared_ptr<UIView>& view) {
+    const CGRect frame = view->convertRect(view->bounds(), nullptr);
+    return CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame));
+}
+
+// The mail screen as a person meets it: its fields filled in, the attachment
+// named, the fields editable, and Send and Cancel on its bar answering taps.
+TEST_F(MailComposerTest, TheMailScreenShowsItsFieldsAndItsBarsSendSendsWhatTheUserEdited) {
+    auto window = UIWindow::create(UIScreen::mainScreen().bounds());
+    window->setRootViewController(std::make_shared<UIViewController>());
+    window->makeKeyAndVisible();
+    for (const char* choice : {"Cancel", "Send"}) {
+        SCOPED_TRACE(choice);
+        delegate_->finishes.clear();
+        auto mail = composer("Drivlo - 2.0:Comments");
+        mail->setToRecipients({"support@drivlo.example"});
+        mail->addAttachmentData({'x'}, "text/csv", "Drivlo Report.csv");
+        window->rootViewController()->presentViewController(mail, true, nullptr);
+        RunLoop::main().advance(1.0);
+        window->layoutIfNeeded();
+
+        auto view = mail->view();
+        for (const char* words : {"To:", "Subject:", "Drivlo Report.csv"})
+            EXPECT_NE(findIn<UILabel>(view, [&](const UILabel& l) { return l.text() == words; }), nullptr) << words;
+        auto to = findIn<UITextField>(view, [](const UITextField& f) { return f.text() == "support@drivlo.example"; });
+        ASSERT_NE(to, nullptr);
+        EXPECT_NE(findIn<UITextView>(view, [](const UITextView& t) { return t.text().starts_with("Line one."); }),
+                  nullptr);
+        ASSERT_TRUE(UITextInputDriver::beginEditing(to));
+        UITextInputDriver::typeText(to, ", kim@drivlo.example");
+
+        auto button = findIn<UIButton>(view, [&](const UIButton& b) { return b.currentTitle() == choice; });
+        ASSERT_NE(button, nullptr);
+        UITouchDriver::tapScreen(middleOf(button));
+        ASSERT_EQ(delegate_->finishes.size(), 1u);
+        mail->dismissViewControllerAnimated(false, nullptr);
+        RunLoop::main().advance(1.0);
+    }
+    EXPECT_EQ(delegate_->finishes[0].result, MFMailComposeResultSent);
+    auto sent = MailOutbox::messages();
+    ASSERT_EQ(sent.size(), 1u) << "only Send sends";
+    auto parsed = ParsedMail::read(sent[0]);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->to, "support@drivlo.example, kim@drivlo.example");
+    EXPECT_EQ(parsed->subject, "Drivlo - 2.0:Comments");
 }
 }  // namespace

@@ -6,9 +6,12 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/share/ShareSheetDriver.h"
+#include "platform/ui/AlertSheetView.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -73,6 +76,33 @@ TEST_F(ShareSheetTest, AnAbandonedOrDismissedSheetReportsNoCompletionAndCopiesNo
     EXPECT_EQ(outcomes_[0], std::make_pair(std::string(UIActivityTypeMail), false));
     EXPECT_EQ(outcomes_[1], std::make_pair(std::string(), false));
     EXPECT_TRUE(std::filesystem::is_empty(ShareSheetDriver::sharedDirectory()));
+}
+
+// The sheet a person sees: the activities not excluded and Cancel, each a
+// button taken by hit-testing.
+TEST_F(ShareSheetTest, TheSheetShowsItsActivitiesAndCancelAsButtons) {
+    auto middleOf = [](const std::shared_ptr<UIView>& view) {
+        const CGRect frame = view->convertRect(view->bounds(), nullptr);
+        return CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame));
+    };
+    auto sheet = present();
+    auto view = std::dynamic_pointer_cast<AlertSheetView>(sheet->view());
+    ASSERT_NE(view, nullptr);
+    for (const char* shown : {"Mail", "Save to Files", "Cancel"}) EXPECT_NE(view->buttonTitled(shown), nullptr) << shown;
+    EXPECT_EQ(view->buttonTitled("Copy"), nullptr) << "excluded";
+    ASSERT_NE(UITouchDriver::tapScreen(middleOf(view->buttonTitled("Save to Files"))), nullptr);
+    RunLoop::main().advance(1);
+    ASSERT_EQ(outcomes_.size(), 1u);
+    EXPECT_EQ(outcomes_[0], std::make_pair(std::string(UIActivityTypeSaveToFiles), true));
+    EXPECT_TRUE(std::filesystem::exists(ShareSheetDriver::sharedDirectory() / "Drivlo Report.csv"));
+
+    sheet = present();
+    view = std::dynamic_pointer_cast<AlertSheetView>(sheet->view());
+    UITouchDriver::tapScreen(middleOf(view->buttonTitled("Cancel")));
+    RunLoop::main().advance(1);
+    ASSERT_EQ(outcomes_.size(), 2u);
+    EXPECT_EQ(outcomes_[1], std::make_pair(std::string(), false));
+    EXPECT_EQ(ShareSheetDriver::presentedSheet(), nullptr);
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/AlertSheetView.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIScreen.h"
@@ -326,6 +328,41 @@ TEST_F(ScreenWindowTest, AClickIsShownInTheTurnThatHandlesIt) {
     ASSERT_NE(shown, nullptr);
     const int scale = static_cast<int>(window_->pixelsPerPoint());
     EXPECT_EQ(shown->argb32()[static_cast<std::size_t>(350 * scale) * shown->pixelWidth() + 150 * scale], 0xFFFF0000u);
+// An alert in front takes Escape as its cancel button and Return as its
+// preferred one, even while a field under it was being edited; a click on its
+// button runs that button.
+TEST_F(ScreenWindowTest, AnAlertInFrontAnswersEscapeReturnAndClicks) {
+    auto field = std::make_shared<UITextField>();
+    field->setFrame(CGRectMake(20, 200, 300, 40));
+    auto delegate = std::make_shared<LettersOnly>();
+    field->setDelegate(delegate);
+    top()->view()->addSubview(field);
+    click(field);
+    ASSERT_TRUE(field->isFirstResponder());
+
+    std::vector<std::string> ran;
+    auto present = [&] {
+        auto alert = UIAlertController::alertControllerWithTitle("Alert", "Remove the trip?", UIAlertControllerStyleAlert);
+        auto remove = UIAlertAction::actionWithTitle("Delete", UIAlertActionStyleDestructive,
+                                                     [&](const auto& a) { ran.push_back(a->title()); });
+        alert->addAction(remove);
+        alert->addAction(UIAlertAction::actionWithTitle("Cancel", UIAlertActionStyleCancel,
+                                                        [&](const auto& a) { ran.push_back(a->title()); }));
+        alert->setPreferredAction(remove);
+        top()->presentViewController(alert, true, nullptr);
+        screen::settle();
+        return alert;
+    };
+    present();
+    key(SDLK_ESCAPE);
+    present();
+    key(SDLK_RETURN);
+    EXPECT_EQ(delegate->returns, 0) << "the field under the alert does not get the key";
+    auto alert = present();
+    click(std::dynamic_pointer_cast<AlertSheetView>(alert->view())->buttonTitled("Cancel"));
+    EXPECT_EQ(ran, (std::vector<std::string>{"Cancel", "Delete", "Cancel"}));
+    key(SDLK_RETURN);
+    EXPECT_EQ(delegate->returns, 1) << "with the alert gone, Return is the field's again";
 }
 
 class ScreenWindowOpeningTest : public DrivloTest {};

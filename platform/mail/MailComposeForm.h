@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/mail/MailMessage.h"
+#include "platform/ui/UIViewController.h"
+
+class UILabel;
+class UITextField;
+class UITextView;
+
+// The mail screen's page: Cancel and Send on its bar, the subject as its title
+// ("New Message" while empty), then the To and Subject fields, the names of
+// the attachments and the body, all of which the user may edit.
+class MailComposeForm : public UIViewController {
+public:
+    MailComposeForm();
+    // What Cancel and Send do (the composer's choice of result).
+    void setActions(std::function<void()> cancel, std::function<void()> send);
+
+    // Shows `message` in the fields (when the page is loaded; else once it is).
+    void show(const MailMessage& message);
+    // The user's edits of the fields written into `message` (nothing before the page is loaded).
+    void applyEdits(MailMessage& message) const;
+
+    void viewDidLoad() override;
+
+private:
+    void fill();
+    void layOut();
+
+    std::function<void()> cancel_;
+    std::function<void()> send_;
+    // What the fields were filled with (the attachments by name only: their data may be large).
+    std::vector<std::string> recipients_;
+    std::string subjectShown_;
+    std::string bodyShown_;
+    std::vector<std::string> attachmentNames_;
+    std::shared_ptr<UITextField> to_;
+    std::shared_ptr<UITextField> subject_;
+    std::shared_ptr<UITextView> body_;
+    std::vector<std::shared_ptr<UIView>> rows_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UIView.h"
+
+class UIButton;
+class UIImage;
+class UILabel;
+class UIScrollView;
+
+// The photo picker of this machine: a page that lists one folder of its files,
+// the parent folder ("..") and the folders first, then the pictures (PNG and
+// JPEG files). A tap on a folder opens it; a tap on a picture decodes it and
+// hands it on; a file that holds no picture says so and stays. Cancel at the
+// top gives up.
+class ImageFileDialogView : public UIView {
+public:
+    using Picked = std::function<void(const std::shared_ptr<UIImage>& image)>;
+
+    // Lists nothing until a folder is opened.
+    static std::shared_ptr<ImageFileDialogView> create(const std::string& title, Picked picked,
+                                                       std::function<void()> cancelled);
+    // Use create (the parts go in once the view is owned).
+    ImageFileDialogView(Picked picked, std::function<void()> cancelled);
+
+    const std::filesystem::path& directory() const { return directory_; }
+    // Lists `directory` (a folder that cannot be read lists as empty, with the reason).
+    void open(const std::filesystem::path& directory);
+    // The row of an entry by what it shows ("..", "Trips/", "car.png"), or nullptr.
+    std::shared_ptr<UIButton> row(const std::string& title) const;
+    const std::shared_ptr<UIButton>& cancelButton() const { return cancel_; }
+    // What went wrong with the last choice, or "".
+    std::string problem() const;
+
+    void setFrame(CGRect frame) override;
+    void layoutSubviews() override;
+
+private:
+    void build(const std::string& title);
+    void choose(const std::filesystem::path& file);
+    std::shared_ptr<UIButton> makeRow(const std::string& title, std::function<void()> tapped);
+
+    std::filesystem::path directory_;
+    Picked picked_;
+    std::function<void()> cancelled_;
+    std::shared_ptr<UIView> header_;
+    std::shared_ptr<UILabel> title_;
+    std::shared_ptr<UIButton> cancel_;
+    std::shared_ptr<UILabel> path_;
+    std::shared_ptr<UILabel> problem_;
+    std::shared_ptr<UIScrollView> list_;
+    std::vector<std::shared_ptr<UIButton>> rows_;
+};

@@ -1,0 +1,167 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/window/ScreenWindow.h"
+#include "store/ZVDateTimeUtils.h"
+#include "tests/app/launch/LaunchFixture.h"
+#include "tests/app/walker/WalkerTable.h"
+#include "tests/app/walker/WindowWalker.h"
+
+namespace {
+
+// Pixels a receiver of input must change on the screen (at one pixel a
+// point) to count as drawn: a button's worth.
+constexpr long kDrawnPixels = 200;
+
+std::string pathText(const std::vector<std::string>& path) {
+    std::string text;
+    for (const auto& step : path) text += (text.empty() ? "" : " > ") + step;
+    return text;
+}
+
+std::string describe(const std::shared_ptr<UIView>& view) {
+    if (!view) return "nothing";
+    if (auto controller = UIViewController::owningController(*view)) return typeid(*controller).name();
+    return typeid(*view).name();
+}
+
+// A signed-in user's application with a few trips, in its window on SDL's
+// dummy display; every click goes in through SDL's event queue.
+class WalkerTest : public LaunchTest, public ::testing::WithParamInterface<TabWalks> {
+protected:
+    void SetUp() override {
+        LaunchTest::SetUp();
+        // The checks compare whole pictures of the screen: one pixel a point is enough.
+        UIScreen::mainScreen().setScale(1);
+        signedUpUser();
+        clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
+        launch();
+        ASSERT_NE(tabs(), nullptr);
+        for (auto [day, name, meters] : {std::tuple{14, "Client visit", "16093.44"}, std::tuple{12, "Supplies", "8046.72"},
+                                         std::tuple{4, "Bank", "3218.688"}})
+            storeTrip(ZVDateTimeUtils::dateWithYear(2024, 3, day, 9, 0, 0), name, meters);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::string failure;
+        window_ = ScreenWindow::open(failure);
+        ASSERT_NE(window_, nullptr) << failure;
+        walker_ = std::make_unique<WindowWalker>(*window_);
+        walker_->handle();
+    }
+    void TearDown() override {
+        walker_.reset();
+        window_.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        UIScreen::mainScreen().reset();
+        LaunchTest::TearDown();
+    }
+
+    void clickTab(std::size_t index) {
+        auto bar = tabs()->tabBar();
+        const CGRect frame = bar->convertRect(bar->bounds(), nullptr);
+        const auto count = static_cast<CGFloat>(tabs()->viewControllers().size());
+        walker_->click(CGPointMake(frame.origin.x + frame.size.width * (static_cast<CGFloat>(index) + 0.5) / count,
+                                   CGRectGetMidY(frame)));
+    }
+
+    // The tab's first screen is in front, nothing over it.
+    bool atTabRoot(std::size_t tab) const {
+        if (tabs()->selectedIndex() != tab) return false;
+        if (auto nav = std::dynamic_pointer_cast<UINavigationController>(tabs()->selectedViewController());
+            nav && nav->viewControllers().size() != 1)
+            return false;
+        auto front = WindowWalker::receiver();
+        return front && front == app_->window()->subviews().front();
+    }
+
+    // One way back, the first that shows: the alert's cancel by Escape, a
+    // cancelling button of what is in front, Back, else the tab bar.
+    std::string stepBack(std::size_t tab) {
+        if (auto alert = UIAlertController::frontmostAlert()) {
+            for (const auto& action : alert->actions())
+                if (action->style() == UIAlertActionStyleCancel) {
+                    walker_->press(SDLK_ESCAPE);
+                    return "Escape";
+                }
+        }
+        auto front = WindowWalker::receiver();
+        for (const char* title : {"Cancel", "OK", "Ok", "Close", "Done", "Back"}) {
+            if (auto button = walker_->shownIn(front, title)) {
+                walker_->click(button);
+                return title;
+            }
+        }
+        if (auto back = walker_->shown([](const UIView& v) { return dynamic_cast<const UINavigationBackButton*>(&v); })) {
+            walker_->click(back);
+            return "Back";
+        }
+        clickTab(tab);
+        return "tab " + std::to_string(tab);
+    }
+
+    void walk(const Walk& walk, std::size_t tab) {
+        std::vector<std::string> path{"tab " + std::to_string(tab)};
+        for (const auto& step : walk.steps) {
+            path.push_back(step.describe());
+            std::shared_ptr<UIView> target;
+            if (step.kind == Step::Kind::Click) {
+                target = step.find ? step.find(*walker_) : walker_->shown(step.what);
+                ASSERT_NE(target, nullptr) << "nothing to click: " << pathText(path);
+                walker_->click(target);
+            } else if (step.kind == Step::Kind::Type) {
+                walker_->type(step.what);
+                continue;
+            } else {
+                walker_->press(step.key);
+            }
+            auto front = WindowWalker::receiver();
+            EXPECT_GE(WindowWalker::pixelsDrawnBy(front), kDrawnPixels)
+                << describe(front) << " takes input but is not drawn, after " << pathText(path);
+        }
+        if (walk.picture) {
+            UIScreen::mainScreen().setScale(3);
+            screen::render(walk.picture);
+            UIScreen::mainScreen().setScale(1);
+        }
+        for (int tries = 0; tries < 8 && !atTabRoot(tab); ++tries) {
+            path.push_back("back by " + stepBack(tab));
+            auto front = WindowWalker::receiver();
+            EXPECT_GE(WindowWalker::pixelsDrawnBy(front), kDrawnPixels)
+                << describe(front) << " takes input but is not drawn, after " << pathText(path);
+        }
+        EXPECT_TRUE(atTabRoot(tab)) << "no way back to the tab after " << pathText(path) << "; in front: "
+                                    << describe(WindowWalker::receiver());
+    }
+
+    std::unique_ptr<ScreenWindow> window_;
+    std::unique_ptr<WindowWalker> walker_;
+};
+
+TEST_P(WalkerTest, EveryControlThatOpensSomethingIsDrawnAndLeadsBack) {
+    const TabWalks& tab = GetParam();
+    clickTab(tab.tab);
+    ASSERT_TRUE(atTabRoot(tab.tab)) << "the tab bar opens tab " << tab.tab << "; selected " << tabs()->selectedIndex()
+                                    << ", in front " << describe(WindowWalker::receiver()) << " of "
+                                    << app_->window()->subviews().size();
+    for (const auto& one : tab.walks) {
+        SCOPED_TRACE(one.name);
+        walk(one, tab.tab);
+        if (!atTabRoot(tab.tab)) return;  // the rest would start elsewhere
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, WalkerTest, ::testing::ValuesIn(walkerTable()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

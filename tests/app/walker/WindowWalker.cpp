@@ -1,0 +1,155 @@
+#include "tests/app/walker/WindowWalker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/window/ScreenWindow.h"
+#include "tests/support/ScreenKit.h"
+
+bool isShown(const UIView& view) {
+    for (const UIView* v = &view; v; v = v->superview().get())
+        if (v->isHidden() || v->alpha() <= 0) return false;
+    return true;
+}
+
+void WindowWalker::push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+void WindowWalker::handle() {
+    window_.handleEvents();
+    screen::settle();
+}
+
+void WindowWalker::click(CGPoint point) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<int>(point.x);
+        event.button.y = static_cast<int>(point.y);
+        push(event);
+    }
+    handle();
+}
+
+void WindowWalker::click(const std::shared_ptr<UIView>& view) {
+    ASSERT_NE(view, nullptr);
+    const CGRect frame = view->convertRect(view->bounds(), nullptr);
+    click(CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame)));
+}
+
+void WindowWalker::press(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    push(event);
+    handle();
+}
+
+void WindowWalker::type(const std::string& text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text.c_str(), sizeof(event.text.text) - 1);
+    push(event);
+    handle();
+}
+
+void WindowWalker::wheel(CGPoint at, int notches) {
+    SDL_WarpMouseInWindow(window_.sdlWindow(), static_cast<int>(at.x), static_cast<int>(at.y));
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = notches;
+    event.wheel.preciseY = static_cast<float>(notches);
+    push(event);
+    handle();
+}
+
+namespace {
+std::string wordsOf(const UIView& view) {
+    if (auto label = dynamic_cast<const UILabel*>(&view)) return label->text();
+    if (auto button = dynamic_cast<const UIButton*>(&view)) return button->titleForState(UIControlStateNormal);
+    if (auto field = dynamic_cast<const UITextField*>(&view)) return field->text().empty() ? field->placeholder() : field->text();
+    return "";
+}
+
+void collectShown(const std::shared_ptr<UIView>& view, const std::function<bool(const UIView&)>& accept,
+                  std::vector<std::shared_ptr<UIView>>& found) {
+    if (!view || view->isHidden() || view->alpha() <= 0) return;
+    if (accept(*view)) found.push_back(view);
+    for (const auto& sub : view->subviews()) collectShown(sub, accept, found);
+}
+}  // namespace
+
+std::shared_ptr<UIView> WindowWalker::shown(const std::string& text) {
+    return shown([&](const UIView& view) { return wordsOf(view) == text; });
+}
+
+std::shared_ptr<UIView> WindowWalker::shownIn(const std::shared_ptr<UIView>& within, const std::string& text) {
+    return shown([&](const UIView& view) { return wordsOf(view) == text && within && view.isDescendantOfView(within); });
+}
+
+std::shared_ptr<UIView> WindowWalker::shown(const std::function<bool(const UIView&)>& accept) {
+    for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
+        if (!window || window->isHidden()) continue;
+        window->layoutIfNeeded();
+        std::vector<std::shared_ptr<UIView>> found;
+        collectShown(window, accept, found);
+        if (!found.empty()) return scrolledIntoScreen(found.back());  // the last drawn lies in front
+    }
+    return nullptr;
+}
+
+std::shared_ptr<UIView> WindowWalker::scrolledIntoScreen(const std::shared_ptr<UIView>& view) {
+    const CGRect screenBounds = UIScreen::mainScreen().bounds();
+    auto scroll = enclosingScrollView(view->superview());
+    for (int i = 0; i < 60 && scroll; ++i) {
+        const CGRect frame = view->convertRect(view->bounds(), nullptr);
+        const CGRect visible = scroll->convertRect(scroll->bounds(), nullptr);
+        const CGFloat mid = CGRectGetMidY(frame);
+        if (mid >= visible.origin.y + 10 && mid <= CGRectGetMaxY(visible) - 10 &&
+            CGRectContainsPoint(screenBounds, CGPointMake(CGRectGetMidX(frame), mid)))
+            break;
+        const CGPoint before = scroll->contentOffset();
+        wheel(CGPointMake(CGRectGetMidX(visible), CGRectGetMidY(visible)), mid > CGRectGetMidY(visible) ? -1 : 1);
+        if (scroll->contentOffset().y == before.y) break;  // as far as it goes
+    }
+    return view;
+}
+
+std::shared_ptr<UIView> WindowWalker::receiver() {
+    for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
+        if (!window || window->isHidden()) continue;
+        const auto& subviews = window->subviews();
+        // What lies over the middle of the screen (a banner band at the top is not a screen of its own).
+        const CGPoint middle = CGPointMake(CGRectGetMidX(window->bounds()), CGRectGetMidY(window->bounds()));
+        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+            if (!(*it)->isHidden() && (*it)->alpha() > 0 && (*it)->isUserInteractionEnabled() &&
+                CGRectContainsPoint((*it)->frame(), middle))
+                return *it;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<UIImage> WindowWalker::screenImage() { return ViewRenderer::renderScreenToImage(); }
+
+long WindowWalker::pixelsDrawnBy(const std::shared_ptr<UIView>& view) {
+    if (!view) return 0;
+    auto with = screenImage();
+    view->setHidden(true);
+    auto without = screenImage();
+    view->setHidden(false);
+    if (!with || !without || with->argb32().size() != without->argb32().size()) return 0;
+    long differing = 0;
+    for (std::size_t i = 0; i < with->argb32().size(); ++i) differing += with->argb32()[i] != without->argb32()[i];
+    return differing;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UIGeometry.h"
+
+class ScreenWindow;
+class UIImage;
+class UIView;
+
+// A person at the application's window: clicks, keys and the wheel go in as
+// SDL events, so they take the window's own input path; eyes find what is
+// shown by its words and tell whether what takes input is drawn.
+class WindowWalker {
+public:
+    explicit WindowWalker(ScreenWindow& window) : window_(window) {}
+
+    void click(CGPoint point);
+    // Clicks the middle of `view` (whatever lies on top there takes it).
+    void click(const std::shared_ptr<UIView>& view);
+    void press(SDL_Keycode key);
+    void type(const std::string& text);
+    void wheel(CGPoint at, int notches);
+    // Lets the window take the events pushed, then the clock run.
+    void handle();
+
+    // The front-most visible view showing `text` (a label's text, a button's
+    // title, a field's text or placeholder), scrolled into the screen with the
+    // wheel when it lies outside it; nullptr when none shows it.
+    std::shared_ptr<UIView> shown(const std::string& text);
+    // The same among `within`'s subviews.
+    std::shared_ptr<UIView> shownIn(const std::shared_ptr<UIView>& within, const std::string& text);
+    // The same for views `accept` picks.
+    std::shared_ptr<UIView> shown(const std::function<bool(const UIView&)>& accept);
+
+    // What a touch or a key reaches first: the top-most view over the middle of
+    // the screen in the front-most visible window that holds any (a presented
+    // controller's view or a popup lies on top).
+    static std::shared_ptr<UIView> receiver();
+    // How many pixels of the screen change when `view` is left out of it (zero: it is not drawn).
+    static long pixelsDrawnBy(const std::shared_ptr<UIView>& view);
+    static std::shared_ptr<UIImage> screenImage();
+
+private:
+    void push(SDL_Event event);
+    std::shared_ptr<UIView> scrolledIntoScreen(const std::shared_ptr<UIView>& view);
+
+    ScreenWindow& window_;
+};
+
+// Whether `view` and every view above it are shown (not hidden, not transparent).
+bool isShown(const UIView& view);
