@@ -57,7 +57,9 @@ void drawEditedLine(CGContext& context, const std::string& text, CGRect box, Tex
     const CGFloat top = box.origin.y + (box.size.height - caret.size.height) / 2;
     context.saveGState();
     context.clipToRect(box);
-    if (!text.empty()) context.drawTextLayout(layout, CGRectMake(room.origin.x, top, room.size.width, caret.size.height + 0.5), style.color);
+    if (!text.empty())
+        context.drawTextLayout(layout, CGRectMake(room.origin.x, top, room.size.width, caret.size.height + 0.5),
+                               style.color);
     context.setFillColor(caretColor);
     context.fillRect(CGRectMake(room.origin.x + caret.origin.x, top + caret.origin.y, kCaretWidth, caret.size.height));
     context.restoreGState();

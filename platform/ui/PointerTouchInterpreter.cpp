@@ -12,14 +12,6 @@
 #include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIWindow.h"
 
-std::shared_ptr<UIScrollView> enclosingScrollView(std::shared_ptr<UIView> view) {
-    for (; view; view = view->superview()) {
-        auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view);
-        if (scrollView && scrollView->isScrollEnabled()) return scrollView;
-    }
-    return nullptr;
-}
-
 namespace {
 CGPoint between(CGPoint from, CGPoint to) { return CGPointMake(to.x - from.x, to.y - from.y); }
 
@@ -105,7 +97,8 @@ bool PointerTouchInterpreter::wheel(CGPoint point, CGFloat notchesX, CGFloat not
         // Up zooms in, as fingers moving apart.
         if (hasEnabled<UIPinchGestureRecognizer>(*view))
             return UITouchDriver::pinchAt(window, inWindow, std::pow(kWheelZoom, notchesY));
-        if (auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view); scrollView && scrollView->isScrollEnabled()) {
+        auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view);
+        if (scrollView && scrollView->isScrollEnabled()) {
             // Wheel up shows what lies above: the content moves down, as a finger dragging down.
             return UITouchDriver::dragScrollView(scrollView,
                                                  CGPointMake(-notchesX * kWheelStep, notchesY * kWheelStep));

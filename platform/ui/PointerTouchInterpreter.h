@@ -5,9 +5,6 @@
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UITouchDriver.h"
 
-class UIScrollView;
-class UIView;
-
 // Turns a pointer (a mouse standing in for the finger) into the touch driver's
 // gestures: down, moves and up in screen points. Letting go near where it went
 // down taps there (a tap into a text input starts editing it). Once it moves
@@ -46,6 +43,3 @@ private:
     bool dragging_ = false;
     std::unique_ptr<UITouchDriver::Drag> drag_;
 };
-
-// The nearest scroll view with scrolling on, from `view` up its superviews.
-std::shared_ptr<UIScrollView> enclosingScrollView(std::shared_ptr<UIView> view);

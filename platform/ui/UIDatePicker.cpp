@@ -104,7 +104,8 @@ std::optional<NSDate> UIDatePicker::turned(std::size_t wheel, long rows, NSDate 
     const auto kinds = wheels();
     if (wheel >= kinds.size()) return std::nullopt;
     const NSCalendar calendar = NSCalendar::currentCalendar();
-    if (kinds[wheel] == UIDatePickerWheel::Date) return calendar.dateByAddingComponents({.day = static_cast<int>(rows)}, from);
+    if (kinds[wheel] == UIDatePickerWheel::Date)
+        return calendar.dateByAddingComponents({.day = static_cast<int>(rows)}, from);
     NSDateComponents c = calendar.components(NSCalendarUnitEra | NSCalendarUnitYear | NSCalendarUnitMonth |
                                                  NSCalendarUnitDay | NSCalendarUnitHour | NSCalendarUnitMinute |
                                                  NSCalendarUnitSecond | NSCalendarUnitNanosecond,
@@ -115,7 +116,9 @@ std::optional<NSDate> UIDatePicker::turned(std::size_t wheel, long rows, NSDate 
             c.month = wrapped(*c.month - 1 + rows, 12) + 1;
             c.day = std::min(*c.day, daysInMonth(calendar, *c.year, *c.month));
             break;
-        case UIDatePickerWheel::Day: c.day = wrapped(*c.day - 1 + rows, daysInMonth(calendar, *c.year, *c.month)) + 1; break;
+        case UIDatePickerWheel::Day:
+            c.day = wrapped(*c.day - 1 + rows, daysInMonth(calendar, *c.year, *c.month)) + 1;
+            break;
         case UIDatePickerWheel::Year:
             c.year = *c.year + static_cast<int>(rows);
             c.day = std::min(*c.day, daysInMonth(calendar, *c.year, *c.month));
@@ -156,12 +159,13 @@ std::vector<UIDatePicker::WheelRow> UIDatePicker::rowsOfWheel(std::size_t wheel)
         // The rows follow the finger; the row nearest the middle is the one it would settle on.
         const long shift = settlingShift(*turning_);
         centre = turned(wheel, -shift, turning_->startDate).value_or(turning_->startDate);
-        offset = std::clamp(turning_->pulled - static_cast<CGFloat>(shift) * kRowHeight, -kRowHeight / 2, kRowHeight / 2);
+        offset = std::clamp(turning_->pulled - static_cast<CGFloat>(shift) * kRowHeight, -kRowHeight / 2,
+                            kRowHeight / 2);
     }
     const long reach = std::lround(std::ceil(middle / kRowHeight)) + 1;
     for (long k = -reach; k <= reach; ++k) {
         const CGFloat y = middle + static_cast<CGFloat>(k) * kRowHeight + offset;
-        if (y < -kRowHeight / 2 || y > height + kRowHeight / 2) continue;
+        if (y < 0 || y > height) continue;  // less than half of it would show
         const auto shown = k == 0 ? std::optional<NSDate>(centre) : turned(wheel, k, centre);
         if (!shown) continue;
         rows.push_back({titleOnWheel(wheel, *shown), y, clamped(*shown) == *shown});

@@ -149,14 +149,6 @@ bool UITouchDriver::pan(const std::shared_ptr<UIWindow>& window, CGPoint point, 
     return true;
 }
 
-std::unique_ptr<UITouchDriver::Drag> UITouchDriver::beginDraggingScrollView(
-    const std::shared_ptr<UIScrollView>& scrollView) {
-    if (!scrollView || !scrollView->beginDrag()) return nullptr;
-    auto drag = std::make_unique<Drag>();
-    drag->scrollView_ = scrollView;
-    return drag;
-}
-
 namespace {
 UISwipeGestureRecognizerDirection mainDirection(CGPoint translation) {
     if (std::fabs(translation.x) >= std::fabs(translation.y))
@@ -184,17 +176,18 @@ std::unique_ptr<UITouchDriver::Drag> UITouchDriver::beginDrag(const std::shared_
         auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view);
         if (!scrollView) {
             // A recogniser that begins only for some moves reads the move's direction.
-            drag->pan_ = firstTaker<UIPanGestureRecognizer>(one, landing.touch, [translation](UIPanGestureRecognizer& r) {
-                r.setVelocity(translation);
-                return true;
-            });
+            drag->pan_ = firstTaker<UIPanGestureRecognizer>(one, landing.touch,
+                                                            [translation](UIPanGestureRecognizer& r) {
+                                                                r.setVelocity(translation);
+                                                                return true;
+                                                            });
             if (drag->pan_) {
                 drag->pan_->setTranslation(CGPointZero, nullptr);
                 drag->pan_->fire(UIGestureRecognizerStateBegan, landing.touch);
                 return drag;
             }
-            drag->swipe_ = firstTaker<UISwipeGestureRecognizer>(
-                one, landing.touch, [direction](UISwipeGestureRecognizer& r) { return (r.direction() & direction) != 0; });
+            auto way = [direction](UISwipeGestureRecognizer& r) { return (r.direction() & direction) != 0; };
+            drag->swipe_ = firstTaker<UISwipeGestureRecognizer>(one, landing.touch, way);
             if (drag->swipe_) return drag;
         } else if (scrollView->isScrollEnabled() && scrollView->beginDrag()) {
             drag->scrollView_ = scrollView;

@@ -62,16 +62,13 @@ public:
         CGPoint at_{};  // the translation last followed
         bool ended_ = false;
     };
-    // The scroll view's content follows the finger: willBeginDragging, then
-    // didScroll with each move, didEndDragging and the settling at the end.
-    // Nothing when scrolling is off.
-    static std::unique_ptr<Drag> beginDraggingScrollView(const std::shared_ptr<UIScrollView>& scrollView);
     // A finger that went down at `point` (window coordinates) and has moved by
     // `translation`: from the view it landed on up its superviews, the first
     // that takes the drag follows it: an enabled control that tracks it, a
     // pan recogniser that begins for a move that way, a swipe recogniser for
     // that direction (it fires when the finger lifts), or a scroll view with
-    // scrolling on. Nothing when none does.
+    // scrolling on (willBeginDragging, didScroll with each move, then
+    // didEndDragging and the settling). Nothing when none does.
     static std::unique_ptr<Drag> beginDrag(const std::shared_ptr<UIWindow>& window, CGPoint point,
                                            CGPoint translation);
 

@@ -95,13 +95,7 @@ TEST_F(ScreenWindowTest, DragsAndTheWheelScrollTheScrollViewUnderThePointer) {
     drag(CGPointMake(100, 300), CGPointMake(100, 305));  // within the slop: a tap, no scroll
     EXPECT_EQ(scroll->contentOffset().y, 200);
 
-    SDL_WarpMouseInWindow(window_->sdlWindow(), 100, 300);
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.y = -1;  // one notch towards the user: further down the content
-    wheel.wheel.preciseY = -1;
-    push(wheel);
-    handle();
+    wheel(CGPointMake(100, 300), -1);  // one notch towards the user: further down the content
     EXPECT_EQ(scroll->contentOffset().y, 200 + PointerTouchInterpreter::kWheelStep);
 }
 

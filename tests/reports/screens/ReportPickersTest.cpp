@@ -168,10 +168,9 @@ TEST_F(ReportPickersTest, TheRangeWheelsShowAndTurnUnderTheMouse) {
         for (const auto& row : picker->rowsOfWheel(column)) titles.push_back(row.title);
         return titles;
     };
-    EXPECT_EQ(wheel(range->fromDatePickerView_, 0), (std::vector<std::string>{"Jan", "Feb", "Mar", "Apr", "May"}));
-    EXPECT_EQ(wheel(range->fromDatePickerView_, 1), (std::vector<std::string>{"13", "14", "15", "16", "17"}));
-    EXPECT_EQ(wheel(range->fromDatePickerView_, 2),
-              (std::vector<std::string>{"2022", "2023", "2024", "2025", "2026"}));
+    EXPECT_EQ(wheel(range->fromDatePickerView_, 0), (std::vector<std::string>{"Feb", "Mar", "Apr"}));
+    EXPECT_EQ(wheel(range->fromDatePickerView_, 1), (std::vector<std::string>{"14", "15", "16"}));
+    EXPECT_EQ(wheel(range->fromDatePickerView_, 2), (std::vector<std::string>{"2023", "2024", "2025"}));
     render("from wheel");
 
     // On the day wheel of From: two rows up.

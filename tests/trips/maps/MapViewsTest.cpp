@@ -217,12 +217,12 @@ TEST_F(MapViewsTest, TheFullMapPansAndZoomsUnderTheMouse) {
     const CGPoint origin = map->pointForCoordinate(map->markers()[0]->position);
     PointerTouchInterpreter pointer;
     pointer.began(middle);
-    pointer.moved(CGPointMake(middle.x - 60, middle.y + 90));
-    pointer.ended(CGPointMake(middle.x - 60, middle.y + 90));
+    pointer.moved(CGPointMake(middle.x + 120, middle.y - 150));
+    pointer.ended(CGPointMake(middle.x + 120, middle.y - 150));
     const CGPoint moved = map->pointForCoordinate(map->markers()[0]->position);
-    EXPECT_NEAR(moved.x, origin.x - 60, 0.5) << "the map followed the pointer";
-    EXPECT_NEAR(moved.y, origin.y + 90, 0.5);
-    EXPECT_TRUE(PointerTouchInterpreter::wheel(middle, 0, 2));
+    EXPECT_NEAR(moved.x, origin.x + 120, 0.5) << "the map followed the pointer";
+    EXPECT_NEAR(moved.y, origin.y - 150, 0.5);
+    EXPECT_TRUE(PointerTouchInterpreter::wheel(middle, 0, 1));
     EXPECT_GT(map->camera().zoom, fitted.zoom);
     screen::render("panned and zoomed");
 
