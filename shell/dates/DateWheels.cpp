@@ -38,6 +38,7 @@ void DateWheels::drawRect(CGContext& context) {
     const auto calendar = NSCalendar::currentCalendar();
     const auto ink = textColor() ? textColor() : UIColor::blackColor();
     const CGFloat width = area.size.width / 3;
+    const bool afternoon = calendar.component(NSCalendarUnitHour, date()) >= 12;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         for (int offset = -2; offset <= 2; ++offset) {
             NSDateComponents step = columns[c].step;
@@ -51,8 +52,9 @@ void DateWheels::drawRect(CGContext& context) {
             scale(step.minute);
             const auto shown = calendar.dateByAddingComponents(step, date());
             if (!shown) continue;
-            // AM/PM has two values only.
-            if (c == 2 && time && offset != 0 && (offset < -1 || offset > 1)) continue;
+            // AM/PM has two values only, AM above PM: the other one shows
+            // below a morning time and above an afternoon one.
+            if (c == 2 && time && offset != 0 && offset != (afternoon ? -1 : 1)) continue;
             TextStyle style;
             style.font = UIFont::fontWithName("Avenir-Medium", offset == 0 ? 21 : 18);
             style.color = offset == 0 ? ink : UIColor::colorWithWhite(0.65, 1 - 0.25 * std::abs(offset));
