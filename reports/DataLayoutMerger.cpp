@@ -8,8 +8,8 @@
 #include "reports/ReportFormats.h"
 #include "reports/ReportRates.h"
 #include "reports/YearToDateControl.h"
-#include "store/AppSettingManager.h"
 #include "store/ZVDateTimeUtils.h"
+#include "store/ZVMetricConvertor.h"
 
 namespace {
 std::string dayText(OptDate date) { return date ? ZVDateTimeUtils::stringFromDate(*date) : ""; }
@@ -56,7 +56,7 @@ std::shared_ptr<ReportMatrix> DataLayoutMerger::headerBlock(const ReportQuery& q
         query.emp_name_,
         stringWithFormat("%@ to %@", dayText(query.fromDate_), dayText(query.toDate_)),
         report_format::amount(report_format::currencySymbol(), totals->deductions_.doubleValue()),
-        stringWithFormat("%0.2f %@", totals->miles_.doubleValue(), AppSettingManager::appUnitStringIs()),
+        stringWithFormat("%0.2f %@", totals->miles_.doubleValue(), ZVMetricConvertor::unitText()),
         query.mileType_,
     };
     HeaderLines lines;

@@ -78,7 +78,7 @@ std::vector<std::shared_ptr<YearToDateData>> YearToDateControl::linesOf(
             double miles = 0;
             for (const auto& trip : trips)
                 if (trip) miles += ZVMetricConvertor::getMiles(metersOf(*trip));
-            totals->milesDict_["Dorod"] = miles;
+            totals->milesDict_["Miles"] = miles;
         }
         totals->deductionDict_["Deduction"] = totalDeduction_;
         lines.push_back(totals);

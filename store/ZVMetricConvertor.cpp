@@ -20,3 +20,5 @@ double ZVMetricConvertor::getKilometre(double meters) { return meters / kMetersP
 double ZVMetricConvertor::getMetersConvertedFromMiles(double distance) {
     return distance * (unitIsMiles() ? kMetersPerMile : kMetersPerKilometre);
 }
+
+std::string ZVMetricConvertor::unitText() { return unitIsMiles() ? "mi" : "km"; }

@@ -268,7 +268,7 @@ void ChangePasswordView::textFieldDidEndEditing(const std::shared_ptr<UITextFiel
             passwordErrLbl_->setText(kLengthMessage);
             passwordErrLbl_->setHidden(true);
         } else {
-            passwordErrLbl_->setText("Password not match");
+            passwordErrLbl_->setText("Passwords do not match");
             passwordErrLbl_->setHidden(false);
         }
     }
@@ -286,7 +286,7 @@ void ChangePasswordView::changePasswordBtnTapped() {
     }
     // A confirmation that differs, or a current password that did not check out, sends nothing.
     if (newPasswordTextField_->text() != passwordTextField_->text()) {
-        passwordErrLbl_->setText("Password not match");
+        passwordErrLbl_->setText("Passwords do not match");
         passwordErrLbl_->setHidden(false);
         return;
     }

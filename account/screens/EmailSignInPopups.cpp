@@ -338,7 +338,7 @@ void SignUpWithEmailView::signupBtnTapped() {
     doneToolbarTapped();
     if (!is_tos_agree_) {
         stopLoader();
-        present("", "Agree to terms and condition");
+        present("", "Agree to the terms and conditions");
         return;
     }
     const std::string name = nameTextField_.lock()->text();

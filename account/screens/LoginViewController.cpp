@@ -242,7 +242,7 @@ AccountFormFields LoginViewController::fields() const {
 void LoginViewController::signUpWithEmail() {
     std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
     if (!is_tos_agree_) {
-        AccountLook::showOkAlert("Alert", "Agree to terms and condition", [weak] {
+        AccountLook::showOkAlert("Alert", "Agree to the terms and conditions", [weak] {
             if (auto screen = weak.lock()) screen->stopLoader();
         });
         return;

@@ -390,7 +390,7 @@ void ProfileViewCtrl::deleteAccount() {
     auto weak = weakSelf();
     auto alert = ZVAlertView::create();
     alert->alertWithTitle("Delete Account?",
-                          "Are you sure your want to delete?\n\nBy deleting your account, your account details will "
+                          "Are you sure you want to delete?\n\nBy deleting your account, your account details will "
                           "be deleted permanently.",
                           "Yes", "Cancel", ZVAlertView::kStyleQuestion, [weak](bool yes) {
                               auto screen = weak.lock();

@@ -17,7 +17,7 @@ void UserMileageData::show() const {
     auto& log = FileLogger::instance();
     const std::string withheld = "(not logged)";
     log.writeToTextFileWithText(stringWithFormat("Mileage Year %@", year_));
-    for (auto format : {"Automatic Dorod %@", "Manual Dorod %@", "Total Dorod %@", "Automatic Deductions %@",
+    for (auto format : {"Automatic Miles %@", "Manual Miles %@", "Total Miles %@", "Automatic Deductions %@",
                         "Manual Deductions %@", "Total Deductions %@"})
         log.writeToTextFileWithText(stringWithFormat(format, withheld));
 }

@@ -2,7 +2,6 @@
 
 #include "app/replay/TerminalText.h"
 #include "platform/foundation/StringFormat.h"
-#include "store/AppSettingManager.h"
 #include "store/ZVCurrencyList.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/ZVMetricConvertor.h"
@@ -37,7 +36,7 @@ std::string describe(const TripDataEx& trip) {
     text += "  Start:     " + dateText(data->startDate_) + "  " + placeText(trip.originPlaceData_) + "\n";
     text += "  End:       " + dateText(data->endDate_) + "  " + placeText(trip.destinationPlaceData_) + "\n";
     text += stringWithFormat("  Distance:  %0.1f %s\n", ZVMetricConvertor::getMetersConverted(meters),
-                             AppSettingManager::appUnitStringIs().c_str());
+                             ZVMetricConvertor::unitText().c_str());
     text += "  Type:      " + escaped(data->mileageRate_) +
             (data->tripName_.empty() ? "" : ", purpose " + escaped(data->tripName_)) + "\n";
     text += stringWithFormat("  Deduction: %s %0.2f\n", ZVCurrencyList::currentCurrencySymbol().c_str(), deduction);

@@ -27,7 +27,7 @@ void ExpenseListViewCtrl::viewDidLoad() {
     view()->addSubview(tableView_);
     const CGFloat width = AppConstants::appScreenWidth();
     addButton_ = CatalogLook::addButton(CGRectMake((width - 150) / 2, V - (N + T + 120 + 20), 150, 120),
-                                        "Add an Category", CGRectMake(5, 120 - 30, 150 - 10, 20));
+                                        "Add a Category", CGRectMake(5, 120 - 30, 150 - 10, 20));
     std::weak_ptr<ExpenseListViewCtrl> weak = self;
     addButton_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto screen = weak.lock()) screen->addCategoryTapped();

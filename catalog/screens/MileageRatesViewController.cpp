@@ -58,10 +58,16 @@ MileageRatesTableViewCell::MileageRatesTableViewCell(CGFloat width, std::string 
 void MileageRatesViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(AppConstants::app_background_color());
+    // The list starts below the navigation bar, as the other settings lists do.
+    setEdgesForExtendedLayout(UIRectEdgeNone);
     dateSelected_m = RateCardYears::today();
     CatalogLook::addBackButton(*this);
     userKeyMapArr_m = RateCardYears::initiateRateKeyMap();
-    tableView_m = std::make_shared<UITableView>(view()->bounds(), UITableViewStyleInsetGrouped);
+    const CGFloat V = view()->bounds().size.height;
+    const CGFloat N = CatalogLook::navigationBarHeight(*this), T = CatalogLook::tabBarHeight(*this);
+    tableView_m = std::make_shared<UITableView>(
+        CGRectMake(0, 0, view()->bounds().size.width, V - N - T - AppConstants::statusBarHeight()),
+        UITableViewStyleInsetGrouped);
     CatalogLook::styleList(*tableView_m);
     tableView_m->setRowHeight(50);
     tableView_m->setEstimatedRowHeight(50);

@@ -109,9 +109,10 @@ std::shared_ptr<UITableViewCell> SelectMileageNameView::cellForRowAtIndexPath(
     cell->textLabel()->setText(purpose->p_name_);
     cell->textLabel()->setTextColor(selected ? AppConstants::app_theme_color()
                                              : AppConstants::app_tablecell_text_color());
+    // The tick is the row's accessory, so a long purpose ends before it.
     auto mark = CatalogLook::tick(CGRectMake(table->bounds().size.width - 30, 16.75, 13.5, 10.5));
     mark->setHidden(!selected);
-    cell->contentView()->addSubview(mark);
+    cell->setAccessoryView(mark);
     auto weak = weakSelf<SelectMileageNameView>();
     const long row = indexPath.row;
     cell->setRightTrigger(UIColor::colorWithRed(1, 0, 0, 1), UIImage::imageNamed("close_btn_white"),

@@ -4,12 +4,14 @@
 #include "shell/media/ImageUtils.h"
 
 namespace {
-// After the change, at most `maxDecimals` characters follow the last point.
+// After the change, at most `maxDecimals` characters follow the point, and
+// there is one point at most (a second one would make the text no number).
 bool decimalsWithin(const std::string& text, NSRange range, const std::string& replacement, std::size_t maxDecimals) {
     if (!UTF16Text::contains(text, range)) return false;
     const std::string result = UTF16Text::replacing(text, range, replacement);
     const auto point = result.rfind('.');
-    return point == std::string::npos || result.size() - point - 1 <= maxDecimals;
+    if (point == std::string::npos) return true;
+    return result.find('.') == point && result.size() - point - 1 <= maxDecimals;
 }
 }  // namespace
 

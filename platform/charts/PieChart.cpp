@@ -13,6 +13,7 @@
 namespace {
 constexpr CGFloat kLabelWidth = 50;
 constexpr CGFloat kLabelHeight = 20;
+constexpr CGFloat kLabelGap = 4;  // between the pie and a label set outside it
 
 std::string percentText(double share) {
     char text[16];
@@ -85,17 +86,25 @@ void PieChart::reloadData() {
     slices_.clear();
     for (auto& slice : candidates) {
         const double middle = (slice.startAngle + slice.endAngle) / 2;
-        auto label = std::make_shared<UILabel>(
-            CGRectMake(look.centre.x + look.radius * std::cos(middle) - kLabelWidth / 2,
-                       look.centre.y + look.radius * std::sin(middle) - kLabelHeight / 2, kLabelWidth, kLabelHeight));
+        auto label = std::make_shared<UILabel>(CGRectMake(0, 0, kLabelWidth, kLabelHeight));
         label->setText(slice.text);
         label->setTextAlignment(NSTextAlignment::Center);
         label->setBackgroundColor(UIColor::clearColor());
         label->setTextColor(labelColor_);
         if (labelFont_) label->setFont(labelFont_);
         label->setUserInteractionEnabled(false);
-        // A thin slice's label would sit on its neighbour's: it is left hidden.
         const CGSize text = label->sizeThatFits(CGSizeMake(kLabelWidth, kLabelHeight));
+        // A label set outside the pie keeps its whole text clear of the ring:
+        // a wide one ("100%") beside the pie moves out by its half width.
+        double radius = look.radius;
+        if (radius > pieRadius()) {
+            const double reach = std::abs(std::cos(middle)) * text.width / 2 + std::abs(std::sin(middle)) * text.height / 2;
+            radius = std::max(radius, pieRadius() + kLabelGap + reach);
+        }
+        label->setFrame(CGRectMake(look.centre.x + radius * std::cos(middle) - kLabelWidth / 2,
+                                   look.centre.y + radius * std::sin(middle) - kLabelHeight / 2, kLabelWidth,
+                                   kLabelHeight));
+        // A thin slice's label would sit on its neighbour's: it is left hidden.
         const CGRect inked = CGRectInset(label->frame(), (kLabelWidth - text.width) / 2, (kLabelHeight - text.height) / 2);
         for (const auto& shown : labels_) {
             if (shown->isHidden()) continue;

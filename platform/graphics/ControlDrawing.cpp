@@ -13,9 +13,11 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UILayoutContainerView.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UISwitch.h"
 #include "platform/ui/UITabBar.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
@@ -28,18 +30,42 @@ bool wraps(NSLineBreakMode mode) {
     return mode == NSLineBreakMode::ByWordWrapping || mode == NSLineBreakMode::ByCharWrapping;
 }
 
-// Text set in `box`, vertically centred, with at most `lines` lines (0: all that fit).
-void drawCentredText(CGContext& context, const std::string& text, CGRect box, TextStyle style, long lines) {
+// Text set in `box`, vertically centred, with at most `lines` lines (0: all
+// that fit); `spans` set stretches of it in their own font and colour.
+void drawCentredText(CGContext& context, const std::string& text, CGRect box, TextStyle style, long lines,
+                     const std::vector<TextSpan>& spans = {}) {
     if (text.empty() || box.size.width <= 0 || box.size.height <= 0) return;
     if (lines != 1 && !wraps(style.lineBreakMode)) style.lineBreakMode = NSLineBreakMode::ByWordWrapping;
     if (lines == 1 && wraps(style.lineBreakMode)) style.lineBreakMode = NSLineBreakMode::ByTruncatingTail;
-    TextLayout layout(text, style, box.size.width, lines != 1);
+    TextLayout layout(text, style, box.size.width, lines != 1, spans);
     CGSize size = layout.size();
     int count = layout.lineCount();
     if (lines > 0 && count > lines) size.height = size.height * static_cast<CGFloat>(lines) / count;
     CGFloat height = std::min(size.height, box.size.height);
     CGFloat top = box.origin.y + (box.size.height - height) / 2;
-    context.drawTextInRect(text, CGRectMake(box.origin.x, top, box.size.width, height + 0.5), style);
+    const CGRect place = CGRectMake(box.origin.x, top, box.size.width, height + 0.5);
+    if (spans.empty()) {
+        context.drawTextInRect(text, place, style);
+    } else {
+        context.drawTextLayout(TextLayout(text, style, place.size.width, wraps(style.lineBreakMode), spans), place,
+                               style.color);
+    }
+}
+
+// The attributed text's runs as stretches of its UTF-8 bytes, each in its own
+// font and colour (a disabled label greys every run).
+std::vector<TextSpan> spansOf(const NSAttributedString& attributed, bool enabled) {
+    std::vector<TextSpan> spans;
+    const std::string& text = attributed.string();
+    std::size_t byte = 0;
+    for (const auto& run : attributed.runs()) {
+        const std::size_t length = UTF16Text::substring(text, run.range).size();
+        TextSpan span{byte, byte + length, attributeIn<UIFont>(run.attributes, NSFontAttributeName),
+                      enabled ? attributeIn<UIColor>(run.attributes, NSForegroundColorAttributeName) : nullptr};
+        byte += length;
+        if (span.font || span.color) spans.push_back(std::move(span));
+    }
+    return spans;
 }
 
 constexpr CGFloat kCaretWidth = 2;
@@ -71,14 +97,15 @@ void drawLabel(CGContext& context, UILabel& label) {
     style.color = label.textColor();
     style.alignment = label.textAlignment();
     style.lineBreakMode = label.lineBreakMode();
+    std::vector<TextSpan> spans;
     if (const auto& attributed = label.attributedText()) {
-        // The first run's font, colour and paragraph style stand for the whole text.
-        if (auto font = attributed->attribute<UIFont>(NSFontAttributeName, 0)) style.font = font;
-        if (auto color = attributed->attribute<UIColor>(NSForegroundColorAttributeName, 0)) style.color = color;
+        // Each run keeps its font and colour; the first run's paragraph style
+        // stands for the whole text (lines are set as one paragraph).
         if (auto paragraph = attributed->attribute<NSParagraphStyle>(NSParagraphStyleAttributeName, 0)) {
             style.lineSpacing = paragraph->lineSpacing();
             style.alignment = paragraph->alignment();
         }
+        if (attributed->string() == label.text()) spans = spansOf(*attributed, label.isEnabled());
     }
     if (!label.isEnabled()) style.color = UIColor::colorWithWhite(0.56, 1);
     CGRect box = label.bounds();
@@ -89,7 +116,7 @@ void drawLabel(CGContext& context, UILabel& label) {
             if (auto smaller = style.font->fontWithSize(style.font->pointSize() * factor)) style.font = smaller;
         }
     }
-    drawCentredText(context, label.text(), box, style, label.numberOfLines());
+    drawCentredText(context, label.text(), box, style, label.numberOfLines(), spans);
 }
 
 // Where an image of `size` goes in `box` for a content mode.
@@ -125,11 +152,27 @@ CGRect placeImage(CGSize size, CGRect box, UIViewContentMode mode) {
     return CGRect{at, size};
 }
 
+// A disabled button's image is drawn faded unless the button has an image of
+// its own for the disabled state, as the platform adjusts it.
+bool fadedAsDisabled(const UIImageView& view) {
+    auto button = std::dynamic_pointer_cast<UIButton>(view.superview());
+    if (!button || button->isEnabled() || button->imageView().get() != &view) return false;
+    return button->imageForState(UIControlStateDisabled) == button->imageForState(UIControlStateNormal);
+}
+
 void drawImageView(CGContext& context, UIImageView& view) {
     auto image = view.displayedImage();
     if (!image) return;
     CGRect place = placeImage(image->size(), view.bounds(), view.contentMode());
-    if (place.size.width > 0 && place.size.height > 0) context.drawImageInRect(*image, place);
+    if (place.size.width <= 0 || place.size.height <= 0) return;
+    if (!fadedAsDisabled(view)) {
+        context.drawImageInRect(*image, place);
+        return;
+    }
+    context.saveGState();
+    context.setAlpha(0.3);
+    context.drawImageInRect(*image, place);
+    context.restoreGState();
 }
 
 void drawTextField(CGContext& context, UITextField& field) {
@@ -227,11 +270,14 @@ void drawChevron(CGContext& context, CGPoint tip, CGFloat height, bool pointsLef
     context.strokePath();
 }
 
+std::shared_ptr<UIColor> barFill(const UINavigationBar& bar) {
+    if (auto fill = bar.barTintColor()) return fill;
+    return bar.barStyle() == UIBarStyleBlack ? UIColor::colorWithWhite(0.1, 1) : UIColor::colorWithWhite(0.97, 1);
+}
+
 void drawNavigationBar(CGContext& context, UINavigationBar& bar) {
     CGRect box = bar.bounds();
-    auto fill = bar.barTintColor();
-    if (!fill) fill = bar.barStyle() == UIBarStyleBlack ? UIColor::colorWithWhite(0.1, 1) : UIColor::colorWithWhite(0.97, 1);
-    context.setFillColor(fill);
+    context.setFillColor(barFill(bar));
     context.fillRect(box);
     context.setFillColor(hairline());
     context.fillRect(CGRectMake(box.origin.x, CGRectGetMaxY(box) - 0.5, box.size.width, 0.5));
@@ -355,6 +401,25 @@ void drawCellAccessory(CGContext& context, UITableViewCell& cell) {
     }
 }
 
+// A hairline under each row in the table's separator colour, from its
+// separator inset; in grouped tables not under a section's last row.
+void drawSeparators(CGContext& context, UITableView& table) {
+    if (table.separatorStyle() == UITableViewCellSeparatorStyleNone) return;
+    const auto color = table.separatorColor();
+    if (!color || color->alpha() <= 0) return;
+    const UIEdgeInsets inset = table.separatorInset();
+    context.setFillColor(color);
+    for (const auto& path : table.indexPathsForVisibleRows()) {
+        auto cell = table.cellForRowAtIndexPath(path);
+        if (!cell || cell->isHidden()) continue;
+        if (table.style() != UITableViewStylePlain && path.row == table.numberOfRowsInSection(path.section) - 1)
+            continue;
+        const CGRect row = cell->frame();
+        const CGFloat width = row.size.width - inset.left - inset.right;
+        if (width > 0) context.fillRect(CGRectMake(row.origin.x + inset.left, CGRectGetMaxY(row) - 0.5, width, 0.5));
+    }
+}
+
 // The track in the on tint (the platform's green) or light grey, and the white thumb at its end.
 void drawSwitch(CGContext& context, UISwitch& control) {
     const CGRect box = control.bounds();
@@ -398,4 +463,15 @@ void drawViewContents(CGContext& context, UIView& view) {
 
 void drawViewOverlay(CGContext& context, UIView& view) {
     if (auto* cell = dynamic_cast<UITableViewCell*>(&view)) drawCellAccessory(context, *cell);
+    if (auto* table = dynamic_cast<UITableView*>(&view)) drawSeparators(context, *table);
+    // A navigation bar's background reaches up behind the status bar, so the
+    // strip there has the bar's colour whatever screen is shown.
+    if (dynamic_cast<UILayoutContainerView*>(&view)) {
+        for (const auto& subview : view.subviews()) {
+            auto bar = std::dynamic_pointer_cast<UINavigationBar>(subview);
+            if (!bar || bar->isHidden() || bar->alpha() <= 0 || bar->frame().origin.y <= 0) continue;
+            context.setFillColor(barFill(*bar));
+            context.fillRect(CGRectMake(0, 0, view.bounds().size.width, bar->frame().origin.y));
+        }
+    }
 }

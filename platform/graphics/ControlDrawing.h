@@ -14,5 +14,7 @@ class UIView;
 void drawViewContents(CGContext& context, UIView& view);
 
 // What the platform draws over a view's subviews, in its bounds coordinates:
-// a table cell's standard accessory (above its background view).
+// a table cell's standard accessory (above its background view), a table's
+// row separators, and the strip above a navigation bar in its container (the
+// bar's background there).
 void drawViewOverlay(CGContext& context, UIView& view);

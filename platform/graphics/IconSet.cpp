@@ -82,7 +82,7 @@ const Table& table() {
         for (const char* name : {"pie_milesDriven", "pie_deduction", "pie_expenses"}) t[name] = icon(PieChart, 30, kTheme);
 
         // Settings and sign-in rows.
-        t["send_email"] = icon(Email, 24, kTheme);
+        t["send_email"] = icon(Email, 96, kTheme);  // the large send button above its caption
         t["r_export"] = icon(Description, 24, kTheme);
         t["r_ytd"] = icon(Assessment, 24, kTheme);
         t["r_topExpenses"] = icon(PieChart, 24, kTheme);
@@ -118,6 +118,7 @@ const Table& table() {
         // The permission overlays and the onboarding pictures.
         t["location_services"] = icon(GpsOff, 64, kTheme);
         t["background_refresh"] = icon(Autorenew, 64, kTheme);
+        t["ZVCustomAlertTitle"] = icon(ReportProblem, 48, kTheme);
         t["onboarding_welcome"] = icon(DirectionsCar, 160, kTheme);
         t["onboarding_deduction"] = icon(AccountBalance, 200, kTheme);
         t["onboarding_autotrack"] = icon(GpsFixed, 200, kTheme);

@@ -21,8 +21,8 @@ PangoContext* newContext() {
     return context;
 }
 
-PangoFontDescription* newDescription(const TextStyle& style) {
-    auto font = style.font ? style.font : UIFont::systemFontOfSize(12);
+PangoFontDescription* newDescription(const std::shared_ptr<UIFont>& given) {
+    auto font = given ? given : UIFont::systemFontOfSize(12);
     const FontFace& face = font->face();
     PangoFontDescription* desc = pango_font_description_new();
     pango_font_description_set_family(desc, face.family.c_str());
@@ -42,9 +42,39 @@ int toPango(CGFloat points) {
 
 bool hasBox(CGFloat width) { return std::isfinite(width) && width > 0; }
 
+guint16 channel(double value) { return static_cast<guint16>(std::lround(std::clamp(value, 0.0, 1.0) * 65535)); }
+
+// Each span's font and colour as pango attributes over its bytes.
+void applySpans(PangoLayout* layout, const std::vector<TextSpan>& spans, std::size_t textBytes) {
+    if (spans.empty()) return;
+    PangoAttrList* list = pango_attr_list_new();
+    auto add = [list, textBytes](PangoAttribute* attribute, const TextSpan& span) {
+        attribute->start_index = static_cast<guint>(std::min(span.start, textBytes));
+        attribute->end_index = static_cast<guint>(std::min(span.end, textBytes));
+        pango_attr_list_insert(list, attribute);
+    };
+    for (const auto& span : spans) {
+        if (span.end <= span.start) continue;
+        if (span.font) {
+            PangoFontDescription* desc = newDescription(span.font);
+            add(pango_attr_font_desc_new(desc), span);
+            pango_font_description_free(desc);
+        }
+        if (span.color) {
+            add(pango_attr_foreground_new(channel(span.color->red()), channel(span.color->green()),
+                                          channel(span.color->blue())),
+                span);
+            add(pango_attr_foreground_alpha_new(channel(span.color->alpha())), span);
+        }
+    }
+    pango_layout_set_attributes(layout, list);
+    pango_attr_list_unref(list);
+}
+
 }  // namespace
 
-TextLayout::TextLayout(const std::string& text, const TextStyle& style, CGFloat width, bool wrap) {
+TextLayout::TextLayout(const std::string& text, const TextStyle& style, CGFloat width, bool wrap,
+                       const std::vector<TextSpan>& spans) {
     PangoContext* context = newContext();
     layout_ = pango_layout_new(context);
     g_object_unref(context);
@@ -53,10 +83,11 @@ TextLayout::TextLayout(const std::string& text, const TextStyle& style, CGFloat 
     // replacement characters instead.
     gchar* valid = g_utf8_make_valid(text.c_str(), static_cast<gssize>(text.size()));
     pango_layout_set_text(layout_, valid, -1);
+    applySpans(layout_, spans, std::char_traits<char>::length(valid));
     g_free(valid);
     empty_ = text.empty();
 
-    PangoFontDescription* desc = newDescription(style);
+    PangoFontDescription* desc = newDescription(style.font);
     pango_layout_set_font_description(layout_, desc);
     pango_font_description_free(desc);
     pango_layout_set_spacing(layout_, toPango(std::max<CGFloat>(0, style.lineSpacing)));

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/TextStyle.h"
 #include "platform/ui/UIGeometry.h"
@@ -13,13 +16,23 @@ typedef struct _PangoLayoutLine PangoLayoutLine;
 // measuring and drawing so that a text drawn in the rectangle it was measured
 // for breaks its lines at the same places. Metric hinting is off: widths then
 // scale exactly with the font size and do not depend on the target surface.
+// A stretch of the text, in UTF-8 bytes [start, end), set in its own font
+// and colour (nullptr: the layout's style).
+struct TextSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::shared_ptr<UIFont> font;
+    std::shared_ptr<UIColor> color;
+};
+
 class TextLayout {
 public:
     // `width` is the box the text is set in; infinite or not positive: no box,
     // each paragraph on one line. `wrap` breaks lines at the box's width (a
     // word longer than a line is broken between characters); otherwise each
     // paragraph stays on one line, truncated or clipped by the line break mode.
-    TextLayout(const std::string& text, const TextStyle& style, CGFloat width, bool wrap);
+    TextLayout(const std::string& text, const TextStyle& style, CGFloat width, bool wrap,
+               const std::vector<TextSpan>& spans = {});
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;

@@ -51,7 +51,10 @@ std::shared_ptr<UIImage> UIImage::imageWithContentsOfFile(const std::string& pat
 
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     if (auto image = resourceNamed(name)) return image;
-    return Bundle::drawsMissingImages() ? IconSet::imageNamed(name) : nullptr;
+    if (!Bundle::drawsMissingImages()) return nullptr;
+    auto icon = IconSet::imageNamed(name);
+    if (icon) icon->resourceName_ = name;
+    return icon;
 }
 
 std::shared_ptr<UIImage> UIImage::resourceNamed(const std::string& name) {

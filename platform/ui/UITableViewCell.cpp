@@ -19,6 +19,8 @@ UITableViewCell::UITableViewCell(UITableViewCellStyle style, std::string reuseId
             detailTextLabel_->setTextAlignment(NSTextAlignment::Right);
             detailTextLabel_->setTextColor(UIColor::colorWithWhite(0.56, 1));
         }
+        // The subtitle is set smaller under the title.
+        if (style_ == UITableViewCellStyleSubtitle) detailTextLabel_->setFont(TextMeasuring::systemFontOfSize(12));
         contentView_->addSubview(detailTextLabel_);
     }
     setBackgroundColor(UIColor::whiteColor());

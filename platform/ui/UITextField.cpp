@@ -1,11 +1,21 @@
 #include "platform/ui/UITextField.h"
 
+#include "platform/foundation/Dispatch.h"
+#include "platform/ui/CALayer.h"
 #include "platform/ui/TextMeasuring.h"
 #include "platform/ui/UTF16Text.h"
 
 namespace {
 constexpr CGFloat kDefaultFontSize = 17;
+constexpr double kRefusalSeconds = 0.6;
+
+void replaceSideView(UITextField& field, std::shared_ptr<UIView>& slot, std::shared_ptr<UIView> view) {
+    if (slot == view) return;
+    if (slot && slot->superview().get() == &field) slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot) field.addSubview(slot);
 }
+}  // namespace
 
 UITextField::UITextField(CGRect frame) : UIControl(frame) { setOpaque(false); }
 
@@ -46,6 +56,81 @@ void UITextField::setTextColor(std::shared_ptr<UIColor> color) {
     setNeedsDisplay();
 }
 
+void UITextField::setLeftView(std::shared_ptr<UIView> view) {
+    replaceSideView(*this, leftView_, std::move(view));
+    placeSideViews();
+}
+
+void UITextField::setLeftViewMode(UITextFieldViewMode mode) {
+    leftViewMode_ = mode;
+    placeSideViews();
+}
+
+void UITextField::setRightView(std::shared_ptr<UIView> view) {
+    replaceSideView(*this, rightView_, std::move(view));
+    placeSideViews();
+}
+
+void UITextField::setRightViewMode(UITextFieldViewMode mode) {
+    rightViewMode_ = mode;
+    placeSideViews();
+}
+
+bool UITextField::showsSideView(UITextFieldViewMode mode) const {
+    return mode == UITextFieldViewModeAlways || (mode == UITextFieldViewModeWhileEditing && isEditing()) ||
+           (mode == UITextFieldViewModeUnlessEditing && !isEditing());
+}
+
+void UITextField::layoutSubviews() {
+    UIControl::layoutSubviews();
+    placeSideViews();
+}
+
+void UITextField::placeSideViews() {
+    const CGRect box = bounds();
+    if (leftView_) {
+        const CGSize size = leftView_->frame().size;
+        leftView_->setFrame(CGRectMake(box.origin.x, box.origin.y + (box.size.height - size.height) / 2, size.width,
+                                       size.height));
+        leftView_->setHidden(!showsSideView(leftViewMode_));
+    }
+    if (rightView_) {
+        const CGSize size = rightView_->frame().size;
+        rightView_->setFrame(CGRectMake(box.origin.x + box.size.width - size.width,
+                                        box.origin.y + (box.size.height - size.height) / 2, size.width, size.height));
+        rightView_->setHidden(!showsSideView(rightViewMode_));
+    }
+}
+
+bool UITextField::keyboardHasKey(const std::string& character) const {
+    const UIKeyboardType type = keyboardType();
+    if (type != UIKeyboardTypeNumberPad && type != UIKeyboardTypeDecimalPad) return true;
+    if (character.size() == 1 && character[0] >= '0' && character[0] <= '9') return true;
+    return type == UIKeyboardTypeDecimalPad && character == ".";
+}
+
+void UITextField::showRefusal() {
+    if (!refusalShown_) {
+        outlineWidth_ = layer()->borderWidth();
+        outlineColor_ = layer()->borderColor();
+    }
+    refusalShown_ = true;
+    layer()->setBorderWidth(1.5);
+    layer()->setBorderColor(UIColor::colorWithRed(0.9, 0.16, 0.16, 1));
+    setNeedsDisplay();
+    const unsigned mine = ++refusals_;
+    std::weak_ptr<UITextField> weak = self();
+    dispatch_after_main(kRefusalSeconds, [weak, mine] {
+        auto field = weak.lock();
+        // A later refusal keeps the outline for its own moment.
+        if (!field || field->refusals_ != mine) return;
+        field->refusalShown_ = false;
+        field->layer()->setBorderWidth(field->outlineWidth_);
+        field->layer()->setBorderColor(field->outlineColor_);
+        field->setNeedsDisplay();
+    });
+}
+
 bool UITextField::canBecomeFirstResponder() const { return isEnabled(); }
 
 bool UITextField::becomeFirstResponder() {
@@ -56,6 +141,7 @@ bool UITextField::becomeFirstResponder() {
     if (!UIControl::becomeFirstResponder()) return false;
     accessoryHost_.show(inputAccessoryView_);
     setNeedsDisplay();  // the caret
+    placeSideViews();
     if (auto d = delegate()) d->textFieldDidBeginEditing(me);
     sendActionsForControlEvents(UIControlEventEditingDidBegin);
     return true;
@@ -74,6 +160,7 @@ void UITextField::endEditingNow() {
     UIControl::resignFirstResponder();
     accessoryHost_.hide();
     setNeedsDisplay();
+    placeSideViews();
     auto me = self();
     if (auto d = delegate()) d->textFieldDidEndEditing(me);
     sendActionsForControlEvents(UIControlEventEditingDidEnd);

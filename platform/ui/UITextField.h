@@ -71,15 +71,19 @@ public:
 
     UITextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
     void setClearButtonMode(UITextFieldViewMode mode) { clearButtonMode_ = mode; }
-    // Views beside the text (kept and shown by the caller's layout; not laid out here).
+    // Views beside the text: subviews of the field at its left and right
+    // edges, vertically centred, each with its own size, shown while its mode
+    // says (the text keeps out of their room).
     const std::shared_ptr<UIView>& leftView() const { return leftView_; }
-    void setLeftView(std::shared_ptr<UIView> view) { leftView_ = std::move(view); }
+    void setLeftView(std::shared_ptr<UIView> view);
     UITextFieldViewMode leftViewMode() const { return leftViewMode_; }
-    void setLeftViewMode(UITextFieldViewMode mode) { leftViewMode_ = mode; }
+    void setLeftViewMode(UITextFieldViewMode mode);
     const std::shared_ptr<UIView>& rightView() const { return rightView_; }
-    void setRightView(std::shared_ptr<UIView> view) { rightView_ = std::move(view); }
+    void setRightView(std::shared_ptr<UIView> view);
     UITextFieldViewMode rightViewMode() const { return rightViewMode_; }
-    void setRightViewMode(UITextFieldViewMode mode) { rightViewMode_ = mode; }
+    void setRightViewMode(UITextFieldViewMode mode);
+    // Whether a side view of this mode shows now.
+    bool showsSideView(UITextFieldViewMode mode) const;
     // The bar shown above the keyboard while editing.
     const std::shared_ptr<UIView>& inputAccessoryView() const { return inputAccessoryView_; }
     void setInputAccessoryView(std::shared_ptr<UIView> view) { inputAccessoryView_ = std::move(view); }
@@ -93,6 +97,17 @@ public:
     bool resignFirstResponder() override;
     // Leaving the window ends editing without asking the delegate.
     void willMoveToWindow(UIWindow* newWindow) override;
+    void layoutSubviews() override;
+
+    // Whether the field's keyboard has a key for `character` (one user-perceived
+    // character): the number pad only digits, the decimal pad digits and the
+    // point; other keyboards every character.
+    bool keyboardHasKey(const std::string& character) const;
+    // A refused keystroke: the field's outline turns red for a moment, so a
+    // key that does nothing is seen to be refused.
+    void showRefusal();
+    // Whether the field shows that a keystroke was just refused.
+    bool showsRefusal() const { return refusalShown_; }
 
 private:
     friend class UITextInputDriver;
@@ -103,6 +118,7 @@ private:
     bool userReturn();
     bool userClear();
     void endEditingNow();
+    void placeSideViews();
 
     std::string text_;
     std::string placeholder_;
@@ -121,4 +137,8 @@ private:
     std::shared_ptr<UIView> inputAccessoryView_;
     InputAccessoryHost accessoryHost_;
     std::weak_ptr<UITextFieldDelegate> delegate_;
+    bool refusalShown_ = false;
+    unsigned refusals_ = 0;
+    CGFloat outlineWidth_ = 0;
+    std::shared_ptr<UIColor> outlineColor_;
 };

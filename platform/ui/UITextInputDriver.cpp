@@ -4,6 +4,14 @@
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UTF16Text.h"
 
+namespace {
+// A key the keyboard lacks is not pressed at all; a refused keystroke shows.
+bool hasKey(const UITextField& field, const std::string& character) { return field.keyboardHasKey(character); }
+bool hasKey(const UITextView&, const std::string&) { return true; }
+void showRefused(UITextField& field) { field.showRefusal(); }
+void showRefused(UITextView&) {}
+}  // namespace
+
 template <class Input>
 std::size_t UITextInputDriver::typeInto(const std::shared_ptr<Input>& input, const std::string& text) {
     std::size_t taken = 0;
@@ -11,7 +19,11 @@ std::size_t UITextInputDriver::typeInto(const std::shared_ptr<Input>& input, con
     for (const auto& character : UTF16Text::characters(text)) {
         // A delegate may end editing in the middle; the rest goes nowhere.
         if (!input->isFirstResponder()) break;
-        if (input->userReplace(NSRange{input->length(), 0}, character)) ++taken;
+        const std::string before = input->text();
+        if (hasKey(*input, character) && input->userReplace(NSRange{input->length(), 0}, character))
+            ++taken;
+        else if (input->text() == before)  // a delegate that rewrote the text itself took the key
+            showRefused(*input);
     }
     return taken;
 }

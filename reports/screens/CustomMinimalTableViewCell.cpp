@@ -15,7 +15,6 @@
 #include "shell/controls/MileConstants.h"
 #include "store/AppCentral.h"
 #include "store/AppConstants.h"
-#include "store/AppSettingManager.h"
 #include "store/VehicleIconContainer.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/ZVMetricConvertor.h"
@@ -155,7 +154,7 @@ void CustomMinimalTableViewCell::updateCellView(const std::shared_ptr<TripDataEx
     dateBtn_->setTitle(d.startDate_ ? ZVDateTimeUtils::stringFromDate(*d.startDate_) : "", UIControlStateNormal);
     amountLbl_->setText(report_format::amount(symbol, deduction));
     distanceLbl_->setText(distance);
-    unitLbl_->setText(AppSettingManager::appUnitStringIs());
+    unitLbl_->setText(ZVMetricConvertor::unitText());
     fromTimeLbl_->setText(d.startDate_ ? ZVDateTimeUtils::timeStringFromDate(*d.startDate_) : "");
     toTimeLbl_->setText(d.endDate_ ? ZVDateTimeUtils::timeStringFromDate(*d.endDate_) : "");
     fromAddressLbl_->setText(origin ? origin->address_ : "");

@@ -121,7 +121,7 @@ std::shared_ptr<UITableViewCell> YearToDateView::cellForRowAtIndexPath(const std
         title->setNumberOfLines(2);
         title->setAdjustsFontSizeToFitWidth(true);
         cell->contentView()->addSubview(title);
-        auto value = ReportScreenStyle::label(CGRectMake(width / 2 - 7.5, 0, width / 2, 50), "", 17);
+        auto value = ReportScreenStyle::label(CGRectMake(width / 2 - 15, 0, width / 2, 50), "", 17);
         value->setTag(kValueTag);
         value->setTextAlignment(NSTextAlignment::Right);
         value->setAdjustsFontSizeToFitWidth(true);
@@ -135,7 +135,7 @@ std::shared_ptr<UITableViewCell> YearToDateView::cellForRowAtIndexPath(const std
         // Distances here are always in miles, whatever the unit setting.
         char miles[64];
         std::snprintf(miles, sizeof miles, "%0.2f mi", firstValue(line.milesDict_));
-        title->setText("Dorod");
+        title->setText("Miles");
         value->setText(miles);
     } else {
         title->setText(line.deductionDict_.empty() ? "Deduction" : line.deductionDict_.begin()->first);

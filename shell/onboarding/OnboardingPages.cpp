@@ -104,7 +104,7 @@ void ObReviewViewController::viewDidLoad() {
         "\"Join over a million of our users who on an average SAVE $10,795 in tax deductions annually\"",
         "SAVE $10,795", yellow, UIFont::fontWithName("Avenir-Black", 18)));
     millionMilesLabel_->setAttributedText(OnboardingText::highlighted(
-        "2+ Billion\ndodez iruged", "2+ Billion", yellow, UIFont::fontWithName("Avenir-Black", 20)));
+        "Every mile\nlogged", "Every mile", yellow, UIFont::fontWithName("Avenir-Black", 20)));
     featureInLabel_->setAttributedText(OnboardingText::highlighted("Featured in\nAppAdvice", "AppAdvice", nullptr,
                                                                    UIFont::fontWithName("Avenir-Black", 18)));
 }

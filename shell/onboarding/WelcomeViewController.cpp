@@ -7,10 +7,10 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/TextMeasuring.h"
 #include "platform/ui/UICollectionViewCell.h"
-#include "platform/ui/UICollectionViewFlowLayout.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
+#include "shell/controls/CentredFlowLayout.h"
 #include "shell/popups/ZVAlertView.h"
 
 namespace {
@@ -81,7 +81,7 @@ void WelcomeViewController::viewDidLoad() {
 }
 
 void WelcomeViewController::setupCollectionView() {
-    auto layout = std::make_shared<UICollectionViewFlowLayout>();
+    auto layout = std::make_shared<CentredFlowLayout>();
     layout->setMinimumLineSpacing(15);
     layout->setMinimumInteritemSpacing(10);
     layout->setSectionInset(UIEdgeInsetsMake(0, 10, 0, 10));

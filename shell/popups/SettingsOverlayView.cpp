@@ -61,6 +61,9 @@ PermissionPanel makePermissionPanel(CGRect area, SettingsOverlayTexts texts, CGF
     title->setText(texts.title);
     title->setFont(UIFont::fontWithName("Avenir-Heavy", 19));
     title->setTextAlignment(NSTextAlignment::Center);
+    // A long title ("Background App Refresh Off") is set smaller rather than cut.
+    title->setAdjustsFontSizeToFitWidth(true);
+    title->setMinimumScaleFactor(0.7);
     panel->addSubview(title);
 
     auto message = std::make_shared<UILabel>(CGRectMake(kMargin, 126, textWidth, messageHeight));

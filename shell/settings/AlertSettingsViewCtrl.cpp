@@ -11,7 +11,7 @@
 
 void AlertSettingsViewCtrl::viewDidLoad() {
     UIViewController::viewDidLoad();
-    setTitle("Settings");
+    setTitle("Alerts");
     tableView = SettingsTable::install(*this);
     ZVBackButton::installAsBackItem(*this);
 }

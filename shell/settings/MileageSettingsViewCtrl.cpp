@@ -31,7 +31,7 @@ void styleDetail(UILabel& detail) {
 
 void MileageSettingsViewCtrl::viewDidLoad() {
     UIViewController::viewDidLoad();
-    setTitle("Settings");
+    setTitle("Mileage Settings");
     tableView = SettingsTable::install(*this);
     ZVBackButton::installAsBackItem(*this);
 }
@@ -47,8 +47,9 @@ void MileageSettingsViewCtrl::updateUnitString() {
     if (!cell) return;
     const bool miles = AppSettingManager::appUnitStringIs() == "mi";
     if (auto toggle = std::dynamic_pointer_cast<UISwitch>(cell->accessoryView())) toggle->setOn(miles);
-    // "Dorod" is the application's own word for the mile unit here.
-    cell->detailTextLabel()->setText(miles ? "Dorod" : "Kilometers");
+    cell->detailTextLabel()->setText(miles ? "Miles" : "Kilometers");
+    // The longer word needs the row's labels placed again.
+    cell->setNeedsLayout();
 }
 
 void MileageSettingsViewCtrl::didCurrencySelected() {
@@ -93,7 +94,7 @@ std::shared_ptr<UITableViewCell> MileageSettingsViewCtrl::cellForRowAtIndexPath(
             if (self) self->unitSwitch(std::static_pointer_cast<UISwitch>(sender)->isOn());
         });
         cell->setAccessoryView(toggle);
-        cell->detailTextLabel()->setText(miles ? "Dorod" : "Kilometers");
+        cell->detailTextLabel()->setText(miles ? "Miles" : "Kilometers");
     } else {
         auto record = ZVCurrencyList::sharedManager().getCurrencyRecForCode(AppSettingManager::getCurrecy());
         const auto code = record ? record->find("CurrencyCode") : CurrencyRecord::const_iterator();

@@ -16,7 +16,7 @@ public:
     // On stores "mi", off "Km"; then the row follows the stored unit and
     // kUnitSwitchChanged is posted.
     void unitSwitch(bool on);
-    // The switch is on exactly for "mi"; the detail reads "Dorod" or "Kilometers".
+    // The switch is on exactly for "mi"; the detail reads "Miles" or "Kilometers".
     void updateUnitString();
     // The currency screen closed: reload and post kCurrencyUpdateNotification.
     void didCurrencySelected() override;

@@ -97,8 +97,8 @@ std::string SettingsViewCtrl::titleForFooterInSection(const std::shared_ptr<UITa
     return AppSettingManager::isAutoDetect()
                ? "Trips are automatically detected and mileage is automatically logged. Keep the App minimized and "
                  "running."
-               : "When automatic Trip detection is off, please go to home screen to enable automatic tracking when "
-                 "ever needed.";
+               : "When automatic Trip detection is off, please go to home screen to enable automatic tracking whenever "
+                 "needed.";
 }
 
 CGFloat SettingsViewCtrl::heightForHeaderInSection(const std::shared_ptr<UITableView>&, long section) {

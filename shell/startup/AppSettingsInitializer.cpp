@@ -10,7 +10,7 @@
 #include "platform/ui/UIWindow.h"
 #include "shell/loaders/DropDownPopup.h"
 #include "shell/popups/EnableLocationServicesView.h"
-#include "shell/startup/CommonThemes.h"
+#include "shell/theme/CommonThemes.h"
 #include "store/backup/AppErrorCode.h"
 #include "tracking/prompts/EnableBackgroundServiceView.h"
 

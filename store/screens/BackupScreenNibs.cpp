@@ -7,6 +7,7 @@
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIScreen.h"
 #include "store/AppConstants.h"
 #include "store/screens/BackupRestoreViewCtrl.h"
@@ -15,7 +16,6 @@
 
 namespace {
 constexpr CGFloat kMargin = 15;
-constexpr CGFloat kTop = 74;  // below the status and navigation bars
 constexpr CGFloat kGap = 20;
 constexpr CGFloat kButtonHeight = 44;
 
@@ -24,6 +24,9 @@ std::shared_ptr<UIView> screenView() {
     view->setBackgroundColor(AppConstants::app_background_color());
     return view;
 }
+
+// Below the status and navigation bars, whatever the status bar's height.
+CGFloat contentTop() { return AppConstants::statusBarHeight() + UINavigationBar::kHeight + 10; }
 
 CGFloat panelWidth(const UIView& screen) { return screen.bounds().size.width - 2 * kMargin; }
 
@@ -70,8 +73,9 @@ std::weak_ptr<Owner> weakOwner(Owner& owner) {
 
 NibRegistry::Objects backupRestoreList(BackupRestoreViewCtrl& owner) {
     auto view = screenView();
+    const CGFloat top = contentTop();
     auto table = std::make_shared<UITableView>(
-        CGRectMake(kMargin, kTop, panelWidth(*view), view->bounds().size.height - kTop - kMargin),
+        CGRectMake(kMargin, top, panelWidth(*view), view->bounds().size.height - top - kMargin),
         UITableViewStyleGrouped);
     auto self = std::static_pointer_cast<BackupRestoreViewCtrl>(owner.shared_from_this());
     table->setDataSource(self);
@@ -83,7 +87,8 @@ NibRegistry::Objects backupRestoreList(BackupRestoreViewCtrl& owner) {
 
 NibRegistry::Objects emailBackupScreen(EmailBackupViewCtrl& owner) {
     auto view = screenView();
-    auto backup = addPanel(*view, kTop, 200);
+    const CGFloat top = contentTop();
+    auto backup = addPanel(*view, top, 200);
     CGFloat y = addTexts(*backup, "Backup your trips",
                          "All your trips are packed into one backup file and attached to an email, which you can "
                          "send to yourself and keep.",
@@ -94,7 +99,7 @@ NibRegistry::Objects emailBackupScreen(EmailBackupViewCtrl& owner) {
         if (auto screen = weak.lock()) screen->backupBtnTapped(sender);
     });
 
-    auto restore = addPanel(*view, kTop + 200 + kGap, 190);
+    auto restore = addPanel(*view, top + 200 + kGap, 190);
     addTexts(*restore, "Restore a backup",
              "Open the backup email on this device and tap the attached Drivlo.dlb file, then open it with Drivlo. "
              "Restoring replaces all the trips in the App with the trips of the backup.",
@@ -107,7 +112,7 @@ NibRegistry::Objects emailBackupScreen(EmailBackupViewCtrl& owner) {
 
 NibRegistry::Objects undoRestoreScreen(UndoRestoreViewCtrl& owner) {
     auto view = screenView();
-    auto panel = addPanel(*view, kTop, 200);
+    auto panel = addPanel(*view, contentTop(), 200);
     CGFloat y = addTexts(*panel, "Undo the last restore",
                          "Removes the trips of the last restore and brings back the trips that were in the App "
                          "before it.",

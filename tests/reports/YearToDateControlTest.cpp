@@ -25,7 +25,7 @@ TEST_F(ReportTest, PeriodLinesStartWithTheirTotalsLine) {
     auto lines = control.getTripDataArr(localTime(2024, 3, 15), "Month");
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]->titleName_, "Totals for the month Mar 2024");
-    EXPECT_NEAR(lines[0]->milesDict_.at("Dorod"), 17.0, 1e-9);
+    EXPECT_NEAR(lines[0]->milesDict_.at("Miles"), 17.0, 1e-9);
     EXPECT_NEAR(lines[0]->deductionDict_.at("Deduction"), 8.40 + 0.28, 1e-5);
     EXPECT_NEAR(control.totalMiles_, 17.0 * 1.609344, 1e-9);  // the display unit
     EXPECT_EQ(lines[1]->titleName_, "Charity");

@@ -18,6 +18,7 @@
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
+#include "shell/theme/CommonThemes.h"
 #include "tests/store/StoreFixture.h"
 
 namespace screen {
@@ -54,6 +55,9 @@ protected:
         // Images the screens name but the test did not provide are drawn from
         // the icon set, the same for every run, so pictures show icons.
         Bundle::setDrawsMissingImages(true);
+        // The application's own look, as start-up sets it, for every bar,
+        // table and cell the screens make.
+        CommonThemes::setCommonAppearance();
         nav_ = makeNavigation();
         nav_->setViewControllers({std::make_shared<UIViewController>()}, false);
         window_ = screen::showWindow(nav_);

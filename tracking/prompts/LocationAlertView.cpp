@@ -18,8 +18,8 @@ NibRegistry::Objects build(LocationAlertView& owner) {
     auto [backdrop, panel, margin, textWidth] = makePermissionPanel(
         owner.bounds(),
         {"location_services", "Allow Location Access",
-         "Drivlo detects your drives and logs their mileage automatically. Choose \"Always Allow\" so it can while "
-         "the App is minimized."},
+         "Drivlo detects your drives and logs their mileage automatically. Choose \"Always Allow\" so it can do this "
+         "while the App is minimized."},
         kPanelHeight, 100);
     std::weak_ptr<LocationAlertView> weak = std::static_pointer_cast<LocationAlertView>(owner.shared_from_this());
     auto enable = addPermissionButton({backdrop, panel, margin, textWidth}, kPanelHeight, "Enable Location",

@@ -216,8 +216,8 @@ void TripController::completeNotification(const std::shared_ptr<TripDataEx>& tri
     // A currency without a record shows no symbol rather than a placeholder.
     const std::string symbol = ZVCurrencyList::currentCurrencySymbol();
     AppNotificationSettings::instance().scheduleLocalNotification(
-        stringWithFormat("%0.1f %@ trip completed. Estimated deduction %@ %0.1f. Tap to open.", distance,
-                         AppSettingManager::appUnitStringIs(), symbol, deduction));
+        stringWithFormat("%0.1f %@ trip completed. Estimated deduction %@ %0.2f. Tap to open.", distance,
+                         ZVMetricConvertor::unitText(), symbol, deduction));
     post(kUpdateTripNotification);
     post(kCompleteTripNotification);
 }

@@ -122,6 +122,8 @@ bool TripDetailsDelegate::shouldChangeCharactersInRange(const std::shared_ptr<UI
         if (UTF16Text::length(proposed) > kMaxOdometerLength) return false;
         const auto point = proposed.rfind('.');
         if (point != std::string::npos && proposed.size() - point - 1 > 1) return false;
+        // A second point would leave a reading that is no number.
+        if (point != std::string::npos && proposed.find('.') != point) return false;
     }
     return ZVStringUtils::showSpaceInTextField(textField, range, replacement);
 }

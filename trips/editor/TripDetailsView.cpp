@@ -91,6 +91,8 @@ void resetCell(TripDetailTableViewCell& cell) {
     cell.textLabel_->setHidden(false);
     cell.iconImageView_->setImage(nullptr);
     cell.addressContainerView_->setHidden(true);
+    // A reused cell lays its value out again for the parts this row shows.
+    cell.setNeedsLayout();
 }
 }  // namespace
 
@@ -117,21 +119,24 @@ void TripDetailsView::build() {
     bgView_->setBackgroundColor(AppConstants::app_background_color());
     addSubview(bgView_);
 
-    navView_ = std::make_shared<UIView>(CGRectMake(0, 0, area.size.width, kBarHeight));
+    // The bar starts below the status bar's strip, which it fills in its colour.
+    const CGFloat top = AppConstants::statusBarHeight();
+    const CGFloat barBottom = top + kBarHeight - 12;
+    navView_ = std::make_shared<UIView>(CGRectMake(0, 0, area.size.width, barBottom));
     navView_->setBackgroundColor(UIColor::whiteColor());
     bgView_->addSubview(navView_);
-    navLabel_ = std::make_shared<UILabel>(CGRectMake(90, 12, area.size.width - 180, kBarHeight - 12));
+    navLabel_ = std::make_shared<UILabel>(CGRectMake(90, top, area.size.width - 180, kBarHeight - 12));
     navLabel_->setTextAlignment(NSTextAlignment::Center);
     navLabel_->setTextColor(AppConstants::app_navBar_title_color());
     navLabel_->setFont(UIFont::fontWithName("Avenir-Heavy", 18));
     navView_->addSubview(navLabel_);
     cancelBtn_ = barButton("Cancel");
-    cancelBtn_->setFrame(CGRectMake(5, 12, 80, kBarHeight - 12));
+    cancelBtn_->setFrame(CGRectMake(5, top, 80, kBarHeight - 12));
     cancelBtn_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->cancelButtonTapped();
     });
     doneBtn_ = barButton("Save");
-    doneBtn_->setFrame(CGRectMake(area.size.width - 85, 12, 80, kBarHeight - 12));
+    doneBtn_->setFrame(CGRectMake(area.size.width - 85, top, 80, kBarHeight - 12));
     doneBtn_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });
@@ -139,8 +144,8 @@ void TripDetailsView::build() {
     navView_->addSubview(doneBtn_);
 
     auto table = std::make_shared<UITableView>(
-        CGRectMake(kPanelMargin, kBarHeight + kPanelMargin, area.size.width - 2 * kPanelMargin,
-                   area.size.height - kBarHeight - 2 * kPanelMargin),
+        CGRectMake(kPanelMargin, barBottom + kPanelMargin, area.size.width - 2 * kPanelMargin,
+                   area.size.height - barBottom - 2 * kPanelMargin),
         UITableViewStyleGrouped);
     table->setBackgroundColor(UIColor::clearColor());
     setCardShadow(*table);
@@ -369,13 +374,13 @@ std::shared_ptr<UITableViewCell> TripDetailsView::cellForRowAtIndexPath(const st
             title.setText("Distance");
             value.setText(stringWithFormat("%0.2f", std::max(distance, 0.0)));
             cell->unitLabel_->setHidden(false);
-            cell->unitLabel_->setText(AppSettingManager::appUnitStringIs());
+            cell->unitLabel_->setText(ZVMetricConvertor::unitText());
             cell->unitLabel_->setTextColor(HistoryConstants::historyDarkGrayColor());
             cell->unitLabel_->setFont(UIFont::fontWithName("Avenir-Roman", 13));
         } else {
             title.setText("Deduction");
             const double miles = ZVMetricConvertor::getMiles(meters_.value_or(Decimal()).doubleValue());
-            value.setText(stringWithFormat("%@ %0.1f", symbol,
+            value.setText(stringWithFormat("%@ %0.2f", symbol,
                                            MileageRateProcess::calculateDeductionFrom(miles, mileageRate_, startDate_)));
         }
     } else if (s == 2 && r == 0) {

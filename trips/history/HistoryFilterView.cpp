@@ -1,7 +1,6 @@
 #include "trips/history/HistoryFilterView.h"
 
-#include <cmath>
-
+#include "platform/graphics/CGContext.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIImageView.h"
@@ -89,11 +88,27 @@ void HistoryFilterView::build(Placement placement) {
     markSelection();
 }
 
+namespace {
+// The pointer above the card: its view's top middle, bottom left and bottom right.
+class PointerTriangle : public UIView {
+public:
+    explicit PointerTriangle(CGRect frame) : UIView(frame) { setOpaque(false); }
+    void drawRect(CGContext& context) override {
+        const CGRect box = bounds();
+        context.setFillColor(UIColor::whiteColor());
+        context.beginPath();
+        context.moveToPoint(CGRectGetMidX(box), box.origin.y);
+        context.addLineToPoint(CGRectGetMaxX(box), CGRectGetMaxY(box));
+        context.addLineToPoint(box.origin.x, CGRectGetMaxY(box));
+        context.closePath();
+        context.fillPath();
+    }
+};
+}  // namespace
+
 void HistoryFilterView::setTriangle() {
-    // A small white square turned on its corner: its upper half shows above the card.
-    triangleContainer_ = std::make_shared<UIView>(CGRectMake(placement_.pointer.x, placement_.pointer.y, 10, 10));
-    triangleContainer_->setBackgroundColor(UIColor::whiteColor());
-    triangleContainer_->setTransform(CGAffineTransformMakeRotation(M_PI / 4));
+    // A white triangle, tip up, standing on the card's top edge.
+    triangleContainer_ = std::make_shared<PointerTriangle>(CGRectMake(placement_.pointer.x, placement_.pointer.y, 10, 10));
     triangleContainer_->setAlpha(placement_.fadePointer ? 0 : 1);
     addSubview(triangleContainer_);
 }

@@ -176,6 +176,10 @@ NibRegistry::Objects historyScreen(HistoryViewController& owner) {
                                       HistoryConstants::historyLightGrayColor(), NSTextAlignment::Center);
     owner.noTripsLoggedLabel_->setText("No Trips Logged");
     owner.noTripsLoggedLabel_->setHidden(true);
+    owner.noResultsLabel_ = label(*view, CGRectMake(20, tableTop + UISearchBar::kHeight + 30, width - 40, 30), 18,
+                                  HistoryConstants::historyLightGrayColor(), NSTextAlignment::Center);
+    owner.noResultsLabel_->setText("No results");
+    owner.noResultsLabel_->setHidden(true);
 
     owner.loaderView_ = ZVLoaderView::create(screen);
     view->addSubview(owner.loaderView_);

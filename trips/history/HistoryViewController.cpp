@@ -28,6 +28,7 @@
 #include "store/AppSettingManager.h"
 #include "store/TripData.h"
 #include "store/ZVCurrencyList.h"
+#include "store/ZVMetricConvertor.h"
 #include "store/repository/LocationCategoryTable.h"
 #include "store/repository/TripDataDBInterface.h"
 #include "store/repository/TripDataExProcessor.h"
@@ -259,7 +260,7 @@ void HistoryViewController::reloadTableData() {
     // Search matches are entries of the list they were found in: find them again.
     if (isSearchBarActive_) filterContentForSearchText(searchBar_->text());
     tableView_->reloadData();
-    navUnitLabel_->setText(AppSettingManager::appUnitStringIs());
+    navUnitLabel_->setText(ZVMetricConvertor::unitText());
     update_miles_deduction(selectedDate_);
     loaderView_->stopLoader();
     checkIfTripsAvailable();
@@ -271,7 +272,7 @@ void HistoryViewController::reloadTableDataWithAnimation() {
         if (list.sortType_ != "Date") list.didSortTypeSelected(list.sortType_);
         if (list.isSearchBarActive_) list.filterContentForSearchText(list.searchBar_->text());
         list.tableView_->reloadSections({0}, UITableViewRowAnimationNone);
-        list.navUnitLabel_->setText(AppSettingManager::appUnitStringIs());
+        list.navUnitLabel_->setText(ZVMetricConvertor::unitText());
         list.update_miles_deduction(list.selectedDate_);
         list.loaderView_->stopLoader();
         list.checkIfTripsAvailable();
@@ -312,6 +313,11 @@ void HistoryViewController::checkIfTripsAvailable() {
     const bool any = !tripDataArr_.empty();
     noTripsLoggedLabel_->setHidden(any);
     tableView_->setHidden(!any);
+    checkSearchResults();
+}
+
+void HistoryViewController::checkSearchResults() {
+    noResultsLabel_->setHidden(!(isSearchBarActive_ && filteredList_.empty() && !tripDataArr_.empty()));
 }
 
 void HistoryViewController::updateNavDate() {
@@ -361,7 +367,7 @@ void HistoryViewController::refreshTable() {
         list.loaderView_->stopLoader();
         list.refreshAddress();
     });
-    navUnitLabel_->setText(AppSettingManager::appUnitStringIs());
+    navUnitLabel_->setText(ZVMetricConvertor::unitText());
 }
 
 // --- Sorting -----------------------------------------------------------------
@@ -502,7 +508,11 @@ void HistoryViewController::didSelectMileageRate(const std::string& mileageType,
         return;
     }
     TripChoices::takeMileageTypeForEditedTrip(*trip, mileageType, purpose);
-    later(0, [trip](HistoryViewController& list) { list.tripDBInterface_->update(trip); });
+    // The type prices the trip: the year's deduction above the list follows.
+    later(0, [trip](HistoryViewController& list) {
+        list.tripDBInterface_->update(trip);
+        list.update_miles_deduction(list.selectedDate_);
+    });
     setDefaultLocationCategory(trip);
     tableView_->reloadData();
 }
@@ -566,6 +576,7 @@ void HistoryViewController::didTripUpdated(const std::shared_ptr<TripDataEx>& tr
     later(0, [trip](HistoryViewController& list) {
         list.tripDBInterface_->update(trip);
         list.tableView_->reloadData();
+        list.update_miles_deduction(list.selectedDate_);
     });
 }
 
@@ -708,6 +719,7 @@ void HistoryViewController::searchBarTextDidEndEditing(const std::shared_ptr<UIS
 void HistoryViewController::textDidChange(const std::shared_ptr<UISearchBar>&, const std::string& searchText) {
     filterContentForSearchText(searchText);
     tableView_->reloadData();
+    checkSearchResults();
 }
 
 void HistoryViewController::filterContentForSearchText(const std::string& text) {
@@ -736,6 +748,8 @@ void HistoryViewController::searchBarSearchButtonClicked(const std::shared_ptr<U
 void HistoryViewController::searchBarCancelButtonClicked(const std::shared_ptr<UISearchBar>& searchBar) {
     searchBar->resignFirstResponder();
     isSearchBarActive_ = false;
+    // Leaving the search shows the whole period, so the box no longer holds a search.
+    searchBar->setText("");
     searchBar->setShowsCancelButton(false, true);
     reloadTableData();
 }

@@ -63,6 +63,7 @@ public:
     void refreshAddress();
     void update_miles_deduction(NSDate date);
     void checkIfTripsAvailable();
+    void checkSearchResults();
     void updateNavDate();
     void checkRightBtnEnabled();
     void canReloadView();
@@ -137,6 +138,8 @@ public:
     std::shared_ptr<UILabel> navDeductionLabel_;
     std::shared_ptr<UISearchBar> searchBar_;
     std::shared_ptr<UILabel> noTripsLoggedLabel_;
+    // Below the search box while a search matches none of the period's trips.
+    std::shared_ptr<UILabel> noResultsLabel_;
     std::shared_ptr<UITableView> tableView_;
     std::shared_ptr<ZVLoaderView> loaderView_;
     std::shared_ptr<ZVRefreshControl> refreshControl_;

@@ -11,7 +11,6 @@
 #include "shell/loaders/ActivityIndicatorWidget.h"
 #include "store/AppCentral.h"
 #include "store/AppConstants.h"
-#include "store/AppSettingManager.h"
 #include "store/VehicleIconContainer.h"
 #include "store/ZVCurrencyList.h"
 #include "store/ZVDateTimeUtils.h"
@@ -87,7 +86,7 @@ void SwipeTableViewCell::updateCellView(const std::shared_ptr<TripDataEx>& trip)
     }
     toTimeLbl_->setText(data.endDate_ ? ZVDateTimeUtils::timeStringFromDate(*data.endDate_) : "");
     distanceLbl_->setText(stringWithFormat("%0.1f", shown));
-    unitLbl_->setText(AppSettingManager::appUnitStringIs());
+    unitLbl_->setText(ZVMetricConvertor::unitText());
 
     const auto& vehicle = trip->vehicleData_;
     const int iconIndex = vehicle && vehicle->vehicle_icon_index_ ? static_cast<int>(*vehicle->vehicle_icon_index_) : 0;

@@ -9,6 +9,7 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UTF16Text.h"
+#include "store/AppConstants.h"
 #include "store/PlaceData.h"
 #include "trips/maps/PlaceContainerView.h"
 #include "trips/places/PlaceNibs.h"
@@ -42,6 +43,9 @@ void SearchAddressView::setup() {
         table->setBackgroundColor(UIColor::clearColor());
         setCardShadow(*table);
         table->setTableFooterView(std::make_shared<UIView>());
+        // Suggestions are told apart by a line between them.
+        table->setSeparatorStyle(UITableViewCellSeparatorStyleSingleLine);
+        table->setSeparatorColor(AppConstants::app_seperator_color());
         table->setRowHeight(UITableViewAutomaticDimension);
         table->setEstimatedRowHeight(65);
         table->registerClass(

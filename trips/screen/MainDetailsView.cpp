@@ -11,12 +11,13 @@
 #include "platform/ui/UILabel.h"
 #include "shell/controls/ZVParentViewController.h"
 #include "store/AppConstants.h"
-#include "trips/maps/PlaceContainerView.h"
-#include "store/AppSettingManager.h"
 #include "store/MainViewData.h"
 #include "store/TripDataEx.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/ZVMetricConvertor.h"
+#include "store/repository/TripDataDBInterface.h"
+#include "tracking/recording/TripUpdater.h"
+#include "trips/maps/PlaceContainerView.h"
 #include "trips/maps/ZVMapSmallView.h"
 
 namespace {
@@ -121,7 +122,7 @@ void MainDetailsView::setMainViewData(const std::shared_ptr<MainViewData>& data)
     mainViewData_ = data;
     const double meters = data && data->meters_ ? data->meters_->doubleValue() : 0;
     distanceLbl_->setText(distanceText_.text(ZVMetricConvertor::getMetersConverted(meters)));
-    unitLbl_->setText(AppSettingManager::appUnitStringIs());
+    unitLbl_->setText(ZVMetricConvertor::unitText());
     const auto* trip = tDataEx_ && tDataEx_->tData_ ? tDataEx_->tData_.get() : nullptr;
     const bool started = trip && trip->startDate_;
     const bool ended = trip && trip->endDate_;
@@ -149,14 +150,34 @@ void MainDetailsView::setMainViewData(const std::shared_ptr<MainViewData>& data)
 
 void MainDetailsView::refreshMapView() {
     mapView_->setHidden(false);
-    // A trip being recorded has no route to draw yet (its points are still
-    // being written) and its end moves every few seconds: the map follows
-    // the car, rather than asking the web for a route at every step.
     const bool recording = tDataEx_ && tDataEx_->tData_ && tDataEx_->tData_->statusType_ == "Inprogress";
-    mapView_->setOriginPlaceData(tDataEx_ && !recording ? tDataEx_->originPlaceData_ : nullptr);
-    mapView_->setDestPlaceData(tDataEx_ && !recording ? tDataEx_->destinationPlaceData_ : nullptr);
-    mapView_->setTripRouteData(tDataEx_ ? tDataEx_->tRouteData_ : nullptr);
+    if (recording) {
+        // A trip being recorded has no end yet: the map shows where it
+        // started and the route driven so far, drawn from the points
+        // recorded, never asked of the web at every step. The origin is a
+        // copy, as the drawing may place a missing coordinate on it.
+        const auto& origin = tDataEx_->originPlaceData_;
+        mapView_->setOriginPlaceData(origin ? std::make_shared<PlaceData>(*origin) : nullptr);
+        mapView_->setDestPlaceData(nullptr);
+        mapView_->setTripRouteData(routeSoFar(tDataEx_->tData_->t_id_));
+    } else {
+        mapView_->setOriginPlaceData(tDataEx_ ? tDataEx_->originPlaceData_ : nullptr);
+        mapView_->setDestPlaceData(tDataEx_ ? tDataEx_->destinationPlaceData_ : nullptr);
+        mapView_->setTripRouteData(tDataEx_ ? tDataEx_->tRouteData_ : nullptr);
+    }
     mapView_->refreshMapView();
+}
+
+std::shared_ptr<TripRouteData> MainDetailsView::routeSoFar(const std::string& tripId) {
+    auto route = TripDataDBInterface().getTripRouteData(tripId);
+    if (!route) {
+        route = std::make_shared<TripRouteData>();
+        route->t_id_ = tripId;
+    }
+    // The points not written yet, when they are this trip's.
+    if (auto buffered = TripUpdater::instance().locationBuffer(); buffered && buffered->t_id_ == tripId)
+        route->locations_.insert(route->locations_.end(), buffered->locations_.begin(), buffered->locations_.end());
+    return route;
 }
 
 void MainDetailsView::mapViewTapped() { mapView_->mapViewTapped(); }

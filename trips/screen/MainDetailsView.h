@@ -14,6 +14,7 @@ class ZVMapSmallView;
 class ZVParentViewController;
 struct MainViewData;
 class TripDataEx;
+struct TripRouteData;
 
 class MainDetailsViewDelegate {
 public:
@@ -61,6 +62,9 @@ public:
     const std::shared_ptr<ZVMapSmallView>& mapView() const { return mapView_; }
 
 private:
+    // The route of the trip being recorded: its stored points, then those
+    // the recorder still holds.
+    static std::shared_ptr<TripRouteData> routeSoFar(const std::string& tripId);
     void setupView();
 
     std::shared_ptr<UIView> bgView_;

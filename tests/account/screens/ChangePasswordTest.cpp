@@ -52,7 +52,7 @@ TEST_F(ChangePasswordTest, OnlyAConfirmedChangeAfterTheRightCurrentPasswordGoesO
     enter(popup_->newPasswordTextField_, "newpass1");
     enter(popup_->passwordTextField_, "newpass2");
     EXPECT_TRUE(shows(popup_->passwordErrLbl_));
-    EXPECT_EQ(popup_->passwordErrLbl_->text(), "Password not match");
+    EXPECT_EQ(popup_->passwordErrLbl_->text(), "Passwords do not match");
     screen::render("mismatch");
     tapChange();
     EXPECT_TRUE(passwordWorks("pat@example.com", "secret1")) << "a confirmation that differs sends nothing";

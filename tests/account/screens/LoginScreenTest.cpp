@@ -115,7 +115,7 @@ TEST_F(LoginScreenTest, LocalChecksStopBeforeTheService) {
     fill("Pat", "pat@example.com", "secret1");
     screen::tap(login_->tosCheckboxButton_.lock());
     submit();
-    EXPECT_EQ(alertText(), "Alert: Agree to terms and condition");
+    EXPECT_EQ(alertText(), "Alert: Agree to the terms and conditions");
     answerAlert("Ok");
     EXPECT_FALSE(loaderTurning());
     screen::tap(login_->tosCheckboxButton_.lock());

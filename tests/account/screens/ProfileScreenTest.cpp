@@ -237,7 +237,7 @@ TEST_F(ProfileScreenTest, TurningTheSwitchOffStoresItAndWritesItWithItsDate) {
 TEST_F(ProfileScreenTest, ARemovalRequestIsFiledThenTheUserIsSignedOutAndSaidGoodbye) {
     tapRow(3, 0);
     EXPECT_EQ(alertText(),
-              "Delete Account?: Are you sure your want to delete?\n\nBy deleting your account, your account details "
+              "Delete Account?: Are you sure you want to delete?\n\nBy deleting your account, your account details "
               "will be deleted permanently.");
     answerAlert("Cancel");
     EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records_deleted"));

@@ -185,7 +185,7 @@ TEST_F(SignInPopupsTest, ASignUpClosesTheFormAndOnlyAnAccountThatExistsJoinsTheL
     form->signupBtnTapped();
     settleAll();
     ASSERT_NE(screen::shownAlert(), nullptr);
-    EXPECT_EQ(screen::shownAlert()->message(), "Agree to terms and condition");
+    EXPECT_EQ(screen::shownAlert()->message(), "Agree to the terms and conditions");
     EXPECT_FALSE(form->loaderView_->isLoading());
     EXPECT_TRUE(inWindow(form));
     ASSERT_TRUE(UITouchDriver::tapAlertAction(screen::shownAlert(), "Ok"));

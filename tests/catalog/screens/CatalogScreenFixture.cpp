@@ -5,62 +5,17 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/graphics/Bundle.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
 #include "shell/dates/ZVDatePickerView2.h"
-#include "store/ExpenseIconContainer.h"
-#include "store/VehicleIconContainer.h"
-
-namespace {
-struct Resource {
-    const char* name;
-    int width;
-    int height;
-};
-
-// Plain artwork for the images the screens load by name, each in a colour of
-// its own so a picture shows which is where.
-const Resource kResources[] = {
-    {"addIcon.png", 60, 60},         {"tickIcon.png", 14, 11},       {"rightArrow.png", 8, 13},
-    {"add.png", 22, 22},             {"g_business.png", 80, 80},     {"g_others.png", 80, 80},
-    {"g_medical.png", 80, 80},       {"g_charity.png", 80, 80},      {"favAddress.png", 20, 20},
-    {"close_btn_white.png", 20, 20}, {"t_merchants.png", 26, 26},    {"t_start_date.png", 22, 22},
-    {"t_business.png", 22, 22},      {"t_charity.png", 22, 22},      {"t_medical.png", 22, 22},
-    {"t_personal.png", 22, 22},      {"back.png", 12, 20},
-};
-
-std::uint32_t colourOf(const std::string& name) {
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
-    return 0xFF000000u | (hash & 0x00B0B0B0u) | 0x00202020u;
-}
-
-void writeImage(const std::filesystem::path& path, int width, int height) {
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, colourOf(path.filename().string()));
-    auto image = UIImage::imageWithPixels(width, height, 1, std::move(pixels));
-    NSFileManager::createFileAtPath(path.string(), *UIImagePNGRepresentation(image));
-}
-}  // namespace
 
 void CatalogScreenTest::SetUp() {
     ScreenTestOn<StoreTest>::SetUp();
-    writeResources();
     screen_ = std::make_shared<ZVParentViewController>();
     nav()->setViewControllers({screen_}, false);
     settle();
-}
-
-void CatalogScreenTest::writeResources() {
-    const auto folder = home() / "Resources";
-    std::filesystem::create_directories(folder);
-    for (const auto& resource : kResources) writeImage(folder / resource.name, resource.width, resource.height);
-    for (const auto& icon : ExpenseIconContainer::sharedInstance().getIconsArr()) writeImage(folder / icon, 25, 25);
-    for (const auto& icon : VehicleIconContainer::sharedInstance().getIconsArr())
-        writeImage(folder / (icon + ".png"), 40, 30);
-    Bundle::setResourceDirectory(folder.string());
 }
 
 void CatalogScreenTest::settle(double seconds) {

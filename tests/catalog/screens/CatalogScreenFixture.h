@@ -79,8 +79,6 @@ protected:
     static std::string nameOf(const std::shared_ptr<UIImage>& image);
 
 private:
-    void writeResources();
-
     std::shared_ptr<ZVParentViewController> screen_;
     int photos_ = 0;
 };

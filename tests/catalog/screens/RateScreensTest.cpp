@@ -134,7 +134,7 @@ TEST_F(RateScreensTest, TheYearScreenStoresAnyTypedRateOfTheShownCard) {
     }
     EXPECT_EQ(charity->text(), "$") << "the symbol stays";
     UITextInputDriver::typeText(charity, " 0.5555");
-    EXPECT_EQ(charity->text(), "$ 0.555") << "a fourth decimal is refused";
+    EXPECT_EQ(charity->text(), "$0.555") << "the decimal pad has no space, and a fourth decimal is refused";
     screen->updateToolbarTapped();
     EXPECT_EQ(rateOf(2021, "Charity"), *Decimal::fromString("0.555"));
     EXPECT_EQ(rateOf(2021, "Business"), *Decimal::fromString("0.56"));
@@ -172,8 +172,8 @@ TEST_F(RateScreensTest, ANewCardNeedsBothDatesInOrder) {
     auto business = popup->rateField(0);
     ASSERT_TRUE(UITextInputDriver::beginEditing(business));
     EXPECT_EQ(business->text(), "$ 0.54");
-    while (business->text() != "$") UITextInputDriver::deleteBackward(business);
-    UITextInputDriver::typeText(business, " 0.675");
+    while (business->text() != "$ ") UITextInputDriver::deleteBackward(business);
+    UITextInputDriver::typeText(business, "0.675");
     EXPECT_EQ(business->text(), "$ 0.67") << "a third decimal is refused";
     business->resignFirstResponder();
     tapButton(popup->popupView_(), "Save");

@@ -24,14 +24,15 @@ TEST_F(CatalogRulesTest, TheOdometerKeepsItsReadingUnlessANumberIsTyped) {
     }
 }
 
-TEST_F(CatalogRulesTest, YearAndOdometerFieldsTakeOneDecimalAtMost) {
+TEST_F(CatalogRulesTest, YearAndOdometerFieldsTakeOnePointAndOneDecimalAtMost) {
     struct Case {
         bool year;
         std::string text;
         std::string typed;
         bool accepted;
     } cases[] = {{false, "12.", "5", true}, {false, "12.5", "5", false}, {true, "2019", ".", false},
-                 {true, "2019", "1", true}, {false, "12", ".", true},    {true, "20.1", "1", false}};
+                 {true, "2019", "1", true}, {false, "12", ".", true},    {true, "20.1", "1", false},
+                 {false, "12.5", ".", false}, {false, "12.", ".", false}};
     for (const auto& c : cases) {
         const NSRange end{c.text.size(), 0};
         const bool accepted = c.year ? VehicleCatalogue::yearAcceptsChange(c.text, end, c.typed)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
+#include "platform/ui/NSAttributedString.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -102,4 +105,58 @@ TEST_F(ControlRenderingTest, ButtonsDrawTheirTitleAndTablesTheirRows) {
     image = ViewRenderer::renderViewToImage(table, 1);
     EXPECT_FALSE(hasInk(*image, 0, 0, 320, 44));
     EXPECT_TRUE(hasInk(*image, 0, 44, 320, 88));
+}
+
+namespace {
+// Whether any pixel in the rectangle is close to the colour (r, g, b).
+bool hasColour(const UIImage& image, int x0, int y0, int x1, int y1, int r, int g, int b) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            RGBA8 p = image.pixelAt(x, y);
+            if (p.a > 200 && std::abs(p.r - r) < 40 && std::abs(p.g - g) < 40 && std::abs(p.b - b) < 40) return true;
+        }
+    return false;
+}
+}  // namespace
+
+TEST_F(ControlRenderingTest, AttributedLabelsDrawEachRunInItsOwnColourAndFont) {
+    auto label = whiteLabel("");
+    label->setTextAlignment(NSTextAlignment::Left);
+    auto text = std::make_shared<NSMutableAttributedString>(
+        "RED blue", NSAttributes{{NSForegroundColorAttributeName, UIColor::colorWithRed(1, 0, 0, 1)}});
+    text->addAttribute(NSForegroundColorAttributeName, UIColor::colorWithRed(0, 0, 1, 1), NSRange{4, 4});
+    label->setAttributedText(text);
+    auto image = ViewRenderer::renderViewToImage(label, 1);
+    const int split = 40;  // "RED " ends before it in 17 points
+    EXPECT_TRUE(hasColour(*image, 0, 0, split, 40, 255, 0, 0));
+    EXPECT_FALSE(hasColour(*image, 0, 0, split, 40, 0, 0, 255));
+    EXPECT_TRUE(hasColour(*image, split, 0, 200, 40, 0, 0, 255)) << "the second run keeps its colour";
+    EXPECT_FALSE(hasColour(*image, split + 10, 0, 200, 40, 255, 0, 0));
+
+    // A run's larger font makes its glyphs taller than the rest.
+    auto sized = std::make_shared<NSMutableAttributedString>("aaaa XXXX");
+    sized->addAttribute(NSFontAttributeName, UIFont::systemFontOfSize(34), NSRange{5, 4});
+    label->setFrame(CGRectMake(0, 0, 300, 60));
+    label->setAttributedText(sized);
+    image = ViewRenderer::renderViewToImage(label, 1);
+    auto inkHeight = [&image](int x0, int x1) {
+        int top = 60, bottom = 0;
+        for (int y = 0; y < 60; ++y)
+            if (hasInk(*image, x0, y, x1, y + 1)) top = std::min(top, y), bottom = std::max(bottom, y);
+        return bottom - top;
+    };
+    EXPECT_GT(inkHeight(70, 300), 1.5 * inkHeight(0, 40));
+}
+
+TEST_F(ControlRenderingTest, ADisabledButtonFadesItsImageUnlessItHasADisabledOne) {
+    auto button = std::make_shared<UIButton>(CGRectMake(0, 0, 40, 40));
+    button->setImage(solid(20, 20, 0xFF000000), UIControlStateNormal);
+    button->setBackgroundColor(UIColor::whiteColor());
+    auto middle = [&button] { return ViewRenderer::renderViewToImage(button, 1)->pixelAt(20, 20); };
+    EXPECT_EQ(middle(), (RGBA8{0, 0, 0, 255}));
+    button->setEnabled(false);
+    const RGBA8 faded = middle();
+    EXPECT_GT(faded.r, 150) << "a disabled arrow is seen to be disabled";
+    button->setImage(solid(20, 20, 0xFFFF0000), UIControlStateDisabled);
+    EXPECT_EQ(middle(), (RGBA8{255, 0, 0, 255})) << "its own disabled image is drawn as it is";
 }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UIWindow.h"
@@ -69,6 +72,82 @@ protected:
 };
 
 }  // namespace
+
+TEST_F(TextFieldEditingTest, APadTakesOnlyTheKeysItHasAndShowsEachRefusal) {
+    struct Case {
+        UIKeyboardType keyboard;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {UIKeyboardTypeDecimalPad, "20ab1.9", "201.9"},
+        {UIKeyboardTypeNumberPad, "2019.", "2019"},
+        {UIKeyboardTypeDefault, "xyz.1", "xyz.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->setText("");
+        field->setKeyboardType(c.keyboard);
+        UITextInputDriver::typeText(field, c.typed);
+        EXPECT_EQ(field->text(), c.text);
+        EXPECT_EQ(field->showsRefusal(), std::string(c.typed) != c.text);
+        RunLoop::main().advance(1);
+        EXPECT_FALSE(field->showsRefusal()) << "the refusal shows for a moment only";
+    }
+}
+
+TEST_F(TextFieldEditingTest, ARefusalByTheDelegateShowsAndTheOutlineComesBack) {
+    // Refuses every edit that would make the text longer than three characters.
+    delegate->allow = [](UITextField& edited, NSRange range, const std::string& string) {
+        return edited.length() - range.length + string.size() <= 3;
+    };
+    const auto outline = UIColor::colorWithRed(0, 0, 1, 1);
+    field->layer()->setBorderWidth(1);
+    field->layer()->setBorderColor(outline);
+    EXPECT_EQ(UITextInputDriver::typeText(field, "123"), 3u);
+    EXPECT_FALSE(field->showsRefusal()) << "accepted keys show nothing";
+
+    EXPECT_EQ(UITextInputDriver::typeText(field, "4"), 0u);
+    EXPECT_TRUE(field->showsRefusal());
+    EXPECT_EQ(field->layer()->borderWidth(), 1.5);
+    RunLoop::main().advance(0.4);
+    UITextInputDriver::typeText(field, "5");  // a second refusal keeps the outline for its own moment
+    RunLoop::main().advance(0.4);
+    EXPECT_TRUE(field->showsRefusal());
+    RunLoop::main().advance(0.3);
+    EXPECT_FALSE(field->showsRefusal());
+    EXPECT_EQ(field->layer()->borderWidth(), 1);
+    EXPECT_EQ(field->layer()->borderColor(), outline);
+    EXPECT_EQ(field->text(), "123");
+}
+
+TEST_F(TextFieldEditingTest, SideViewsSitAtTheEdgesAndShowByTheirMode) {
+    auto lock = std::make_shared<UIView>(CGRectMake(0, 0, 30, 20));
+    auto eye = std::make_shared<UIButton>(CGRectMake(0, 0, 24, 24));
+    field->setLeftView(lock);
+    field->setLeftViewMode(UITextFieldViewModeAlways);
+    field->setRightView(eye);
+    field->setRightViewMode(UITextFieldViewModeWhileEditing);
+
+    EXPECT_EQ(lock->superview(), field);
+    EXPECT_EQ(lock->frame(), CGRectMake(0, 10, 30, 20));
+    EXPECT_EQ(eye->frame(), CGRectMake(276, 8, 24, 24));
+    EXPECT_FALSE(lock->isHidden());
+    EXPECT_TRUE(eye->isHidden()) << "shown only while editing";
+
+    ASSERT_TRUE(UITextInputDriver::beginEditing(field));
+    EXPECT_FALSE(eye->isHidden());
+    EXPECT_EQ(window->hitTest(CGPointMake(20 + 288, 100 + 20)), eye) << "a tap on the eye reaches it";
+    field->resignFirstResponder();
+    EXPECT_TRUE(eye->isHidden());
+
+    field->setFrame(CGRectMake(20, 100, 200, 60));
+    field->layoutIfNeeded();
+    EXPECT_EQ(eye->frame().origin, CGPointMake(176, 18)) << "the edges follow the field's size";
+
+    auto other = std::make_shared<UIView>(CGRectMake(0, 0, 10, 10));
+    field->setLeftView(other);
+    EXPECT_EQ(lock->superview(), nullptr) << "a replaced side view leaves the field";
+}
 
 // "é" is one UTF-16 unit, the emoji two: every later range counts them so.
 TEST_F(TextFieldEditingTest, TypingReportsUTF16Ranges) {

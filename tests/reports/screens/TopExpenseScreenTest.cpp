@@ -311,7 +311,7 @@ TEST_F(TopExpenseScreenTest, TheTripCardShowsItsFiguresColoursAndMarks) {
     auto ex = aggregate(TripDataTable().get(trip->t_id_));
     cell->updateCellView(ex);
     EXPECT_EQ(cell->distanceLbl_->text(), "16.1");
-    EXPECT_EQ(cell->unitLbl_->text(), "Km");
+    EXPECT_EQ(cell->unitLbl_->text(), "km");
     EXPECT_EQ(cell->amountLbl_->text(), "$ 1.60") << "10 miles at the Medical rate";
     EXPECT_EQ(cell->dateBtn_->titleForState(UIControlStateNormal), "04-Mar-2024");
     EXPECT_EQ(cell->fromTimeLbl_->text(), "9:00 AM");

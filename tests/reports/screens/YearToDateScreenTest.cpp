@@ -70,7 +70,7 @@ TEST_F(YearToDateScreenTest, TheYearsTotalsAndTripsMatchTheStoreAndPriceAsTheRep
     }
     EXPECT_EQ(headerLabel(0, false)->text(), "Totals for the year 2024");
     EXPECT_EQ(headerLabel(0, true)->text(), "");
-    EXPECT_EQ(cellText(0, 0, YearToDateView::kTitleTag), "Dorod");
+    EXPECT_EQ(cellText(0, 0, YearToDateView::kTitleTag), "Miles");
     char miles[32];
     std::snprintf(miles, sizeof miles, "%0.2f mi", totalMiles);
     EXPECT_EQ(cellText(0, 0, YearToDateView::kValueTag), miles);

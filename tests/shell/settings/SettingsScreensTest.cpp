@@ -133,7 +133,7 @@ TEST_F(SettingsScreensTest, TheUnitSwitchFollowsTheStoredUnitAndTellsTheScreens)
         const char* detail;
     };
     // A unit the settings do not know reads as "mi" there, so two cases cover the row.
-    for (const Case& c : {Case{"Km", false, "Kilometers"}, Case{"mi", true, "Dorod"}}) {
+    for (const Case& c : {Case{"Km", false, "Kilometers"}, Case{"mi", true, "Miles"}}) {
         SCOPED_TRACE(c.stored);
         AppSettingManager::setAppUnitString(c.stored);
         auto mileage = std::make_shared<MileageSettingsViewCtrl>();
@@ -152,9 +152,12 @@ TEST_F(SettingsScreensTest, TheUnitSwitchFollowsTheStoredUnitAndTellsTheScreens)
     UITouchDriver::tapView(unit->accessoryView());
     EXPECT_EQ(AppSettingManager::appUnitStringIs(), "Km");
     EXPECT_EQ(unit->detailTextLabel()->text(), "Kilometers");
+    screen::render("kilometers");
+    const auto detail = unit->detailTextLabel();
+    EXPECT_GE(detail->frame().size.width + 1, detail->sizeThatFits(CGSizeMake(1000, 1000)).width) << "shown whole";
     UITouchDriver::tapView(unit->accessoryView());
     EXPECT_EQ(AppSettingManager::appUnitStringIs(), "mi");
-    EXPECT_EQ(unit->detailTextLabel()->text(), "Dorod");
+    EXPECT_EQ(unit->detailTextLabel()->text(), "Miles");
     EXPECT_EQ(unitChanges.count, 2);
 
     PostCounter currencyUpdates(kCurrencyUpdateNotification);

@@ -5,6 +5,7 @@
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/PointerTouchInterpreter.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
@@ -17,6 +18,7 @@
 #include "store/tables/ExpenseDataTable.h"
 #include "tests/trips/history/HistoryFixture.h"
 #include "tracking/rates/MileageRateProcess.h"
+#include "trips/history/HistoryYearTotals.h"
 
 namespace {
 namespace r = record_names;
@@ -175,6 +177,9 @@ TEST_F(HistoryTest, ASwipeClassifiesTheRowsTripAndStoresIt) {
         EXPECT_EQ(rowsOf(r::LocationCategoryRecord), ++records);
         EXPECT_EQ(cell(0)->categoryBtn_->titleForState(UIControlStateNormal), c.type);
         EXPECT_EQ(cell(0)->contentView()->transform().tx, 0) << "the row slides back";
+        // The type prices the trip: the year's deduction above the list follows at once.
+        EXPECT_EQ(list_->navDeductionLabel_->text(),
+                  stringWithFormat("$ %0.2f", HistoryYearTotals::ofYear(localTime(2024, 3, 15, 12)).deduction));
     }
     // A short or upright drag classifies nothing.
     auto row = cell(0);
@@ -447,6 +452,8 @@ TEST_F(HistoryTest, SearchMatchesTypesAndPurposesByTheirStartAndTheRestAnywhere)
         screen::type(list_->searchBar_->searchTextField(), c.text);
         EXPECT_EQ(rows(), c.rows);
         EXPECT_EQ(list_->tableView_->numberOfRowsInSection(0), static_cast<long>(c.rows.size()));
+        EXPECT_EQ(list_->noResultsLabel_->isHidden(), !c.rows.empty()) << "a search matching nothing says so";
+        if (c.rows.empty()) screen::render("no results");
     }
 
     // A row action in search mode acts on the match shown in that row.
@@ -461,8 +468,12 @@ TEST_F(HistoryTest, SearchMatchesTypesAndPurposesByTheirStartAndTheRestAnywhere)
     screen::settle();
     EXPECT_EQ(namesOf(repo_->getAll()), (std::vector<std::string>{"Warehouse run", "Dentist"}));
 
+    screen::type(list_->searchBar_->searchTextField(), "zzz");
+    ASSERT_FALSE(list_->noResultsLabel_->isHidden());
     list_->searchBarCancelButtonClicked(list_->searchBar_);
     EXPECT_EQ(rows(), (std::vector<std::string>{"Warehouse run", "Dentist"}));
+    EXPECT_EQ(list_->searchBar_->text(), "") << "leaving the search empties its box";
+    EXPECT_TRUE(list_->noResultsLabel_->isHidden());
 }
 
 // --- The bar's drop-downs and the back-fill -------------------------------------------

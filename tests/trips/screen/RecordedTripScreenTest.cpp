@@ -6,12 +6,17 @@
 #include "app/replay/SampleDrive.h"
 #include "platform/data/NSManagedObjectContext.h"
 #include "platform/location/SyntheticFixSource.h"
+#include "platform/maps/GMSMapView.h"
+#include "platform/maps/GMSMarker.h"
+#include "platform/maps/GMSPolyline.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
 #include "store/AppCentral.h"
 #include "store/AppNotifications.h"
 #include "tests/trips/screen/TripScreenFixture.h"
+#include "trips/maps/ZVMapSmallView.h"
+#include "trips/screen/MainDetailsView.h"
 
 namespace {
 int count(const std::vector<std::string>& names, const std::string& name) {
@@ -40,6 +45,14 @@ TEST_F(TripScreenTest, ADetectedDriveGrowsOnTheScreenAndCompletesIntoTheSummary)
                      if (!rendered && shown > 3) {
                          screen::render("recording");
                          rendered = true;
+                         // The card's map shows where the drive started and the way driven so far.
+                         auto map = main->mainDetailsView()->mapView()->mapView();
+                         ASSERT_TRUE(map);
+                         EXPECT_FALSE(map->polylines().empty());
+                         bool origin = false;
+                         for (const auto& marker : map->markers())
+                             origin |= marker->iconName == "green_marker.png" && marker->position.latitude != 0;
+                         EXPECT_TRUE(origin);
                      }
                  });
     screen::settle();

@@ -137,11 +137,25 @@ TEST_F(TripEditorTest, TheOdometerFieldTakesSevenCharactersAndOneDecimal) {
         bool accepted;
     };
     for (const Case& c : {Case{"1234567", true}, Case{"12345678", false}, Case{"123.4", true},
-                          Case{"123.45", false}, Case{"9", true}}) {
+                          Case{"123.45", false}, Case{"9", true}, Case{"1200.0.", false}}) {
         SCOPED_TRACE(c.typed);
         field->setText("");
         EXPECT_EQ(editor->shouldChangeCharactersInRange(field, NSRange{0, 0}, c.typed), c.accepted);
     }
+}
+
+TEST_F(TripEditorTest, TypingIntoAnOdometerRefusesLettersAndASecondPointVisibly) {
+    auto editor = openNewTrip();
+    auto cell = row(editor, 5, 0);
+    ASSERT_TRUE(cell);
+    auto field = cell->odoTextField_;
+    field->setText("");
+    screen::type(field, "12a00.0.5");
+    EXPECT_EQ(field->text(), "1200.0") << "the decimal pad has no letters; a second point and a second decimal are refused";
+    EXPECT_TRUE(field->showsRefusal());
+    screen::render("refused");
+    screen::settle(1);
+    EXPECT_FALSE(field->showsRefusal());
 }
 
 TEST_F(TripEditorTest, EndingAnOdometerEditKeepsStartBelowEndAndSetsTheDistance) {

@@ -1,4 +1,4 @@
-#include "shell/startup/CommonThemes.h"
+#include "shell/theme/CommonThemes.h"
 
 #include "platform/graphics/UIFont.h"
 #include "platform/ui/AlertSheetView.h"
