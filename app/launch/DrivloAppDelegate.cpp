@@ -8,6 +8,7 @@
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/NSUncaughtExceptionHandler.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/maps/RoadRouting.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/RatingReminderKit.h"
 #include "platform/ui/UIApplication.h"
@@ -111,6 +112,7 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
     readEverySetting();
     store_->saveContext();
     installPlaceSearch();
+    installRoadRouting();
     startupSteps_.push_back("store");
 
     AppVersionManager().initialize();

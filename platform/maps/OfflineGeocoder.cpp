@@ -85,7 +85,7 @@ const PlaceIndex* OfflineGeocoder::places() {
     std::call_once(loaded_, [this] {
         if (folder_.empty()) return;
         std::string error;
-        places_ = PlaceIndex::load(folder_, &error);
+        places_ = PlaceIndex::shared(folder_, &error);
         if (!places_)
             SystemLog::write("Places are named by their coordinates: no place-name data (" + error + ")");
     });

@@ -51,7 +51,8 @@ void DrivloTest::SetUp() {
     // The embedded cloud services, whatever the machine's own cloud configuration says.
     setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
     for (auto name : {"DRIVLO_CLOUD_BACKEND", "DRIVLO_FIREBASE_API_KEY", "DRIVLO_DATABASE_URL",
-                      "DRIVLO_MAILING_LIST_URL", "DRIVLO_MAILING_LIST_KEY", "DRIVLO_MAILING_LIST_ID"})
+                      "DRIVLO_MAILING_LIST_URL", "DRIVLO_MAILING_LIST_KEY", "DRIVLO_MAILING_LIST_ID",
+                      "DRIVLO_ROUTING_DATA", "DRIVLO_ROUTING_URL"})
         unsetenv(name);
     clock_ = std::make_shared<VirtualClock>(kStartTime);
     Clock::setCurrent(clock_);
