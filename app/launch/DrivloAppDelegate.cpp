@@ -8,6 +8,7 @@
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/NSUncaughtExceptionHandler.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/maps/MapTileSource.h"
 #include "platform/maps/RoadRouting.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/RatingReminderKit.h"
@@ -113,6 +114,7 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
     store_->saveContext();
     installPlaceSearch();
     installRoadRouting();
+    MapTileSource::installConfigured();
     startupSteps_.push_back("store");
 
     AppVersionManager().initialize();

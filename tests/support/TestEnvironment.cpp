@@ -19,6 +19,8 @@
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MKDirections.h"
+#include "platform/maps/MapGround.h"
+#include "platform/maps/MapTileSource.h"
 #include "platform/maps/PlaceSearch.h"
 #include "platform/net/MailingListKit.h"
 #include "platform/media/AVAudioPlayer.h"
@@ -67,6 +69,8 @@ void DrivloTest::SetUp() {
     Bundle::reset();
     CLGeocoder::resetBackend();
     MKDirections::resetProvider();
+    MapTileSource::setShared(nullptr);
+    MapGround::setPlaceNamesFolder("");
     PlaceSearch::resetProvider();
     // Online, and no watching of the machine's own network.
     Reachability::setStatusSource(std::make_shared<FakeNetworkStatus>(ReachableViaWiFi));
