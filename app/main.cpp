@@ -28,6 +28,7 @@
 #include "platform/location/LocationService.h"
 #include "platform/location/LocationSource.h"
 #include "platform/maps/CLGeocoder.h"
+#include "platform/maps/MapGround.h"
 #include "platform/maps/OfflineGeocoder.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/ApplicationDriver.h"
@@ -166,9 +167,11 @@ int main(int argc, char** argv) {
     SystemLog::setNoticeSink([](const std::string& line) { FileLogger::instance().writeToTextFileWithText(line); });
     // Labels and buttons size their text as drawn.
     installTextMeasurer();
-    // The artwork is drawn from the icon set; places are named by their town.
+    // The artwork is drawn from the icon set; places are named by their town,
+    // and maps without tiles show the towns.
     Bundle::setDrawsMissingImages(true);
     CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(OfflineGeocoder::defaultPlaceNamesFolder()));
+    MapGround::setPlaceNamesFolder(OfflineGeocoder::defaultPlaceNamesFolder());
     // On a first run the phone has not asked for location access yet; the user
     // answers "Always" when the login screen asks (in the window, nothing asks yet).
     const bool firstRun = !std::filesystem::exists(Container::preferencesDirectory() / "drivlo.settings.json");

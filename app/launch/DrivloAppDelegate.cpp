@@ -8,6 +8,8 @@
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/NSUncaughtExceptionHandler.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/maps/MapTileSource.h"
+#include "platform/maps/RoadRouting.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/RatingReminderKit.h"
 #include "platform/ui/UIApplication.h"
@@ -115,6 +117,8 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
     readEverySetting();
     store_->saveContext();
     installPlaceSearch();
+    installRoadRouting();
+    MapTileSource::installConfigured();
     startupSteps_.push_back("store");
 
     AppVersionManager().initialize();

@@ -220,6 +220,8 @@ std::string TextLayout::loadedFontDescription() const {
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps its font caches until the process ends and frees them
-// through paths the leak checker cannot follow; they are not leaks of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// through paths the leak checker cannot follow; Routino's router does not free
+// its search when it finds no route (a few KiB each time). Neither is a leak of
+// ours. One list for the process, here, where every program links it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libroutino.so\n"; }
 #endif

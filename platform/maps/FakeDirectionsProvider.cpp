@@ -12,7 +12,7 @@ void FakeDirectionsProvider::calculateDirections(const MKDirectionsRequest& requ
             return;
         }
         auto response = std::make_shared<MKDirectionsResponse>();
-        if (distance) response->routes.push_back(std::make_shared<MKRoute>(MKRoute{*distance}));
+        if (distance) response->routes.push_back(std::make_shared<MKRoute>(MKRoute{*distance, nullptr}));
         answer(response, nullptr);
     };
     if (latency > 0) dispatch_after_main(latency, std::move(reply));

@@ -88,9 +88,9 @@ public:
     std::vector<std::shared_ptr<GMSMarker>> markers() const;
     std::vector<std::shared_ptr<GMSPolyline>> polylines() const;
 
-    // A plain ground, the polylines as lines, the markers as pins (green or
-    // red as their icon's name says) and the my-location dot, projected from
-    // the camera (Web Mercator).
+    // The ground (MapGround: tiles, or the offline map), the polylines as
+    // lines, the markers as pins (green or red as their icon's name says) and
+    // the my-location dot, projected from the camera (Web Mercator).
     void drawRect(CGContext& context) override;
     // Where a coordinate lies in the view's bounds under the current camera.
     CGPoint pointForCoordinate(CLLocationCoordinate2D coordinate) const;

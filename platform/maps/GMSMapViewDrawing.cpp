@@ -7,6 +7,7 @@
 #include "platform/graphics/CGContext.h"
 #include "platform/location/CLLocation.h"
 #include "platform/maps/GMSMapView.h"
+#include "platform/maps/MapGround.h"
 
 namespace {
 
@@ -75,15 +76,7 @@ void GMSMapView::drawRect(CGContext& context) {
     const CGRect area = bounds();
     context.saveGState();
     context.clipToRect(area);
-    // The ground and a faint graticule, so a moved camera shows.
-    context.setFillColor(UIColor::colorWithRed(0.93, 0.92, 0.89, 1));
-    context.fillRect(area);
-    context.setStrokeColor(UIColor::colorWithRed(0.87, 0.86, 0.82, 1));
-    context.setLineWidth(1);
-    for (CGFloat x = area.origin.x + 40; x < CGRectGetMaxX(area); x += 40)
-        context.strokeLine({x, area.origin.y}, {x, CGRectGetMaxY(area)});
-    for (CGFloat y = area.origin.y + 40; y < CGRectGetMaxY(area); y += 40)
-        context.strokeLine({area.origin.x, y}, {CGRectGetMaxX(area), y});
+    MapGround::draw(*this, context);
 
     for (const auto& polyline : polylines()) {
         if (!polyline->path || polyline->path->count() < 2) continue;

@@ -9,8 +9,8 @@ namespace {
 class UnavailableDirections : public DirectionsProvider {
 public:
     void calculateDirections(const MKDirectionsRequest&, MKDirectionsHandler answer) override {
-        answer(nullptr, NSError::errorWithDomain(MKErrorDomain, MKErrorServerFailure,
-                                                 "Directions are not available on this device."));
+        answer(nullptr, NSError::errorWithDomain(MKErrorDomain, MKErrorRoutingNotSetUp,
+                                                 "No road routing is set up on this device."));
     }
 };
 

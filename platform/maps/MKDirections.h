@@ -11,6 +11,9 @@ enum : long {
     MKErrorLoadingThrottled = 3,
     MKErrorPlacemarkNotFound = 4,
     MKErrorDirectionsNotFound = 5,
+    MKErrorDecodingFailed = 6,
+    // This device's own: no road routing was set up, so no road distance can be had.
+    MKErrorRoutingNotSetUp = 100,
 };
 
 // One directions request. The completion runs exactly once, on the main run
@@ -20,7 +23,8 @@ enum : long {
 // with no route and no error becomes MKErrorDirectionsNotFound.
 //
 // The provider is process-wide. The default one has no road data and answers
-// every request with MKErrorServerFailure. Start requests on the main run loop.
+// every request with MKErrorRoutingNotSetUp (installRoadRouting chooses the
+// configured one). Start requests on the main run loop.
 class MKDirections {
 public:
     static constexpr double kRequestTimeout = 30;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/location/CLLocation.h"
+#include "platform/maps/GMSPath.h"
 
 // A place for the directions service, known by its coordinate only.
 struct MKPlacemark {
@@ -36,6 +37,7 @@ struct MKDirectionsRequest {
 
 struct MKRoute {
     CLLocationDistance distance = 0;  // metres along the road
+    std::shared_ptr<GMSPath> polyline;  // the road's line; may be nullptr when the service sends none
 };
 
 struct MKDirectionsResponse {

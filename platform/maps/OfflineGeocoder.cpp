@@ -89,7 +89,7 @@ const PlaceIndex* OfflineGeocoder::places() {
             return;
         }
         std::string error;
-        places_ = PlaceIndex::load(folder_, &error);
+        places_ = PlaceIndex::shared(folder_, &error);
         if (!places_)
             SystemLog::notice("Places are named by their coordinates: no place-name data (" + error + ").");
     });

@@ -36,5 +36,5 @@ private:
 
     std::string folder_;
     std::once_flag loaded_;
-    std::shared_ptr<PlaceIndex> places_;
+    std::shared_ptr<const PlaceIndex> places_;
 };

@@ -8,6 +8,9 @@
 #include <numbers>
 
 #include <nlohmann/json.hpp>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 #include "platform/foundation/BoundedFile.h"
 
@@ -20,6 +23,10 @@ void toUnitSphere(double latitude, double longitude, float out[3]) {
     out[0] = static_cast<float>(std::cos(phi) * std::cos(lambda));
     out[1] = static_cast<float>(std::cos(phi) * std::sin(lambda));
     out[2] = static_cast<float>(std::sin(phi));
+}
+
+float squaredDistance(const float* a, const float* b) {
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
 }
 
 float axisOf(const float* point, int depth) { return point[depth % 3]; }
@@ -141,8 +148,88 @@ private:
     int depth_ = 0;
     bool listSeen_ = false;
 };
+// A name as it is compared: case folded, accents taken off ("Zürich" and
+// "zurich" are one), so a person types a town as they would say it.
+std::string folded(const std::string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* decompose = icu::Normalizer2::getNFDInstance(status);
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
+    unicode.foldCase();
+    if (U_SUCCESS(status)) unicode = decompose->normalize(unicode, status);
+    icu::UnicodeString bare;
+    for (int32_t i = 0; i < unicode.length();) {
+        const UChar32 c = unicode.char32At(i);
+        if (u_getCombiningClass(c) == 0 && u_charType(c) != U_NON_SPACING_MARK) bare.append(c);
+        i += U16_LENGTH(c);
+    }
+    std::string out;
+    bare.toUTF8String(out);
+    return out;
+}
 
 }  // namespace
+
+std::shared_ptr<const PlaceIndex> PlaceIndex::shared(const std::string& folder, std::string* error) {
+    static std::mutex mutex;
+    static std::map<std::string, std::shared_ptr<const PlaceIndex>> loaded;
+    std::lock_guard lock(mutex);
+    if (auto it = loaded.find(folder); it != loaded.end()) return it->second;
+    auto index = load(folder, error);
+    if (index) loaded.emplace(folder, index);
+    return index;
+}
+
+std::vector<Town> PlaceIndex::townsWithin(double south, double west, double north, double east,
+                                          std::size_t limit) const {
+    const bool acrossDateLine = west > east;
+    std::vector<std::uint32_t> inside;
+    for (std::size_t i = 0; i < towns_.size(); ++i) {
+        const Entry& town = towns_[i];
+        if (town.latitude < south || town.latitude > north) continue;
+        const bool eastOfWest = town.longitude >= west, westOfEast = town.longitude <= east;
+        if (acrossDateLine ? (eastOfWest || westOfEast) : (eastOfWest && westOfEast))
+            inside.push_back(static_cast<std::uint32_t>(i));
+    }
+    const double middleLongitude = acrossDateLine ? (west + east + 360) / 2 : (west + east) / 2;
+    float middle[3];
+    toUnitSphere((south + north) / 2, middleLongitude > 180 ? middleLongitude - 360 : middleLongitude, middle);
+    auto distance = [&](std::uint32_t i) { return squaredDistance(towns_[i].point, middle); };
+    const auto shown = std::min(limit, inside.size());
+    std::partial_sort(inside.begin(), inside.begin() + static_cast<long>(shown), inside.end(),
+                      [&](std::uint32_t a, std::uint32_t b) { return distance(a) < distance(b); });
+    inside.resize(shown);
+    std::vector<Town> towns;
+    for (auto i : inside) towns.push_back(townAt(i));
+    return towns;
+}
+
+std::vector<Town> PlaceIndex::townsNamed(const std::string& prefix, std::optional<std::pair<double, double>> near,
+                                         std::size_t limit) const {
+    std::call_once(byNameMade_, [this] {
+        byName_.reserve(towns_.size());
+        for (std::size_t i = 0; i < towns_.size(); ++i)
+            byName_.emplace_back(folded(pool_.c_str() + towns_[i].name), static_cast<std::uint32_t>(i));
+        std::sort(byName_.begin(), byName_.end());
+    });
+    const std::string key = folded(prefix);
+    std::vector<std::uint32_t> found;
+    if (key.empty() || limit == 0) return {};
+    for (auto it = std::lower_bound(byName_.begin(), byName_.end(), std::make_pair(key, std::uint32_t{0}));
+         it != byName_.end() && it->first.compare(0, key.size(), key) == 0; ++it)
+        found.push_back(it->second);
+    if (near) {
+        float point[3];
+        toUnitSphere(near->first, near->second, point);
+        auto distance = [&](std::uint32_t i) { return squaredDistance(towns_[i].point, point); };
+        const auto shown = std::min(limit, found.size());
+        std::partial_sort(found.begin(), found.begin() + static_cast<long>(shown), found.end(),
+                          [&](std::uint32_t a, std::uint32_t b) { return distance(a) < distance(b); });
+    }
+    if (found.size() > limit) found.resize(limit);
+    std::vector<Town> towns;
+    for (auto i : found) towns.push_back(townAt(i));
+    return towns;
+}
 
 std::shared_ptr<PlaceIndex> PlaceIndex::load(const std::string& folder, std::string* error) {
     const std::string path = folder + "/cities.json";
@@ -219,8 +306,7 @@ void PlaceIndex::search(std::size_t begin, std::size_t end, int depth, const flo
     if (begin >= end) return;
     std::size_t middle = begin + (end - begin) / 2;
     const Entry& town = towns_[middle];
-    float dx = town.point[0] - point[0], dy = town.point[1] - point[1], dz = town.point[2] - point[2];
-    float distance = dx * dx + dy * dy + dz * dz;
+    float distance = squaredDistance(town.point, point);
     if (distance < bestDistance) {
         bestDistance = distance;
         best = middle;

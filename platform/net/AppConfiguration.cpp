@@ -2,24 +2,42 @@
 
 #include <cstdlib>
 
+#include "platform/net/CloudConfiguration.h"
+
 namespace {
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+
+std::string withoutTrailingSlash(std::string url) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
 }  // namespace
 
 std::string AppConfiguration::mapsWebServiceURL() {
-    std::string url = environment("DRIVLO_DIRECTIONS_URL");
-    if (url.empty()) return "https://maps.googleapis.com";
-    while (!url.empty() && url.back() == '/') url.pop_back();
-    return url;
+    std::string url = withoutTrailingSlash(CloudConfiguration::value("DRIVLO_DIRECTIONS_URL", "directions_url"));
+    return url.empty() ? "https://maps.googleapis.com" : url;
 }
 
-std::string AppConfiguration::mapsWebServiceKey() { return environment("DRIVLO_MAPS_API_KEY"); }
-
-std::string AppConfiguration::placeSearchURL() {
-    std::string url = environment("DRIVLO_PLACES_URL");
-    while (!url.empty() && url.back() == '/') url.pop_back();
-    return url;
+std::string AppConfiguration::mapsWebServiceKey() {
+    return CloudConfiguration::value("DRIVLO_MAPS_API_KEY", "maps_api_key");
 }
+
+bool AppConfiguration::usesDirectionsWebService() {
+    return !CloudConfiguration::value("DRIVLO_DIRECTIONS_URL", "directions_url").empty() ||
+           !mapsWebServiceKey().empty();
+}
+
+std::string AppConfiguration::routingServiceURL() {
+    return withoutTrailingSlash(CloudConfiguration::value("DRIVLO_ROUTING_URL", "routing_url"));
+}
+
+std::string AppConfiguration::routingDataFolder() {
+    return CloudConfiguration::value("DRIVLO_ROUTING_DATA", "routing_data");
+}
+
+std::string AppConfiguration::mapTilesURL() { return CloudConfiguration::value("DRIVLO_MAP_TILES_URL", "map_tiles_url"); }
+
+std::string AppConfiguration::placeSearchURL() { return withoutTrailingSlash(environment("DRIVLO_PLACES_URL")); }

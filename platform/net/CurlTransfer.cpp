@@ -1,5 +1,7 @@
 #include "platform/net/CurlTransfer.h"
 
+#include <cctype>
+
 #include <curl/curl.h>
 
 #include <cmath>
@@ -156,6 +158,11 @@ CurlOutcome perform(const CurlRequest& request, bool followRedirects) {
         char* effective = nullptr;
         if (curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
             reply.effectiveURL = effective;
+        for (curl_header* field = nullptr; (field = curl_easy_nextheader(curl, CURLH_HEADER, -1, field));) {
+            std::string name = field->name;
+            for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            reply.headers[name] = field->value;
+        }
         outcome.reply = std::move(reply);
     } else {
         outcome.error = errorFor(code, sink.overflow, detail);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ struct CurlReply {
     long statusCode = 0;
     std::string effectiveURL;
     std::string body;
+    // The reply's header fields, names in lower case ("cache-control"); of a
+    // field sent twice, the last.
+    std::map<std::string, std::string> headers;
 };
 
 struct CurlOutcome {

@@ -27,6 +27,7 @@ public:
         std::string method = "GET";
         std::string body;
         std::string contentType;
+        std::multimap<std::string, std::string> headers;  // as sent, names as the client wrote them
     };
     // Answers every request (any method) in place of the replies set per path:
     // it sets the status and body (JSON unless it sets the content type).
@@ -87,6 +88,11 @@ public:
         std::lock_guard lock(mutex_);
         handler_ = std::move(handler);
     }
+    // Header fields every later reply carries besides its content type.
+    void setReplyHeaders(std::multimap<std::string, std::string> headers) {
+        std::lock_guard lock(mutex_);
+        replyHeaders_ = std::move(headers);
+    }
 
     // Requests of `path` wait until release().
     void hold(const std::string& path) {
@@ -121,8 +127,11 @@ private:
         std::unique_lock lock(mutex_);
         std::string rawQuery;
         if (auto q = request.target.find('?'); q != std::string::npos) rawQuery = request.target.substr(q + 1);
-        Request recorded{request.path, {request.params.begin(), request.params.end()}, rawQuery, request.method,
-                         request.body, request.get_header_value("Content-Type")};
+        Request recorded{request.path,   {request.params.begin(), request.params.end()},
+                         rawQuery,       request.method,
+                         request.body,   request.get_header_value("Content-Type"),
+                         {request.headers.begin(), request.headers.end()}};
+        for (const auto& [name, value] : replyHeaders_) response.set_header(name, value);
         requests_.push_back(recorded);
         changed_.wait(lock, [&] { return stopping_ || !isHeld(request.path); });
         if (handler_) {
@@ -148,6 +157,7 @@ private:
     bool stopping_ = false;
     std::map<std::string, Reply> replies_;
     Handler handler_;
+    std::multimap<std::string, std::string> replyHeaders_;
     std::vector<std::string> held_;
     std::vector<Request> requests_;
 };

@@ -19,6 +19,8 @@
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MKDirections.h"
+#include "platform/maps/MapGround.h"
+#include "platform/maps/MapTileSource.h"
 #include "platform/maps/PlaceSearch.h"
 #include "platform/net/MailingListKit.h"
 #include "platform/media/AVAudioPlayer.h"
@@ -51,7 +53,8 @@ void DrivloTest::SetUp() {
     // The embedded cloud services, whatever the machine's own cloud configuration says.
     setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
     for (auto name : {"DRIVLO_CLOUD_BACKEND", "DRIVLO_FIREBASE_API_KEY", "DRIVLO_DATABASE_URL",
-                      "DRIVLO_MAILING_LIST_URL", "DRIVLO_MAILING_LIST_KEY", "DRIVLO_MAILING_LIST_ID"})
+                      "DRIVLO_MAILING_LIST_URL", "DRIVLO_MAILING_LIST_KEY", "DRIVLO_MAILING_LIST_ID",
+                      "DRIVLO_ROUTING_DATA", "DRIVLO_ROUTING_URL"})
         unsetenv(name);
     clock_ = std::make_shared<VirtualClock>(kStartTime);
     Clock::setCurrent(clock_);
@@ -66,6 +69,8 @@ void DrivloTest::SetUp() {
     Bundle::reset();
     CLGeocoder::resetBackend();
     MKDirections::resetProvider();
+    MapTileSource::setShared(nullptr);
+    MapGround::setPlaceNamesFolder("");
     PlaceSearch::resetProvider();
     // Online, and no watching of the machine's own network.
     Reachability::setStatusSource(std::make_shared<FakeNetworkStatus>(ReachableViaWiFi));

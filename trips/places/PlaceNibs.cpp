@@ -1,6 +1,7 @@
 #include "trips/places/PlaceNibs.h"
 
 #include "platform/graphics/UIFont.h"
+#include "platform/graphics/UIImage.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -96,8 +97,13 @@ NibRegistry::Objects buildSearch(SearchAddressView& owner) {
     auto table = std::make_shared<UITableView>(
         CGRectMake(kMargin, listTop, area.size.width - 2 * kMargin, area.size.height - listTop - kMargin));
     root->addSubview(table);
+    auto noPlaces = label(CGRectMake(kMargin, listTop + 20, area.size.width - 2 * kMargin, 24), "No places found", 17,
+                          AppConstants::app_title_gray_color(), NSTextAlignment::Center);
+    noPlaces->setHidden(true);
+    root->addSubview(noPlaces);
     onTap(close, weakOwner(owner), [](SearchAddressView& view, const auto&) { view.doneButtonTapped(); });
     owner.setSearchBar(bar);
+    owner.setNoPlacesLabel(noPlaces);
     owner.setTableView_(table);
     owner.setDoneButton(close);
     return {root};
@@ -175,6 +181,8 @@ AddressBox addressBox(const std::shared_ptr<UIView>& panel, CGFloat top, const s
     box.box->addSubview(box.text);
     box.star = std::make_shared<UIButton>(CGRectMake(width - 95, 8, 40, 40));
     box.search = std::make_shared<UIButton>(CGRectMake(width - 50, 8, 40, 40));
+    box.search->setImage(UIImage::imageNamed("searchLocation"), UIControlStateNormal);
+    box.search->setImage(UIImage::imageNamed("searchLocation_mo"), UIControlStateHighlighted);
     box.box->addSubview(box.star);
     box.box->addSubview(box.search);
     return box;

@@ -1,6 +1,7 @@
 #include "trips/places/RoadDistanceFailure.h"
 
 #include "platform/foundation/StringFormat.h"
+#include "platform/maps/MKDirections.h"
 #include "platform/ui/UIAlertAction.h"
 #include "platform/ui/UIAlertController.h"
 #include "shell/popups/UIAlertControllerPrivate.h"
@@ -15,6 +16,10 @@ RoadDistanceFailure RoadDistanceFailure::forCode(long code) {
             return {"OriginDest -> Placemark Not Found", "Invalid address. Distance cannot be calculated."};
         case 5:
             return {"OriginDest -> Directions Not Found", "Invalid address. Distance cannot be calculated."};
+        case MKErrorRoutingNotSetUp:
+            return {"OriginDest -> No Road Routing",
+                    "No road routing is set up: set DRIVLO_ROUTING_DATA to a road database made with planetsplitter "
+                    "or DRIVLO_ROUTING_URL to a routing service, as the README says."};
         default:
             return {stringWithFormat("OriginDest -> Distance Failed %ld", code),
                     "Distance cannot be calculated. Please check your connection and try again."};

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/graphics/UIFont.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UILabel.h"
@@ -17,6 +18,7 @@
 namespace {
 const char* const kCellIdentifier = "kCellIdentifier";
 constexpr double kSpringSeconds = 0.5;
+constexpr CGFloat kRowHeight = 60;
 }  // namespace
 
 std::shared_ptr<SearchAddressView> SearchAddressView::create(CGRect frame) {
@@ -43,11 +45,10 @@ void SearchAddressView::setup() {
         table->setBackgroundColor(UIColor::clearColor());
         setCardShadow(*table);
         table->setTableFooterView(std::make_shared<UIView>());
-        // Suggestions are told apart by a line between them.
+        // A name over its place, each suggestion apart from the next by a line.
         table->setSeparatorStyle(UITableViewCellSeparatorStyleSingleLine);
         table->setSeparatorColor(AppConstants::app_seperator_color());
-        table->setRowHeight(UITableViewAutomaticDimension);
-        table->setEstimatedRowHeight(65);
+        table->setRowHeight(kRowHeight);
         table->registerClass(
             [](const std::string& id) { return std::make_shared<UITableViewCell>(UITableViewCellStyleSubtitle, id); },
             kCellIdentifier);
@@ -90,6 +91,7 @@ void SearchAddressView::textDidChange(const std::shared_ptr<UISearchBar>&, const
 void SearchAddressView::completerDidUpdateResults(MKLocalSearchCompleter& completer) {
     completerResults_ = completer.results();
     if (auto table = tableView()) table->reloadData();
+    if (auto label = noPlacesLabel()) label->setHidden(!completerResults_.empty());
 }
 
 void SearchAddressView::didFailWithError(MKLocalSearchCompleter&, const std::shared_ptr<NSError>& error) {
@@ -106,7 +108,12 @@ std::shared_ptr<UITableViewCell> SearchAddressView::cellForRowAtIndexPath(const 
     auto cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath);
     const auto& suggestion = completerResults_.at(static_cast<std::size_t>(indexPath.row));
     cell->textLabel()->setText(suggestion.title);
-    if (auto detail = cell->detailTextLabel()) detail->setText(suggestion.subtitle);
+    cell->textLabel()->setFont(UIFont::fontWithName("Avenir-Medium", 17));
+    if (auto detail = cell->detailTextLabel()) {
+        detail->setText(suggestion.subtitle);
+        detail->setFont(UIFont::fontWithName("Avenir-Medium", 14));
+        detail->setTextColor(AppConstants::app_title_gray_color());
+    }
     return cell;
 }
 

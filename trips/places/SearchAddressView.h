@@ -9,6 +9,7 @@
 #include "platform/ui/UIView.h"
 
 class UIButton;
+class UILabel;
 class UISearchBar;
 class UITableView;
 struct PlaceData;
@@ -23,7 +24,7 @@ public:
 // place search (from two typed characters on) and a close button. A chosen
 // suggestion is geocoded and handed to the delegate as a place with a name,
 // a one-line address and coordinates; one that cannot be located leaves the
-// popup open.
+// popup open. A search that found nothing says "No places found".
 class SearchAddressView : public UIView,
                           public UITableViewDataSource,
                           public UITableViewDelegate,
@@ -70,6 +71,8 @@ public:
     void setSearchBar(std::weak_ptr<UISearchBar> searchBar) { searchBar_ = std::move(searchBar); }
     void setDoneButton(std::weak_ptr<UIButton> button) { doneButton_ = std::move(button); }
     std::shared_ptr<UIButton> doneButton() const { return doneButton_.lock(); }
+    void setNoPlacesLabel(std::weak_ptr<UILabel> label) { noPlacesLabel_ = std::move(label); }
+    std::shared_ptr<UILabel> noPlacesLabel() const { return noPlacesLabel_.lock(); }
     const std::shared_ptr<UIView>& bgView() const { return bgView_; }
     const std::vector<MKLocalSearchCompletion>& completerResults() const { return completerResults_; }
     const std::shared_ptr<MKLocalSearchCompleter>& localSearchCompleter() const { return localSearchCompleter_; }
@@ -78,6 +81,7 @@ private:
     std::shared_ptr<UIView> bgView_;
     std::weak_ptr<UISearchBar> searchBar_;
     std::weak_ptr<UIButton> doneButton_;
+    std::weak_ptr<UILabel> noPlacesLabel_;
     std::shared_ptr<MKLocalSearchCompleter> localSearchCompleter_;
     std::vector<MKLocalSearchCompletion> completerResults_;
     std::weak_ptr<SearchAddressViewDelegate> delegate_;

@@ -6,6 +6,9 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/location/CLLocationManager.h"
+#include "platform/maps/OfflineGeocoder.h"
+#include "platform/maps/PlaceIndex.h"
 #include "platform/maps/PlaceSearch.h"
 #include "platform/maps/WebPlaceSearchProvider.h"
 #include "platform/net/AppConfiguration.h"
@@ -63,7 +66,34 @@ PlaceSearchResult resultFor(const StoredPlace& place) {
     return result;
 }
 
+// The device's last known position, for the nearest towns first.
+std::optional<std::pair<double, double>> devicePosition() {
+    auto location = std::make_shared<CLLocationManager>()->location();
+    if (!location) return std::nullopt;
+    return std::make_pair(location->coordinate().latitude, location->coordinate().longitude);
+}
+
 }  // namespace
+
+StoredPlacesSearch::StoredPlacesSearch(std::string placeNamesFolder) : placeNamesFolder_(std::move(placeNamesFolder)) {}
+
+void StoredPlacesSearch::addTowns(const std::string& query, std::vector<PlaceSearchResult>& results,
+                                  std::set<std::string>& offered) const {
+    if (placeNamesFolder_.empty() || results.size() >= kMaximumResults) return;
+    const std::string name = trimmed(query);
+    if (name.empty()) return;
+    std::string error;
+    auto towns = PlaceIndex::shared(placeNamesFolder_, &error);
+    if (!towns) return;  // the geocoder says in the log why there are no place names
+    for (const auto& town : towns->townsNamed(name, devicePosition(), kMaximumResults - results.size())) {
+        PlaceSearchResult result;
+        result.title = town.name;
+        result.subtitle = town.region;
+        result.coordinate = CLLocationCoordinate2D{town.latitude, town.longitude};
+        if (!offered.insert(folded(result.formattedAddress())).second) continue;
+        results.push_back(std::move(result));
+    }
+}
 
 void StoredPlacesSearch::searchPlaces(const std::string& query, PlaceSearchAnswer answer) {
     std::vector<std::string> words;
@@ -85,13 +115,14 @@ void StoredPlacesSearch::searchPlaces(const std::string& query, PlaceSearchAnswe
         results.push_back(std::move(result));
         if (results.size() == kMaximumResults) break;
     }
+    addTowns(query, results, offered);
     answer(std::move(results), nullptr);
 }
 
 void installPlaceSearch() {
     const std::string url = AppConfiguration::placeSearchURL();
     if (url.empty())
-        PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>());
+        PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>(OfflineGeocoder::defaultPlaceNamesFolder()));
     else
         PlaceSearch::setProvider(std::make_shared<WebPlaceSearchProvider>(url));
 }

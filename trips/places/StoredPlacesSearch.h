@@ -1,5 +1,7 @@
 #pragma once
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/maps/PlaceSearchProvider.h"
 
@@ -8,12 +10,24 @@
 // destinations of trips, newest first), matched by name and address. Every
 // word of the query must appear in one of them, in any letter case. Each
 // place is offered once: the first part of its address as title, the rest as
-// subtitle. Reads the store, so it answers on the main run loop.
+// subtitle. After them come the towns of the place-name data whose name
+// begins with the query, the nearest to the device first, each as its name
+// with its region as subtitle ("Pula", "Istria"). Reads the store, so it
+// answers on the main run loop.
 class StoredPlacesSearch : public PlaceSearchProvider {
 public:
     static constexpr std::size_t kMaximumResults = 20;
 
+    // Towns from the place-name data in `placeNamesFolder`; none when empty.
+    explicit StoredPlacesSearch(std::string placeNamesFolder = {});
+
     void searchPlaces(const std::string& query, PlaceSearchAnswer answer) override;
+
+private:
+    void addTowns(const std::string& query, std::vector<PlaceSearchResult>& results,
+                  std::set<std::string>& offered) const;
+
+    std::string placeNamesFolder_;
 };
 
 // Installs the application's place search: the web service when one is

@@ -11,6 +11,7 @@
 #include "store/PlaceData.h"
 
 struct UserProfileData;
+class MKDirections;
 
 // Maps, routes and addresses for every screen and service: draws a trip on a
 // map, turns coordinates into names and addresses, fills the profile's last
@@ -66,6 +67,9 @@ public:
                                const std::shared_ptr<CLLocation>& destination, RoadDistanceCompletion completion);
 
 private:
+    // A request of the platform's directions service by car between the two.
+    static std::shared_ptr<MKDirections> drivingDirections(const std::shared_ptr<CLLocation>& origin,
+                                                           const std::shared_ptr<CLLocation>& destination);
     static std::string directionsURL(const std::shared_ptr<CLLocation>& origin,
                                      const std::shared_ptr<CLLocation>& destination);
 };

@@ -11,14 +11,19 @@ std::shared_ptr<MKMapItem> itemAt(const std::shared_ptr<CLLocation>& location) {
 
 }  // namespace
 
-void MapController::getDistanceFromOrigin(const std::shared_ptr<CLLocation>& origin,
-                                          const std::shared_ptr<CLLocation>& destination,
-                                          RoadDistanceCompletion completion) {
+std::shared_ptr<MKDirections> MapController::drivingDirections(const std::shared_ptr<CLLocation>& origin,
+                                                              const std::shared_ptr<CLLocation>& destination) {
     auto request = std::make_shared<MKDirectionsRequest>();
     request->source = itemAt(origin);
     request->destination = itemAt(destination);
     request->transportType = MKDirectionsTransportTypeAutomobile;
-    auto directions = std::make_shared<MKDirections>(request);
+    return std::make_shared<MKDirections>(request);
+}
+
+void MapController::getDistanceFromOrigin(const std::shared_ptr<CLLocation>& origin,
+                                          const std::shared_ptr<CLLocation>& destination,
+                                          RoadDistanceCompletion completion) {
+    auto directions = drivingDirections(origin, destination);
     if (directions->isCalculating()) SystemLog::write(" Previous Request Calculating");
     directions->calculateDirectionsWithCompletionHandler(
         [completion = std::move(completion)](std::shared_ptr<MKDirectionsResponse> response,

@@ -1,4 +1,6 @@
 #include "platform/foundation/StringFormat.h"
+#include "platform/maps/MKDirections.h"
+#include "platform/maps/RoadRouting.h"
 #include "platform/net/AppConfiguration.h"
 #include "trips/services/DirectionsReply.h"
 #include "trips/services/MapController.h"
@@ -9,6 +11,11 @@ namespace {
 std::string latLong(const std::shared_ptr<CLLocation>& location) {
     auto c = location ? location->coordinate() : CLLocationCoordinate2D{};
     return stringWithFormat("%f,%f", c.latitude, c.longitude);
+}
+
+// The first route of a directions answer, or nullptr.
+std::shared_ptr<MKRoute> firstRoute(const std::shared_ptr<MKDirectionsResponse>& response) {
+    return response && !response->routes.empty() ? response->routes.front() : nullptr;
 }
 
 }  // namespace
@@ -23,6 +30,15 @@ std::string MapController::directionsURL(const std::shared_ptr<CLLocation>& orig
 void MapController::fetchPolylineWithOrigin(const std::shared_ptr<CLLocation>& origin,
                                             const std::shared_ptr<CLLocation>& destination,
                                             PathCompletion completion) {
+    if (!routesComeFromDirectionsWebService()) {
+        drivingDirections(origin, destination)
+            ->calculateDirectionsWithCompletionHandler(
+                [completion = std::move(completion)](std::shared_ptr<MKDirectionsResponse> response, auto) {
+                    auto route = firstRoute(response);
+                    if (completion) completion(route ? route->polyline : nullptr);
+                });
+        return;
+    }
     getMapsWebReply<std::shared_ptr<GMSPath>>(directionsURL(origin, destination), DirectionsReply::routePath,
                                               [completion = std::move(completion)](std::shared_ptr<GMSPath> path) {
                                                   if (completion) completion(std::move(path));
@@ -32,6 +48,15 @@ void MapController::fetchPolylineWithOrigin(const std::shared_ptr<CLLocation>& o
 void MapController::getGoogleDistanceFromOrigin(const std::shared_ptr<CLLocation>& origin,
                                                 const std::shared_ptr<CLLocation>& destination,
                                                 std::function<void(double meters)> completion) {
+    if (!routesComeFromDirectionsWebService()) {
+        drivingDirections(origin, destination)
+            ->calculateDirectionsWithCompletionHandler(
+                [completion = std::move(completion)](std::shared_ptr<MKDirectionsResponse> response, auto) {
+                    auto route = firstRoute(response);
+                    if (completion) completion(route ? route->distance : 0);
+                });
+        return;
+    }
     getMapsWebReply<double>(directionsURL(origin, destination), DirectionsReply::routeDistance,
                             [completion = std::move(completion)](double meters) {
                                 if (completion) completion(meters);

@@ -69,7 +69,7 @@ TEST_F(MKDirectionsTest, WithoutAProviderOrAnAnswerItStillAnswers) {
     MKDirections(drive()).calculateDirectionsWithCompletionHandler(record_);
     RunLoop::main().runUntilIdle();
     ASSERT_EQ(answers_.size(), 1u);
-    EXPECT_EQ(answers_[0].error->code(), MKErrorServerFailure);
+    EXPECT_EQ(answers_[0].error->code(), MKErrorRoutingNotSetUp);
 
     auto silent = std::make_shared<FakeDirectionsProvider>();
     silent->neverAnswers = true;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/foundation/SystemLog.h"
+#include "platform/location/LocationService.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
@@ -132,6 +137,74 @@ TEST_F(AddressSearchTest, OfflineTheSearchFindsStoredPlacesAndFavouritesByNameAn
     ASSERT_EQ(observer_->results.size(), 1u) << "a stored place is located offline";
     EXPECT_EQ(observer_->results[0]->pData_->address_, "1 Main St, Springfield");
     EXPECT_NEAR(observer_->results[0]->pData_->latitude_->doubleValue(), 39.78, 1e-9);
+}
+
+// The towns of the place-name data, in the data's own layout.
+void writePlaceNames(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "cities.json") << R"([
+      {"name": "Springfield", "lat": "39.80172", "lng": "-89.64371", "country": "US", "admin1": "IL"},
+      {"name": "Springfield", "lat": "37.21533", "lng": "-93.29824", "country": "US", "admin1": "MO"},
+      {"name": "Springdale", "lat": "36.18674", "lng": "-94.12881", "country": "US", "admin1": "AR"},
+      {"name": "Pula", "lat": "44.86833", "lng": "13.84806", "country": "HR", "admin1": "18"},
+      {"name": "Pulaski", "lat": "37.04814", "lng": "-80.77979", "country": "US", "admin1": "VA"},
+      {"name": "Zürich", "lat": "47.36667", "lng": "8.55", "country": "CH", "admin1": "ZH"}])";
+    std::ofstream(folder / "admin1.json") << R"([{"code": "US.IL", "name": "Illinois"},
+      {"code": "US.MO", "name": "Missouri"}, {"code": "US.AR", "name": "Arkansas"}, {"code": "HR.18", "name": "Istria"},
+      {"code": "US.VA", "name": "Virginia"}, {"code": "CH.ZH", "name": "Zurich"}])";
+}
+
+TEST_F(AddressSearchTest, OfflineTheSearchAlsoFindsTownsByNameNearestFirstAfterTheStoredPlaces) {
+    const auto names = home() / "place-names";
+    writePlaceNames(names);
+    PlaceDataTable().insert(place("Office", "4 Springfield Rd, Chatham", 39.67, -89.70));
+    PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>(names.string()));
+    LocationService::shared().setLastLocation(std::make_shared<CLLocation>(38.63, -90.2));  // St. Louis
+    struct Case {
+        const char* query;
+        std::vector<std::string> shown;  // "title | subtitle"
+    };
+    const std::vector<Case> cases = {
+        {"spring", {"4 Springfield Rd | Chatham", "Springfield | Illinois", "Springfield | Missouri",
+                    "Springdale | Arkansas"}},
+        {"springfield", {"4 Springfield Rd | Chatham", "Springfield | Illinois", "Springfield | Missouri"}},
+        {"pul", {"Pulaski | Virginia", "Pula | Istria"}},
+        {"PULA ", {"Pulaski | Virginia", "Pula | Istria"}},
+        {"zur", {"Zürich | Zurich"}},
+        {"field", {"4 Springfield Rd | Chatham"}},  // towns by the start of their name only
+        {"atlantis", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> shown;
+        PlaceSearch::search(c.query, [&](std::vector<PlaceSearchResult> results, std::shared_ptr<NSError> error) {
+            EXPECT_EQ(error, nullptr);
+            for (const auto& r : results) shown.push_back(r.title + " | " + r.subtitle);
+        });
+        RunLoop::main().advance(0);
+        EXPECT_EQ(shown, c.shown) << c.query;
+    }
+
+    LocationService::shared().setLastLocation(std::make_shared<CLLocation>(45.65, 13.78));  // Trieste
+    auto view = open("Destination");
+    type(view, "Pula");
+    EXPECT_TRUE(view->noPlacesLabel()->isHidden());
+    screen::render("towns");
+    ASSERT_TRUE(UITouchDriver::tapRow(view->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+    screen::settle();
+    ASSERT_EQ(observer_->results.size(), 1u) << "a town is located offline";
+    EXPECT_EQ(observer_->results[0]->pData_->address_, "Pula, Istria");
+    EXPECT_NEAR(observer_->results[0]->pData_->latitude_->doubleValue(), 44.86833, 1e-6);
+}
+
+TEST_F(AddressSearchTest, ASearchThatFindsNothingSaysSo) {
+    PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>());
+    auto view = open("Origin");
+    EXPECT_TRUE(view->noPlacesLabel()->isHidden()) << "nothing is said before a search";
+    type(view, "Atlantis");
+    EXPECT_FALSE(view->noPlacesLabel()->isHidden());
+    EXPECT_EQ(view->noPlacesLabel()->text(), "No places found");
+    EXPECT_EQ(view->tableView()->numberOfRowsInSection(0), 0);
+    screen::render();
 }
 
 }  // namespace

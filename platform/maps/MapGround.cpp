@@ -1,0 +1,185 @@
+#include "platform/maps/MapGround.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <mutex>
+#include <numbers>
+#include <vector>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/graphics/CGContext.h"
+#include "platform/graphics/TextStyle.h"
+#include "platform/graphics/UIFont.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/maps/GMSMapView.h"
+#include "platform/maps/MapTileSource.h"
+#include "platform/maps/PlaceIndex.h"
+
+namespace {
+
+constexpr double kTileSize = 256;
+constexpr int kMaximumZoom = 19;
+constexpr std::size_t kMostTowns = 12;
+constexpr CGFloat kTownDot = 3;
+
+// The place names, read once per folder on a thread of their own.
+struct PlaceNames {
+    std::mutex mutex;
+    std::string folder;
+    std::shared_future<std::shared_ptr<const PlaceIndex>> loading;
+    std::vector<std::weak_ptr<UIView>> waiting;
+};
+PlaceNames& placeNames() {
+    static PlaceNames names;
+    return names;
+}
+
+// The towns when they are there; else nullptr, and `map` is drawn again once they are.
+std::shared_ptr<const PlaceIndex> townsFor(GMSMapView& map) {
+    auto& names = placeNames();
+    std::lock_guard lock(names.mutex);
+    if (names.folder.empty()) return nullptr;
+    if (!names.loading.valid()) {
+        names.loading = std::async(std::launch::async, [folder = names.folder] {
+                            std::string error;
+                            auto index = PlaceIndex::shared(folder, &error);
+                            dispatch_async_main([] {
+                                std::vector<std::weak_ptr<UIView>> waiting;
+                                {
+                                    std::lock_guard lock(placeNames().mutex);
+                                    waiting.swap(placeNames().waiting);
+                                }
+                                for (const auto& view : waiting)
+                                    if (auto shown = view.lock()) shown->setNeedsDisplay();
+                            });
+                            return index;
+                        }).share();
+    }
+    if (names.loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return names.loading.get();
+    names.waiting.push_back(std::static_pointer_cast<UIView>(map.shared_from_this()));
+    return nullptr;
+}
+
+// Web Mercator: the world's point at zoom 0 (256 x 256).
+CGPoint worldPoint(CLLocationCoordinate2D coordinate) {
+    const double latitude = std::clamp(coordinate.latitude, -85.05112878, 85.05112878) * std::numbers::pi / 180;
+    return {(coordinate.longitude + 180) / 360 * kTileSize,
+            (1 - std::log(std::tan(latitude) + 1 / std::cos(latitude)) / std::numbers::pi) / 2 * kTileSize};
+}
+
+CLLocationCoordinate2D coordinateAt(CGPoint world) {
+    const double n = std::numbers::pi - 2 * std::numbers::pi * world.y / kTileSize;
+    return {180 / std::numbers::pi * std::atan(std::sinh(n)), world.x / kTileSize * 360 - 180};
+}
+
+void drawPlainGround(CGContext& context, CGRect area) {
+    context.setFillColor(UIColor::colorWithRed(0.93, 0.92, 0.89, 1));
+    context.fillRect(area);
+    context.setStrokeColor(UIColor::colorWithRed(0.87, 0.86, 0.82, 1));
+    context.setLineWidth(1);
+    for (CGFloat x = area.origin.x + 40; x < CGRectGetMaxX(area); x += 40)
+        context.strokeLine({x, area.origin.y}, {x, CGRectGetMaxY(area)});
+    for (CGFloat y = area.origin.y + 40; y < CGRectGetMaxY(area); y += 40)
+        context.strokeLine({area.origin.x, y}, {CGRectGetMaxX(area), y});
+}
+
+// Draws the tiles of the view; true when every one of them was at hand.
+bool drawTiles(GMSMapView& map, CGContext& context, CGRect area, MapTileSource& source) {
+    const double zoom = std::clamp(static_cast<double>(map.camera().zoom), 0.0, static_cast<double>(kMaximumZoom));
+    const int z = std::clamp(static_cast<int>(std::lround(zoom)), 0, kMaximumZoom);
+    const double tiles = std::pow(2.0, z);
+    const double scale = std::pow(2.0, zoom - z);  // view points per tile pixel
+    const CGPoint centre = worldPoint(map.camera().target);
+    const double centreX = centre.x * tiles, centreY = centre.y * tiles;  // in tile pixels at zoom z
+    const double halfWidth = area.size.width / 2 / scale, halfHeight = area.size.height / 2 / scale;
+    const int firstX = static_cast<int>(std::floor((centreX - halfWidth) / kTileSize));
+    // A tile whose edge only touches the view's edge is not needed.
+    const int lastX = static_cast<int>(std::ceil((centreX + halfWidth) / kTileSize)) - 1;
+    const int firstY = std::max(0, static_cast<int>(std::floor((centreY - halfHeight) / kTileSize)));
+    const int lastY =
+        std::min(static_cast<int>(tiles) - 1, static_cast<int>(std::ceil((centreY + halfHeight) / kTileSize)) - 1);
+    const std::weak_ptr<UIView> view = std::static_pointer_cast<UIView>(map.shared_from_this());
+    bool complete = true;
+    for (int y = firstY; y <= lastY; ++y)
+        for (int x = firstX; x <= lastX; ++x) {
+            const int wrapped = ((x % static_cast<int>(tiles)) + static_cast<int>(tiles)) % static_cast<int>(tiles);
+            auto image = source.tile({z, wrapped, y}, view);
+            if (!image) {
+                complete = false;
+                continue;
+            }
+            const CGRect rect = CGRectMake(area.origin.x + area.size.width / 2 + (x * kTileSize - centreX) * scale,
+                                           area.origin.y + area.size.height / 2 + (y * kTileSize - centreY) * scale,
+                                           kTileSize * scale, kTileSize * scale);
+            context.drawImageInRect(*image, rect);
+        }
+    return complete;
+}
+
+// The towns near the view, a dot and a name each, none over another.
+void drawTowns(GMSMapView& map, CGContext& context, CGRect area, const PlaceIndex& towns) {
+    const double scale = std::pow(2.0, map.camera().zoom);
+    const CGPoint centre = worldPoint(map.camera().target);
+    const double halfWidth = area.size.width / 2 / scale, halfHeight = area.size.height / 2 / scale;
+    const auto northWest = coordinateAt({centre.x - halfWidth, centre.y - halfHeight});
+    const auto southEast = coordinateAt({centre.x + halfWidth, centre.y + halfHeight});
+    const bool wholeWorld = 2 * halfWidth >= kTileSize;
+    const auto near = towns.townsWithin(southEast.latitude, wholeWorld ? -180 : northWest.longitude, northWest.latitude,
+                                        wholeWorld ? 180 : southEast.longitude, kMostTowns * 4);
+    TextStyle style;
+    style.font = UIFont::systemFontOfSize(11);
+    style.color = UIColor::colorWithRed(0.32, 0.31, 0.29, 1);
+    std::vector<CGRect> taken;
+    std::size_t drawn = 0;
+    for (const auto& town : near) {
+        if (drawn == kMostTowns) break;
+        const CGPoint dot = map.pointForCoordinate({town.latitude, town.longitude});
+        const CGFloat width = 6.5 * static_cast<CGFloat>(town.name.size()) + 4;
+        const CGRect label = CGRectMake(dot.x + kTownDot + 3, dot.y - 8, width, 16);
+        const CGRect footprint = CGRectMake(dot.x - kTownDot, label.origin.y, width + 2 * kTownDot + 3, 16);
+        if (std::any_of(taken.begin(), taken.end(), [&](const CGRect& r) { return CGRectIntersectsRect(r, footprint); }))
+            continue;
+        taken.push_back(footprint);
+        ++drawn;
+        context.setFillColor(UIColor::colorWithRed(0.45, 0.43, 0.40, 1));
+        context.fillRoundedRect(CGRectMake(dot.x - kTownDot, dot.y - kTownDot, 2 * kTownDot, 2 * kTownDot), kTownDot);
+        context.drawTextInRect(town.name, label, style);
+    }
+}
+
+}  // namespace
+
+namespace MapGround {
+
+void setPlaceNamesFolder(const std::string& folder) {
+    auto& names = placeNames();
+    std::shared_future<std::shared_ptr<const PlaceIndex>> previous;
+    {
+        std::lock_guard lock(names.mutex);
+        if (names.folder == folder) return;
+        names.folder = folder;
+        previous = std::move(names.loading);
+        names.loading = {};
+    }
+    if (previous.valid()) previous.wait();  // its thread must not outlive what it reads
+}
+
+void waitForPlaceNames() {
+    std::shared_future<std::shared_ptr<const PlaceIndex>> loading;
+    {
+        std::lock_guard lock(placeNames().mutex);
+        loading = placeNames().loading;
+    }
+    if (loading.valid()) loading.wait();
+}
+
+void draw(GMSMapView& map, CGContext& context) {
+    const CGRect area = map.bounds();
+    drawPlainGround(context, area);
+    auto source = MapTileSource::shared();
+    if (source && drawTiles(map, context, area, *source)) return;
+    if (auto towns = townsFor(map)) drawTowns(map, context, area, *towns);
+}
+
+}  // namespace MapGround

@@ -1,0 +1,180 @@
+#include "platform/maps/MapTileSource.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/net/AppConfiguration.h"
+#include "platform/net/HttpChannel.h"
+#include "platform/ui/UIView.h"
+
+namespace {
+
+constexpr double kRequestTimeout = 20;
+constexpr std::size_t kMaximumTileBytes = 2 * 1024 * 1024;
+
+std::mutex sharedMutex;
+std::shared_ptr<MapTileSource>& installed() {
+    static std::shared_ptr<MapTileSource> source;
+    return source;
+}
+
+std::string replaced(std::string text, const std::string& field, int value) {
+    for (auto at = text.find(field); at != std::string::npos; at = text.find(field, at))
+        text.replace(at, field.size(), std::to_string(value));
+    return text;
+}
+
+std::string header(const CurlReply& reply, const char* name) {
+    auto it = reply.headers.find(name);
+    return it == reply.headers.end() ? std::string() : it->second;
+}
+
+struct Freshness {
+    bool store = true;
+    double freshUntil = 0;
+};
+
+// What the reply's Cache-Control and Expires allow, from `now` on.
+Freshness freshnessOf(const CurlReply& reply, double now) {
+    std::string control = header(reply, "cache-control");
+    std::transform(control.begin(), control.end(), control.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    Freshness freshness{control.find("no-store") == std::string::npos, now + MapTileSource::kDefaultFreshSeconds};
+    if (control.find("no-cache") != std::string::npos) {
+        freshness.freshUntil = now;
+        return freshness;
+    }
+    if (auto at = control.find("max-age="); at != std::string::npos) {
+        try {
+            freshness.freshUntil = now + std::max(0.0, std::stod(control.substr(at + 8)));
+            return freshness;
+        } catch (const std::exception&) {
+        }
+    }
+    const std::string expires = header(reply, "expires");
+    if (!expires.empty()) {
+        const time_t when = curl_getdate(expires.c_str(), nullptr);
+        // An Expires that cannot be read means already expired.
+        freshness.freshUntil = when < 0 ? now : static_cast<double>(when);
+    }
+    return freshness;
+}
+
+}  // namespace
+
+MapTileSource::MapTileSource(std::string urlTemplate, std::filesystem::path cacheFolder, std::uintmax_t diskBudgetBytes)
+    : urlTemplate_(std::move(urlTemplate)),
+      disk_(std::move(cacheFolder), diskBudgetBytes),
+      channel_(std::make_unique<HttpChannel>()) {}
+
+MapTileSource::~MapTileSource() { *alive_ = false; }
+
+std::shared_ptr<MapTileSource> MapTileSource::shared() {
+    std::lock_guard lock(sharedMutex);
+    return installed();
+}
+
+void MapTileSource::setShared(std::shared_ptr<MapTileSource> source) {
+    std::lock_guard lock(sharedMutex);
+    installed() = std::move(source);
+}
+
+void MapTileSource::installConfigured() {
+    const std::string url = AppConfiguration::mapTilesURL();
+    if (url.empty() || url.find("{z}") == std::string::npos || url.find("{x}") == std::string::npos ||
+        url.find("{y}") == std::string::npos) {
+        if (!url.empty()) SystemLog::write("Map tiles are not drawn: the tile address needs {z}, {x} and {y}");
+        setShared(nullptr);
+        return;
+    }
+    setShared(std::make_shared<MapTileSource>(url, Container::root() / "Library" / "Caches" / "MapTiles"));
+}
+
+std::string MapTileSource::urlFor(const MapTileKey& key) const {
+    return replaced(replaced(replaced(urlTemplate_, "{z}", key.z), "{x}", key.x), "{y}", key.y);
+}
+
+void MapTileSource::keep(const MapTileKey& key, Kept kept) {
+    kept.lastUse = ++uses_;
+    memory_[key] = std::move(kept);
+    if (memory_.size() <= kMemoryTiles) return;
+    auto oldest = std::min_element(memory_.begin(), memory_.end(),
+                                   [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
+    memory_.erase(oldest);
+}
+
+std::shared_ptr<UIImage> MapTileSource::tile(const MapTileKey& key, const std::weak_ptr<UIView>& view) {
+    const double now = Clock::current().now();
+    auto found = memory_.find(key);
+    if (found == memory_.end()) {
+        if (auto cached = disk_.read(key)) {
+            if (auto image = UIImage::imageWithData(cached->png))
+                keep(key, {image, cached->freshUntil, cached->etag, cached->lastModified});
+        }
+        found = memory_.find(key);
+    }
+    if (found != memory_.end()) {
+        found->second.lastUse = ++uses_;
+        if (now >= found->second.freshUntil && !waiting_.count(key)) {
+            waiting_[key];  // revalidated in the background; the kept tile shows meanwhile
+            fetch(key, &found->second);
+        }
+        return found->second.image;
+    }
+    if (auto failed = failedUntil_.find(key); failed != failedUntil_.end() && now < failed->second) return nullptr;
+    auto [waiters, first] = waiting_.try_emplace(key);
+    waiters->second.push_back(view);
+    if (first) fetch(key, nullptr);
+    return nullptr;
+}
+
+void MapTileSource::fetch(const MapTileKey& key, const Kept* stale) {
+    CurlRequest request;
+    request.url = urlFor(key);
+    request.timeoutSeconds = kRequestTimeout;
+    request.maximumReplyBytes = kMaximumTileBytes;
+    request.headers.push_back(std::string("User-Agent: ") + kUserAgent);
+    if (stale && !stale->etag.empty()) request.headers.push_back("If-None-Match: " + stale->etag);
+    if (stale && !stale->lastModified.empty()) request.headers.push_back("If-Modified-Since: " + stale->lastModified);
+    channel_->send(std::move(request), [this, alive = alive_, key](const CurlOutcome& outcome) {
+        if (!*alive) return;
+        const double now = Clock::current().now();
+        auto waiters = std::move(waiting_[key]);
+        waiting_.erase(key);
+        const CurlReply* reply = outcome.reply ? &*outcome.reply : nullptr;
+        auto kept = memory_.find(key);
+        if (reply && reply->statusCode == 304) {
+            const auto freshness = freshnessOf(*reply, now);
+            if (kept != memory_.end()) kept->second.freshUntil = freshness.freshUntil;
+            disk_.refresh(key, freshness.freshUntil);
+            return;
+        }
+        std::shared_ptr<UIImage> image;
+        if (reply && reply->statusCode == 200)
+            image = UIImage::imageWithData(Bytes(reply->body.begin(), reply->body.end()));
+        if (!image) {
+            // A kept tile goes on showing; either way the server is left alone a while.
+            if (kept != memory_.end()) kept->second.freshUntil = now + kRetrySeconds;
+            else failedUntil_[key] = now + kRetrySeconds;
+            return;
+        }
+        failedUntil_.erase(key);
+        const auto freshness = freshnessOf(*reply, now);
+        Kept tile{image, freshness.freshUntil, header(*reply, "etag"), header(*reply, "last-modified")};
+        if (freshness.store)
+            disk_.write(key, {Bytes(reply->body.begin(), reply->body.end()), tile.freshUntil, tile.etag,
+                              tile.lastModified});
+        keep(key, std::move(tile));
+        for (const auto& waiter : waiters)
+            if (auto view = waiter.lock()) view->setNeedsDisplay();
+    });
+}
+
+void MapTileSource::waitUntilIdle() { channel_->waitUntilIdle(); }

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
+#include "platform/maps/GMSMapView.h"
+#include "platform/maps/MapGround.h"
+#include "platform/maps/MapTileSource.h"
+#include "platform/maps/PlaceIndex.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/ScreenKit.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+// The colour the test's tile server paints tile z/x/y in.
+RGBA8 colourOf(int z, int x, int y) {
+    return {static_cast<std::uint8_t>(40 + 50 * z), static_cast<std::uint8_t>(30 + 90 * x),
+            static_cast<std::uint8_t>(30 + 90 * y), 255};
+}
+
+std::string tilePNG(int z, int x, int y) {
+    const RGBA8 c = colourOf(z, x, y);
+    const std::uint32_t argb = 0xFF000000u | (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+    auto image = UIImage::imageWithPixels(256, 256, 1, std::vector<std::uint32_t>(256 * 256, argb));
+    auto png = UIImagePNGRepresentation(image);
+    return png ? std::string(png->begin(), png->end()) : std::string();
+}
+
+class MapTilesTest : public DrivloTest {
+protected:
+    void SetUp() override {
+        DrivloTest::SetUp();
+        server_.setHandler([this](const LoopbackServer::Request& request, int& status, std::string& body) {
+            int z = -1, x = -1, y = -1;
+            if (failing_ || std::sscanf(request.path.c_str(), "/tiles/%d/%d/%d.png", &z, &x, &y) != 3) {
+                status = failing_ ? 500 : 404;
+                body = "no tile";
+                return;
+            }
+            if (notModified_ && request.headers.count("If-None-Match")) {
+                status = 304;
+                return;
+            }
+            body = tilePNG(z, x, y);
+        });
+        server_.setReplyHeaders({{"Cache-Control", "max-age=3600"}, {"ETag", "\"v1\""}});
+        MapTileSource::setShared(makeSource());
+        map_ = GMSMapView::mapWithFrame(CGRectMake(0, 0, 512, 512), GMSCameraPosition{{0, 0}, 1});
+    }
+    void TearDown() override {
+        if (auto source = MapTileSource::shared()) source->waitUntilIdle();
+        RunLoop::main().runUntilIdle();
+        DrivloTest::TearDown();
+    }
+    std::shared_ptr<MapTileSource> makeSource(std::uintmax_t budget = MapTileSource::kDiskBudgetBytes) {
+        return std::make_shared<MapTileSource>(server_.baseURL() + "/tiles/{z}/{x}/{y}.png", home() / "tiles", budget);
+    }
+    std::shared_ptr<UIImage> render() { return ViewRenderer::renderViewToImage(map_, 1); }
+    // The map as drawn, kept beside the screen tests' pictures.
+    static void keep(const std::shared_ptr<UIImage>& image, const std::string& name) {
+        auto png = UIImagePNGRepresentation(image);
+        ASSERT_TRUE(png);
+        std::ofstream(screen::picturePath(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    }
+    // Renders, lets every tile asked for come, and renders again.
+    std::shared_ptr<UIImage> renderLoaded() {
+        render();
+        MapTileSource::shared()->waitUntilIdle();
+        RunLoop::main().runUntilIdle();
+        return render();
+    }
+    std::size_t tileRequests() const {
+        std::size_t count = 0;
+        for (const auto& request : server_.requests()) count += request.path.rfind("/tiles/", 0) == 0;
+        return count;
+    }
+
+    LoopbackServer server_;
+    std::shared_ptr<GMSMapView> map_;
+    bool failing_ = false;
+    bool notModified_ = false;
+};
+
+TEST_F(MapTilesTest, TilesAreDrawnAtTheirPlacesAtTwoZoomLevels) {
+    auto blank = render();
+    EXPECT_NE(blank->pixelAt(128, 128), colourOf(1, 0, 0)) << "the ground while the tiles load";
+    map_->clearNeedsDisplay();
+    MapTileSource::shared()->waitUntilIdle();
+    EXPECT_EQ(tileRequests(), 4u) << "the four tiles of zoom 1";
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(map_->needsDisplay()) << "the map is drawn again when its tiles came";
+    auto image = render();
+    // At zoom 1 the view shows the whole world: tile x across, tile y down.
+    EXPECT_EQ(image->pixelAt(128, 128), colourOf(1, 0, 0));
+    EXPECT_EQ(image->pixelAt(384, 128), colourOf(1, 1, 0));
+    EXPECT_EQ(image->pixelAt(128, 384), colourOf(1, 0, 1));
+    EXPECT_EQ(image->pixelAt(384, 384), colourOf(1, 1, 1));
+    for (const auto& request : server_.requests()) {
+        auto agent = request.headers.find("User-Agent");
+        ASSERT_NE(agent, request.headers.end());
+        EXPECT_NE(agent->second.find("Drivlo"), std::string::npos);
+    }
+
+    // At zoom 2 the middle four of sixteen tiles fill the view.
+    map_->setCamera(GMSCameraPosition{{0, 0}, 2});
+    image = renderLoaded();
+    EXPECT_EQ(image->pixelAt(128, 128), colourOf(2, 1, 1));
+    EXPECT_EQ(image->pixelAt(384, 128), colourOf(2, 2, 1));
+    EXPECT_EQ(image->pixelAt(384, 384), colourOf(2, 2, 2));
+    EXPECT_EQ(tileRequests(), 8u);
+    // Pins and lines are drawn over the tiles.
+    auto marker = std::make_shared<GMSMarker>();
+    marker->position = {0, 0};
+    marker->iconName = "green";
+    marker->setMap(map_);
+    image = render();
+    EXPECT_EQ(image->pixelAt(256, 256 - 17), (RGBA8{255, 255, 255, 255})) << "the pin's white eye";
+    keep(image, "zoom2");
+}
+
+TEST_F(MapTilesTest, TheDiskCacheServesASecondViewWithoutARequestAndKeepsToItsBudget) {
+    renderLoaded();
+    ASSERT_EQ(tileRequests(), 4u);
+    // A new start of the application: nothing in memory, the tiles on disk.
+    MapTileSource::setShared(makeSource());
+    auto image = render();
+    EXPECT_EQ(tileRequests(), 4u);
+    EXPECT_EQ(image->pixelAt(384, 384), colourOf(1, 1, 1));
+
+    // A budget of about two tiles keeps about two.
+    const auto oneTile = MapTileSource::shared()->diskCache().sizeOnDisk() / 4;
+    std::filesystem::remove_all(home() / "tiles");
+    MapTileSource::setShared(makeSource(2 * oneTile + oneTile / 2));
+    renderLoaded();
+    EXPECT_LE(MapTileSource::shared()->diskCache().sizeOnDisk(), 2 * oneTile + oneTile / 2);
+    EXPECT_GT(MapTileSource::shared()->diskCache().sizeOnDisk(), 0u);
+}
+
+TEST_F(MapTilesTest, ATileIsAskedForAgainOnlyWhenItsServerSaysItIsStale) {
+    renderLoaded();
+    ASSERT_EQ(tileRequests(), 4u);
+    RunLoop::main().advance(3599);
+    renderLoaded();
+    EXPECT_EQ(tileRequests(), 4u) << "fresh for the hour the server gave";
+    RunLoop::main().advance(2);
+    notModified_ = true;
+    auto image = renderLoaded();
+    ASSERT_EQ(tileRequests(), 8u) << "stale: each tile asked again";
+    const auto requests = server_.requests();
+    auto revalidation = requests.back().headers.find("If-None-Match");
+    ASSERT_NE(revalidation, requests.back().headers.end());
+    EXPECT_EQ(revalidation->second, "\"v1\"");
+    EXPECT_EQ(image->pixelAt(384, 384), colourOf(1, 1, 1)) << "the unchanged tile still shows";
+    renderLoaded();
+    EXPECT_EQ(tileRequests(), 8u) << "fresh again after the server said it is unchanged";
+
+    // "no-store": kept in memory only.
+    std::filesystem::remove_all(home() / "tiles");
+    server_.setReplyHeaders({{"Cache-Control", "no-store"}});
+    MapTileSource::setShared(makeSource());
+    renderLoaded();
+    EXPECT_EQ(MapTileSource::shared()->diskCache().sizeOnDisk(), 0u);
+}
+
+TEST_F(MapTilesTest, WithoutTilesTheMapShowsTheTownsNearTheView) {
+    const auto names = home() / "place-names";
+    std::filesystem::create_directories(names);
+    std::ofstream(names / "cities.json") << R"([
+      {"name": "Pula", "lat": "44.86833", "lng": "13.84806", "country": "HR", "admin1": "18"},
+      {"name": "Rovinj", "lat": "45.08111", "lng": "13.63861", "country": "HR", "admin1": "18"},
+      {"name": "Tokyo", "lat": "35.6895", "lng": "139.69171", "country": "JP", "admin1": "40"}])";
+    MapGround::setPlaceNamesFolder(names.string());
+    failing_ = true;
+    map_->setCamera(GMSCameraPosition{{44.95, 13.75}, 9});
+    render();
+    MapGround::waitForPlaceNames();
+    MapTileSource::shared()->waitUntilIdle();
+    RunLoop::main().runUntilIdle();
+    auto image = render();
+    const std::size_t asked = tileRequests();
+    EXPECT_GT(asked, 0u);
+    const CGPoint pula = map_->pointForCoordinate({44.86833, 13.84806});
+    const RGBA8 dot = image->pixelAt(static_cast<int>(pula.x), static_cast<int>(pula.y));
+    EXPECT_LT(dot.r, 140) << "a dark dot where Pula is";
+    const CGPoint rovinj = map_->pointForCoordinate({45.08111, 13.63861});
+    EXPECT_LT(image->pixelAt(static_cast<int>(rovinj.x), static_cast<int>(rovinj.y)).r, 140);
+    // Beside the dot, its name: some dark pixels in the label's box.
+    int dark = 0;
+    for (int x = 8; x < 40; ++x)
+        for (int y = -6; y < 6; ++y)
+            dark += image->pixelAt(static_cast<int>(pula.x) + x, static_cast<int>(pula.y) + y).r < 150;
+    EXPECT_GT(dark, 10);
+    keep(image, "towns");
+    // A failed server is left alone for a while.
+    renderLoaded();
+    EXPECT_EQ(tileRequests(), asked);
+    RunLoop::main().advance(MapTileSource::kRetrySeconds + 1);
+    failing_ = false;
+    image = renderLoaded();
+    EXPECT_GT(tileRequests(), asked);
+    EXPECT_GT(image->pixelAt(static_cast<int>(pula.x), static_cast<int>(pula.y)).r, 140) << "tiles now, no towns";
+}
+
+}  // namespace

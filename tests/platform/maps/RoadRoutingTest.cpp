@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/maps/MKDirections.h"
+#include "platform/maps/RoadRouting.h"
+#include "platform/maps/RoutinoDirectionsProvider.h"
+#include "platform/maps/WebDirectionsProvider.h"
+#include "platform/net/NSURLSession.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/RoutingTown.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+struct Answer {
+    std::shared_ptr<MKDirectionsResponse> response;
+    std::shared_ptr<NSError> error;
+    long code() const { return error ? error->code() : 0; }
+    double metres() const { return response ? response->routes.at(0)->distance : -1; }
+};
+
+class RoadRoutingTest : public DrivloTest {
+protected:
+    void TearDown() override {
+        server_.release();
+        NSURLSession::sharedSession()->waitUntilIdle();
+        RunLoop::main().runUntilIdle();
+        DrivloTest::TearDown();
+    }
+
+    // Asks the installed provider for the drive and returns its answers once
+    // the provider has answered and the run loop has run.
+    std::vector<Answer> drive(CLLocationCoordinate2D from, CLLocationCoordinate2D to) {
+        auto request = std::make_shared<MKDirectionsRequest>();
+        request->source = MKMapItem::mapItemWithPlacemark(MKPlacemark::placemarkWithCoordinate(from));
+        request->destination = MKMapItem::mapItemWithPlacemark(MKPlacemark::placemarkWithCoordinate(to));
+        request->transportType = MKDirectionsTransportTypeAutomobile;
+        auto answers = std::make_shared<std::vector<Answer>>();
+        MKDirections(request).calculateDirectionsWithCompletionHandler(
+            [answers](auto response, auto error) { answers->push_back({response, error}); });
+        NSURLSession::sharedSession()->waitUntilIdle();
+        if (auto routino = std::dynamic_pointer_cast<RoutinoDirectionsProvider>(MKDirections::provider()))
+            routino->waitUntilIdle();
+        RunLoop::main().runUntilIdle();
+        return *answers;
+    }
+
+    LoopbackServer server_;
+};
+
+constexpr CLLocationCoordinate2D kFrom{40.7128, -74.006}, kTo{40.758, -73.9855};
+constexpr const char* kDirections = R"({"status":"OK","routes":[{"overview_polyline":{"points":"_p~iF~ps|U_ulLnnqC"},
+    "legs":[{"distance":{"text":"7.7 km","value":7712}}]}]})";
+constexpr const char* kRouteService = R"({"code":"Ok","routes":[{"distance":8046.5,"duration":600,
+    "geometry":"_p~iF~ps|U_ulLnnqC_mqNvxq`@"}],"waypoints":[]})";
+
+TEST_F(RoadRoutingTest, BothWebDialectsAskForTheDriveAndGiveItsDistanceAndLine) {
+    using Dialect = WebDirectionsProvider::Dialect;
+    struct Case {
+        Dialect dialect;
+        std::string path, rawQuery, body;
+        double metres;
+        std::size_t points;
+    };
+    for (const Case& c : {
+             Case{Dialect::Directions, "/maps/api/directions/json",
+                  "&origin=40.712800,-74.006000&destination=40.758000,-73.985500&mode=driving&key=k%20ey", kDirections,
+                  7712, 2},
+             Case{Dialect::RouteService, "/route/v1/driving/-74.006000,40.712800;-73.985500,40.758000",
+                  "overview=full&geometries=polyline&alternatives=false&steps=false", kRouteService, 8046.5, 3},
+         }) {
+        SCOPED_TRACE(c.path);
+        server_.reply(c.path, 200, c.body);
+        MKDirections::setProvider(std::make_shared<WebDirectionsProvider>(c.dialect, server_.baseURL(), "k ey"));
+        auto answers = drive(kFrom, kTo);
+        ASSERT_EQ(answers.size(), 1u);
+        ASSERT_EQ(answers[0].code(), 0) << answers[0].error->localizedDescription();
+        EXPECT_DOUBLE_EQ(answers[0].metres(), c.metres);
+        ASSERT_NE(answers[0].response->routes[0]->polyline, nullptr);
+        EXPECT_EQ(answers[0].response->routes[0]->polyline->count(), c.points);
+        const auto requests = server_.requests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().path, c.path);
+        EXPECT_EQ(requests.back().rawQuery, c.rawQuery);
+    }
+}
+
+// Whatever the service answers that is not a route is an error of the
+// directions service, never a route of 0 m.
+TEST_F(RoadRoutingTest, ErrorsAndRepliesThatAreNotRoutesKeepTheirCodes) {
+    using Dialect = WebDirectionsProvider::Dialect;
+    const std::string directions = "/maps/api/directions/json";
+    const std::string routeService = "/route/v1/driving/-74.006000,40.712800;-73.985500,40.758000";
+    struct Case {
+        const char* name;
+        Dialect dialect;
+        int status;
+        std::string body;
+        long code;
+    };
+    const std::vector<Case> cases = {
+        {"server error", Dialect::RouteService, 500, "oops", MKErrorServerFailure},
+        {"bad gateway with a route in it", Dialect::Directions, 502, kDirections, MKErrorServerFailure},
+        {"too many requests", Dialect::RouteService, 429, "slow down", MKErrorLoadingThrottled},
+        {"over the query limit", Dialect::Directions, 200, R"({"status":"OVER_QUERY_LIMIT"})", MKErrorLoadingThrottled},
+        {"no route", Dialect::RouteService, 200, R"({"code":"NoRoute","message":"Impossible route"})",
+         MKErrorDirectionsNotFound},
+        {"zero results", Dialect::Directions, 200, R"({"status":"ZERO_RESULTS","routes":[]})", MKErrorDirectionsNotFound},
+        {"no road near a place", Dialect::RouteService, 400, R"({"code":"NoSegment"})", MKErrorPlacemarkNotFound},
+        {"refused key", Dialect::Directions, 200, R"({"status":"REQUEST_DENIED"})", MKErrorServerFailure},
+        {"garbage", Dialect::RouteService, 200, "<html>It works!</html>", MKErrorDecodingFailed},
+        {"empty body", Dialect::Directions, 200, "", MKErrorDecodingFailed},
+        {"the other dialect's reply", Dialect::RouteService, 200, kDirections, MKErrorDecodingFailed},
+        {"and the other way round", Dialect::Directions, 200, kRouteService, MKErrorDecodingFailed},
+        {"distance a text", Dialect::RouteService, 200, R"({"code":"Ok","routes":[{"distance":"8046"}]})",
+         MKErrorDecodingFailed},
+        {"distance missing", Dialect::Directions, 200, R"({"status":"OK","routes":[{"legs":[{}]}]})",
+         MKErrorDecodingFailed},
+        {"distance below 0", Dialect::RouteService, 200, R"({"code":"Ok","routes":[{"distance":-3}]})",
+         MKErrorDecodingFailed},
+        {"line cut short", Dialect::RouteService, 200,
+         R"({"code":"Ok","routes":[{"distance":10,"geometry":"_p~iF~ps|U_ulLnnqC_mqNvxq`"}]})", MKErrorDecodingFailed},
+        {"routes not a list", Dialect::RouteService, 200, R"({"code":"Ok","routes":{"distance":10}})",
+         MKErrorDecodingFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server_.reply(c.dialect == Dialect::Directions ? directions : routeService, c.status, c.body);
+        MKDirections::setProvider(std::make_shared<WebDirectionsProvider>(c.dialect, server_.baseURL()));
+        auto answers = drive(kFrom, kTo);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].response, nullptr);
+        EXPECT_EQ(answers[0].code(), c.code);
+    }
+}
+
+TEST_F(RoadRoutingTest, AServiceThatIsNotThereOrNeverAnswersIsAServerFailure) {
+    const std::string path = "/route/v1/driving/-74.006000,40.712800;-73.985500,40.758000";
+    MKDirections::setProvider(
+        std::make_shared<WebDirectionsProvider>(WebDirectionsProvider::Dialect::RouteService, server_.baseURL()));
+    server_.hold(path);
+    auto answers = std::make_shared<std::vector<Answer>>();
+    auto request = std::make_shared<MKDirectionsRequest>();
+    request->source = MKMapItem::mapItemWithPlacemark(MKPlacemark::placemarkWithCoordinate(kFrom));
+    request->destination = MKMapItem::mapItemWithPlacemark(MKPlacemark::placemarkWithCoordinate(kTo));
+    MKDirections(request).calculateDirectionsWithCompletionHandler(
+        [answers](auto response, auto error) { answers->push_back({response, error}); });
+    RunLoop::main().advance(MKDirections::kRequestTimeout - 1);
+    EXPECT_TRUE(answers->empty());
+    RunLoop::main().advance(1);
+    ASSERT_EQ(answers->size(), 1u);
+    EXPECT_EQ((*answers)[0].code(), MKErrorServerFailure);
+    // The late reply changes nothing.
+    server_.reply(path, 200, kRouteService);
+    server_.release();
+    NSURLSession::sharedSession()->waitUntilIdle();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(answers->size(), 1u);
+
+    server_.stop();
+    auto unreachable = drive(kFrom, kTo);
+    ASSERT_EQ(unreachable.size(), 1u);
+    EXPECT_EQ(unreachable[0].code(), MKErrorServerFailure);
+}
+
+// The configuration chooses the backend; without one the device says that no
+// road routing is set up.
+TEST_F(RoadRoutingTest, TheConfigurationChoosesTheBackend) {
+    auto kind = [] {
+        auto provider = configuredDirectionsProvider();
+        if (!provider) return std::string("none");
+        if (std::dynamic_pointer_cast<RoutinoDirectionsProvider>(provider)) return std::string("routino");
+        return std::string("web");
+    };
+    unsetenv("DRIVLO_DIRECTIONS_URL");
+    unsetenv("DRIVLO_MAPS_API_KEY");
+    EXPECT_EQ(kind(), "none");
+    installRoadRouting();
+    auto none = drive(kFrom, kTo);
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].code(), MKErrorRoutingNotSetUp);
+
+    // The services file, as the cloud services are configured.
+    const auto file = home() / "config" / "drivlo" / "cloud.json";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << R"({"routing_url": ")" + server_.baseURL() + R"(/"})";
+    chmod(file.c_str(), 0600);
+    EXPECT_EQ(kind(), "web");
+    server_.reply("/route/v1/driving/-74.006000,40.712800;-73.985500,40.758000", 200, kRouteService);
+    installRoadRouting();
+    auto web = drive(kFrom, kTo);
+    ASSERT_EQ(web.size(), 1u);
+    EXPECT_DOUBLE_EQ(web[0].metres(), 8046.5);
+
+    // A road database wins: it needs no network.
+    setenv("DRIVLO_ROUTING_DATA", (home() / "nowhere").c_str(), 1);
+    EXPECT_EQ(kind(), "routino");
+    installRoadRouting();
+    auto missing = drive(kFrom, kTo);
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].code(), MKErrorRoutingNotSetUp) << "a folder without a database is no routing";
+    unsetenv("DRIVLO_ROUTING_DATA");
+}
+
+class RoutinoTest : public RoadRoutingTest {
+protected:
+    void SetUp() override {
+        RoadRoutingTest::SetUp();
+        const auto problem = RoutingTown::prepare(home() / "roads");
+        ASSERT_EQ(problem, "");
+        MKDirections::setProvider(std::make_shared<RoutinoDirectionsProvider>((home() / "roads").string()));
+    }
+};
+
+TEST_F(RoutinoTest, ACarKeepsToOneWayStreetsAndRoadsItMayTake) {
+    using namespace RoutingTown;
+    struct Case {
+        const char* name;
+        CLLocationCoordinate2D from, to;
+        double metres;
+    };
+    const std::vector<Case> cases = {
+        {"with the one-way street", D, B, metres(D, A) + metres(A, B)},
+        {"round the one-way street and the walk", B, D, metres(B, C) + metres(C, F) + metres(F, E) + metres(E, D)},
+        {"round the walk", E, B, metres(E, D) + metres(D, A) + metres(A, B)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto answers = drive(c.from, c.to);
+        ASSERT_EQ(answers.size(), 1u);
+        ASSERT_EQ(answers[0].code(), 0) << answers[0].error->localizedDescription();
+        // The router keeps whole metres per street and its own earth model.
+        EXPECT_NEAR(answers[0].metres(), c.metres, c.metres * 0.003);
+        auto line = answers[0].response->routes[0]->polyline;
+        ASSERT_NE(line, nullptr);
+        ASSERT_GE(line->count(), 2u);
+        EXPECT_NEAR(line->coordinates().front().latitude, c.from.latitude, 1e-5);
+        EXPECT_NEAR(line->coordinates().back().longitude, c.to.longitude, 1e-5);
+    }
+}
+
+TEST_F(RoutinoTest, PlacesNoRoadJoinsHaveNoRoute) {
+    auto answers = drive(RoutingTown::A, RoutingTown::G);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].response, nullptr);
+    EXPECT_EQ(answers[0].code(), MKErrorDirectionsNotFound);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "platform/maps/MKDirections.h"
+#include "platform/maps/RoadRouting.h"
+#include "platform/maps/RoutinoDirectionsProvider.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UISearchBar.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextInputDriver.h"
+#include "platform/ui/UITextView.h"
+#include "platform/ui/UITouchDriver.h"
+#include "trips/places/OriginDestinationView.h"
+#include "tests/support/RoutingTown.h"
+#include "tests/trips/places/PlacesFixture.h"
+
+namespace {
+
+struct Report {
+    std::shared_ptr<PlaceData> origin, destination;
+    Decimal meters;
+};
+struct EntryReports : OriginDestinationViewDelegate {
+    void didSetOrigin(const std::shared_ptr<PlaceData>& origin, const std::shared_ptr<PlaceData>& destination,
+                      Decimal meters) override {
+        reports.push_back({origin, destination, meters});
+    }
+    std::vector<Report> reports;
+};
+
+// The origin and destination entry over the road routing the configuration
+// names, as the application installs it: no scripted directions.
+class RoadRoutingEntryTest : public PlacesTest {
+protected:
+    void SetUp() override {
+        PlacesTest::SetUp();
+        unsetenv("DRIVLO_DIRECTIONS_URL");  // route lines too come from the configured routing
+    }
+    std::shared_ptr<OriginDestinationView> open() {
+        auto popup = OriginDestinationView::create(window()->bounds(), origin_, destination_, nullptr);
+        popup->setOriginDestDelegate_(delegate_);
+        window()->addSubview(popup);
+        screen::settle();
+        return popup;
+    }
+    // Searches with the side's button and chooses the one suggestion.
+    void choose(const std::shared_ptr<OriginDestinationView>& popup, bool origin, PlaceSearchResult suggestion) {
+        search_->results = {std::move(suggestion)};
+        screen::tap(origin ? popup->outlets().originLocBtn.lock() : popup->outlets().destLocBtn.lock());
+        auto view = popup->searchHandler()->searchView();
+        ASSERT_NE(view, nullptr);
+        UITextInputDriver::typeText(view->searchBar()->searchTextField(), "St");
+        RunLoop::main().advance(0);
+        ASSERT_TRUE(UITouchDriver::tapRow(view->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+        screen::settle();
+    }
+    // Lets the router answer and the popup take the answer.
+    static void saveAndWait(const std::shared_ptr<OriginDestinationView>& popup) {
+        screen::tap(popup->outlets().saveButton.lock());
+        if (auto routino = std::dynamic_pointer_cast<RoutinoDirectionsProvider>(MKDirections::provider()))
+            routino->waitUntilIdle();
+        NSURLSession::sharedSession()->waitUntilIdle();
+        screen::settle();
+    }
+
+    static std::string text(const std::weak_ptr<UITextView>& view) { return view.lock()->text(); }
+
+    std::shared_ptr<EntryReports> delegate_ = std::make_shared<EntryReports>();
+};
+
+TEST_F(RoadRoutingEntryTest, SaveGivesBothPlacesAndTheDistanceByTheRoadsACarMayTake) {
+    ASSERT_EQ(RoutingTown::prepare(home() / "roads"), "");
+    setenv("DRIVLO_ROUTING_DATA", (home() / "roads").c_str(), 1);
+    installRoadRouting();
+
+    auto popup = open();
+    using namespace RoutingTown;
+    choose(popup, true, found("2 Harbour Street", "Testville", B.latitude, B.longitude));
+    choose(popup, false, found("1 Hill Road", "Testville", D.latitude, D.longitude));
+    saveAndWait(popup);
+    ASSERT_EQ(shownAlert(), nullptr) << shownAlert()->message();
+    ASSERT_EQ(delegate_->reports.size(), 1u);
+    const auto& report = delegate_->reports[0];
+    EXPECT_EQ(report.origin->address_, "2 Harbour Street, Testville");
+    EXPECT_EQ(report.destination->address_, "1 Hill Road, Testville");
+    EXPECT_NEAR(report.destination->latitude_->doubleValue(), D.latitude, 1e-9);
+    // Not up the walk or against the one-way street: round by the quay and the hill.
+    EXPECT_NEAR(report.meters.doubleValue(), metres(B, C) + metres(C, F) + metres(F, E) + metres(E, D), 6);
+    EXPECT_EQ(popup->superview(), nullptr);
+
+    // Lonely Lane: a road, but none joins it to the town.
+    origin_ = springfield();
+    destination_ = decatur();
+    auto again = open();
+    choose(again, true, found("2 Harbour Street", "Testville", B.latitude, B.longitude));
+    choose(again, false, found("Lonely Lane", "Testville", G.latitude, G.longitude));
+    saveAndWait(again);
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "Invalid address. Distance cannot be calculated.");
+    EXPECT_EQ(again->superview(), window());
+    EXPECT_EQ(text(again->outlets().destTextView), "Lonely Lane, Testville") << "the places stay in the popup";
+    EXPECT_EQ(delegate_->reports.size(), 1u);
+    UITouchDriver::tapAlertAction(alert, "Ok");
+    screen::settle();
+}
+
+TEST_F(RoadRoutingEntryTest, WithoutRoadRoutingTheAlertSaysHowToSetItUp) {
+    installRoadRouting();
+    auto popup = open();
+    choose(popup, false, found("Peoria Airport", "Peoria, IL", 40.66, -89.69));
+    saveAndWait(popup);
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Warning");
+    EXPECT_EQ(alert->message(),
+              "No road routing is set up: set DRIVLO_ROUTING_DATA to a road database made with planetsplitter or "
+              "DRIVLO_ROUTING_URL to a routing service, as the README says.");
+    screen::render();
+    EXPECT_EQ(popup->superview(), window());
+    EXPECT_EQ(text(popup->outlets().destTextView), "Peoria Airport, Peoria, IL");
+    EXPECT_EQ(text(popup->outlets().originTextView), "1 Main St, Springfield");
+    EXPECT_TRUE(delegate_->reports.empty()) << "never a distance of 0 m";
+    UITouchDriver::tapAlertAction(alert, "Ok");
+    screen::settle();
+}
+
+}  // namespace
