@@ -20,6 +20,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/ContainerLock.h"
+#include "platform/foundation/ContainerPrivacy.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/Bundle.h"
@@ -28,6 +29,7 @@
 #include "platform/location/LocationSource.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/OfflineGeocoder.h"
+#include "platform/net/CloudAddresses.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIApplication.h"
@@ -123,10 +125,16 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (auto refused = CloudAddresses::refusal()) {
+        std::fprintf(stderr, "%s\n", refused->c_str());
+        return 1;
+    }
     // The log file keeps every line; the terminal shows what the user sees, as
     // it happens (a replay at real pace runs for an hour and more).
     SystemLog::setEchoToStderr(false);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The container holds the user's trips, places and account: theirs alone.
+    ContainerPrivacy::restrictToOwner();
     // Two runs on one container would each take the other's trips for their own.
     ContainerLock::Failure failure{};
     std::string why;
@@ -163,7 +171,7 @@ int main(int argc, char** argv) {
     Bundle::setDrawsMissingImages(true);
     CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(OfflineGeocoder::defaultPlaceNamesFolder()));
     // On a first run the phone has not asked for location access yet; the user
-    // answers "Always" when the login screen asks (in the window, nothing asks yet).
+    // answers "Always" when the application asks (in the window, nothing asks yet).
     const bool firstRun = !std::filesystem::exists(Container::preferencesDirectory() / "drivlo.settings.json");
     if (firstRun && arguments->command != "app")
         LocationService::shared().setAuthorizationStatus(kCLAuthorizationStatusNotDetermined);
