@@ -12,9 +12,10 @@ namespace Commands {
 // Prints each permission the system asks the user for.
 void watchPermissions();
 // After launch: on a first run passes onboarding and the sign-in gate as a new
-// user would (a purpose chosen, Continue on each page, signed up at the login
-// screen); then the main interface. Prints each screen passed. False when the
-// sign-up failed.
+// user would (a purpose tapped, Continue on each page, the form of the login
+// screen filled in and sent; signed in there instead when the service already
+// knows the address); then the main interface. Prints each screen passed.
+// False, after saying why, when the service refused or did not answer in time.
 bool passStartUp(DrivloAppDelegate& app);
 // Seconds the application runs before a replay's first fix.
 inline constexpr double kReplayLeadIn = 60;
