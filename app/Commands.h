@@ -12,10 +12,11 @@ namespace Commands {
 // Prints each permission the system asks the user for.
 void watchPermissions();
 // After launch: on a first run passes onboarding and the sign-in gate as a new
-// user would (a purpose chosen, Continue on each page, signed up at the login
-// screen, or signed in when the account exists); then the main interface.
-// Prints each screen passed. When neither works the command goes on signed out.
-void passStartUp(DrivloAppDelegate& app);
+// user would (a purpose tapped, Continue on each page, the form of the login
+// screen filled in and sent; signed in there instead when the service already
+// knows the address); then the main interface. Prints each screen passed.
+// False, after saying why, when the service refused or did not answer in time.
+bool passStartUp(DrivloAppDelegate& app);
 // Seconds the application runs before a replay's first fix.
 inline constexpr double kReplayLeadIn = 60;
 // The fixes to replay: the GPX file's, or the sample drive's this morning.

@@ -1,26 +1,39 @@
+#include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
-#include "account/services/ZVFIRAuthentication.h"
+#include "account/screens/LoginViewController.h"
+#include "account/services/SignInMessages.h"
 #include "app/Commands.h"
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/launch/RootViewCtrl.h"
-#include "platform/location/LocationService.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITextView.h"
 #include "platform/notify/UNUserNotificationCenter.h"
-#include "platform/ui/UICollectionView.h"
+#include "platform/location/LocationService.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UICollectionView.h"
 #include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
+#include "platform/ui/UIWindow.h"
 #include "shell/onboarding/OnboardingViewController.h"
 #include "shell/onboarding/WelcomeViewController.h"
-#include "platform/ui/UIWindow.h"
-#include "tracking/prompts/LocationAlertView.h"
+#include "shell/popups/ZVAlertView.h"
 
 namespace {
 // The new user the first run signs up.
+const char* const kName = "Dana";
 const char* const kEmail = "driver@drivlo.example";
 const char* const kPassword = "Mileage-2024";
+// How long the walk waits on the real clock for a service to answer: the
+// hosted services answer over the network, the embedded ones at once.
+constexpr auto kAnswerWait = std::chrono::seconds(30);
 
 void printScreen(const std::shared_ptr<UIViewController>& screen) {
     if (screen) std::printf("Screen: %s\n", screen->title().c_str());
@@ -34,30 +47,119 @@ void printSelectedTab(const DrivloAppDelegate& app) {
     if (tab) std::printf("Screen: %s\n", tab->tabBarItem()->title().c_str());
 }
 
-// The user reads each page, picks a purpose on the first and taps Continue;
+// The user reads each page, taps a purpose on the first and taps Continue;
 // the last Continue opens the login screen.
 void passPages(const std::shared_ptr<OnboardingViewController>& onboarding) {
     for (std::size_t page = 0; page < onboarding->controllers_.size(); ++page) {
         printScreen(onboarding->controllers_[page]);
         if (auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(onboarding->controllers_[page])) {
             const NSIndexPath smallBusiness = NSIndexPath::indexPathForItem(2, 0);
-            welcome->didSelectItemAtIndexPath(welcome->collectionView_, smallBusiness);
-            std::printf("Chosen: %s\n", welcome->categoryList_[2].c_str());
+            if (UITouchDriver::tapItem(welcome->collectionView_, smallBusiness))
+                std::printf("Chosen: %s\n", welcome->categoryList_[2].c_str());
         }
         UITouchDriver::tapView(onboarding->nextButton_);
         settle(1);
     }
 }
-// What the login screen does next: the location alert asks for always-on
-// access, and the user taps its enable button and answers "Always".
-void allowLocation(const DrivloAppDelegate& app) {
-    if (LocationService::shared().authorizationStatus() != kCLAuthorizationStatusNotDetermined || !app.window()) return;
-    auto alert = LocationAlertView::create(app.window()->bounds());
-    app.window()->addSubview(alert);
-    alert->openInAnimation();
+
+// The alert the application shows on top, if any.
+std::shared_ptr<ZVAlertView> shownAlert(const std::shared_ptr<UIView>& view) {
+    if (!view || view->isHidden()) return nullptr;
+    if (auto alert = std::dynamic_pointer_cast<ZVAlertView>(view)) return alert;
+    const auto& children = view->subviews();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto alert = shownAlert(*it)) return alert;
+    return nullptr;
+}
+
+std::shared_ptr<ZVAlertView> shownAlert() {
+    for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack())
+        if (auto alert = shownAlert(window)) return alert;
+    return nullptr;
+}
+
+// Runs what the services answer until `answered` holds or the wait on the real
+// clock runs out. The virtual clock stands still meanwhile: only the answers move.
+bool waitForAnswer(const std::function<bool()>& answered) {
+    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+    for (;;) {
+        settle(0);
+        if (answered()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void typeInto(const std::weak_ptr<UITextField>& field, const std::string& text) {
+    auto shown = field.lock();
+    if (!shown) return;
+    shown->setText("");
+    UITextInputDriver::typeText(shown, text);
+    shown->resignFirstResponder();
+}
+
+// The outcome of tapping the login screen's main button.
+enum class Answer { SignedIn, Alert, NoAnswer };
+
+Answer submit(const DrivloAppDelegate& app, LoginViewController& login) {
+    UITouchDriver::tapView(login.loginButton_.lock());
+    const bool answered = waitForAnswer([&app] { return app.rootController()->tabBarController() || shownAlert(); });
+    if (!answered) return Answer::NoAnswer;
+    return shownAlert() ? Answer::Alert : Answer::SignedIn;
+}
+
+std::string alertText(const std::shared_ptr<ZVAlertView>& alert) {
+    if (!alert) return "";
+    const std::string title = alert->alertLabel() ? alert->alertLabel()->text() : "";
+    const std::string message = alert->messageLabel() ? alert->messageLabel()->text() : "";
+    return title.empty() ? message : title + ": " + message;
+}
+
+// The alert's one button (its Ok).
+void closeAlert(const std::shared_ptr<ZVAlertView>& alert) {
+    for (const auto& button : {alert->singleButton(), alert->okButton()})
+        if (button && !button->isHidden()) {
+            UITouchDriver::tapView(button);
+            break;
+        }
     settle(1);
-    UITouchDriver::tapView(alert->locationEnableBtn());
+}
+
+// Says how the tap on the main button ended; true when the user is in.
+bool reportOutcome(Answer answer, const char* done, const char* attempt) {
+    switch (answer) {
+        case Answer::SignedIn:
+            std::printf("%s as %s\n", done, kEmail);
+            return true;
+        case Answer::NoAnswer:
+            std::fprintf(stderr, "%s %s failed: the authentication service did not answer within %lld s.\n", attempt,
+                         kEmail, static_cast<long long>(kAnswerWait.count()));
+            return false;
+        case Answer::Alert:
+            break;
+    }
+    std::fprintf(stderr, "%s %s failed: %s\n", attempt, kEmail, alertText(shownAlert()).c_str());
+    return false;
+}
+
+// At the login screen: the user types a name, the e-mail and a password and
+// taps Create Account. When the service already knows the address, the user
+// closes its alert, switches to Sign In and signs in with the same password.
+bool signUpOrSignIn(const DrivloAppDelegate& app, LoginViewController& login) {
+    typeInto(login.nameTextField_, kName);
+    typeInto(login.emailTextField_, kEmail);
+    typeInto(login.passwordTextField_, kPassword);
+    const Answer signUp = submit(app, login);
+    auto alert = shownAlert();
+    const bool known = signUp == Answer::Alert &&
+                       alertText(alert) == "Warning: " + SignInMessages::signUpMessage(kSignInCodeEmailInUse);
+    if (!known) return reportOutcome(signUp, "Signed up", "Signing up");
+    closeAlert(alert);
+    UITouchDriver::tapView(login.loginButtonSmall_.lock());
     settle(1);
+    typeInto(login.emailTextField_, kEmail);
+    typeInto(login.passwordTextField_, kPassword);
+    return reportOutcome(submit(app, login), "Signed in", "Signing in");
 }
 }  // namespace
 
@@ -66,7 +168,7 @@ void watchPermissions() {
     LocationService::shared().setAuthorizationRequestObserver([] { std::puts("Permission asked: location, always"); });
 }
 
-void passStartUp(DrivloAppDelegate& app) {
+bool passStartUp(DrivloAppDelegate& app) {
     settle(1);
     if (UNUserNotificationCenter::currentNotificationCenter().requestedAuthorizationOptions() != 0)
         std::puts("Permission asked: notifications (badge, sound, alert)");
@@ -74,28 +176,16 @@ void passStartUp(DrivloAppDelegate& app) {
         std::dynamic_pointer_cast<OnboardingViewController>(app.rootController()->presentedViewController());
     if (onboarding) {
         passPages(onboarding);
-        printScreen(onboarding->presentedViewController());
-        bool signedUp = false;
-        onboarding->auth_->createUser(kEmail, kPassword, [&signedUp](bool ok) { signedUp = ok; });
-        settle(1);
-        if (signedUp) {
-            std::printf("Signed up as %s\n", kEmail);
-        } else {
-            // A user whose session was lost signs in to the account they have.
-            bool signedIn = false;
-            onboarding->auth_->signIn(kEmail, kPassword, [&signedIn](bool ok) { signedIn = ok; });
-            settle(1);
-            if (!signedIn) {
-                // The store is the user's all the same: backups, replays and reports need no account.
-                std::fprintf(stderr, "Signing up or in as %s failed; going on signed out.\n", kEmail);
-                return;
-            }
-            std::printf("Signed in as %s\n", kEmail);
+        auto login = std::dynamic_pointer_cast<LoginViewController>(onboarding->presentedViewController());
+        if (!login) {
+            std::fputs("Onboarding did not open the login screen.\n", stderr);
+            return false;
         }
-        allowLocation(app);
-        onboarding->didDismissViewController();
+        printScreen(login);
+        if (!signUpOrSignIn(app, *login)) return false;
         settle(1);
     }
     printSelectedTab(app);
+    return true;
 }
 }  // namespace Commands

@@ -20,6 +20,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/ContainerLock.h"
+#include "platform/foundation/ContainerPrivacy.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/UserNotice.h"
@@ -30,6 +31,7 @@
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MapGround.h"
 #include "platform/maps/OfflineGeocoder.h"
+#include "platform/net/CloudAddresses.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIApplication.h"
@@ -129,10 +131,16 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (auto refused = CloudAddresses::refusal()) {
+        std::fprintf(stderr, "%s\n", refused->c_str());
+        return 1;
+    }
     // The log file keeps every line; the terminal shows what the user sees, as
     // it happens (a replay at real pace runs for an hour and more).
     SystemLog::setEchoToStderr(false);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The container holds the user's trips, places and account: theirs alone.
+    ContainerPrivacy::restrictToOwner();
     // Two runs on one container would each take the other's trips for their own.
     ContainerLock::Failure failure{};
     std::string why;
@@ -173,7 +181,7 @@ int main(int argc, char** argv) {
     CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(OfflineGeocoder::defaultPlaceNamesFolder()));
     MapGround::setPlaceNamesFolder(OfflineGeocoder::defaultPlaceNamesFolder());
     // On a first run the phone has not asked for location access yet; the user
-    // answers "Always" when the login screen asks (in the window, nothing asks yet).
+    // answers "Always" when the application asks (in the window, nothing asks yet).
     const bool firstRun = !std::filesystem::exists(Container::preferencesDirectory() / "drivlo.settings.json");
     if (firstRun && arguments->command != "app")
         LocationService::shared().setAuthorizationStatus(kCLAuthorizationStatusNotDetermined);
@@ -182,7 +190,7 @@ int main(int argc, char** argv) {
     UIApplication::sharedApplication().setDelegate(app);
     ApplicationDriver::launch();
     printFiles(*app);
-    if (arguments->command != "app") Commands::passStartUp(*app);
+    if (arguments->command != "app" && !Commands::passStartUp(*app)) return 1;
 
     int status = 0;
     if (arguments->command == "backup") status = Commands::backup();

@@ -1,11 +1,9 @@
 #include "account/screens/AccountLook.h"
 
-#include "platform/foundation/SystemLog.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UIAlertController.h"
-#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
 #include "shell/controls/TemplateImage.h"
@@ -68,9 +66,5 @@ void showSystemAlert(const std::string& title, const std::string& message, const
 std::shared_ptr<UIColor> errorColor() { return UIColor::colorWithRed(1, 0, 0, 1); }
 
 std::string termsOfUseURL() { return "https://www.drivlo.app/termsofuse.php"; }
-
-void openTermsOfUse() {
-    UIApplication::sharedApplication().openURL(termsOfUseURL(), {}, [](bool) { SystemLog::write("Open URL"); });
-}
 
 }  // namespace AccountLook

@@ -24,10 +24,8 @@ void showOkAlert(const std::string& title, const std::string& message, std::func
 // A system alert with one button, presented over the top screen.
 void showSystemAlert(const std::string& title, const std::string& message, const std::string& button,
                      std::function<void()> done = {});
-// The maker's terms-of-use page.
 // The red of error lines and destructive titles.
 std::shared_ptr<UIColor> errorColor();
+// The maker's terms-of-use page.
 std::string termsOfUseURL();
-// Opens the terms-of-use page in the system's browser; logs "Open URL" when handed over.
-void openTermsOfUse();
 }  // namespace AccountLook

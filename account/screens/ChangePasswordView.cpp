@@ -319,6 +319,8 @@ void ChangePasswordView::sendNewPassword() {
         auto popup = weak.lock();
         if (!popup) return;
         popup->sending_ = false;
-        if (code == kSignInCodeNone) popup->closeView();
+        if (code != kSignInCodeNone) return;
+        popup->closeView();
+        AccountLook::showOkAlert("Password Changed", SignInMessages::passwordChangedMessage());
     });
 }

@@ -5,6 +5,7 @@
 #include "account/profile/UserAuthSettings.h"
 #include "account/screens/AccountForm.h"
 #include "account/screens/AccountLook.h"
+#include "account/screens/TermsOfUsePage.h"
 #include "account/screens/ForgotPasswordView.h"
 #include "account/services/MailChimp.h"
 #include "account/services/ZVFIRAuthentication.h"
@@ -331,7 +332,7 @@ void SignUpWithEmailView::emailSubscriptionBtnTapped() {
     is_email_subscription_ = box->isSelected();
 }
 
-void SignUpWithEmailView::tosBtnTapped() { AccountLook::openTermsOfUse(); }
+void SignUpWithEmailView::tosBtnTapped() { TermsOfUsePage::open(parentVc_.lock()); }
 
 void SignUpWithEmailView::signupBtnTapped() {
     startLoader();

@@ -6,8 +6,11 @@
 #include "account/screens/ForgotPasswordView.h"
 #include "account/screens/GoogleSignInFlow.h"
 #include "account/screens/LoginViewNib.h"
+#include "account/screens/TermsOfUsePage.h"
 #include "account/services/SignInMessages.h"
+#include "platform/cloud/ASAuthorization.h"
 #include "platform/cloud/FIRAnalytics.h"
+#include "platform/cloud/GIDSignIn.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/NSLayoutConstraint.h"
@@ -174,7 +177,9 @@ void LoginViewController::agreeWithEmailSubscriptionButtonTapped(const std::shar
     is_email_subscription_ = box->isSelected();
 }
 
-void LoginViewController::termsOfUseButtonTapped(const std::shared_ptr<UIControl>&) { AccountLook::openTermsOfUse(); }
+void LoginViewController::termsOfUseButtonTapped(const std::shared_ptr<UIControl>&) {
+    TermsOfUsePage::open(shared_from_this());
+}
 
 void LoginViewController::forgotPasswordButtonTapped(const std::shared_ptr<UIControl>&) {
     view()->endEditing(true);
@@ -184,14 +189,20 @@ void LoginViewController::forgotPasswordButtonTapped(const std::shared_ptr<UICon
 
 void LoginViewController::googleButtonTapped(const std::shared_ptr<UIControl>&) {
     UIButtonAnimate::pulsateView(googleContainerView_.lock());
+    if (!GIDSignIn::sharedInstance().isAvailable()) return showProviderUnavailable("Google");
     startLoader();
     startSignInWithGoogleFlow();
 }
 
 void LoginViewController::appleButtonTapped(const std::shared_ptr<UIControl>&) {
     UIButtonAnimate::pulsateView(appleContainerView_.lock());
+    if (!ASAuthorizationController::isAvailable()) return showProviderUnavailable("Apple");
     startLoader();
     appleSignIn_->startSignInWithAppleFlow();
+}
+
+void LoginViewController::showProviderUnavailable(const std::string& provider) {
+    AccountLook::showOkAlert("Not Available", SignInMessages::providerUnavailableMessage(provider));
 }
 
 void LoginViewController::contentViewTapped() { doneToolbarTapped(); }
@@ -347,6 +358,13 @@ void LoginViewController::didSignInWithError(long code) {
     FIRAnalytics::logEventWithName("Login_SignIn_Failed");
     std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
     AccountLook::showOkAlert("Warning", SignInMessages::signInMessage(code), [weak] {
+        if (auto screen = weak.lock()) screen->stopLoader();
+    });
+}
+
+void LoginViewController::didSendPasswordResetSuccess() {
+    std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
+    AccountLook::showOkAlert("Email Sent", SignInMessages::passwordResetSentMessage(), [weak] {
         if (auto screen = weak.lock()) screen->stopLoader();
     });
 }

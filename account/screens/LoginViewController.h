@@ -63,7 +63,7 @@ public:
     void didSignUpWithError(long code) override;
     void didSignInWithSuccess() override;
     void didSignInWithError(long code) override;
-    void didSendPasswordResetSuccess() override {}
+    void didSendPasswordResetSuccess() override;
     void didSendPasswordResetError(long code) override;
 
     // AuthorizationProtocol: nothing to do here.
@@ -110,6 +110,7 @@ private:
     void signInWithEmail();
     void doneToolbarTapped();
     void startSignInWithGoogleFlow();
+    void showProviderUnavailable(const std::string& provider);
     void setMainButtonEnabled(bool enabled);
     void subscribeNewAccount();
     void startLoader();

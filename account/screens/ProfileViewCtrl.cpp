@@ -357,10 +357,13 @@ void ProfileViewCtrl::updateEmailSubscriptionInFirebase(bool subscribed) {
 void ProfileViewCtrl::updateEmailSubscriptionInMailChimp(bool subscribed) {
     auto profile = UserProfileData::instance();
     auto subscription = std::make_shared<UserEmailSubscription>();
+    auto logged = [subscription](bool success, std::shared_ptr<NSError>) {
+        if (success) SystemLog::write("Success");
+    };
+    // Switching off is a withdrawal: the address leaves the list, it is never put on it.
+    if (!subscribed) return subscription->unsubscribe(profile->email_, logged);
     subscription->emailSubs(subscribed);
-    subscription->subscribe(profile->name_, profile->email_, [subscription](bool, std::shared_ptr<NSError>) {
-        SystemLog::write("Success");
-    });
+    subscription->subscribe(profile->name_, profile->email_, logged);
 }
 
 // ---- sign-out and removal

@@ -45,6 +45,30 @@ void MailChimp::subscribe(const std::string& name, const std::string& email, Com
         });
 }
 
+void MailChimp::unsubscribe(const std::string& email, Completion completion) {
+    if (email.empty()) {
+        if (completion) completion(false, nullptr);
+        return;
+    }
+    const nlohmann::json params = {{"id", CloudConfiguration::mailingListId()},
+                                   {"email", {{"email", email}}},
+                                   {"delete_member", false},
+                                   {"send_goodbye", false},
+                                   {"send_notify", false}};
+    MailingListKit::sharedKit().callApiMethod(
+        "lists/unsubscribe", params,
+        [completion](std::shared_ptr<NSHTTPURLResponse>, std::optional<std::string> data, std::shared_ptr<NSError> error) {
+            if (!completion) return;
+            if (error) return completion(false, error);
+            auto reply = nlohmann::json::parse(data.value_or(""), nullptr, false);
+            const bool done = reply.is_object() && reply.value("complete", false) == true;
+            // The service's answers for an address that is not a member of the list.
+            const bool notMember = reply.is_object() && reply.contains("name") && reply["name"].is_string() &&
+                                   (reply["name"] == "List_NotSubscribed" || reply["name"] == "Email_NotExists");
+            completion(done || notMember, nullptr);
+        });
+}
+
 void UserEmailSubscription::subscribeNewAccount(const std::string& name, MailChimp::Completion completion) {
     auto user = FIRAuth::auth().currentUser();
     mail_chimp_.subscribe(name, user ? user->email : "", std::move(completion));

@@ -93,8 +93,12 @@ void MileageUsageData::updateLastSeenDateEtc(const std::shared_ptr<UserProfileDa
 void MileageUsageData::lastSeenUsageData() {
     ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion(
         [](bool, std::shared_ptr<UserProfileData> profile) {
-            // A user without a record has nothing to refresh.
-            if (!profile || profile->isNull) return;
+            if (!profile) return;
+            // A record that was never written (its first write failed) is made now, then filled in below.
+            if (profile->isNull) {
+                ZVFIRUserProfileTable::instance().insert_user_record();
+                profile->isNull = false;
+            }
             MileageUsageData().updateLastSeenDateEtc(profile);
             MileageController::instance().updateMileageUsageData(profile);
             ZVFIRUserProfileTable::instance().update_user_record(profile);

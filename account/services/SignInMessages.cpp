@@ -39,3 +39,13 @@ std::string SignInMessages::passwordResetMessage(long code) {
     default: return kUnknown;
     }
 }
+
+std::string SignInMessages::passwordResetSentMessage() {
+    return "We have sent you a link to reset the password. Please check your email.";
+}
+
+std::string SignInMessages::passwordChangedMessage() { return "Your password has been changed."; }
+
+std::string SignInMessages::providerUnavailableMessage(const std::string& provider) {
+    return "Sign in with " + provider + " is not available on this system.";
+}

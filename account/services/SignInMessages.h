@@ -23,4 +23,10 @@ namespace SignInMessages {
 std::string signUpMessage(long code);
 std::string signInMessage(long code);
 std::string passwordResetMessage(long code);
+// What the user is told after a reset mail went out and after a password change.
+std::string passwordResetSentMessage();
+std::string passwordChangedMessage();
+// The one answer of a provider button ("Google", "Apple") where no such
+// provider is set up on this system.
+std::string providerUnavailableMessage(const std::string& provider);
 }  // namespace SignInMessages

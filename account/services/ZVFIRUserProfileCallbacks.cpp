@@ -25,6 +25,17 @@ void keepHigherCounts(UserProfileData& profile, const UserProfileData& before) {
                        &UserProfileData::user_type_medical_, &UserProfileData::user_type_charity_})
         if (countOf(before.*field) > countOf(profile.*field)) profile.*field = before.*field;
 }
+// The record's fields that the archived copy leaves out: a later write of the
+// profile must carry them on, not blank them.
+void setRecordOnlyFields(UserProfileData& profile, const nlohmann::json& record) {
+    for (auto [key, field] : {std::pair{"latitude", &UserProfileData::latitude_},
+                              std::pair{"longitude", &UserProfileData::longitude_},
+                              std::pair{"address", &UserProfileData::address_},
+                              std::pair{"app_version", &UserProfileData::app_version_}}) {
+        auto it = record.find(key);
+        profile.*field = (it != record.end() && it->is_string()) ? it->get<std::string>() : std::string();
+    }
+}
 }  // namespace
 
 ZVFIRUserProfileCallbacks& ZVFIRUserProfileCallbacks::instance() {
@@ -82,6 +93,7 @@ void ZVFIRUserProfileCallbacks::getUserRecordWithCompletion(Completion completio
             if (snapshot) {
                 const UserProfileData before = *profile;
                 profile->setFromRecord(*snapshot);
+                setRecordOnlyFields(*profile, *snapshot);
                 if (before.loadedForUid_ == uid) keepHigherCounts(*profile, before);
                 profile->isNull = false;
             } else {

@@ -19,6 +19,11 @@ void logElapsed(const char* what, double start) {
     FileLogger::instance().writeToTextFileWithText(
         stringWithFormat(what, (Clock::current().now() - start) * 1000));
 }
+// The account's display name; Apple gives none, only the given name its sheet
+// handed over at sign-in, which the account dictionary keeps.
+std::string providerName(const FIRUser& user) {
+    return user.displayName.empty() ? UserAuthSettings::instance().getUserName() : user.displayName;
+}
 }  // namespace
 
 ZVFIRUserProfileTable& ZVFIRUserProfileTable::instance() {
@@ -112,7 +117,7 @@ void ZVFIRUserProfileTable::insert_user_record_using_google(const std::shared_pt
     if (existing) {
         // A returning user: the stored figures, counts, dates, name and subscription stay.
         profile->last_seen_date_ = CloudTexts::longDate(NSDate::date());
-        if (profile->name_.empty()) profile->name_ = user->displayName;
+        if (profile->name_.empty()) profile->name_ = providerName(*user);
         UserProfileManager::setDeviceAndVersions(*profile);
     } else {
         std::string createdText = profile->created_date_;
@@ -121,7 +126,7 @@ void ZVFIRUserProfileTable::insert_user_record_using_google(const std::shared_pt
             created = *parsed;
         else
             createdText = CloudTexts::longDate(created);
-        profile->name_ = user->displayName;
+        profile->name_ = providerName(*user);
         profile->created_date_ = createdText;
         profile->last_seen_date_ = CloudTexts::longDate(created);
         profile->email_subscription_ = UserAuthSettings::instance().getEmailSubscription();

@@ -21,6 +21,8 @@ void ASAuthorizationController::scriptAuthorization(std::shared_ptr<ASAuthorizat
     script().push_back({std::move(authorization), 0});
 }
 
+bool ASAuthorizationController::isAvailable() { return !script().empty(); }
+
 void ASAuthorizationController::scriptError(long code) { script().push_back({nullptr, code}); }
 
 std::shared_ptr<ASAuthorizationAppleIDRequest> ASAuthorizationController::lastRequest() { return last(); }

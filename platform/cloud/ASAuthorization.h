@@ -60,6 +60,8 @@ public:
     void performRequests();
     const std::vector<std::shared_ptr<ASAuthorizationAppleIDRequest>>& requests() const { return requests_; }
 
+    // Whether a run would reach an Apple ID: only a scripted answer does.
+    static bool isAvailable();
     static void scriptAuthorization(std::shared_ptr<ASAuthorization> authorization);
     static void scriptError(long code);
     // The requests of the last run (tests read the nonce they carried).

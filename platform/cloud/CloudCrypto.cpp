@@ -4,6 +4,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <charconv>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -18,13 +20,46 @@ std::string hex(const unsigned char* bytes, std::size_t count) {
     return out;
 }
 
-constexpr int kIterations = 100000;
+// The rounds of the first stored form, which kept no count.
+constexpr int kOlderFormIterations = 100000;
+constexpr const char* kPrefix = "pbkdf2-sha256";
+// A count beyond this is a damaged file, not a hash to spend minutes on.
+constexpr int kMostIterations = 10000000;
 
-std::string pbkdf2(const std::string& password, const std::string& salt) {
+std::string pbkdf2(const std::string& password, const std::string& salt, int iterations) {
     unsigned char out[32];
-    PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                      int(salt.size()), kIterations, EVP_sha256(), sizeof out, out);
+    if (PKCS5_PBKDF2_HMAC(password.data(), int(password.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                          int(salt.size()), iterations, EVP_sha256(), sizeof out, out) != 1)
+        throw std::runtime_error("the password digest failed");
     return hex(out, sizeof out);
+}
+
+struct StoredHash {
+    int iterations = 0;
+    std::string salt;
+    std::string hash;
+};
+
+std::vector<std::string> fields(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('$', start)) != std::string::npos; start = end + 1)
+        parts.push_back(text.substr(start, end - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+std::optional<StoredHash> parse(const std::string& stored) {
+    const auto parts = fields(stored);
+    if (parts.size() == 3 && parts[0] == "pbkdf2") return StoredHash{kOlderFormIterations, parts[1], parts[2]};
+    if (parts.size() != 4 || parts[0] != kPrefix) return std::nullopt;
+    int iterations = 0;
+    const auto& count = parts[1];
+    auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), iterations);
+    if (error != std::errc() || end != count.data() + count.size() || iterations <= 0 ||
+        iterations > kMostIterations)
+        return std::nullopt;
+    return StoredHash{iterations, parts[2], parts[3]};
 }
 }  // namespace
 
@@ -51,17 +86,22 @@ std::string CloudCrypto::randomToken(std::size_t length) {
     return token;
 }
 
-std::string CloudCrypto::hashPassword(const std::string& password) {
+std::string CloudCrypto::hashPassword(const std::string& password, int iterations) {
     auto salt = randomBytes(16);
     std::string saltHex = hex(salt.data(), salt.size());
-    return "pbkdf2$" + saltHex + "$" + pbkdf2(password, saltHex);
+    return std::string(kPrefix) + "$" + std::to_string(iterations) + "$" + saltHex + "$" +
+           pbkdf2(password, saltHex, iterations);
 }
 
 bool CloudCrypto::passwordMatches(const std::string& password, const std::string& stored) {
-    auto first = stored.find('$');
-    auto second = stored.find('$', first + 1);
-    if (first == std::string::npos || second == std::string::npos) return false;
-    std::string expected = stored.substr(second + 1);
-    std::string actual = pbkdf2(password, stored.substr(first + 1, second - first - 1));
+    const auto parsed = parse(stored);
+    if (!parsed) return false;
+    const std::string actual = pbkdf2(password, parsed->salt, parsed->iterations);
+    const std::string& expected = parsed->hash;
     return expected.size() == actual.size() && CRYPTO_memcmp(expected.data(), actual.data(), actual.size()) == 0;
+}
+
+int CloudCrypto::passwordIterations(const std::string& stored) {
+    const auto parsed = parse(stored);
+    return parsed ? parsed->iterations : 0;
 }

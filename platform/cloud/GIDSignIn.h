@@ -44,6 +44,8 @@ public:
     bool hasPreviousSignIn() const { return currentUser_ != nullptr; }
     std::shared_ptr<GIDGoogleUser> currentUser() const { return currentUser_; }
 
+    // Whether a sign-in would reach a Google account: only a scripted answer does.
+    bool isAvailable() const { return !script_.empty(); }
     // The next sign-in answers with this user, or with this error code.
     void scriptUser(GIDGoogleUser user);
     void scriptError(long code);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <stdexcept>
 
 #include "platform/cloud/CloudCrypto.h"
 #include "platform/cloud/IdpToken.h"
@@ -35,7 +36,8 @@ void answer(const FIRAuthErrorCallback& done, long code = 0, const std::string& 
 }
 }  // namespace
 
-LocalAuthBackend::LocalAuthBackend(std::filesystem::path file) : file_(std::move(file)) {
+LocalAuthBackend::LocalAuthBackend(std::filesystem::path file, int passwordIterations)
+    : file_(std::move(file)), passwordIterations_(passwordIterations) {
     // Accounts of a few hundred bytes each: tens of MB is far beyond any real use.
     if (auto stored = JsonFile::read(file_, 64u << 20, "starting with no local accounts"))
         users_ = std::move(*stored);
@@ -47,6 +49,14 @@ std::filesystem::path LocalAuthBackend::defaultFile() {
 }
 
 void LocalAuthBackend::save() const { JsonFile::write(file_, users_, true); }
+
+std::optional<std::string> LocalAuthBackend::storedPassword(const std::string& password) const {
+    try {
+        return CloudCrypto::hashPassword(password, passwordIterations_);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
 
 nlohmann::json* LocalAuthBackend::userByEmail(const std::string& email) {
     const auto wanted = lowercased(email);
@@ -74,8 +84,10 @@ void LocalAuthBackend::signUp(const std::string& email, const std::string& passw
     if (password.size() < 6)
         return answer(done, std::nullopt, FIRAuthErrorCodeWeakPassword,
                       "WEAK_PASSWORD : Password should be at least 6 characters");
+    const auto hash = storedPassword(password);
+    if (!hash) return answer(done, std::nullopt, FIRAuthErrorCodeInternalError, "INTERNAL_ERROR");
     const std::string uid = CloudCrypto::randomToken(28);
-    users_[uid] = {{"email", email}, {"password", CloudCrypto::hashPassword(password)}, {"emailVerified", false}};
+    users_[uid] = {{"email", email}, {"password", *hash}, {"emailVerified", false}};
     save();
     answer(done, sessionFor(uid));
 }
@@ -87,8 +99,20 @@ void LocalAuthBackend::signInWithPassword(const std::string& email, const std::s
     if (!user) return answer(done, std::nullopt, FIRAuthErrorCodeUserNotFound, "EMAIL_NOT_FOUND");
     if (user->value("disabled", false))
         return answer(done, std::nullopt, FIRAuthErrorCodeUserDisabled, "USER_DISABLED");
-    if (!CloudCrypto::passwordMatches(password, user->value("password", "")))
-        return answer(done, std::nullopt, FIRAuthErrorCodeWrongPassword, "INVALID_PASSWORD");
+    const std::string stored = user->value("password", "");
+    bool matches = false;
+    try {
+        matches = CloudCrypto::passwordMatches(password, stored);
+    } catch (const std::runtime_error&) {
+        return answer(done, std::nullopt, FIRAuthErrorCodeInternalError, "INTERNAL_ERROR");
+    }
+    if (!matches) return answer(done, std::nullopt, FIRAuthErrorCodeWrongPassword, "INVALID_PASSWORD");
+    // A hash made with fewer rounds than today's is replaced while the password is at hand.
+    if (CloudCrypto::passwordIterations(stored) < passwordIterations_)
+        if (auto hash = storedPassword(password)) {
+            (*user)["password"] = *hash;
+            save();
+        }
     for (auto& [uid, candidate] : users_.items())
         if (&candidate == user) return answer(done, sessionFor(uid));
 }
@@ -136,7 +160,9 @@ void LocalAuthBackend::updatePassword(const FIRAuthSession& session, const std::
     if (password.size() < 6)
         return answer(done, std::nullopt, FIRAuthErrorCodeWeakPassword,
                       "WEAK_PASSWORD : Password should be at least 6 characters");
-    users_[session.uid]["password"] = CloudCrypto::hashPassword(password);
+    const auto hash = storedPassword(password);
+    if (!hash) return answer(done, std::nullopt, FIRAuthErrorCodeInternalError, "INTERNAL_ERROR");
+    users_[session.uid]["password"] = *hash;
     save();
     answer(done, sessionFor(session.uid));
 }

@@ -3,16 +3,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/cloud/CloudCrypto.h"
 #include "platform/cloud/FIRAuthBackend.h"
 
 // The embedded authentication service, the default: accounts live in a file
 // of the container ("Library/Application Support/LocalAuth.json", owner-only),
-// passwords as salted slow hashes. It answers as the hosted service does,
+// passwords as salted slow hashes with their round counts. It answers as the hosted service does,
 // with the service's legacy codes (an unknown address and a wrong password
 // are told apart).
 class LocalAuthBackend : public FIRAuthBackend {
 public:
-    explicit LocalAuthBackend(std::filesystem::path file = defaultFile());
+    // New and changed passwords get `passwordIterations` rounds; a password
+    // stored with fewer is hashed again at its next successful sign-in.
+    explicit LocalAuthBackend(std::filesystem::path file = defaultFile(),
+                              int passwordIterations = CloudCrypto::kPasswordIterations);
     static std::filesystem::path defaultFile();
 
     void signUp(const std::string& email, const std::string& password, FIRAuthSessionCallback done) override;
@@ -35,6 +39,10 @@ private:
     FIRAuthSession sessionFor(const std::string& uid) const;
     void save() const;
 
+    // The stored form of `password`; nothing when the digest failed.
+    std::optional<std::string> storedPassword(const std::string& password) const;
+
     std::filesystem::path file_;
+    int passwordIterations_;
     nlohmann::json users_ = nlohmann::json::object();  // uid -> account
 };

@@ -110,3 +110,45 @@ TEST_F(MailingListTest, WithoutConfigurationTheCallFailsAtOnce) {
     EXPECT_TRUE(server_.requests().empty());
 }
 }  // namespace
+
+namespace {
+TEST_F(MailingListTest, AnUnsubscribeLeavesTheListAndANonMemberIsNoFailure) {
+    const std::string path = "/3.0/us9/lists/unsubscribe";
+    struct Case {
+        int status;
+        const char* body;
+        bool success;
+    } cases[] = {
+        {200, R"({"complete":true})", true},
+        {500, R"({"status":"error","code":215,"name":"List_NotSubscribed","error":"not subscribed"})", true},
+        {500, R"({"status":"error","code":232,"name":"Email_NotExists","error":"no such address"})", true},
+        {500, R"({"status":"error","code":-100,"name":"ValidationError","error":"Invalid Email"})", false},
+        {200, R"({"complete":false})", false},
+        {200, "not json", false},
+    };
+    for (const auto& c : cases) {
+        server_.reply(path, c.status, c.body);
+        UserEmailSubscription s;
+        Outcome o;
+        s.unsubscribe("pat@example.com", [&](bool ok, std::shared_ptr<NSError> e) { o = {ok, e, true}; });
+        MailingListKit::sharedKit().waitUntilIdle();
+        RunLoop::main().runUntilIdle();
+        EXPECT_TRUE(o.answered);
+        EXPECT_EQ(o.success, c.success) << c.body;
+    }
+    auto body = lastBody();
+    EXPECT_EQ(server_.requests().back().path, path);
+    EXPECT_EQ(body["id"], "a1b2c3d4e5");
+    EXPECT_EQ(body["email"], nlohmann::json({{"email", "pat@example.com"}}));
+    EXPECT_EQ(body["send_goodbye"], false);
+    EXPECT_FALSE(body.contains("merge_vars")) << "nothing about the member is sent or changed";
+
+    UserEmailSubscription s;
+    Outcome o;
+    s.unsubscribe("", [&](bool ok, std::shared_ptr<NSError> e) { o = {ok, e, true}; });
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(o.answered);
+    EXPECT_FALSE(o.success);
+    EXPECT_EQ(server_.requests().size(), std::size(cases)) << "an empty address sends nothing";
+}
+}  // namespace

@@ -174,6 +174,41 @@ TEST_F(UsagePushTest, TheLogKeepsItsLinesButNotTheAddressOrTheFigures) {
     EXPECT_EQ(log.str().find("\"automatic_miles\""), std::string::npos);
 }
 
+TEST_F(UsagePushTest, APushWithoutALocationFixKeepsTheStoredPlace) {
+    FIRDatabase::database().updateChildValues({{"/user_records/uid-7",
+                                                {{"name", "Pat"},
+                                                 {"email", "pat@example.com"},
+                                                 {"latitude", "45.650000"},
+                                                 {"longitude", "13.780000"},
+                                                 {"address", "Trieste"},
+                                                 {"app_version", "0.9"}}}});
+    settle();
+    push();
+    EXPECT_EQ(record("latitude"), "45.650000");
+    EXPECT_EQ(record("longitude"), "13.780000");
+    EXPECT_EQ(record("address"), "Trieste");
+    EXPECT_NE(record("app_version"), "0.9") << "the version is this application's";
+    EXPECT_NE(record("app_version"), "");
+    EXPECT_EQ(record("total_miles"), "18.00");
+}
+
+TEST_F(UsagePushTest, AUserWhoseRecordIsMissingGetsItWrittenAtTheNextPush) {
+    // The first write after the sign-up never arrived.
+    FIRDatabase::database().updateChildValues({{"/user_records/uid-7", nullptr}});
+    settle();
+    ASSERT_FALSE(FIRDatabase::database().valueAtPath("user_records/uid-7"));
+    UserAuthSettings::instance().setUserName("Pat");
+    push();
+    EXPECT_EQ(record("uid"), "uid-7");
+    EXPECT_EQ(record("email"), "pat@example.com");
+    EXPECT_EQ(record("name"), "Pat");
+    EXPECT_EQ(record("created_date"), "2024-03-15 08:00:00.000");
+    EXPECT_EQ(record("last_seen_date"), "2024-03-15 08:00:00.000");
+    EXPECT_EQ(record("total_miles"), "18.00") << "and the push's figures in it";
+    EXPECT_EQ(record("address"), "none");
+    EXPECT_TRUE(FIRDatabase::database().valueAtPath("user_annual_mileage/uid-7"));
+}
+
 TEST_F(UsagePushTest, NobodySignedInMeansNoPush) {
     FIRAuth::auth().signOut();
     push();

@@ -98,6 +98,7 @@ TEST_F(ProviderSignInTest, AppleSignInUsesTheTokenAndTheGivenName) {
     EXPECT_EQ(events(), (Events{"appleTapped", "signIn"}));
     EXPECT_EQ(record("email"), "ann@example.com");
     EXPECT_EQ(UserAuthSettings::instance().getUserName(), "Ann");
+    EXPECT_EQ(record("name"), "Ann") << "Apple gives no display name: the given name is the record's";
 }
 
 TEST_F(ProviderSignInTest, AnAppleAuthorizationWithoutATokenEndsWithAnUnknownError) {

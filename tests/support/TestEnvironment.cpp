@@ -8,6 +8,7 @@
 #include "platform/cloud/FIRAuth.h"
 #include "platform/cloud/FIRDatabase.h"
 #include "platform/cloud/GIDSignIn.h"
+#include "platform/cloud/LocalAuthBackend.h"
 #include "platform/foundation/DeviceInfoProvider.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -34,9 +35,13 @@
 #include "platform/ui/UIImagePickerController.h"
 
 namespace {
+// A few rounds keep the embedded service's password hashes quick; one test
+// checks the real count.
+constexpr int kTestPasswordIterations = 1000;
+
 // Nobody signed in, an empty database, no events logged.
 void resetCloud() {
-    FIRAuth::resetAuth();
+    FIRAuth::useBackend(std::make_unique<LocalAuthBackend>(LocalAuthBackend::defaultFile(), kTestPasswordIterations));
     FIRDatabase::resetDatabase();
     FIRAnalytics::resetForTesting();
     GIDSignIn::resetSharedInstance();

@@ -1,10 +1,8 @@
 #include "tracking/location/LocationTracker.h"
 
-#include <cstdlib>
 #include <mutex>
 
 #include "platform/cloud/FIRAnalytics.h"
-#include "platform/foundation/DeviceInfoProvider.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIApplication.h"
@@ -35,10 +33,6 @@ std::shared_ptr<LocationTracker>& sharedTracker() {
     return tracker;
 }
 
-// Always-on permission is asked for from system version 8 on.
-bool asksForAlwaysAuthorization() {
-    return std::strtod(DeviceInfoProvider::current().systemVersion.c_str(), nullptr) >= 8;
-}
 
 void showLocationServicesAlert() {
     presentTrackingAlert("Location Services", "You currently have all location services for this device disabled");
@@ -68,7 +62,9 @@ std::shared_ptr<CLLocationManager> LocationTracker::sharedLocationManager() {
         manager->setDesiredAccuracy(kCLLocationAccuracyBestForNavigation);
         manager->setAllowsBackgroundLocationUpdates(true);
         manager->setPausesLocationUpdatesAutomatically(false);
-        if (asksForAlwaysAuthorization()) manager->requestAlwaysAuthorization();
+        // Every system asked for always-on access from version 8 on; the version
+        // reported here is the kernel's, so no version decides it.
+        manager->requestAlwaysAuthorization();
     }
     return manager;
 }
@@ -108,7 +104,7 @@ void LocationTracker::startSequence() {
     manager->setDistanceFilter(kCLDistanceFilterNone);
     manager->setAllowsBackgroundLocationUpdates(true);
     manager->setPausesLocationUpdatesAutomatically(false);
-    if (asksForAlwaysAuthorization()) manager->requestAlwaysAuthorization();
+    manager->requestAlwaysAuthorization();
     manager->startMonitoringSignificantLocationChanges();
     manager->startUpdatingLocation();
 }

@@ -72,6 +72,9 @@ TEST_F(ChangePasswordTest, OnlyAConfirmedChangeAfterTheRightCurrentPasswordGoesO
     popup_->oldPasswordTextField_->setText("secret1");
     tapChange();
     EXPECT_EQ(popup_->superview(), nullptr) << "success closes the popup";
+    EXPECT_EQ(alertText(), "Password Changed: Your password has been changed.");
+    screen::render("changed");
+    answerAlert("Ok");
     EXPECT_TRUE(passwordWorks("pat@example.com", "newpass1"));
     EXPECT_FALSE(passwordWorks("pat@example.com", "secret1"));
 }

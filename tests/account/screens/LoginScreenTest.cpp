@@ -1,7 +1,9 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "account/screens/ForgotPasswordView.h"
 #include "account/screens/LoginViewController.h"
+#include "account/screens/TermsOfUsePage.h"
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/cloud/FIRAuth.h"
 #include "platform/cloud/GIDSignIn.h"
@@ -266,6 +268,47 @@ TEST_F(LoginScreenTest, GoogleAndAppleSignInEndAsTheProviderAnswers) {
     EXPECT_EQ(dismissal_->told, 1);
 }
 
+TEST_F(LoginScreenTest, WithoutAProviderGoogleAndAppleEachSayOnceThatTheyAreNotAvailable) {
+    struct Case {
+        const char* button;
+        const char* text;
+    } cases[] = {
+        {"Continue with Google", "Not Available: Sign in with Google is not available on this system."},
+        {"Continue with Apple", "Not Available: Sign in with Apple is not available on this system."},
+    };
+    for (const auto& c : cases) {
+        auto container = std::string(c.button).find("Google") != std::string::npos ? login_->googleContainerView_
+                                                                                   : login_->appleContainerView_;
+        screen::tap(screen::button(container.lock(), c.button));
+        settleAll();
+        EXPECT_EQ(screen::onScreen<ZVAlertView>().size(), 1u) << c.button << ": one alert";
+        EXPECT_EQ(alertText(), c.text);
+        if (std::string(c.button).find("Google") != std::string::npos) screen::render("google");
+        answerAlert("Ok");
+        EXPECT_EQ(openAlert(), nullptr);
+        EXPECT_FALSE(loaderTurning());
+        EXPECT_EQ(FIRAuth::auth().currentUser(), nullptr);
+    }
+    EXPECT_EQ(GIDSignIn::sharedInstance().signInCount(), 0) << "no sheet that cannot come is asked for";
+    EXPECT_EQ(dismissal_->told, 0);
+}
+
+TEST_F(LoginScreenTest, TheTermsLinkOpensThePageWithItsTextAndDoneClosesIt) {
+    screen::tap(screen::button(login_->tosSubscriptionStack_.lock(), "Terms of Use"));
+    settleAll();
+    auto page = std::dynamic_pointer_cast<TermsOfUsePage>(login_->presentedViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->modalPresentationStyle(), UIModalPresentationOverFullScreen);
+    EXPECT_EQ(page->addressLabel_->text(), "www.drivlo.app");
+    EXPECT_EQ(page->textView_->text(), TermsOfUsePage::text());
+    EXPECT_THAT(page->textView_->text(), ::testing::StartsWith("Terms of Use\n"));
+    screen::render("terms");
+    screen::tap(page->doneButton_);
+    settleAll();
+    EXPECT_EQ(login_->presentedViewController(), nullptr);
+    EXPECT_TRUE(login_->isSignUp_) << "the form is as it was";
+}
+
 TEST_F(LoginScreenTest, TheForgotPasswordRowAsksForAResetMail) {
     existingAccount("pat@example.com", "secret1");
     switchToSignIn();
@@ -287,7 +330,10 @@ TEST_F(LoginScreenTest, TheForgotPasswordRowAsksForAResetMail) {
 
     popup->emailTextField_.lock()->setText("pat@example.com");
     screen::tap(popup->resetBtn_.lock());
-    EXPECT_EQ(openAlert(), nullptr) << "a sent mail is not an error";
+    EXPECT_EQ(alertText(), "Email Sent: We have sent you a link to reset the password. Please check your email.");
+    screen::render("forgot-sent");
+    answerAlert("Ok");
+    EXPECT_FALSE(loaderTurning());
     EXPECT_EQ(popup->popupView_.lock()->frame(), popup->popupViewFrame_);
     popup->backBtnTapped();
     settleAll();

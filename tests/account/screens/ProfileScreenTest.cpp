@@ -234,6 +234,33 @@ TEST_F(ProfileScreenTest, TurningTheSwitchOffStoresItAndWritesItWithItsDate) {
     EXPECT_EQ(record("name"), "Pat") << "the rest of the record stays";
 }
 
+TEST_F(ProfileScreenTest, SwitchingTheListOffTakesTheAddressOffItAndOnPutsItBack) {
+    LoopbackServer mailingList;
+    useMailingList(mailingList);
+    // As the service answers an address that is not on the list.
+    mailingList.reply("/3.0/us9/lists/unsubscribe", 500,
+                      R"({"status":"error","code":215,"name":"List_NotSubscribed","error":"not subscribed"})");
+    AppSettingManager::setIsEmailSubscription(true);
+    profile_->tableView->reloadData();
+    auto toggle = screen::find<UISwitch>(cell(1, 0));
+    ASSERT_NE(toggle, nullptr);
+
+    screen::tap(toggle);
+    settleAll();
+    ASSERT_EQ(mailingList.requests().size(), 1u);
+    EXPECT_EQ(mailingList.requests()[0].path, "/3.0/us9/lists/unsubscribe") << "never a subscription";
+    EXPECT_EQ(nlohmann::json::parse(mailingList.requests()[0].body)["email"]["email"], "pat@example.com");
+    EXPECT_EQ(openAlert(), nullptr) << "a user who was not on the list has nothing to hear";
+    EXPECT_EQ(record("email_subscription"), "No");
+
+    screen::tap(toggle);
+    settleAll();
+    ASSERT_EQ(mailingList.requests().size(), 2u);
+    EXPECT_EQ(mailingList.requests()[1].path, "/3.0/us9/lists/subscribe");
+    EXPECT_EQ(nlohmann::json::parse(mailingList.requests()[1].body)["merge_vars"]["MMERGE2"], "Yes");
+    EXPECT_EQ(record("email_subscription"), "Yes");
+}
+
 TEST_F(ProfileScreenTest, ARemovalRequestIsFiledThenTheUserIsSignedOutAndSaidGoodbye) {
     tapRow(3, 0);
     EXPECT_EQ(alertText(),

@@ -118,6 +118,34 @@ case $2 in
     out=$("$app" 2>&1)
     expect "$out" "LocalDatabase.json: it is a folder; starting with an empty local database."
     expect "$out" "2 trips recorded:"
+  owner-only-files)
+    # The user's files are theirs alone: what a run writes, and what a container
+    # made loose before holds, is owner-only; a log past its bound keeps its newest part.
+    umask 022
+    mkdir -p "$home/Documents/Old photos"
+    echo "a receipt" >"$home/Documents/Old photos/receipt.jpg"
+    chmod 0777 "$home/Documents" "$home/Documents/Old photos"
+    chmod 0666 "$home/Documents/Old photos/receipt.jpg"
+    ln -s /etc/hostname "$home/Documents/a link"
+    log="$home/Documents/Log.txt"
+    yes "an older line of the log" | head -n 262144 >"$log"  # 6.25 MiB
+    echo "the newest line before this run" >>"$log"
+    "$app" >/dev/null
+    "$app" backup >/dev/null
+    for f in "Library/Application Support/Dorod.sqlite" "Library/Application Support/LocalAuth.json" \
+             "Library/Application Support/LocalDatabase.json" "Library/Preferences/drivlo.settings.json" \
+             "Library/Keychain/auth-session.json" "Documents/Log.txt" "Documents/DrivloReport.pdf" drivlo.lock; do
+      test -f "$home/$f" || { echo "missing: $f"; exit 1; }
+    done
+    test -n "$(find "$home/Outbox" -type f)" || { echo "no mail in the outbox"; exit 1; }
+    loose=$(find "$home" \( -type d ! -perm 700 \) -o \( -type f ! -perm 600 \))
+    [ -z "$loose" ] || { echo "not owner-only:"; printf '%s\n' "$loose" | while read -r p; do stat -c '%a %n' "$p"; done; exit 1; }
+    [ "$(stat -c %a /etc/hostname)" = "$(stat -L -c %a "$home/Documents/a link")" ] || { echo "a link was followed"; exit 1; }
+    size=$(wc -c <"$log")
+    [ "$size" -le 5242880 ] || { echo "Log.txt holds $size bytes"; exit 1; }
+    grep -qx "the newest line before this run" "$log" || { echo "the newest part of the log was lost"; exit 1; }
+    [ "$(head -n 1 "$log")" = "an older line of the log" ] || { echo "the log starts inside a line"; exit 1; }
+    grep -q "PERF_MILE_TEST" "$log" || { echo "this run's lines are missing"; exit 1; }
     ;;
   bad-input)
     if "$app" replay "$home/missing.gpx" 2>"$home/err"; then echo "a missing track must fail"; exit 1; fi

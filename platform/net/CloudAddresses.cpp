@@ -1,0 +1,62 @@
+#include "platform/net/CloudAddresses.h"
+
+#include <arpa/inet.h>
+#include <curl/curl.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/net/CloudConfiguration.h"
+
+namespace {
+std::string part(CURLU* url, CURLUPart which) {
+    char* text = nullptr;
+    if (curl_url_get(url, which, &text, 0) != CURLUE_OK || !text) return "";
+    std::string value(text);
+    curl_free(text);
+    return value;
+}
+
+bool isLoopbackHost(std::string host) {
+    if (host == "localhost") return true;
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    in_addr v4{};
+    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+    in6_addr v6{};
+    return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+}  // namespace
+
+namespace CloudAddresses {
+bool isAcceptable(const std::string& url) {
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    const std::string scheme = part(parsed.get(), CURLUPART_SCHEME);
+    if (scheme == "https") return true;
+    return scheme == "http" && isLoopbackHost(part(parsed.get(), CURLUPART_HOST));
+}
+
+std::optional<std::string> refusal() {
+    struct Address {
+        const char* what;
+        const char* where;
+        std::string url;
+    };
+    std::vector<Address> addresses;
+    if (CloudConfiguration::usesHostedBackend()) {
+        addresses.push_back({"identity service", "DRIVLO_IDENTITY_URL or identity_url", CloudConfiguration::identityURL()});
+        addresses.push_back(
+            {"token service", "DRIVLO_SECURETOKEN_URL or securetoken_url", CloudConfiguration::secureTokenURL()});
+        addresses.push_back(
+            {"realtime database", "DRIVLO_DATABASE_URL or database_url", CloudConfiguration::databaseURL()});
+    }
+    addresses.push_back(
+        {"mailing list", "DRIVLO_MAILING_LIST_URL or mailing_list_url", CloudConfiguration::mailingListURL()});
+    // The address itself is not repeated: the configuration is kept from others' eyes.
+    for (const auto& address : addresses)
+        if (!address.url.empty() && !isAcceptable(address.url))
+            return "Drivlo refuses the " + std::string(address.what) + "'s address (" + address.where +
+                   "): hosted services are reached over https://, plain http:// only on this machine's loopback.";
+    return std::nullopt;
+}
+}  // namespace CloudAddresses
