@@ -4,7 +4,10 @@
 
 #include "account/screens/LoginViewController.h"
 #include "app/launch/AppScreens.h"
+#include "platform/cloud/FIRAnalytics.h"
 #include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/FIRDatabase.h"
+#include "store/TripDataEx.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UITouchDriver.h"
 #include "shell/onboarding/OnboardingViewController.h"
@@ -53,6 +56,32 @@ TEST_F(LaunchTest, OnAFirstRunAPersonTapsThroughOnboardingAndSignsUpAndWhatWaits
     ASSERT_NE(tripScreen, nullptr) << "the drive can go through the tab's trip screen";
     EXPECT_TRUE(tripScreen->isViewLoaded());
     screen::render("tabs");
+
+    // The purpose chosen on the first page is recorded as the flow's analytics
+    // event; the profile's type counters count the user's trips by type.
+    int purposes = 0;
+    for (const auto& event : FIRAnalytics::loggedEvents())
+        if (event.name == "onboarding_purpose") {
+            ++purposes;
+            EXPECT_EQ(event.parameters.at("category_name"), "welcome_small_business");
+            EXPECT_EQ(event.parameters.at("position"), "2");
+        }
+    EXPECT_EQ(purposes, 1);
+    const std::string record = "user_records/" + FIRAuth::auth().currentUser()->uid + "/";
+    auto none = FIRDatabase::database().valueAtPath(record + "user_type_medical");
+    EXPECT_TRUE(!none || none->is_null()) << "no trip yet";
+    for (int i = 1; i <= 2; ++i) {
+        auto trip = std::make_shared<TripDataEx>();
+        trip->tData_ = std::make_shared<TripData>();
+        trip->tData_->trip_type_ = "ManualTrip";
+        trip->tData_->mileageRate_ = "Medical";
+        trip->tData_->startDate_ = NSDate::date().dateByAddingTimeInterval(-3600.0 * i);
+        tripScreen->didTripAdded(trip);  // what the trip editor reports on Save
+        screen::settle();
+        auto counted = FIRDatabase::database().valueAtPath(record + "user_type_medical");
+        ASSERT_TRUE(counted && counted->is_string()) << i;
+        EXPECT_EQ(counted->get<std::string>(), std::to_string(i));
+    }
 
     // Once started, what asks later runs at once.
     app.rootController()->whenStarted([&] { ++started; });

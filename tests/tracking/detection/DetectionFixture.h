@@ -20,6 +20,7 @@
 #include "store/repository/TripDataDBInterface.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/tracking/detection/FakeTripScreen.h"
+#include "tests/tracking/detection/TrackingServicesReset.h"
 #include "tracking/detection/AppTimer.h"
 #include "tracking/detection/AutoDetector.h"
 #include "tracking/location/BackgroundTaskManager.h"
@@ -93,17 +94,7 @@ protected:
         TearDown();
         SetUp();
     }
-    static void resetShared() {
-        LocationService::shared().reset();
-        UIBackgroundTasks::shared().reset();
-        Arc4Random::reset();
-        UserProfileData::resetInstance();
-        TrackingParameters::resetInstance();
-        LocationTracker::resetShared();
-        BackgroundTaskManager::resetShared();
-        TripUpdater::resetShared();
-        AppTimer::resetShared();
-    }
+    static void resetShared() { resetTrackingServices(); }
 
     // The detector as the trip screen sets it up, reporting to the stand-in screen.
     std::shared_ptr<AutoDetector> makeDetector() {

@@ -1,22 +1,16 @@
-#include "platform/location/Arc4Random.h"
 #include "platform/location/GreatCircle.h"
 #include "platform/location/LocationService.h"
 #include "platform/location/SyntheticFixSource.h"
-#include "platform/location/UIBackgroundTasks.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationItem.h"
 #include "shell/popups/ZVAlertView.h"
 #include "store/AppCentral.h"
 #include "store/AppNotifications.h"
+#include "tests/tracking/detection/TrackingServicesReset.h"
 #include "tests/trips/screen/TripScreenFixture.h"
-#include "tracking/detection/AppTimer.h"
 #include "tracking/detection/AutoDetector.h"
 #include "tracking/detection/AutoTracker.h"
 #include "tracking/detection/DetectionTickInitializer.h"
-#include "tracking/location/BackgroundTaskManager.h"
-#include "tracking/location/LocationTracker.h"
-#include "tracking/location/TrackingParameters.h"
-#include "tracking/recording/TripUpdater.h"
 
 namespace {
 constexpr CLLocationCoordinate2D kHome{45.2735, 13.7142};
@@ -28,7 +22,7 @@ class HandTrackedTripTest : public TripScreenTest {
 protected:
     void SetUp() override {
         TripScreenTest::SetUp();
-        resetTracking();
+        resetTrackingServices();
         AppSettingManager::setIsAutoDetect(false);
         LocationService::shared().setLastLocation(
             std::make_shared<CLLocation>(SyntheticFixSource::fix(kHome, 5, at(0))));
@@ -47,18 +41,8 @@ protected:
     void TearDown() override {
         tick_.reset();
         screen_.reset();
-        resetTracking();
+        resetTrackingServices();
         TripScreenTest::TearDown();
-    }
-    static void resetTracking() {
-        LocationService::shared().reset();
-        UIBackgroundTasks::shared().reset();
-        Arc4Random::reset();
-        TrackingParameters::resetInstance();
-        LocationTracker::resetShared();
-        BackgroundTaskManager::resetShared();
-        TripUpdater::resetShared();
-        AppTimer::resetShared();
     }
     static NSDate at(double seconds) { return NSDate::dateWithTimeIntervalSince1970(kStartTime + seconds); }
     static double secondsOf(const OptDate& date) { return date ? date->timeIntervalSince1970() - kStartTime : -1e9; }
