@@ -79,7 +79,7 @@ TEST_F(TripScreenTest, SwitchingTheUnitRedrawsTheDistance) {
     NSNotificationCenter::defaultCenter().postNotificationName(kUnitSwitchChanged);
     screen::settle();
     EXPECT_EQ(screen->mainView()->mainDetailsView()->distanceLbl()->text(), "16.1");
-    EXPECT_EQ(screen->mainView()->mainDetailsView()->unitLbl()->text(), "Km");
+    EXPECT_EQ(screen->mainView()->mainDetailsView()->unitLbl()->text(), "km") << "the unit as it is written";
 }
 
 // The end moves with every live step; its text follows its minute in the zone
