@@ -29,7 +29,7 @@ public:
     // Clears the map and draws the trip: a green origin marker, a red
     // destination marker, the camera fitted to both and to the route, and the
     // route line from the recorded points, or, without points, from the
-    // directions web service. A place without a coordinate takes one from the
+    // configured road routing. A place without a coordinate takes one from the
     // route (the given place objects are changed).
     void drawMarkerWithPolyLine(const std::shared_ptr<GMSMapView>& mapView, const std::shared_ptr<PlaceData>& origin,
                                 const std::shared_ptr<PlaceData>& destination,
@@ -38,11 +38,13 @@ public:
     std::shared_ptr<GMSMarker> setGMSMarker(const std::shared_ptr<PlaceData>& place,
                                             const std::shared_ptr<GMSMapView>& mapView, const std::string& image);
 
-    // The driving route of the directions web service, decoded; nullptr when
-    // there is none, or the reply is missing, failed, malformed or cut short.
+    // The driving route, decoded: from the directions web service when that
+    // is the configured routing (routesComeFromDirectionsWebService), else
+    // from the platform's directions service; nullptr when there is none, or
+    // the reply is missing, failed, malformed or cut short.
     void fetchPolylineWithOrigin(const std::shared_ptr<CLLocation>& origin,
                                  const std::shared_ptr<CLLocation>& destination, PathCompletion completion);
-    // The same request's first leg in metres; 0 when there is none.
+    // The same route's length in metres; 0 when there is none.
     void getGoogleDistanceFromOrigin(const std::shared_ptr<CLLocation>& origin,
                                      const std::shared_ptr<CLLocation>& destination,
                                      std::function<void(double meters)> completion);

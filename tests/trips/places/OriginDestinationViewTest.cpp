@@ -16,43 +16,16 @@
 #include "trips/maps/ZVMapSmallView.h"
 #include "trips/places/FavoriteAddresses.h"
 #include "trips/places/OriginDestinationView.h"
-#include "tests/trips/places/PlacesFixture.h"
+#include "tests/trips/places/EntryFixture.h"
 
 namespace {
 
-struct Report {
-    std::shared_ptr<PlaceData> origin, destination;
-    Decimal meters;
-};
-struct EntryReports : OriginDestinationViewDelegate {
-    void didSetOrigin(const std::shared_ptr<PlaceData>& origin, const std::shared_ptr<PlaceData>& destination,
-                      Decimal meters) override {
-        reports.push_back({origin, destination, meters});
-    }
-    std::vector<Report> reports;
-};
-
-class OriginDestinationViewTest : public PlacesTest {
+class OriginDestinationViewTest : public EntryTest {
 protected:
-    std::shared_ptr<OriginDestinationView> open() {
-        auto popup = OriginDestinationView::create(window()->bounds(), origin_, destination_, nullptr);
-        popup->setOriginDestDelegate_(delegate_);
-        window()->addSubview(popup);
-        screen::settle();
-        return popup;
-    }
     // Searches for the destination and chooses the first suggestion.
     void chooseDestination(const std::shared_ptr<OriginDestinationView>& popup, PlaceSearchResult suggestion) {
-        search_->results = {std::move(suggestion)};
-        screen::tap(popup->outlets().destLocBtn.lock());
-        auto view = popup->searchHandler()->searchView();
-        ASSERT_NE(view, nullptr);
-        UITextInputDriver::typeText(view->searchBar()->searchTextField(), "Pe");
-        RunLoop::main().advance(0);
-        ASSERT_TRUE(UITouchDriver::tapRow(view->tableView(), NSIndexPath::indexPathForRow(0, 0)));
-        screen::settle();
+        choose(popup, false, std::move(suggestion));
     }
-    static std::string text(const std::weak_ptr<UITextView>& view) { return view.lock()->text(); }
     // The caller's places as they were handed over.
     void expectCallerPlacesUntouched() {
         EXPECT_EQ(origin_->address_, "1 Main St, Springfield");
@@ -61,8 +34,6 @@ protected:
         EXPECT_NEAR(destination_->latitude_->doubleValue(), 39.84, 1e-9);
         EXPECT_NEAR(destination_->longitude_->doubleValue(), -88.95, 1e-9);
     }
-
-    std::shared_ptr<EntryReports> delegate_ = std::make_shared<EntryReports>();
 };
 
 TEST_F(OriginDestinationViewTest, ShowsBothPlacesAndSavingUntouchedClosesWithoutAReportOrARequest) {

@@ -3,56 +3,18 @@
 #include "platform/maps/MKDirections.h"
 #include "platform/maps/RoadRouting.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UISearchBar.h"
-#include "platform/ui/UITableView.h"
-#include "platform/ui/UITextField.h"
-#include "platform/ui/UITextInputDriver.h"
-#include "platform/ui/UITextView.h"
-#include "platform/ui/UITouchDriver.h"
-#include "trips/places/OriginDestinationView.h"
 #include "tests/support/RoutingTown.h"
-#include "tests/trips/places/PlacesFixture.h"
+#include "tests/trips/places/EntryFixture.h"
 
 namespace {
 
-struct Report {
-    std::shared_ptr<PlaceData> origin, destination;
-    Decimal meters;
-};
-struct EntryReports : OriginDestinationViewDelegate {
-    void didSetOrigin(const std::shared_ptr<PlaceData>& origin, const std::shared_ptr<PlaceData>& destination,
-                      Decimal meters) override {
-        reports.push_back({origin, destination, meters});
-    }
-    std::vector<Report> reports;
-};
-
 // The origin and destination entry over the road routing the configuration
 // names, as the application installs it: no scripted directions.
-class RoadRoutingEntryTest : public PlacesTest {
+class RoadRoutingEntryTest : public EntryTest {
 protected:
     void SetUp() override {
-        PlacesTest::SetUp();
+        EntryTest::SetUp();
         unsetenv("DRIVLO_DIRECTIONS_URL");  // route lines too come from the configured routing
-    }
-    std::shared_ptr<OriginDestinationView> open() {
-        auto popup = OriginDestinationView::create(window()->bounds(), origin_, destination_, nullptr);
-        popup->setOriginDestDelegate_(delegate_);
-        window()->addSubview(popup);
-        screen::settle();
-        return popup;
-    }
-    // Searches with the side's button and chooses the one suggestion.
-    void choose(const std::shared_ptr<OriginDestinationView>& popup, bool origin, PlaceSearchResult suggestion) {
-        search_->results = {std::move(suggestion)};
-        screen::tap(origin ? popup->outlets().originLocBtn.lock() : popup->outlets().destLocBtn.lock());
-        auto view = popup->searchHandler()->searchView();
-        ASSERT_NE(view, nullptr);
-        UITextInputDriver::typeText(view->searchBar()->searchTextField(), "St");
-        RunLoop::main().advance(0);
-        ASSERT_TRUE(UITouchDriver::tapRow(view->tableView(), NSIndexPath::indexPathForRow(0, 0)));
-        screen::settle();
     }
     // Lets the router answer and the popup take the answer.
     static void saveAndWait(const std::shared_ptr<OriginDestinationView>& popup) {
@@ -62,10 +24,6 @@ protected:
         NSURLSession::sharedSession()->waitUntilIdle();
         screen::settle();
     }
-
-    static std::string text(const std::weak_ptr<UITextView>& view) { return view.lock()->text(); }
-
-    std::shared_ptr<EntryReports> delegate_ = std::make_shared<EntryReports>();
 };
 
 TEST_F(RoadRoutingEntryTest, SaveGivesBothPlacesAndTheDistanceByTheRoadsACarMayTake) {

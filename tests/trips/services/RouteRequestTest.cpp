@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/maps/RoadRouting.h"
 #include "trips/services/MapController.h"
 #include "tests/trips/services/MapsWebFixture.h"
 
@@ -24,6 +26,14 @@ protected:
         EXPECT_TRUE(paths.empty()) << "completed inside the call";
         settle();
         return paths;
+    }
+    // Each completion of one request for the route's length.
+    std::vector<double> fetchDistance() {
+        std::vector<double> distances;
+        MapController().getGoogleDistanceFromOrigin(origin_, destination_,
+                                                    [&distances](double meters) { distances.push_back(meters); });
+        settle();
+        return distances;
     }
 };
 
@@ -99,13 +109,40 @@ TEST_F(RouteRequestTest, TheRoadDistanceIsTheFirstLegOrZero) {
          }) {
         SCOPED_TRACE(c.body);
         server_.reply(kDirectionsPath, c.status, c.body);
-        std::vector<double> distances;
-        MapController().getGoogleDistanceFromOrigin(origin_, destination_,
-                                                    [&distances](double meters) { distances.push_back(meters); });
-        settle();
+        auto distances = fetchDistance();
         ASSERT_EQ(distances.size(), 1u);
         EXPECT_EQ(distances[0], c.meters);
     }
+}
+
+// Without a directions web service the route comes from the configured road
+// routing, here a route service of the open routing engines.
+TEST_F(RouteRequestTest, WithAnotherRoutingTheRouteAndItsLengthComeFromIt) {
+    unsetenv("DRIVLO_DIRECTIONS_URL");
+    unsetenv("DRIVLO_MAPS_API_KEY");
+    setenv("DRIVLO_ROUTING_URL", server_.baseURL().c_str(), 1);
+    installRoadRouting();
+    const char* path = "/route/v1/driving/-74.006000,40.712800;-73.985500,40.758000";
+    struct Case {
+        std::string body;
+        std::size_t points;  // 0: no route
+        double meters;
+    };
+    for (const Case& c : {Case{R"({"code":"Ok","routes":[{"distance":8046.5,"geometry":"_p~iF~ps|U_ulLnnqC_mqNvxq`@"}]})",
+                               3, 8046.5},
+                          Case{R"({"code":"NoRoute"})", 0, 0}, Case{"<html>", 0, 0}}) {
+        SCOPED_TRACE(c.body);
+        server_.reply(path, 200, c.body);
+        auto paths = fetchRoute();
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_EQ(paths[0] ? paths[0]->count() : 0u, c.points);
+        auto distances = fetchDistance();
+        ASSERT_EQ(distances.size(), 1u);
+        EXPECT_EQ(distances[0], c.meters);
+    }
+    const auto requests = server_.requests();
+    EXPECT_TRUE(std::none_of(requests.begin(), requests.end(), [](const auto& r) { return r.path == kDirectionsPath; }));
+    unsetenv("DRIVLO_ROUTING_URL");
 }
 
 }  // namespace
