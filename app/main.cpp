@@ -131,14 +131,14 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (auto refused = CloudAddresses::refusal()) {
-        std::fprintf(stderr, "%s\n", refused->c_str());
-        return 1;
-    }
     // The log file keeps every line; the terminal shows what the user sees, as
     // it happens (a replay at real pace runs for an hour and more).
     SystemLog::setEchoToStderr(false);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (auto refused = CloudAddresses::refusal()) {
+        std::fprintf(stderr, "%s\n", refused->c_str());
+        return 1;
+    }
     // The container holds the user's trips, places and account: theirs alone.
     ContainerPrivacy::restrictToOwner();
     // Two runs on one container would each take the other's trips for their own.
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(OfflineGeocoder::defaultPlaceNamesFolder()));
     MapGround::setPlaceNamesFolder(OfflineGeocoder::defaultPlaceNamesFolder());
     // On a first run the phone has not asked for location access yet; the user
-    // answers "Always" when the application asks (in the window, nothing asks yet).
+    // answers "Always" when the application asks (the window starts with access given).
     const bool firstRun = !std::filesystem::exists(Container::preferencesDirectory() / "drivlo.settings.json");
     if (firstRun && arguments->command != "app")
         LocationService::shared().setAuthorizationStatus(kCLAuthorizationStatusNotDetermined);

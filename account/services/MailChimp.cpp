@@ -26,6 +26,22 @@ void MailChimp::addTotalMiles(double meters) {
     mergeVarsDict_["MMERGE4"] = CloudTexts::figure(ZVMetricConvertor::getMiles(meters)) + " mi";
 }
 
+namespace {
+// Calls the list's `method`; the completion gets whether `accepted` holds for
+// the reply read as JSON, or NO and the error when no reply came.
+void callList(const std::string& method, const nlohmann::json& params,
+              std::function<bool(const nlohmann::json& reply)> accepted, MailChimp::Completion completion) {
+    MailingListKit::sharedKit().callApiMethod(
+        method, params,
+        [accepted = std::move(accepted), completion = std::move(completion)](
+            std::shared_ptr<NSHTTPURLResponse>, std::optional<std::string> data, std::shared_ptr<NSError> error) {
+            if (!completion) return;
+            if (error) return completion(false, error);
+            completion(accepted(nlohmann::json::parse(data.value_or(""), nullptr, false)), nullptr);
+        });
+}
+}  // namespace
+
 void MailChimp::subscribe(const std::string& name, const std::string& email, Completion completion) {
     if (email.empty()) {
         if (completion) completion(false, nullptr);
@@ -34,15 +50,12 @@ void MailChimp::subscribe(const std::string& name, const std::string& email, Com
     emailSubsDict_["email"] = {{"email", email}};
     mergeVarsDict_["FNAME"] = name;
     emailSubsDict_["merge_vars"] = mergeVarsDict_;
-    MailingListKit::sharedKit().callApiMethod(
+    callList(
         "lists/subscribe", emailSubsDict_,
-        [completion](std::shared_ptr<NSHTTPURLResponse>, std::optional<std::string> data, std::shared_ptr<NSError> error) {
-            if (!completion) return;
-            if (error) return completion(false, error);
-            auto reply = nlohmann::json::parse(data.value_or(""), nullptr, false);
-            const bool ok = reply.is_object() && reply.contains("email") && reply["email"].is_string();
-            completion(ok, nullptr);
-        });
+        [](const nlohmann::json& reply) {
+            return reply.is_object() && reply.contains("email") && reply["email"].is_string();
+        },
+        std::move(completion));
 }
 
 void MailChimp::unsubscribe(const std::string& email, Completion completion) {
@@ -55,18 +68,16 @@ void MailChimp::unsubscribe(const std::string& email, Completion completion) {
                                    {"delete_member", false},
                                    {"send_goodbye", false},
                                    {"send_notify", false}};
-    MailingListKit::sharedKit().callApiMethod(
+    callList(
         "lists/unsubscribe", params,
-        [completion](std::shared_ptr<NSHTTPURLResponse>, std::optional<std::string> data, std::shared_ptr<NSError> error) {
-            if (!completion) return;
-            if (error) return completion(false, error);
-            auto reply = nlohmann::json::parse(data.value_or(""), nullptr, false);
-            const bool done = reply.is_object() && reply.value("complete", false) == true;
-            // The service's answers for an address that is not a member of the list.
-            const bool notMember = reply.is_object() && reply.contains("name") && reply["name"].is_string() &&
-                                   (reply["name"] == "List_NotSubscribed" || reply["name"] == "Email_NotExists");
-            completion(done || notMember, nullptr);
-        });
+        [](const nlohmann::json& reply) {
+            if (!reply.is_object()) return false;
+            // The service's answers for an address that is not a member of the list count too.
+            const auto name = reply.find("name");
+            return (reply.contains("complete") && reply["complete"] == true) ||
+                   (name != reply.end() && (*name == "List_NotSubscribed" || *name == "Email_NotExists"));
+        },
+        std::move(completion));
 }
 
 void UserEmailSubscription::subscribeNewAccount(const std::string& name, MailChimp::Completion completion) {

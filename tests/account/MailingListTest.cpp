@@ -124,6 +124,7 @@ TEST_F(MailingListTest, AnUnsubscribeLeavesTheListAndANonMemberIsNoFailure) {
         {500, R"({"status":"error","code":232,"name":"Email_NotExists","error":"no such address"})", true},
         {500, R"({"status":"error","code":-100,"name":"ValidationError","error":"Invalid Email"})", false},
         {200, R"({"complete":false})", false},
+        {200, R"({"complete":"yes","name":7})", false},
         {200, "not json", false},
     };
     for (const auto& c : cases) {
