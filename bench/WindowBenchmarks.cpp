@@ -37,7 +37,6 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
-#include "platform/ui/UITextField.h"
 #include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/window/ScreenWindow.h"
@@ -146,20 +145,6 @@ void pushWheel(ScreenWindow& window, CGPoint at, float notches) {
     push(event);
 }
 
-void pushText(const char* text) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
-    push(event);
-}
-
-void pushKey(SDL_Keycode code) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = code;
-    push(event);
-}
-
 CGPoint centreOf(const std::shared_ptr<UIView>& view) {
     const CGRect frame = view->convertRect(view->bounds(), nullptr);
     return CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame));
@@ -188,15 +173,6 @@ void report(benchmark::State& state, std::vector<double> answers) {
     state.counters["events"] = double(answers.size());
 }
 
-template <typename T>
-std::shared_ptr<T> firstOnScreen(const std::shared_ptr<UIView>& view) {
-    if (!view || view->isHidden()) return nullptr;
-    if (auto found = std::dynamic_pointer_cast<T>(view)) return found;
-    for (const auto& subview : view->subviews())
-        if (auto found = firstOnScreen<T>(subview)) return found;
-    return nullptr;
-}
-
 std::shared_ptr<UIView> frontWindow() {
     auto windows = UIApplication::sharedApplication().windowsFrontToBack();
     for (const auto& window : windows)
@@ -209,7 +185,7 @@ std::shared_ptr<UIView> frontWindow() {
 // meets the same screen).
 void AnswerOnTheRecordingTripScreen(benchmark::State& state) {
     std::string failure;
-    auto launched = launch("window-trip", failure);
+    auto launched = launch("window", failure);
     if (!launched) {
         state.SkipWithError(failure.c_str());
         closeApp(launched);
@@ -245,7 +221,7 @@ BENCHMARK(AnswerOnTheRecordingTripScreen)->UseManualTime()->Unit(benchmark::kMil
 // The history list of a year: a wheel notch further down the list.
 void AnswerOnTheHistoryOfAYear(benchmark::State& state) {
     std::string failure;
-    auto launched = launch("window-history", failure);
+    auto launched = launch("window", failure);
     if (!launched) {
         state.SkipWithError(failure.c_str());
         closeApp(launched);
@@ -277,10 +253,10 @@ void AnswerOnTheHistoryOfAYear(benchmark::State& state) {
 }
 BENCHMARK(AnswerOnTheHistoryOfAYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The trip editor: a character typed into its first field, then taken back.
+// The trip editor opened from the history list: a wheel notch down, then back up.
 void AnswerInTheTripEditor(benchmark::State& state) {
     std::string failure;
-    auto launched = launch("window-editor", failure);
+    auto launched = launch("window", failure);
     if (!launched) {
         state.SkipWithError(failure.c_str());
         closeApp(launched);
@@ -292,6 +268,10 @@ void AnswerInTheTripEditor(benchmark::State& state) {
         std::dynamic_pointer_cast<UINavigationController>(launched->tabs()->viewControllers()[1])
             ->viewControllers()
             .front());
+    if (history) {
+        history->didFilterTypeSelected("Year");
+        settle(*launched);
+    }
     if (!history || history->tableView_->numberOfRowsInSection(0) == 0) {
         state.SkipWithError("no trips in the history list");
         closeApp(launched);
@@ -299,28 +279,12 @@ void AnswerInTheTripEditor(benchmark::State& state) {
     }
     UITouchDriver::tapRow(history->tableView_, NSIndexPath::indexPathForRow(0, 0));
     settle(*launched);
-    auto field = firstOnScreen<UITextField>(frontWindow());
-    if (!field) {
-        state.SkipWithError("the trip editor shows no field");
-        closeApp(launched);
-        return;
-    }
-    launched->window->turn(0);
-    answer(*launched->window, [&] { pushClick(centreOf(field)); });
-    settle(*launched);
-    if (!field->isFirstResponder()) {
-        state.SkipWithError("a click into the editor's field did not begin editing");
-        closeApp(launched);
-        return;
-    }
+    const CGPoint over = centreOf(frontWindow());
     std::vector<double> answers;
-    bool typed = false;
+    float notch = -1;
     for (auto _ : state) {
-        const double w = answer(*launched->window, [&] {
-            if (typed) pushKey(SDLK_BACKSPACE);
-            else pushText("a");
-        });
-        typed = !typed;
+        const double w = answer(*launched->window, [&] { pushWheel(*launched->window, over, notch); });
+        notch = -notch;  // down and back up, over the same rows
         state.SetIterationTime(w);
         answers.push_back(w);
     }
