@@ -7,7 +7,6 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITouchDriver.h"
-#include "store/ZVDateTimeUtils.h"
 #include "store/repository/TripDataDBInterface.h"
 #include "tests/app/launch/LaunchFixture.h"
 #include "trips/editor/TripDetailsView.h"
@@ -21,13 +20,7 @@ class HistoryTabTest : public LaunchTest {
 protected:
     void SetUp() override {
         LaunchTest::SetUp();
-        signedUpUser();
-        clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
-        launch();
-        ASSERT_NE(tabs(), nullptr);
-        for (auto [day, name, meters] : {std::tuple{14, "Client visit", "16093.44"}, std::tuple{12, "Supplies", "8046.72"},
-                                         std::tuple{4, "Bank", "3218.688"}})
-            storeTrip(ZVDateTimeUtils::dateWithYear(2024, 3, day, 9, 0, 0), name, meters);
+        launchWithMarchTrips();
         ASSERT_TRUE(UITouchDriver::tapTab(tabs(), 1));
         screen::settle();
         navigation_ = std::dynamic_pointer_cast<UINavigationController>(tabs()->viewControllers()[1]);

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "account/profile/UserProfileData.h"
 #include "account/services/AppVersion.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/UITabBarController.h"
 #include "store/AppCentral.h"
 #include "store/TripDataEx.h"
+#include "store/ZVDateTimeUtils.h"
 #include "store/repository/TripDataDBInterface.h"
 #include "tests/support/ScreenKit.h"
 #include "tracking/detection/AppTimer.h"
@@ -78,6 +80,17 @@ protected:
         trip->tData_->endDate_ = start.dateByAddingTimeInterval(1800);
         trip->tData_->meters_ = Decimal::fromString(meters);
         std::make_shared<TripDataDBInterface>()->save(trip);
+    }
+    // A signed-in user's application on 15 March 2024 at noon, with three
+    // trips of this month ("Client visit", "Supplies", "Bank").
+    void launchWithMarchTrips() {
+        signedUpUser();
+        clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
+        launch();
+        ASSERT_NE(tabs(), nullptr);
+        for (auto [day, name, meters] : {std::tuple{14, "Client visit", "16093.44"}, std::tuple{12, "Supplies", "8046.72"},
+                                         std::tuple{4, "Bank", "3218.688"}})
+            storeTrip(ZVDateTimeUtils::dateWithYear(2024, 3, day, 9, 0, 0), name, meters);
     }
     std::shared_ptr<UITabBarController> tabs() const { return app_->rootController()->tabBarController(); }
 

@@ -14,7 +14,6 @@
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/window/ScreenWindow.h"
-#include "store/ZVDateTimeUtils.h"
 #include "tests/app/launch/LaunchFixture.h"
 #include "tests/app/walker/WalkerTable.h"
 #include "tests/app/walker/WindowWalker.h"
@@ -45,13 +44,7 @@ protected:
         LaunchTest::SetUp();
         // The checks compare whole pictures of the screen: one pixel a point is enough.
         UIScreen::mainScreen().setScale(1);
-        signedUpUser();
-        clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
-        launch();
-        ASSERT_NE(tabs(), nullptr);
-        for (auto [day, name, meters] : {std::tuple{14, "Client visit", "16093.44"}, std::tuple{12, "Supplies", "8046.72"},
-                                         std::tuple{4, "Bank", "3218.688"}})
-            storeTrip(ZVDateTimeUtils::dateWithYear(2024, 3, day, 9, 0, 0), name, meters);
+        launchWithMarchTrips();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string failure;
         window_ = ScreenWindow::open(failure);

@@ -13,7 +13,6 @@
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/window/ScreenWindow.h"
-#include "store/ZVDateTimeUtils.h"
 #include "tests/app/launch/LaunchFixture.h"
 #include "tests/app/walker/WindowWalker.h"
 #include "tests/platform/window/xserver/VirtualDisplay.h"
@@ -30,11 +29,7 @@ protected:
         LaunchTest::SetUp();
         if (!VirtualDisplay::available()) GTEST_SKIP() << "no Xvfb on the PATH (./dev installs it)";
         UIScreen::mainScreen().setScale(1);
-        signedUpUser();
-        clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
-        launch();
-        ASSERT_NE(tabs(), nullptr);
-        storeTrip(ZVDateTimeUtils::dateWithYear(2024, 3, 14, 9, 0, 0), "Client visit", "16093.44");
+        launchWithMarchTrips();
         display_ = std::make_unique<VirtualDisplay>();
         ASSERT_FALSE(display_->name().empty()) << display_->failure();
         const char* display = std::getenv("DISPLAY");
