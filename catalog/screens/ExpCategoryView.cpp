@@ -5,7 +5,6 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UIAlertController.h"
-#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScrollView.h"
@@ -133,8 +132,9 @@ void ExpCategoryView::iconTapped(long tag) {
 bool ExpCategoryView::shouldChangeCharactersInRange(const std::shared_ptr<UITextField>&, NSRange,
                                                     const std::string& string) {
     if (CategoryCatalogue::isAllowedInName(string)) return true;
-    auto windows = UIApplication::sharedApplication().windows();
-    auto root = windows.empty() ? nullptr : windows.back()->rootViewController();
+    // Presented from the editor's own window: the keyboard's bar has a window of its own above it.
+    auto shownIn = window();
+    auto root = shownIn ? shownIn->rootViewController() : nullptr;
     if (root) {
         auto alert = UIAlertController::alertControllerWithTitle("Warning", "Only Alphabets are allowed in the text",
                                                                  UIAlertControllerStyleAlert);

@@ -1,8 +1,10 @@
 #include "tracking/location/LocationTracker.h"
 
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/cloud/FIRAnalytics.h"
+#include "platform/foundation/DeviceInfoProvider.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIApplication.h"
@@ -33,6 +35,14 @@ std::shared_ptr<LocationTracker>& sharedTracker() {
     return tracker;
 }
 
+// Always-on permission is asked for from system version 8 on. The desktop's
+// own version is its kernel's, which says nothing of that: it is always asked there.
+bool asksForAlwaysAuthorization() {
+    const auto device = DeviceInfoProvider::current();
+    const auto host = DeviceInfoProvider::host();
+    if (device.machine == host.machine && device.systemVersion == host.systemVersion) return true;
+    return std::strtod(device.systemVersion.c_str(), nullptr) >= 8;
+}
 
 void showLocationServicesAlert() {
     presentTrackingAlert("Location Services", "You currently have all location services for this device disabled");
@@ -62,9 +72,7 @@ std::shared_ptr<CLLocationManager> LocationTracker::sharedLocationManager() {
         manager->setDesiredAccuracy(kCLLocationAccuracyBestForNavigation);
         manager->setAllowsBackgroundLocationUpdates(true);
         manager->setPausesLocationUpdatesAutomatically(false);
-        // Every system asked for always-on access from version 8 on; the version
-        // reported here is the kernel's, so no version decides it.
-        manager->requestAlwaysAuthorization();
+        if (asksForAlwaysAuthorization()) manager->requestAlwaysAuthorization();
     }
     return manager;
 }
@@ -104,7 +112,7 @@ void LocationTracker::startSequence() {
     manager->setDistanceFilter(kCLDistanceFilterNone);
     manager->setAllowsBackgroundLocationUpdates(true);
     manager->setPausesLocationUpdatesAutomatically(false);
-    manager->requestAlwaysAuthorization();
+    if (asksForAlwaysAuthorization()) manager->requestAlwaysAuthorization();
     manager->startMonitoringSignificantLocationChanges();
     manager->startUpdatingLocation();
 }

@@ -118,6 +118,7 @@ case $2 in
     out=$("$app" 2>&1)
     expect "$out" "LocalDatabase.json: it is a folder; starting with an empty local database."
     expect "$out" "2 trips recorded:"
+    ;;
   owner-only-files)
     # The user's files are theirs alone: what a run writes, and what a container
     # made loose before holds, is owner-only; a log past its bound keeps its newest part.

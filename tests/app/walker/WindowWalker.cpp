@@ -75,6 +75,15 @@ void WindowWalker::wheel(CGPoint at, int notches) {
 }
 
 namespace {
+// The scroll view the wheel under `view` would turn.
+std::shared_ptr<UIScrollView> enclosingScrollView(std::shared_ptr<UIView> view) {
+    for (; view; view = view->superview()) {
+        auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view);
+        if (scrollView && scrollView->isScrollEnabled()) return scrollView;
+    }
+    return nullptr;
+}
+
 std::string wordsOf(const UIView& view) {
     if (auto label = dynamic_cast<const UILabel*>(&view)) return label->text();
     if (auto button = dynamic_cast<const UIButton*>(&view)) return button->titleForState(UIControlStateNormal);

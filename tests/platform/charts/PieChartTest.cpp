@@ -79,12 +79,14 @@ TEST_F(PieChartTest, SlicesRunClockwiseFromTheStartAngleWithLabelsOnTheLabelRadi
     EXPECT_DOUBLE_EQ(chart->slices()[0].startAngle, 2 * M_PI);
     EXPECT_NEAR(chart->slices()[1].startAngle, 2 * M_PI + M_PI / 2, 1e-12);
     EXPECT_EQ(chart->pieRadius(), 75);
-    // The first slice's label sits 90 points from the centre, at 45 degrees below the right.
+    // The first slice's label sits on the label radius or, where its text
+    // would touch the ring there, just clear of it, at 45 degrees below the right.
     const CGRect label = chart->sliceLabels()[0]->frame();
     const CGPoint centre = chart->pieCenter();
     const double dx = label.origin.x + label.size.width / 2 - centre.x;
     const double dy = label.origin.y + label.size.height / 2 - centre.y;
-    EXPECT_NEAR(std::hypot(dx, dy), 90, 1e-9);
+    EXPECT_GE(std::hypot(dx, dy), 90);
+    EXPECT_LE(std::hypot(dx, dy), 75 + 4 + std::hypot(50 / 2.0, 20 / 2.0));  // the gap and half the label
     EXPECT_GT(dx, 0);
     EXPECT_GT(dy, 0);
 

@@ -30,7 +30,7 @@ protected:
         return code;
     }
     static std::string storedPassword(const std::filesystem::path& file) {
-        auto accounts = JsonFile::read(file);
+        auto accounts = JsonFile::read(file, 1u << 20, "reading nothing");
         return accounts ? (*accounts)["u1"].value("password", "") : "";
     }
 };

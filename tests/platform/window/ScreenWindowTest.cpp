@@ -322,6 +322,8 @@ TEST_F(ScreenWindowTest, AClickIsShownInTheTurnThatHandlesIt) {
     ASSERT_NE(shown, nullptr);
     const int scale = static_cast<int>(window_->pixelsPerPoint());
     EXPECT_EQ(shown->argb32()[static_cast<std::size_t>(350 * scale) * shown->pixelWidth() + 150 * scale], 0xFFFF0000u);
+}
+
 // An alert in front takes Escape as its cancel button and Return as its
 // preferred one, even while a field under it was being edited; a click on its
 // button runs that button.
