@@ -19,7 +19,6 @@
 #include "store/ZVDateTimeUtils.h"
 #include "store/backup/StandaloneAlert.h"
 #include "store/logging/FileLogger.h"
-#include "store/screens/LogArchive.h"
 #include "store/screens/TextLogView.h"
 
 namespace {
@@ -28,8 +27,6 @@ enum Row : long { kFileName, kFileSize, kCreationDate, kRowCount };
 constexpr CGFloat kButtonHeight = 44;
 constexpr CGFloat kButtonGap = 12;
 constexpr CGFloat kFooterHeight = 3 * (kButtonHeight + kButtonGap) + kButtonGap;
-
-void log(const std::string& line) { FileLogger::instance().writeToTextFileWithText(line); }
 }  // namespace
 
 void LogDetailsViewController::viewDidLoad() {
@@ -112,19 +109,8 @@ void LogDetailsViewController::clearLog() {
 }
 
 void LogDetailsViewController::sendLogEmail() {
-    const std::string moment = ZVDateTimeUtils::stringFromDateWithTime(NSDate::date());
-    std::string why;
-    auto archive = LogArchive::make(moment, &why);
-    if (!archive) {
-        // A mail without the log would look sent while carrying nothing.
-        log("Log archive failed: " + why);
-        StandaloneAlert::show("", "The log file could not be zipped: " + why, "OK");
-        return;
-    }
-    auto composer = ZVMailComposer::initWithSubject(stringWithFormat("%@ - %@", TextLogView::kLogTitle, moment),
-                                                    "Log file attached", TextLogView::kLogTitle,
-                                                    {SupportAddresses::kDeveloper}, archive->bytes, "ZIP");
-    if (!composer->canSendMail_) return;
+    auto composer = TextLogView::composeLogMail({SupportAddresses::kDeveloper});
+    if (!composer || !composer->canSendMail_) return;
     // Presented from the top of the window's presentation chain, which the navigation stack may sit under.
     auto top = AppCentral::instance().currentTopViewController();
     (top ? top : shared_from_this())->presentViewController(composer, true, nullptr);
