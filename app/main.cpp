@@ -35,6 +35,7 @@
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIApplication.h"
+#include "shell/settings/MileageSettingsViewCtrl.h"
 #include "store/AppDelegateStore.h"
 #include "store/logging/FileLogger.h"
 
@@ -44,14 +45,16 @@ const char* kUsage =
     "       drivlo replay FILE.gpx [--real-time] the same with a recorded GPX track\n"
     "       drivlo backup                        mail a backup of the store (to the outbox)\n"
     "       drivlo open-file FILE --yes|--no     open a file with the application and answer its question\n"
-    "       drivlo app [--replay FILE.gpx | --gpsd HOST:PORT]\n"
+    "       drivlo app [--replay FILE.gpx | --gpsd HOST:PORT] [--show-hidden]\n"
     "                                            show the application in a window, driven by a GPX track\n"
-    "                                            at real pace or by gpsd\n";
+    "                                            at real pace or by gpsd; --show-hidden adds the settings'\n"
+    "                                            diagnostic section (the log details)\n";
 
 struct Arguments {
     std::string command = "replay";
     std::optional<std::string> file;
     bool realTime = false;
+    bool showHidden = false;
     std::optional<bool> answer;
     std::optional<std::string> replayFile;
     std::optional<std::string> gpsd;
@@ -65,6 +68,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
         if (word == "--real-time") arguments.realTime = true;
         else if (word == "--yes") arguments.answer = true;
         else if (word == "--no") arguments.answer = false;
+        else if (word == "--show-hidden") arguments.showHidden = true;
         else if (word == "--replay" || word == "--gpsd") {
             if (i + 1 >= argc) return std::nullopt;
             (word == "--replay" ? arguments.replayFile : arguments.gpsd) = argv[++i];
@@ -81,6 +85,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
     if ((arguments.command == "backup" || arguments.command == "app") && arguments.file) return std::nullopt;
     if (arguments.command != "app" && (arguments.replayFile || arguments.gpsd)) return std::nullopt;
     if (arguments.replayFile && arguments.gpsd) return std::nullopt;
+    if (arguments.command != "app" && arguments.showHidden) return std::nullopt;
     if (arguments.command != "replay" && arguments.command != "backup" && arguments.command != "open-file" &&
         arguments.command != "app")
         return std::nullopt;
@@ -186,6 +191,7 @@ int main(int argc, char** argv) {
     if (firstRun && arguments->command != "app")
         LocationService::shared().setAuthorizationStatus(kCLAuthorizationStatusNotDetermined);
     Commands::watchPermissions();
+    MileageSettingsViewCtrl::setShowsHiddenSections(arguments->showHidden);
     auto app = std::make_shared<DrivloAppDelegate>();
     UIApplication::sharedApplication().setDelegate(app);
     ApplicationDriver::launch();

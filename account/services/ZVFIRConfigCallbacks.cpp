@@ -10,6 +10,12 @@ std::unique_ptr<FirebaseConstants>& constantsSlot() {
     static std::unique_ptr<FirebaseConstants> constants;
     return constants;
 }
+
+// A missing or non-text entry keeps the default already in place.
+void readText(const nlohmann::json& table, const char* key, std::string& into) {
+    auto it = table.find(key);
+    if (it != table.end() && it->is_string()) into = it->get<std::string>();
+}
 }  // namespace
 
 FirebaseConstants& FirebaseConstants::instance() {
@@ -43,8 +49,8 @@ void ZVFIRConfigCallbacks::getConfigsWithCompletion(Completion completion) {
                 FileLogger::instance().writeToTextFileWithText(
                     stringWithFormat("getConfigWithCompletion %@", std::string("the table is not a map")));
             } else if (value) {
-                auto it = value->find("show_ratings_review");
-                if (it != value->end() && it->is_string()) data->showRatingsReview_ = it->get<std::string>();
+                readText(*value, "show_ratings_review", data->showRatingsReview_);
+                readText(*value, "onboarding_flow", data->onboardingFlow_);
             }
             FirebaseConstants::instance().setShowRatingsReview(data->showRatingsReview_);
             if (completion) completion(true, data);

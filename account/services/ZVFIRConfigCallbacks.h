@@ -6,6 +6,8 @@
 // The onboarding configuration read from the cloud.
 struct OnboardingFirebaseData {
     std::string showRatingsReview_ = "true";
+    // The flow onboarding follows; "default" unless the table's "onboarding_flow" names one.
+    std::string onboardingFlow_ = "default";
 };
 
 // The flag the rest of the system reads at any time; "true" until a read says otherwise.

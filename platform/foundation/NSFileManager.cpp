@@ -161,6 +161,13 @@ std::optional<std::uint64_t> NSFileManager::fileSize(const std::string& path) {
     return size;
 }
 
+std::optional<double> NSFileManager::creationDate(const std::string& path) {
+    struct statx info {};
+    if (statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_CTIME, &info) != 0) return std::nullopt;
+    const auto& at = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_ctime;
+    return static_cast<double>(at.tv_sec) + at.tv_nsec / 1e9;
+}
+
 std::vector<std::string> NSFileManager::contentsOfDirectoryAtPath(const std::string& path) {
     std::vector<std::string> names;
     std::error_code ec;

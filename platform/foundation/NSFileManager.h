@@ -27,6 +27,9 @@ public:
     // file. A failure is logged with its cause.
     static bool createFileAtPath(const std::string& path, const Bytes& contents);
     static std::optional<std::uint64_t> fileSize(const std::string& path);
+    // When the file was made (seconds since 1970): its birth time where the file
+    // system keeps one, else its last status change; nothing for a missing file.
+    static std::optional<double> creationDate(const std::string& path);
     // Names (not paths) of the folder's entries, sorted; empty when it cannot be read.
     static std::vector<std::string> contentsOfDirectoryAtPath(const std::string& path);
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/UISwitch.h"
 #include "platform/ui/UITableViewCell.h"
 #include "shell/controls/ZVBackButton.h"
+#include "shell/settings/LogDetailsViewController.h"
 #include "shell/settings/SettingsTable.h"
 #include "store/AppConstants.h"
 #include "store/AppSettingManager.h"
@@ -19,8 +20,13 @@
 #include "store/ZVCurrencyList.h"
 
 namespace {
-enum Section : long { kRates, kLists, kPreferences, kSectionCount };
+enum Section : long { kRates, kLists, kPreferences, kLog, kSectionCount };
 enum PreferenceRow : long { kUnit, kCategory, kCurrency };
+
+bool& hiddenSectionsShown() {
+    static bool shown = false;
+    return shown;
+}
 
 void styleDetail(UILabel& detail) {
     detail.setTextAlignment(NSTextAlignment::Right);
@@ -28,6 +34,9 @@ void styleDetail(UILabel& detail) {
     detail.setFont(UIFont::fontWithName("Avenir-Medium", 15));
 }
 }  // namespace
+
+void MileageSettingsViewCtrl::setShowsHiddenSections(bool shows) { hiddenSectionsShown() = shows; }
+bool MileageSettingsViewCtrl::showsHiddenSections() { return hiddenSectionsShown(); }
 
 void MileageSettingsViewCtrl::viewDidLoad() {
     UIViewController::viewDidLoad();
@@ -57,10 +66,12 @@ void MileageSettingsViewCtrl::didCurrencySelected() {
     NSNotificationCenter::defaultCenter().postNotificationName(kCurrencyUpdateNotification);
 }
 
-long MileageSettingsViewCtrl::numberOfSectionsInTableView(const std::shared_ptr<UITableView>&) { return kSectionCount; }
+long MileageSettingsViewCtrl::numberOfSectionsInTableView(const std::shared_ptr<UITableView>&) {
+    return showsHiddenSections() ? kSectionCount : kLog;
+}
 
 long MileageSettingsViewCtrl::numberOfRowsInSection(const std::shared_ptr<UITableView>&, long section) {
-    return section == kRates ? 1 : section == kLists ? 2 : 3;
+    return section == kRates || section == kLog ? 1 : section == kLists ? 2 : 3;
 }
 
 CGFloat MileageSettingsViewCtrl::heightForHeaderInSection(const std::shared_ptr<UITableView>&, long section) {
@@ -77,6 +88,7 @@ std::shared_ptr<UITableViewCell> MileageSettingsViewCtrl::cellForRowAtIndexPath(
         {{"Mileage rates", "u_miles"}, {}, {}},
         {{"Vehicles", "u_vehicle"}, {"Merchants", "u_merchants"}, {}},
         {{"Unit", "u_unit"}, {"Expense category", "u_category"}, {"Currency", "u_currency"}},
+        {{"Email Log", "s_email.png"}, {}, {}},
     };
     const Row& row = kRows[indexPath.section][indexPath.row];
     const bool detail = indexPath.section == kPreferences && indexPath.row != kCategory;
@@ -107,7 +119,10 @@ void MileageSettingsViewCtrl::didSelectRowAtIndexPath(const std::shared_ptr<UITa
                                                       const NSIndexPath& indexPath) {
     table->deselectRowAtIndexPath(indexPath, true);
     std::shared_ptr<UIViewController> next;
-    if (indexPath.section == kRates) {
+    if (indexPath.section == kLog) {
+        next = std::make_shared<LogDetailsViewController>();
+        next->setTitle("Log Details");
+    } else if (indexPath.section == kRates) {
         next = std::make_shared<MileageRatesViewController>();
         next->setTitle("Mileage Rate");
     } else if (indexPath.section == kLists) {

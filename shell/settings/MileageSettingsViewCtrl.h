@@ -11,6 +11,11 @@ class MileageSettingsViewCtrl : public UIViewController,
                                 public UITableViewDelegate,
                                 public SelectCurrencyViewCtrlDelegate {
 public:
+    // The diagnostic section ("Email Log", opening the log details) is hidden
+    // unless the application was started to show hidden sections.
+    static void setShowsHiddenSections(bool shows);
+    static bool showsHiddenSections();
+
     void viewDidLoad() override;
 
     // On stores "mi", off "Km"; then the row follows the stored unit and

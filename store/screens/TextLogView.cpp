@@ -102,9 +102,7 @@ void TextLogView::scrollBotTapped() {
     logTextVeiw_->scrollRangeToVisible(NSRange{length - 1, 1});
 }
 
-void TextLogView::emailBtnTapped() {
-    // Keep the page alive until the end, whoever else lets go of it.
-    auto self = shared_from_this();
+std::shared_ptr<ZVMailComposer> TextLogView::composeLogMail(const std::vector<std::string>& toAddress) {
     const std::string moment = ZVDateTimeUtils::stringFromDateWithTime(NSDate::date());
     std::string why;
     auto archive = LogArchive::make(moment, &why);
@@ -112,13 +110,17 @@ void TextLogView::emailBtnTapped() {
         // A mail without the log would look sent while carrying nothing.
         log("Log archive failed: " + why);
         StandaloneAlert::show("", "The log file could not be zipped: " + why, "OK");
-        removeFromSuperview();
-        return;
+        return nullptr;
     }
+    return ZVMailComposer::initWithSubject(stringWithFormat("%@ - %@", kLogTitle, moment), "Log file attached",
+                                           kLogTitle, toAddress, archive->bytes, "ZIP");
+}
 
-    auto composer = ZVMailComposer::initWithSubject(stringWithFormat("%@ - %@", kLogTitle, moment), "Log file attached",
-                                                    kLogTitle, {}, archive->bytes, "ZIP");
-    if (composer->canSendMail_) {
+void TextLogView::emailBtnTapped() {
+    // Keep the page alive until the end, whoever else lets go of it.
+    auto self = shared_from_this();
+    auto composer = composeLogMail({});
+    if (composer && composer->canSendMail_) {
         auto window = AppConstants::keyWindow();
         if (auto root = window ? window->rootViewController() : nullptr)
             root->presentViewController(composer, true, nullptr);

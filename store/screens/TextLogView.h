@@ -1,9 +1,12 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ui/UIView.h"
 
 class UIButton;
+class ZVMailComposer;
 class UITextView;
 
 // The developer's log page: a full-window page that shows "Log.txt" from
@@ -18,6 +21,10 @@ public:
     // window's full size and adds it to the window.
     static std::shared_ptr<TextLogView> initWithFrame(CGRect frame);
     explicit TextLogView(CGRect frame);
+
+    // The log zipped into a mail titled with the log title and the moment; nothing
+    // (the user told why) when the archive cannot be made.
+    static std::shared_ptr<ZVMailComposer> composeLogMail(const std::vector<std::string>& toAddress);
 
     void closeViewBtnTapped();
     // Zips the log, offers the mail from the key window's root controller when

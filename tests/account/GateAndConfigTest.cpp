@@ -103,17 +103,20 @@ TEST_F(GateTest, AReinstallRestoresTheAccountSettingsFromTheRecord) {
     EXPECT_TRUE(UserAuthSettings::instance().getValueForKey("userSignedIn"));
 }
 
-TEST_F(AccountTest, TheOnboardingConfigurationAnswersOnceWithItsFlag) {
+TEST_F(AccountTest, TheOnboardingConfigurationAnswersOnceWithItsFlagAndFlow) {
     struct Case {
         std::optional<nlohmann::json> table;
         bool fail;
         bool ok;
         const char* flag;
+        const char* flow;
     } cases[] = {
-        {std::nullopt, false, true, "true"},
-        {nlohmann::json{{"show_ratings_review", "false"}}, false, true, "false"},
-        {nlohmann::json("not a map"), false, true, "true"},
-        {std::nullopt, true, false, "true"},
+        {std::nullopt, false, true, "true", "default"},
+        {nlohmann::json{{"show_ratings_review", "false"}}, false, true, "false", "default"},
+        {nlohmann::json{{"show_ratings_review", "true"}, {"onboarding_flow", "short"}}, false, true, "true", "short"},
+        {nlohmann::json{{"onboarding_flow", 7}}, false, true, "true", "default"},
+        {nlohmann::json("not a map"), false, true, "true", "default"},
+        {std::nullopt, true, false, "true", "default"},
     };
     EXPECT_EQ(FirebaseConstants::instance().showRatingsReview(), "true") << "before any read";
     for (const auto& c : cases) {
@@ -126,6 +129,7 @@ TEST_F(AccountTest, TheOnboardingConfigurationAnswersOnceWithItsFlag) {
             ++answers;
             EXPECT_EQ(ok, c.ok);
             EXPECT_EQ(d->showRatingsReview_, c.flag);
+            EXPECT_EQ(d->onboardingFlow_, c.flow);
         });
         settle();
         EXPECT_EQ(answers, 1);

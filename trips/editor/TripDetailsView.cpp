@@ -19,6 +19,7 @@
 #include "platform/ui/UIWindow.h"
 #include "shell/controls/MileConstants.h"
 #include "shell/controls/ZVParentViewController.h"
+#include "shell/controls/ZVStringUtils.h"
 #include "shell/popups/PopupAnimator.h"
 #include "store/AppCentral.h"
 #include "store/AppConstants.h"
@@ -300,6 +301,11 @@ void TripDetailsView::saveButtonTapped() {
 void TripDetailsView::closeViewWithCompletion(std::function<void()> completion) {
     closeCompletion_ = std::move(completion);
     PopupAnimator::closeStandard(shared_from_this(), nullptr, bgView_);
+}
+
+CGFloat TripDetailsView::getNotesHeight(const std::string& text) const {
+    // The notes wrap inside the row, clear of its side insets.
+    return ZVStringUtils::findHeightForText(text, tableView()->frame().size.width - 45, UIFont::fontWithName("Verdana", 15));
 }
 
 void TripDetailsView::didMoveToSuperview() {

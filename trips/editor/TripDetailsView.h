@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -43,6 +44,8 @@ public:
     void cancelButtonTapped();
     void saveButtonTapped();
     void closeViewWithCompletion(std::function<void()> completion);
+    // The height the notes text takes when wrapped to the table's width.
+    CGFloat getNotesHeight(const std::string& text) const;
 
     long numberOfSectionsInTableView(const std::shared_ptr<UITableView>& tableView) override;
     long numberOfRowsInSection(const std::shared_ptr<UITableView>& tableView, long section) override;

@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "account/services/ZVFIRConfigCallbacks.h"
 #include "platform/cloud/FIRAnalytics.h"
+#include "platform/cloud/FIRDatabase.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/UICollectionViewCell.h"
 #include "platform/ui/UIProgressView.h"
 #include "platform/ui/UITouchDriver.h"
+#include "shell/onboarding/OnboardingController.h"
 #include "shell/onboarding/OnboardingPages.h"
 #include "shell/onboarding/OnboardingViewController.h"
 #include "shell/onboarding/WelcomeViewController.h"
 #include "shell/popups/ZVAlertView.h"
 #include "tests/support/ScreenKit.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace {
 
@@ -183,6 +187,38 @@ TEST_F(OnboardingTest, LeavingTheWelcomePageWithoutAChoiceLogsNone) {
     EXPECT_EQ(purposes[0].parameters.at("category_name"), "wel_none");
     EXPECT_EQ(purposes[0].parameters.at("position"), "0");
     EXPECT_EQ(events("welcome_none_alert").size(), 1u);
+}
+
+class OnboardingFlowTest : public DrivloTest {};
+
+TEST_F(OnboardingFlowTest, ThePagesComeWithTheFlowTheConfigurationNames) {
+    struct Case {
+        const char* what;
+        std::optional<nlohmann::json> table;
+        bool fail;
+        const char* flow;
+    } cases[] = {
+        {"named in the table", nlohmann::json{{"onboarding_flow", "short"}}, false, "short"},
+        {"no table", std::nullopt, false, "default"},
+        {"the read failed", nlohmann::json{{"onboarding_flow", "short"}}, true, "default"},
+    };
+    for (const auto& c : cases) {
+        FIRDatabase::resetDatabase();
+        if (c.table) FIRDatabase::database().updateChildValues({{"/onboarding_config_table", *c.table}});
+        if (c.fail) FIRDatabase::database().failReadsWith("Permission denied");
+        std::vector<std::string> answers;
+        OnboardingPages pages;
+        OnboardingController().setupOnboarding([&](OnboardingPages given, std::string flowName) {
+            pages = std::move(given);
+            answers.push_back(flowName);
+        });
+        EXPECT_TRUE(answers.empty()) << c.what << ": the pages wait for the configuration";
+        screen::settle();
+        ASSERT_EQ(answers.size(), 1u) << c.what;
+        EXPECT_EQ(answers[0], c.flow) << c.what;
+        ASSERT_EQ(pages.size(), 4u) << c.what << ": every flow shows the same pages";
+        EXPECT_NE(std::dynamic_pointer_cast<WelcomeViewController>(pages[0]), nullptr) << c.what;
+    }
 }
 
 }  // namespace

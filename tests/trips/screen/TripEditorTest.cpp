@@ -1,10 +1,12 @@
 #include <sqlite3.h>
 
 #include "platform/foundation/Container.h"
+#include "platform/graphics/UIFont.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
+#include "shell/controls/ZVStringUtils.h"
 #include "store/PlaceData.h"
 #include "store/tables/VehicleDataTable.h"
 #include "tests/trips/screen/TripScreenFixture.h"
@@ -272,4 +274,22 @@ TEST_F(TripEditorTest, ASaveThatFailsAtTheTripRowLeavesNoPlaceRows) {
     auto stored = TripDataDBInterface().getLastTrip();
     ASSERT_TRUE(stored && stored->originPlaceData_ && stored->destinationPlaceData_);
     EXPECT_EQ(stored->originPlaceData_->address_, "1 Home St");
+}
+
+TEST_F(TripEditorTest, NotesAreMeasuredWrappedInsideTheRowsInsets) {
+    auto editor = openNewTrip();
+    const auto font = UIFont::fontWithName("Verdana", 15);
+    const CGFloat width = editor->tableView()->frame().size.width;
+    ASSERT_GT(width, 100);
+    EXPECT_DOUBLE_EQ(editor->getNotesHeight(""), 19) << "no text still takes a line of the font";
+    const CGFloat oneLine = editor->getNotesHeight("Client visit");
+
+    // Wider than the table less its insets, yet narrower than the whole table: two lines.
+    std::string note = "Parking";
+    while (ZVStringUtils::widthOfString(note + " ab", font) <= width - 45) note += " ab";
+    note += " ab";
+    ASSERT_LT(ZVStringUtils::widthOfString(note, font), width);
+    const CGFloat twoLines = editor->getNotesHeight(note);
+    EXPECT_GT(twoLines, oneLine * 1.5);
+    EXPECT_GT(editor->getNotesHeight(note + " " + note + " " + note), twoLines * 1.5);
 }
