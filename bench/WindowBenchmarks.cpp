@@ -218,14 +218,15 @@ void AnswerOnTheRecordingTripScreen(benchmark::State& state) {
 }
 BENCHMARK(AnswerOnTheRecordingTripScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The history list of a year: a wheel notch further down the list.
-void AnswerOnTheHistoryOfAYear(benchmark::State& state) {
+// The application launched on the history tab, its list showing the year;
+// null (the case skipped with the reason) when that cannot be had.
+std::shared_ptr<HistoryViewController> openHistoryOfAYear(benchmark::State& state,
+                                                          std::unique_ptr<Launched>& launched) {
     std::string failure;
-    auto launched = launch("window", failure);
+    launched = launch("window", failure);
     if (!launched) {
         state.SkipWithError(failure.c_str());
-        closeApp(launched);
-        return;
+        return nullptr;
     }
     UITouchDriver::tapTab(launched->tabs(), 1);
     settle(*launched);
@@ -235,11 +236,21 @@ void AnswerOnTheHistoryOfAYear(benchmark::State& state) {
             .front());
     if (!history) {
         state.SkipWithError("no history list on the second tab");
-        closeApp(launched);
-        return;
+        return nullptr;
     }
     history->didFilterTypeSelected("Year");
     settle(*launched);
+    return history;
+}
+
+// The history list of a year: a wheel notch further down the list.
+void AnswerOnTheHistoryOfAYear(benchmark::State& state) {
+    std::unique_ptr<Launched> launched;
+    auto history = openHistoryOfAYear(state, launched);
+    if (!history) {
+        closeApp(launched);
+        return;
+    }
     const CGPoint over = centreOf(history->tableView_);
     std::vector<double> answers;
     for (auto _ : state) {
@@ -255,25 +266,10 @@ BENCHMARK(AnswerOnTheHistoryOfAYear)->UseManualTime()->Unit(benchmark::kMillisec
 
 // The trip editor opened from the history list: a wheel notch down, then back up.
 void AnswerInTheTripEditor(benchmark::State& state) {
-    std::string failure;
-    auto launched = launch("window", failure);
-    if (!launched) {
-        state.SkipWithError(failure.c_str());
-        closeApp(launched);
-        return;
-    }
-    UITouchDriver::tapTab(launched->tabs(), 1);
-    settle(*launched);
-    auto history = std::dynamic_pointer_cast<HistoryViewController>(
-        std::dynamic_pointer_cast<UINavigationController>(launched->tabs()->viewControllers()[1])
-            ->viewControllers()
-            .front());
-    if (history) {
-        history->didFilterTypeSelected("Year");
-        settle(*launched);
-    }
+    std::unique_ptr<Launched> launched;
+    auto history = openHistoryOfAYear(state, launched);
+    if (history && history->tableView_->numberOfRowsInSection(0) == 0) state.SkipWithError("no trips in the history list");
     if (!history || history->tableView_->numberOfRowsInSection(0) == 0) {
-        state.SkipWithError("no trips in the history list");
         closeApp(launched);
         return;
     }
