@@ -1,13 +1,9 @@
 #include "tests/support/RoutingTown.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cmath>
 #include <fstream>
-#include <numbers>
 #include <vector>
+
+#include "tests/support/RoadDatabase.h"
 
 namespace RoutingTown {
 
@@ -51,38 +47,7 @@ std::string osmText() {
     return text + "</osm>\n";
 }
 
-// Runs the program with its output into `log`; true when it ended with status 0.
-bool run(const std::vector<std::string>& argv, const std::filesystem::path& log) {
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out >= 0) {
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-        }
-        std::vector<char*> args;
-        for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
-
-double metres(CLLocationCoordinate2D from, CLLocationCoordinate2D to) {
-    constexpr double kRadius = 6378137.0;
-    const double toRadians = std::numbers::pi / 180;
-    const double dLat = (to.latitude - from.latitude) * toRadians, dLon = (to.longitude - from.longitude) * toRadians;
-    const double a = std::pow(std::sin(dLat / 2), 2) + std::cos(from.latitude * toRadians) *
-                                                           std::cos(to.latitude * toRadians) *
-                                                           std::pow(std::sin(dLon / 2), 2);
-    return 2 * kRadius * std::asin(std::sqrt(a));
-}
 
 std::string prepare(const std::filesystem::path& folder) {
     std::error_code error;
@@ -91,10 +56,7 @@ std::string prepare(const std::filesystem::path& folder) {
     const auto osm = folder / "town.osm";
     std::ofstream(osm) << osmText();
     // Nothing is pruned: the test town is small enough to look like noise.
-    if (!run({"planetsplitter", "--dir=" + folder.string(), "--prune-none", osm.string()},
-             folder / "planetsplitter.log"))
-        return "planetsplitter failed; see " + (folder / "planetsplitter.log").string();
-    return {};
+    return RoadDatabase::prepare(osm, folder, {"--prune-none"});
 }
 
 }  // namespace RoutingTown

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/location/CLLocation.h"
+#include "tests/support/RoadDatabase.h"
 
 // A made-up town of a few streets, written as an OpenStreetMap file and made
 // into a road database with planetsplitter, as a user prepares their region:
@@ -21,9 +22,7 @@ namespace RoutingTown {
 inline constexpr CLLocationCoordinate2D A{45.000, 13.000}, B{45.000, 13.005}, C{45.000, 13.010},
     D{45.005, 13.000}, E{45.005, 13.005}, F{45.005, 13.010}, G{45.020, 13.020}, H{45.020, 13.025};
 
-// Metres between two points along the surface (haversine on the router's
-// earth radius), the length of a straight street.
-double metres(CLLocationCoordinate2D from, CLLocationCoordinate2D to);
+using RoadDatabase::metres;  // the length of a straight street
 
 // Writes the town into `folder` (town.osm) and prepares the road database
 // there; empty when that worked, else what went wrong.

@@ -31,6 +31,7 @@ class TripPlacesTest : public LaunchTest {
 protected:
     void SetUp() override {
         LaunchTest::SetUp();
+        if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
         ASSERT_EQ(RoutingTown::prepare(home() / "roads"), "");
         setenv("DRIVLO_ROUTING_DATA", (home() / "roads").c_str(), 1);
         setenv("DRIVLO_PLACE_NAMES", "", 1);  // the town's streets are all there is to find

@@ -213,6 +213,7 @@ class RoutinoTest : public RoadRoutingTest {
 protected:
     void SetUp() override {
         RoadRoutingTest::SetUp();
+        if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
         const auto problem = RoutingTown::prepare(home() / "roads");
         ASSERT_EQ(problem, "");
         MKDirections::setProvider(std::make_shared<RoutinoDirectionsProvider>((home() / "roads").string()));

@@ -27,6 +27,7 @@ protected:
 };
 
 TEST_F(RoadRoutingEntryTest, SaveGivesBothPlacesAndTheDistanceByTheRoadsACarMayTake) {
+    if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
     ASSERT_EQ(RoutingTown::prepare(home() / "roads"), "");
     setenv("DRIVLO_ROUTING_DATA", (home() / "roads").c_str(), 1);
     installRoadRouting();
