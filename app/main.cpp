@@ -31,6 +31,7 @@
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MapGround.h"
 #include "platform/maps/OfflineGeocoder.h"
+#include "platform/maps/PlaceNamesLoader.h"
 #include "platform/net/CloudAddresses.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/ApplicationDriver.h"
@@ -181,10 +182,12 @@ int main(int argc, char** argv) {
     // Labels and buttons size their text as drawn.
     installTextMeasurer();
     // The artwork is drawn from the icon set; places are named by their town,
-    // and maps without tiles show the towns.
+    // and maps without tiles show the towns. The towns are read from now on,
+    // off the run loop, so the first search finds them ready.
     Bundle::setDrawsMissingImages(true);
     CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(OfflineGeocoder::defaultPlaceNamesFolder()));
     MapGround::setPlaceNamesFolder(OfflineGeocoder::defaultPlaceNamesFolder());
+    PlaceNamesLoader::shared()->startLoading(OfflineGeocoder::defaultPlaceNamesFolder());
     // On a first run the phone has not asked for location access yet; the user
     // answers "Always" when the application asks (the window starts with access given).
     const bool firstRun = !std::filesystem::exists(Container::preferencesDirectory() / "drivlo.settings.json");

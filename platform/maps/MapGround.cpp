@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <mutex>
 #include <numbers>
 #include <vector>
 
-#include "platform/foundation/Dispatch.h"
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/TextStyle.h"
 #include "platform/graphics/UIFont.h"
@@ -15,6 +13,7 @@
 #include "platform/maps/GMSMapView.h"
 #include "platform/maps/MapTileSource.h"
 #include "platform/maps/PlaceIndex.h"
+#include "platform/maps/PlaceNamesLoader.h"
 
 namespace {
 
@@ -23,42 +22,24 @@ constexpr int kMaximumZoom = 19;
 constexpr std::size_t kMostTowns = 12;
 constexpr CGFloat kTownDot = 3;
 
-// The place names, read once per folder on a thread of their own.
-struct PlaceNames {
-    std::mutex mutex;
-    std::string folder;
-    std::shared_future<std::shared_ptr<const PlaceIndex>> loading;
-    std::vector<std::weak_ptr<UIView>> waiting;
-};
-PlaceNames& placeNames() {
-    static PlaceNames names;
-    return names;
+// The towns' folder; empty: none.
+std::mutex folderMutex;
+std::string& placeNamesFolder() {
+    static std::string folder;
+    return folder;
 }
 
 // The towns when they are there; else nullptr, and `map` is drawn again once they are.
 std::shared_ptr<const PlaceIndex> townsFor(GMSMapView& map) {
-    auto& names = placeNames();
-    std::lock_guard lock(names.mutex);
-    if (names.folder.empty()) return nullptr;
-    if (!names.loading.valid()) {
-        names.loading = std::async(std::launch::async, [folder = names.folder] {
-                            std::string error;
-                            auto index = PlaceIndex::shared(folder, &error);
-                            dispatch_async_main([] {
-                                std::vector<std::weak_ptr<UIView>> waiting;
-                                {
-                                    std::lock_guard lock(placeNames().mutex);
-                                    waiting.swap(placeNames().waiting);
-                                }
-                                for (const auto& view : waiting)
-                                    if (auto shown = view.lock()) shown->setNeedsDisplay();
-                            });
-                            return index;
-                        }).share();
+    std::string folder;
+    {
+        std::lock_guard lock(folderMutex);
+        folder = placeNamesFolder();
     }
-    if (names.loading.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return names.loading.get();
-    names.waiting.push_back(std::static_pointer_cast<UIView>(map.shared_from_this()));
-    return nullptr;
+    std::weak_ptr<UIView> shown = std::static_pointer_cast<UIView>(map.shared_from_this());
+    return PlaceNamesLoader::shared()->towns(folder, [shown] {
+        if (auto view = shown.lock()) view->setNeedsDisplay();
+    });
 }
 
 // Web Mercator: the world's point at zoom 0 (256 x 256).
@@ -153,26 +134,11 @@ void drawTowns(GMSMapView& map, CGContext& context, CGRect area, const PlaceInde
 namespace MapGround {
 
 void setPlaceNamesFolder(const std::string& folder) {
-    auto& names = placeNames();
-    std::shared_future<std::shared_ptr<const PlaceIndex>> previous;
-    {
-        std::lock_guard lock(names.mutex);
-        if (names.folder == folder) return;
-        names.folder = folder;
-        previous = std::move(names.loading);
-        names.loading = {};
-    }
-    if (previous.valid()) previous.wait();  // its thread must not outlive what it reads
+    std::lock_guard lock(folderMutex);
+    placeNamesFolder() = folder;
 }
 
-void waitForPlaceNames() {
-    std::shared_future<std::shared_ptr<const PlaceIndex>> loading;
-    {
-        std::lock_guard lock(placeNames().mutex);
-        loading = placeNames().loading;
-    }
-    if (loading.valid()) loading.wait();
-}
+void waitForPlaceNames() { PlaceNamesLoader::shared()->waitUntilIdle(); }
 
 void draw(GMSMapView& map, CGContext& context) {
     const CGRect area = map.bounds();

@@ -11,8 +11,8 @@ class GMSMapView;
 namespace MapGround {
 
 // Where the towns come from (the place-name data's folder); empty: none. The
-// data is read on a thread of its own at the first map that needs it; maps
-// that wanted it are drawn again when it is there.
+// data is read by the shared PlaceNamesLoader; maps drawn without it are
+// drawn again when it is there.
 void setPlaceNamesFolder(const std::string& folder);
 // Blocks until the place names asked for have been read (tests).
 void waitForPlaceNames();

@@ -203,14 +203,18 @@ std::vector<Town> PlaceIndex::townsWithin(double south, double west, double nort
     return towns;
 }
 
-std::vector<Town> PlaceIndex::townsNamed(const std::string& prefix, std::optional<std::pair<double, double>> near,
-                                         std::size_t limit) const {
+void PlaceIndex::prepareNameSearch() const {
     std::call_once(byNameMade_, [this] {
         byName_.reserve(towns_.size());
         for (std::size_t i = 0; i < towns_.size(); ++i)
             byName_.emplace_back(folded(pool_.c_str() + towns_[i].name), static_cast<std::uint32_t>(i));
         std::sort(byName_.begin(), byName_.end());
     });
+}
+
+std::vector<Town> PlaceIndex::townsNamed(const std::string& prefix, std::optional<std::pair<double, double>> near,
+                                         std::size_t limit) const {
+    prepareNameSearch();
     const std::string key = folded(prefix);
     std::vector<std::uint32_t> found;
     if (key.empty() || limit == 0) return {};

@@ -34,13 +34,16 @@ public:
     // The town nearest the coordinate; nothing for an empty index or a
     // coordinate out of range.
     std::optional<Town> nearest(double latitude, double longitude) const;
-    // Up to `limit` towns whose name begins with `prefix` (letter case and
-    // accents aside), the nearest to `near` first; without `near`, by name.
     // Up to `limit` towns inside the box (west above east: across the date
     // line), the nearest to its middle first.
     std::vector<Town> townsWithin(double south, double west, double north, double east, std::size_t limit) const;
+    // Up to `limit` towns whose name begins with `prefix` (letter case and
+    // accents aside), the nearest to `near` first; without `near`, by name.
     std::vector<Town> townsNamed(const std::string& prefix, std::optional<std::pair<double, double>> near,
                                  std::size_t limit) const;
+    // Sorts the towns by name for townsNamed, once; the first search does it
+    // otherwise.
+    void prepareNameSearch() const;
 
 private:
     struct Entry {

@@ -21,6 +21,7 @@
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MKDirections.h"
 #include "platform/maps/MapGround.h"
+#include "platform/maps/PlaceNamesLoader.h"
 #include "platform/maps/MapTileSource.h"
 #include "platform/maps/PlaceSearch.h"
 #include "platform/net/MailingListKit.h"
@@ -76,6 +77,7 @@ void DrivloTest::SetUp() {
     MKDirections::resetProvider();
     MapTileSource::setShared(nullptr);
     MapGround::setPlaceNamesFolder("");
+    PlaceNamesLoader::setShared(nullptr);
     PlaceSearch::resetProvider();
     // Online, and no watching of the machine's own network.
     Reachability::setStatusSource(std::make_shared<FakeNetworkStatus>(ReachableViaWiFi));

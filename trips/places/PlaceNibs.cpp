@@ -101,9 +101,15 @@ NibRegistry::Objects buildSearch(SearchAddressView& owner) {
                           AppConstants::app_title_gray_color(), NSTextAlignment::Center);
     noPlaces->setHidden(true);
     root->addSubview(noPlaces);
+    // Under the suggestions while the towns are still being read.
+    const CGFloat listWidth = table->bounds().size.width;
+    auto loading = std::make_shared<UIView>(CGRectMake(0, 0, listWidth, 44));
+    loading->addSubview(label(CGRectMake(0, 10, listWidth, 24), "Loading places\u2026", 15,
+                              AppConstants::app_title_gray_color(), NSTextAlignment::Center));
     onTap(close, weakOwner(owner), [](SearchAddressView& view, const auto&) { view.doneButtonTapped(); });
     owner.setSearchBar(bar);
     owner.setNoPlacesLabel(noPlaces);
+    owner.setLoadingFooter(loading);
     owner.setTableView_(table);
     owner.setDoneButton(close);
     return {root};

@@ -14,6 +14,7 @@
 #include "store/PlaceData.h"
 #include "trips/maps/PlaceContainerView.h"
 #include "trips/places/PlaceNibs.h"
+#include "trips/places/StoredPlacesSearch.h"
 
 namespace {
 const char* const kCellIdentifier = "kCellIdentifier";
@@ -85,13 +86,35 @@ bool SearchAddressView::shouldChangeTextInRange(const std::shared_ptr<UISearchBa
 
 void SearchAddressView::textDidChange(const std::shared_ptr<UISearchBar>&, const std::string& searchText) {
     // One character is too little to search for; the last suggestions stay.
-    if (UTF16Text::length(searchText) >= kMinimumQueryLength) localSearchCompleter_->setQueryFragment(searchText);
+    if (UTF16Text::length(searchText) >= kMinimumQueryLength) search(searchText);
+}
+
+void SearchAddressView::search(const std::string& text) {
+    // A search made while the towns are being read finds none of them: it
+    // runs again once they are in.
+    if (!awaitingTowns_) {
+        std::weak_ptr<SearchAddressView> weak = std::static_pointer_cast<SearchAddressView>(shared_from_this());
+        awaitingTowns_ = placeNamesLoading([weak] {
+            if (auto self = weak.lock()) self->townsRead();
+        });
+    }
+    localSearchCompleter_->setQueryFragment(text);
+}
+
+void SearchAddressView::townsRead() {
+    awaitingTowns_ = false;
+    const std::string text = localSearchCompleter_->queryFragment();
+    if (!closing_ && !text.empty()) search(text);
 }
 
 void SearchAddressView::completerDidUpdateResults(MKLocalSearchCompleter& completer) {
     completerResults_ = completer.results();
-    if (auto table = tableView()) table->reloadData();
-    if (auto label = noPlacesLabel()) label->setHidden(!completerResults_.empty());
+    const bool loading = placeNamesLoading();
+    if (auto table = tableView()) {
+        table->setTableFooterView(loading ? loadingFooter_ : std::make_shared<UIView>());
+        table->reloadData();
+    }
+    if (auto label = noPlacesLabel()) label->setHidden(loading || !completerResults_.empty());
 }
 
 void SearchAddressView::didFailWithError(MKLocalSearchCompleter&, const std::shared_ptr<NSError>& error) {

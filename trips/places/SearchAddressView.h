@@ -24,7 +24,9 @@ public:
 // place search (from two typed characters on) and a close button. A chosen
 // suggestion is geocoded and handed to the delegate as a place with a name,
 // a one-line address and coordinates; one that cannot be located leaves the
-// popup open. A search that found nothing says "No places found".
+// popup open. A search that found nothing says "No places found"; while the
+// towns of the place-name data are still being read, a line under the
+// suggestions says "Loading places…" and the search runs again once they are in.
 class SearchAddressView : public UIView,
                           public UITableViewDataSource,
                           public UITableViewDelegate,
@@ -73,15 +75,23 @@ public:
     std::shared_ptr<UIButton> doneButton() const { return doneButton_.lock(); }
     void setNoPlacesLabel(std::weak_ptr<UILabel> label) { noPlacesLabel_ = std::move(label); }
     std::shared_ptr<UILabel> noPlacesLabel() const { return noPlacesLabel_.lock(); }
+    // The list's footer while towns are being read ("Loading places…").
+    void setLoadingFooter(std::shared_ptr<UIView> footer) { loadingFooter_ = std::move(footer); }
+    const std::shared_ptr<UIView>& loadingFooter() const { return loadingFooter_; }
     const std::shared_ptr<UIView>& bgView() const { return bgView_; }
     const std::vector<MKLocalSearchCompletion>& completerResults() const { return completerResults_; }
     const std::shared_ptr<MKLocalSearchCompleter>& localSearchCompleter() const { return localSearchCompleter_; }
 
 private:
+    void search(const std::string& text);
+    void townsRead();
+
     std::shared_ptr<UIView> bgView_;
     std::weak_ptr<UISearchBar> searchBar_;
     std::weak_ptr<UIButton> doneButton_;
     std::weak_ptr<UILabel> noPlacesLabel_;
+    std::shared_ptr<UIView> loadingFooter_;
+    bool awaitingTowns_ = false;
     std::shared_ptr<MKLocalSearchCompleter> localSearchCompleter_;
     std::vector<MKLocalSearchCompletion> completerResults_;
     std::weak_ptr<SearchAddressViewDelegate> delegate_;

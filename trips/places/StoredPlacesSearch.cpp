@@ -9,6 +9,7 @@
 #include "platform/location/CLLocationManager.h"
 #include "platform/maps/OfflineGeocoder.h"
 #include "platform/maps/PlaceIndex.h"
+#include "platform/maps/PlaceNamesLoader.h"
 #include "platform/maps/PlaceSearch.h"
 #include "platform/maps/WebPlaceSearchProvider.h"
 #include "platform/net/AppConfiguration.h"
@@ -82,9 +83,10 @@ void StoredPlacesSearch::addTowns(const std::string& query, std::vector<PlaceSea
     if (placeNamesFolder_.empty() || results.size() >= kMaximumResults) return;
     const std::string name = trimmed(query);
     if (name.empty()) return;
-    std::string error;
-    auto towns = PlaceIndex::shared(placeNamesFolder_, &error);
-    if (!towns) return;  // the geocoder says in the log why there are no place names
+    // While the towns are read the stored places are all there is; the
+    // search view asks again once they are in.
+    auto towns = PlaceNamesLoader::shared()->towns(placeNamesFolder_);
+    if (!towns) return;
     for (const auto& town : towns->townsNamed(name, devicePosition(), kMaximumResults - results.size())) {
         PlaceSearchResult result;
         result.title = town.name;
@@ -117,6 +119,15 @@ void StoredPlacesSearch::searchPlaces(const std::string& query, PlaceSearchAnswe
     }
     addTowns(query, results, offered);
     answer(std::move(results), nullptr);
+}
+
+bool StoredPlacesSearch::townsLoading(std::function<void()> whenRead) const {
+    return !placeNamesFolder_.empty() && PlaceNamesLoader::shared()->isLoading(placeNamesFolder_, std::move(whenRead));
+}
+
+bool placeNamesLoading(std::function<void()> whenRead) {
+    auto stored = std::dynamic_pointer_cast<StoredPlacesSearch>(PlaceSearch::provider());
+    return stored && stored->townsLoading(std::move(whenRead));
 }
 
 void installPlaceSearch() {

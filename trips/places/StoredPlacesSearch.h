@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@
 // place is offered once: the first part of its address as title, the rest as
 // subtitle. After them come the towns of the place-name data whose name
 // begins with the query, the nearest to the device first, each as its name
-// with its region as subtitle ("Pula", "Istria"). Reads the store, so it
-// answers on the main run loop.
+// with its region as subtitle ("Pula", "Istria"); while the place-name data
+// is still being read (PlaceNamesLoader) there are no towns yet. Reads the
+// store, so it answers on the main run loop.
 class StoredPlacesSearch : public PlaceSearchProvider {
 public:
     static constexpr std::size_t kMaximumResults = 20;
@@ -22,6 +24,9 @@ public:
     explicit StoredPlacesSearch(std::string placeNamesFolder = {});
 
     void searchPlaces(const std::string& query, PlaceSearchAnswer answer) override;
+    // Whether the towns are still being read; if so `whenRead` is called on
+    // the main run loop once they are in.
+    bool townsLoading(std::function<void()> whenRead = {}) const;
 
 private:
     void addTowns(const std::string& query, std::vector<PlaceSearchResult>& results,
@@ -33,3 +38,7 @@ private:
 // Installs the application's place search: the web service when one is
 // configured (AppConfiguration::placeSearchURL), else the stored places.
 void installPlaceSearch();
+
+// Whether the installed place search is still reading its towns, as
+// StoredPlacesSearch::townsLoading says; false for any other search.
+bool placeNamesLoading(std::function<void()> whenRead = {});

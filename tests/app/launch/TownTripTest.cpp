@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/maps/MKDirections.h"
+#include "platform/maps/PlaceNamesLoader.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
@@ -52,6 +53,7 @@ protected:
         auto view = popup->searchHandler()->searchView();
         ASSERT_NE(view, nullptr);
         UITextInputDriver::typeText(view->searchBar()->searchTextField(), typed);
+        PlaceNamesLoader::shared()->waitUntilIdle();  // the towns, read on a thread of their own
         screen::settle();
         const auto& found = view->completerResults();
         const auto row = std::find_if(found.begin(), found.end(), [&](const MKLocalSearchCompletion& suggestion) {

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "platform/foundation/SystemLog.h"
 #include "platform/location/LocationService.h"
+#include "platform/maps/PlaceNamesLoader.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
@@ -159,6 +161,9 @@ TEST_F(AddressSearchTest, OfflineTheSearchAlsoFindsTownsByNameNearestFirstAfterT
     writePlaceNames(names);
     PlaceDataTable().insert(place("Office", "4 Springfield Rd, Chatham", 39.67, -89.70));
     PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>(names.string()));
+    // Read at launch, as the application does.
+    PlaceNamesLoader::shared()->startLoading(names.string());
+    PlaceNamesLoader::shared()->waitUntilIdle();
     LocationService::shared().setLastLocation(std::make_shared<CLLocation>(38.63, -90.2));  // St. Louis
     struct Case {
         const char* query;
@@ -194,6 +199,77 @@ TEST_F(AddressSearchTest, OfflineTheSearchAlsoFindsTownsByNameNearestFirstAfterT
     ASSERT_EQ(observer_->results.size(), 1u) << "a town is located offline";
     EXPECT_EQ(observer_->results[0]->pData_->address_, "Pula, Istria");
     EXPECT_NEAR(observer_->results[0]->pData_->latitude_->doubleValue(), 44.86833, 1e-6);
+}
+
+// A reader of the place names that waits until the test opens it; it opens
+// in any case when the test ends, so the loader's thread can end.
+class HeldPlaceNames {
+public:
+    HeldPlaceNames() : opened_(open_.get_future().share()) {
+        PlaceNamesLoader::setShared(std::make_shared<PlaceNamesLoader>([opened = opened_](const std::string& folder) {
+            opened.wait();
+            std::string error;
+            return PlaceIndex::shared(folder, &error);
+        }));
+    }
+    ~HeldPlaceNames() {
+        if (!released_) release();
+    }
+    void release() {
+        released_ = true;
+        open_.set_value();
+        PlaceNamesLoader::shared()->waitUntilIdle();
+    }
+
+private:
+    std::promise<void> open_;
+    std::shared_future<void> opened_;
+    bool released_ = false;
+};
+
+// While the towns are being read the search offers the stored places and says
+// the towns are coming, never that nothing was found; once they are in, the
+// search runs again by itself.
+TEST_F(AddressSearchTest, WhileTheTownsAreReadTheStoredPlacesShowAndTheListSaysTheTownsAreComing) {
+    const auto names = home() / "place-names";
+    writePlaceNames(names);
+    PlaceDataTable().insert(place("Office", "4 Springfield Rd, Chatham", 39.67, -89.70));
+    HeldPlaceNames held;
+    PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>(names.string()));
+    auto view = open("Origin");
+    auto table = view->tableView();
+    auto shown = [&] {
+        std::vector<std::string> titles;
+        for (const auto& suggestion : view->completerResults()) titles.push_back(suggestion.title);
+        return titles;
+    };
+    auto saysLoading = [&] {
+        return table->tableFooterView() == view->loadingFooter() &&
+               screen::label(view->loadingFooter(), "Loading places\u2026") != nullptr;
+    };
+
+    type(view, "atlantis");
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(saysLoading());
+    EXPECT_TRUE(view->noPlacesLabel()->isHidden()) << "nothing found yet is not nothing found";
+
+    UITextInputDriver::tapClearButton(view->searchBar()->searchTextField());
+    type(view, "spring");
+    EXPECT_EQ(shown(), std::vector<std::string>{"4 Springfield Rd"});
+    EXPECT_TRUE(saysLoading());
+    EXPECT_TRUE(view->noPlacesLabel()->isHidden());
+    screen::render("loading");
+
+    held.release();
+    screen::settle();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"4 Springfield Rd", "Springfield", "Springfield", "Springdale"}));
+    EXPECT_FALSE(saysLoading());
+    screen::render("read");
+
+    UITextInputDriver::tapClearButton(view->searchBar()->searchTextField());
+    type(view, "atlantis");
+    EXPECT_FALSE(saysLoading());
+    EXPECT_FALSE(view->noPlacesLabel()->isHidden());
 }
 
 TEST_F(AddressSearchTest, ASearchThatFindsNothingSaysSo) {
