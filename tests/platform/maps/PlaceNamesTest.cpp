@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/OfflineGeocoder.h"
 #include "platform/maps/PlaceIndex.h"
+#include "platform/maps/PlaceNamesLoader.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -152,4 +155,47 @@ TEST_F(PlaceNamesTest, TheIndexFindsTheSameTownAsASearchOfEveryTown) {
     }
     EXPECT_FALSE(index->nearest(91, 0));
     EXPECT_FALSE(index->nearest(NAN, 0));
+}
+
+// The towns are read off the run loop: whoever asks meanwhile finds none and
+// hears once, on the run loop, when the reading has ended; a folder is read
+// once, and one that cannot be read ends with no towns.
+TEST_F(PlaceNamesTest, TheLoaderReadsEachFolderOnceOffTheRunLoopAndTellsThoseWhoAsked) {
+    writeData(folder(), {std::begin(kTowns), std::end(kTowns)});
+    std::promise<void> open;
+    std::shared_future<void> opened = open.get_future().share();
+    std::atomic<int> reads{0};
+    PlaceNamesLoader loader([&reads, opened](const std::string& data) {
+        ++reads;
+        opened.wait();
+        std::string error;
+        return PlaceIndex::shared(data, &error);
+    });
+    int told = 0;
+    for (const auto& data : {folder().string(), (folder() / "missing").string()}) {
+        SCOPED_TRACE(data);
+        EXPECT_EQ(loader.towns(data, [&told] { ++told; }), nullptr);
+        EXPECT_TRUE(loader.isLoading(data, [&told] { ++told; }));
+    }
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(told, 0) << "nobody is told before the reading ended";
+    open.set_value();
+    loader.waitUntilIdle();
+    EXPECT_EQ(told, 0) << "those who asked are told on the run loop";
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(told, 4);
+    EXPECT_EQ(reads, 2);
+
+    auto towns = loader.towns(folder().string(), [&told] { ++told; });
+    ASSERT_NE(towns, nullptr);
+    EXPECT_EQ(towns->townsNamed("spr", std::nullopt, 5).at(0).name, "Springfield");
+    EXPECT_FALSE(loader.isLoading(folder().string()));
+    EXPECT_EQ(loader.towns((folder() / "missing").string()), nullptr);
+    EXPECT_FALSE(loader.isLoading((folder() / "missing").string()));
+    EXPECT_EQ(loader.towns(""), nullptr) << "no folder, no towns";
+    EXPECT_FALSE(loader.isLoading(""));
+    loader.waitUntilIdle();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(told, 4) << "asking after the end calls nobody back";
+    EXPECT_EQ(reads, 2) << "each folder is read once";
 }
