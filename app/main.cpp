@@ -183,6 +183,8 @@ int main(int argc, char** argv) {
     // The artwork is drawn from the icon set; places are named by their town,
     // and maps without tiles show the towns.
     Bundle::setDrawsMissingImages(true);
+    // What the build drew for the application (the welcome page's animation).
+    Bundle::setResourceDirectory(DRIVLO_RESOURCES_DIR);
     CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(OfflineGeocoder::defaultPlaceNamesFolder()));
     MapGround::setPlaceNamesFolder(OfflineGeocoder::defaultPlaceNamesFolder());
     // On a first run the phone has not asked for location access yet; the user
