@@ -92,7 +92,8 @@ std::shared_ptr<AnimatedImage> AnimatedImage::animatedImageWithGIFData(const Byt
         DGifSavedExtensionToGCB(gif.get(), i, &control);
         const ColorMapObject* colours = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
         if (!colours) return fail(error, "a GIF frame has no colour table"), nullptr;
-        const std::vector<std::uint32_t> before = control.DisposalMode == DISPOSE_PREVIOUS ? canvas : std::vector<std::uint32_t>();
+        const bool restores = control.DisposalMode == DISPOSE_PREVIOUS;
+        const std::vector<std::uint32_t> before = restores ? canvas : std::vector<std::uint32_t>();
         const GifImageDesc& desc = frame.ImageDesc;
         // Parts of a frame outside the picture are cut off.
         for (int y = 0; y < desc.Height; ++y) {

@@ -74,7 +74,8 @@ void GMSMapView::drawRect(CGContext& context) {
         cairo_set_line_cap(context.cairo(), CAIRO_LINE_CAP_ROUND);
         context.strokePath();
     }
-    for (const auto& marker : markers()) MapPin::draw(context, pointForCoordinate(marker->position), pinColor(marker->iconName));
+    for (const auto& marker : markers())
+        MapPin::draw(context, pointForCoordinate(marker->position), pinColor(marker->iconName));
 
     if (auto location = myLocation()) {
         const CGPoint dot = pointForCoordinate(location->coordinate());

@@ -61,9 +61,9 @@ void MKMapSnapshotter::startWithCompletionHandler(Completion completion) {
         });
         return;
     }
-    const double zoom = zoomForRegion(options_.region, options_.size);
+    const auto zoom = static_cast<float>(zoomForRegion(options_.region, options_.size));
     map_ = GMSMapView::mapWithFrame(CGRectMake(0, 0, options_.size.width, options_.size.height),
-                                    GMSCameraPosition::cameraWithTarget(options_.region.center, static_cast<float>(zoom)));
+                                    GMSCameraPosition::cameraWithTarget(options_.region.center, zoom));
     const double deadline = Clock::current().now() + kLongestWait;
     dispatch_async_main([self, deadline] { self->attempt(deadline); });
 }
@@ -84,11 +84,6 @@ void MKMapSnapshotter::attempt(double deadline) {
     }
     // Tiles or towns are still coming: look again shortly.
     dispatch_after_main(kRetrySeconds, [self = shared_from_this(), deadline] { self->attempt(deadline); });
-}
-
-void MKMapSnapshotter::cancel() {
-    loading_ = false;
-    completion_ = nullptr;
 }
 
 void MKMapSnapshotter::finish(std::shared_ptr<MKMapSnapshot> snapshot, std::shared_ptr<NSError> error) {

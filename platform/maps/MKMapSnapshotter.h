@@ -50,8 +50,6 @@ public:
 
     // A region or size that cannot be drawn completes with an MKErrorDomain error.
     void startWithCompletionHandler(Completion completion);
-    void cancel();
-    bool isLoading() const { return loading_; }
 
     // The zoom at which `region` fills a view of `size` (Web Mercator), the
     // whole region in view.

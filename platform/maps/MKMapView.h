@@ -27,7 +27,6 @@ inline MKCoordinateRegion MKCoordinateRegionMake(CLLocationCoordinate2D center, 
 class MKPointAnnotation {
 public:
     CLLocationCoordinate2D coordinate;
-    std::string title;
 };
 
 class MKMapView;

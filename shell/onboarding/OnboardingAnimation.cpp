@@ -21,7 +21,7 @@ constexpr CGFloat kRoadLeft = 40, kRoadRight = kWidth - 40;
 constexpr CGFloat kRoadMiddle = 592, kRoadSwing = 32;
 constexpr int kRoadSamples = 64;
 // The car starts and stops a little way from the pins, which stay in sight.
-constexpr double kFirstShare = 0.07, kLastShare = 0.93;
+constexpr double kFirstShare = 0.08, kLastShare = 0.9;
 
 // The road's centre at a share (0 to 1) of the way from the green pin to the red one.
 CGPoint roadAt(double share) {
