@@ -185,6 +185,8 @@ int main(int argc, char** argv) {
     // and maps without tiles show the towns. The towns are read from now on,
     // off the run loop, so the first search finds them ready.
     Bundle::setDrawsMissingImages(true);
+    // What the build drew for the application (the welcome page's animation).
+    Bundle::setResourceDirectory(DRIVLO_RESOURCES_DIR);
     CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(OfflineGeocoder::defaultPlaceNamesFolder()));
     MapGround::setPlaceNamesFolder(OfflineGeocoder::defaultPlaceNamesFolder());
     PlaceNamesLoader::shared()->startLoading(OfflineGeocoder::defaultPlaceNamesFolder());

@@ -79,7 +79,11 @@ const Table& table() {
         t["hideshow"] = icon(Visibility, 24, kGrey);
         t["green_marker"] = icon(Place, 36, 0x2E9E3E);
         t["red_marker"] = icon(Place, 36, 0xD32F2F);
-        for (const char* name : {"pie_milesDriven", "pie_deduction", "pie_expenses"}) t[name] = icon(PieChart, 30, kTheme);
+        for (const char* name : {"pie_milesDriven", "pie_deduction", "pie_expenses", "pie_total"})
+            t[name] = icon(PieChart, 30, kTheme);
+        t["pie_milesDriven"].glyph = DirectionsCar;
+        t["pie_deduction"].glyph = AccountBalance;
+        t["pie_expenses"].glyph = Receipt;
 
         // Settings and sign-in rows.
         t["send_email"] = icon(Email, 96, kTheme);  // the large send button above its caption
@@ -91,7 +95,6 @@ const Table& table() {
         t["h_expense_mark"] = icon(Receipt, 20, kTheme);
         t["h_receipt_mark"] = icon(Description, 20, kTheme);
         t["h_delete"] = icon(Delete, 24, kGrey);
-        t["h_in_progress"] = icon(Autorenew, 26, 0x52CC66);  // the history's green
         t["s_email"] = icon(Email, 24, kGrey);
         t["s_name"] = icon(Person, 24, kGrey);
         t["s_password"] = icon(Lock, 24, kGrey);

@@ -6,6 +6,7 @@
 #include "platform/maps/GMSCameraPosition.h"
 #include "platform/maps/GMSCameraUpdate.h"
 #include "platform/maps/GMSMarker.h"
+#include "platform/maps/MapPin.h"
 #include "platform/maps/GMSPolyline.h"
 #include "platform/ui/UIView.h"
 
@@ -52,8 +53,8 @@ private:
 class GMSMapView : public UIView {
 public:
     // A marker's pin: a round head above the point its tip stands on.
-    static constexpr CGFloat kPinRadius = 9;
-    static constexpr CGFloat kPinHeight = 26;
+    static constexpr CGFloat kPinRadius = MapPin::kRadius;
+    static constexpr CGFloat kPinHeight = MapPin::kHeight;
 
     GMSMapView(CGRect frame, GMSCameraPosition camera) : UIView(frame), camera_(camera) {}
 

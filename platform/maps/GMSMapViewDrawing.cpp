@@ -8,12 +8,11 @@
 #include "platform/location/CLLocation.h"
 #include "platform/maps/GMSMapView.h"
 #include "platform/maps/MapGround.h"
+#include "platform/maps/MapPin.h"
 
 namespace {
 
 constexpr double kTileSize = 256;
-constexpr CGFloat kPinRadius = GMSMapView::kPinRadius;
-constexpr CGFloat kPinHeight = GMSMapView::kPinHeight;
 constexpr CGFloat kDotRadius = 7;
 
 // The world's point at zoom 0 (256 x 256), Web Mercator.
@@ -27,26 +26,7 @@ CGPoint worldPoint(CLLocationCoordinate2D coordinate) {
 std::shared_ptr<UIColor> pinColor(const std::string& iconName) {
     if (iconName.find("green") != std::string::npos) return UIColor::colorWithRed(0.20, 0.66, 0.33, 1);
     if (iconName.find("blue") != std::string::npos) return UIColor::colorWithRed(0.20, 0.45, 0.90, 1);
-    return UIColor::colorWithRed(0.86, 0.20, 0.18, 1);
-}
-
-void drawPin(CGContext& context, CGPoint tip, const std::shared_ptr<UIColor>& color) {
-    const CGFloat centreY = tip.y - kPinHeight + kPinRadius;
-    context.setFillColor(color);
-    context.setStrokeColor(UIColor::whiteColor());
-    context.setLineWidth(1.5);
-    context.beginPath();
-    context.moveToPoint(tip.x, tip.y);
-    context.addLineToPoint(tip.x - kPinRadius * 0.8, centreY + kPinRadius * 0.55);
-    context.addLineToPoint(tip.x + kPinRadius * 0.8, centreY + kPinRadius * 0.55);
-    context.closePath();
-    context.fillPath();
-    const CGRect head = CGRectMake(tip.x - kPinRadius, centreY - kPinRadius, 2 * kPinRadius, 2 * kPinRadius);
-    context.beginPath();
-    context.addRoundedRect(head, kPinRadius);
-    context.fillAndStrokePath();
-    context.setFillColor(UIColor::whiteColor());
-    context.fillRoundedRect(CGRectInset(head, kPinRadius * 0.6, kPinRadius * 0.6), kPinRadius);
+    return MapPin::standardColor();
 }
 
 }  // namespace
@@ -94,7 +74,8 @@ void GMSMapView::drawRect(CGContext& context) {
         cairo_set_line_cap(context.cairo(), CAIRO_LINE_CAP_ROUND);
         context.strokePath();
     }
-    for (const auto& marker : markers()) drawPin(context, pointForCoordinate(marker->position), pinColor(marker->iconName));
+    for (const auto& marker : markers())
+        MapPin::draw(context, pointForCoordinate(marker->position), pinColor(marker->iconName));
 
     if (auto location = myLocation()) {
         const CGPoint dot = pointForCoordinate(location->coordinate());

@@ -42,6 +42,11 @@ std::shared_ptr<const PlaceIndex> townsFor(GMSMapView& map) {
     });
 }
 
+bool hasPlaceNames() {
+    std::lock_guard lock(placeNames().mutex);
+    return !placeNames().folder.empty();
+}
+
 // Web Mercator: the world's point at zoom 0 (256 x 256).
 CGPoint worldPoint(CLLocationCoordinate2D coordinate) {
     const double latitude = std::clamp(coordinate.latitude, -85.05112878, 85.05112878) * std::numbers::pi / 180;
@@ -140,12 +145,14 @@ void setPlaceNamesFolder(const std::string& folder) {
 
 void waitForPlaceNames() { PlaceNamesLoader::shared()->waitUntilIdle(); }
 
-void draw(GMSMapView& map, CGContext& context) {
+bool draw(GMSMapView& map, CGContext& context) {
     const CGRect area = map.bounds();
     drawPlainGround(context, area);
     auto source = MapTileSource::shared();
-    if (source && drawTiles(map, context, area, *source)) return;
-    if (auto towns = townsFor(map)) drawTowns(map, context, area, *towns);
+    if (source && drawTiles(map, context, area, *source)) return true;
+    auto towns = townsFor(map);
+    if (towns) drawTowns(map, context, area, *towns);
+    return !source && (towns || !hasPlaceNames());
 }
 
 }  // namespace MapGround

@@ -17,6 +17,8 @@ void setPlaceNamesFolder(const std::string& folder);
 // Blocks until the place names asked for have been read (tests).
 void waitForPlaceNames();
 
-void draw(GMSMapView& map, CGContext& context);
+// True when everything the ground wanted was at hand: every tile, or the
+// towns (or no place-name data at all); false while some are still coming.
+bool draw(GMSMapView& map, CGContext& context);
 
 }  // namespace MapGround

@@ -1,8 +1,12 @@
 #include "shell/onboarding/WelcomeViewController.h"
 
 #include "platform/cloud/FIRAnalytics.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/graphics/AnimatedImageView.h"
+#include "platform/graphics/Bundle.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/TextMeasuring.h"
@@ -11,6 +15,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
 #include "shell/controls/CentredFlowLayout.h"
+#include "shell/onboarding/GifWrapper.h"
 #include "shell/popups/ZVAlertView.h"
 
 namespace {
@@ -56,7 +61,9 @@ void WelcomeViewController::viewDidLoad() {
     // The page's layout, as its interface file gives it.
     const CGRect area = view()->bounds();
     const double width = area.size.width;
-    bgImageView_ = std::make_shared<UIImageView>(area);
+    bgImageView_ = std::make_shared<AnimatedImageView>(area);
+    bgImageView_->setContentMode(UIViewContentModeScaleAspectFill);
+    bgImageView_->setClipsToBounds(true);
     view()->addSubview(bgImageView_);
     scrollView_ = std::make_shared<UIScrollView>(area);
     view()->addSubview(scrollView_);
@@ -78,6 +85,20 @@ void WelcomeViewController::viewDidLoad() {
     questionLabel_->setTextAlignment(NSTextAlignment::Center);
     contentView_->addSubview(questionLabel_);
     setupCollectionView();
+    std::weak_ptr<UIViewController> weak = weak_from_this();
+    dispatch_async_main([weak] {
+        if (auto self = std::static_pointer_cast<WelcomeViewController>(weak.lock())) self->loadGifImage();
+    });
+}
+
+void WelcomeViewController::loadGifImage() {
+    if (!gifWrapper) {
+        const std::string folder = Bundle::resourceDirectory();
+        const auto data = folder.empty() ? std::nullopt
+                                         : NSFileManager::contentsAtPath(folder + "/Onboarding_Animation.gif");
+        gifWrapper = std::make_shared<GifWrapper>(data.value_or(Bytes()));
+    }
+    gifWrapper->setGifFor(bgImageView_);
 }
 
 void WelcomeViewController::setupCollectionView() {

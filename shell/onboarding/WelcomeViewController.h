@@ -10,6 +10,8 @@
 #include "platform/ui/UICollectionViewDelegate.h"
 #include "platform/ui/UIViewController.h"
 
+class AnimatedImageView;
+class GifWrapper;
 class UIImageView;
 class UILabel;
 class UIScrollView;
@@ -32,6 +34,8 @@ public:
     // The entrance: the headline slides in, then the picture and the pills spring up.
     void animate();
     void setupCollectionView();
+    // The animated background from the resource "Onboarding_Animation.gif".
+    void loadGifImage();
     static double widthOfString(const std::string& text, const std::string& fontName);
 
     long numberOfItemsInSection(const std::shared_ptr<UICollectionView>& collectionView, long section) override;
@@ -49,12 +53,13 @@ public:
     std::shared_ptr<UILabel> questionLabel_;
     std::shared_ptr<UICollectionView> collectionView_;
     std::shared_ptr<UIImageView> pageImageView_;
-    std::shared_ptr<UIImageView> bgImageView_;
+    std::shared_ptr<AnimatedImageView> bgImageView_;
 
     std::vector<std::string> categoryList_;
     std::string categoryName_;
     std::optional<NSIndexPath> selectedIndexPath;
     bool canShowNextAlert_ = true;
+    std::shared_ptr<GifWrapper> gifWrapper;
 
 private:
     void stylePill(const std::shared_ptr<UICollectionViewCell>& cell, bool chosen) const;

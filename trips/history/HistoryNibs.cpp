@@ -103,9 +103,6 @@ NibRegistry::Objects historyCell() {
 
     cell->inProgressView_ = std::make_shared<UIView>(CGRectMake(w - 74, bottom + 2, 30, 30));
     card->addSubview(cell->inProgressView_);
-    auto spinner = std::make_shared<UIImageView>(CGRectMake(0, 0, 30, 30));
-    spinner->setImage(UIImage::imageNamed("h_in_progress"));
-    cell->inProgressView_->addSubview(spinner);
     cell->activityIndicatorView_ =
         std::make_shared<ActivityIndicatorWidget>(7, HistoryConstants::historyGreenColor(), 30);
     cell->activityIndicatorView_->setFrame(CGRectMake(0, 0, 30, 30));

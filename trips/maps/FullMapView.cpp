@@ -3,6 +3,10 @@
 #include <cmath>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/StringFormat.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/maps/RoadRouting.h"
+#include "platform/net/NSURLSession.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/maps/GMSMapView.h"
@@ -10,6 +14,7 @@
 #include "platform/ui/UILabel.h"
 #include "store/AppConstants.h"
 #include "trips/maps/MapPlaces.h"
+#include "trips/services/DirectionsReply.h"
 #include "trips/services/MapController.h"
 
 namespace {
@@ -18,6 +23,14 @@ constexpr CGFloat kCloseWidth = 60;
 constexpr CGFloat kCloseRightMargin = 5;
 constexpr float kOriginZoom = 15;
 constexpr double kDrawDelay = 0.5;
+
+std::shared_ptr<GMSPolyline> routeLine(std::shared_ptr<GMSPath> path) {
+    if (!path) return nullptr;
+    auto line = GMSPolyline::polylineWithPath(std::move(path));
+    line->strokeColor = AppConstants::app_map_route_color();
+    line->strokeWidth = 2;
+    return line;
+}
 
 void spring(std::function<void()> animations, std::function<void(bool)> completion) {
     UIView::animateWithDuration(0.5, 0, 0.8, 0.5, UIViewAnimationOptionCurveEaseInOut, std::move(animations),
@@ -149,4 +162,36 @@ void FullMapView::removeObserver() {
     follower_.stop();
     if (mapView_) mapView_->removeFromSuperview();
     mapView_.reset();
+}
+
+void FullMapView::fetchPolylineWithOrigin(const std::shared_ptr<CLLocation>& origin,
+                                          const std::shared_ptr<CLLocation>& destination,
+                                          std::function<void(std::shared_ptr<GMSPolyline>)> completion) {
+    if (!routesComeFromDirectionsWebService()) {
+        mapController_->fetchPolylineWithOrigin(origin, destination, [completion](std::shared_ptr<GMSPath> path) {
+            if (completion) completion(routeLine(std::move(path)));
+        });
+        return;
+    }
+    auto task = NSURLSession::sharedSession()->dataTaskWithURL(
+        NSURL::URLWithString(MapController::directionsURL(origin, destination, false)),
+        [completion](std::optional<std::string> data, std::shared_ptr<NSHTTPURLResponse> response,
+                     std::shared_ptr<NSError> error) {
+            const bool usable = !error && data && response && response->statusCode >= 200 && response->statusCode < 300;
+            if (!usable) {
+                const std::string reason = error ? error->localizedDescription()
+                                                 : stringWithFormat("HTTP %ld", response ? response->statusCode : 0L);
+                const long length = data ? static_cast<long>(data->size()) : 0;
+                dispatch_async_main([completion, reason, length] {
+                    SystemLog::write(stringWithFormat("Error %@ Data %ld", reason, length));
+                    if (completion) completion(nullptr);
+                });
+                return;
+            }
+            auto path = DirectionsReply::routePath(data);
+            dispatch_async_main([completion, path] {
+                if (completion) completion(routeLine(path));
+            });
+        });
+    task->resume();
 }

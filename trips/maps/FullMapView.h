@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/ui/UIView.h"
 #include "trips/maps/MyLocationFollower.h"
 
+class CLLocation;
 class GMSMapView;
+class GMSPolyline;
 class MapController;
 class UIButton;
 class UILabel;
@@ -30,6 +33,13 @@ public:
     void removeObserver();
     void createMapView(const std::shared_ptr<PlaceData>& origin);
     void openInAnimation();
+    // The driving route between the two as a thin route-coloured line: from the
+    // directions web service (asked without the key) when that is the routing,
+    // else from the configured routing. Nullptr when there is none; a failed
+    // request is logged. Completes once, on the main run loop.
+    void fetchPolylineWithOrigin(const std::shared_ptr<CLLocation>& origin,
+                                 const std::shared_ptr<CLLocation>& destination,
+                                 std::function<void(std::shared_ptr<GMSPolyline>)> completion);
 
     CGRect kFrame() const { return kFrame_; }
     CGRect kRectFrame() const { return kRectFrame_; }

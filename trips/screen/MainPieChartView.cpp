@@ -7,11 +7,13 @@
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
-#include "platform/ui/CAShapeLayer.h"
+#include "platform/ui/CATransition.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "shell/controls/CornerMarkView.h"
 #include "shell/controls/MileConstants.h"
+#include "shell/loaders/ActivityIndicatorWidget.h"
 #include "shell/controls/ZVStringUtils.h"
 #include "store/AppConstants.h"
 #include "trips/maps/PlaceContainerView.h"
@@ -101,14 +103,15 @@ void MainPieChartView::build() {
 
     sliceColors_ = {AppConstants::pie_blue_color(), AppConstants::pie_yellow_color()};
 
+    // The mark rounds only its top-left corner, with the card's; its other tips stay sharp.
     triangleView_ = std::make_shared<UIView>(CGRectMake(0, 0, 25, 25));
     triangleView_->setBackgroundColor(UIColor::clearColor());
     triangleView_->setClipsToBounds(true);
-    triangleView_->layer()->setCornerRadius(7);
-    triangleShapeLayer_ = CAShapeLayer::layer();
-    triangleShapeLayer_->setPath(CGPath::pathWithRect(CGRectMake(0, 0, 25, 25)));
+    triangleShapeLayer_ = std::make_shared<CornerMarkView>(triangleView_->bounds());
+    triangleShapeLayer_->setOpaque(false);
+    triangleShapeLayer_->setTopLeftCornerRadius(7);
     triangleShapeLayer_->setFillColor(MileConstants::noneStripColor());
-    triangleView_->layer()->addSublayer(triangleShapeLayer_);
+    triangleView_->addSubview(triangleShapeLayer_);
     containerView_->addSubview(triangleView_);
 
     slices_.clear();
@@ -198,13 +201,10 @@ void MainPieChartView::createButtons() {
 
 void MainPieChartView::createIndicator() {
     const CGFloat top = CGRectGetMaxY(pieChart_->frame()) - 10;
-    dgIndiView_ = std::make_shared<UIView>(CGRectMake(15, top, 35, 35));
-    auto dot = std::make_shared<UIView>(CGRectMake(2.5, 2.5, 30, 30));
-    dot->layer()->setCornerRadius(15);
-    dot->layer()->setBorderWidth(4);
-    dot->layer()->setBorderColor(AppConstants::greenColor());
-    dgIndiView_->addSubview(dot);
+    dgIndiView_ = std::make_shared<ActivityIndicatorWidget>(7, AppConstants::greenColor(), 30);
+    dgIndiView_->setFrame(CGRectMake(15, top, 35, 35));
     dgIndiView_->setHidden(true);
+    dgIndiView_->startAnimating();
     containerView_->addSubview(dgIndiView_);
     inProgressLbl_ = std::make_shared<UILabel>(CGRectMake(55, top, 75, 35));
     inProgressLbl_->setText("In Progress");
@@ -220,6 +220,8 @@ void MainPieChartView::reloadPieData() {
     const std::string symbol = ZVCurrencyList::currentCurrencySymbol();
     deductionAmountLbl_->setText(deductionText_.text(symbol, deduction));
     expenseAmountLbl_->setText(expenseText_.text(symbol, expenses));
+    fadeInNewText(deductionAmountLbl_);
+    fadeInNewText(expenseAmountLbl_);
     const auto values = slicesFor(deduction, expenses);
     slices_.assign(values.begin(), values.end());
     std::weak_ptr<MainPieChartView> weak = std::static_pointer_cast<MainPieChartView>(shared_from_this());
@@ -233,6 +235,10 @@ void MainPieChartView::reloadPieData() {
     dispatch_after_main(0.3, [weak] {
         if (auto self = weak.lock()) self->pieChart_->reloadData();
     });
+}
+
+void MainPieChartView::fadeInNewText(const std::shared_ptr<UILabel>& label) {
+    label->layer()->addAnimation(CATransition::fade(0.4, kCAMediaTimingFunctionEaseIn), kCATransition);
 }
 
 void MainPieChartView::refreshPie() {
@@ -260,6 +266,8 @@ void MainPieChartView::setPendingMileageRate() {
 
 void MainPieChartView::activityAnimate(bool animate) {
     animating_ = animate;
+    if (animate) dgIndiView_->startAnimating();
+    else dgIndiView_->stopAnimating();
     dgIndiView_->setHidden(!animate);
     inProgressLbl_->setHidden(!animate);
 }

@@ -11,7 +11,8 @@
 class UIButton;
 class UIImageView;
 class UILabel;
-class CAShapeLayer;
+class ActivityIndicatorWidget;
+class CornerMarkView;
 struct MainViewData;
 
 class MainPieChartViewDelegate {
@@ -60,11 +61,11 @@ public:
     const std::shared_ptr<PieChart>& pieChart() const { return pieChart_; }
     const std::shared_ptr<UILabel>& mileageRateLbL() const { return mileageRateLbL_; }
     const std::shared_ptr<UIImageView>& mileageRateImgView() const { return mileageRateImgView_; }
-    const std::shared_ptr<CAShapeLayer>& triangleShapeLayer() const { return triangleShapeLayer_; }
+    const std::shared_ptr<CornerMarkView>& triangleShapeLayer() const { return triangleShapeLayer_; }
     const std::shared_ptr<UILabel>& deductionAmountLbl() const { return deductionAmountLbl_; }
     const std::shared_ptr<UILabel>& expenseAmountLbl() const { return expenseAmountLbl_; }
     const std::shared_ptr<UILabel>& inProgressLbl() const { return inProgressLbl_; }
-    const std::shared_ptr<UIView>& dgIndiView() const { return dgIndiView_; }
+    const std::shared_ptr<ActivityIndicatorWidget>& dgIndiView() const { return dgIndiView_; }
     bool isInProgressAnimating() const { return animating_; }
     const std::shared_ptr<UIButton>& mileageTypeButton() const { return mileageTypeBtn_; }
     const std::shared_ptr<UIButton>& editButton() const { return editBtn_; }
@@ -75,11 +76,12 @@ private:
     void rightSideView();
     void createButtons();
     void createIndicator();
+    static void fadeInNewText(const std::shared_ptr<UILabel>& label);
 
     std::shared_ptr<UIView> pieFrameView_;
     std::shared_ptr<UIView> containerView_;
     std::shared_ptr<UIView> triangleView_;
-    std::shared_ptr<CAShapeLayer> triangleShapeLayer_;
+    std::shared_ptr<CornerMarkView> triangleShapeLayer_;
     std::shared_ptr<UIButton> mileageTypeBtn_;
     std::shared_ptr<UIImageView> mileageRateImgView_;
     std::shared_ptr<UILabel> mileageRateLbL_;
@@ -90,7 +92,7 @@ private:
     std::shared_ptr<UILabel> deductionAmountLbl_;
     std::shared_ptr<UILabel> expenseAmountLbl_;
     std::shared_ptr<UIButton> editBtn_;
-    std::shared_ptr<UIView> dgIndiView_;
+    std::shared_ptr<ActivityIndicatorWidget> dgIndiView_;
     std::shared_ptr<UILabel> inProgressLbl_;
     KeptNumberText deductionText_{"%@ %0.2f"};
     KeptNumberText expenseText_{"%@ %0.2f"};

@@ -44,6 +44,10 @@ public:
     // the reply is missing, failed, malformed or cut short.
     void fetchPolylineWithOrigin(const std::shared_ptr<CLLocation>& origin,
                                  const std::shared_ptr<CLLocation>& destination, PathCompletion completion);
+    // The directions web service's request by car between the two, with the
+    // web-service key or without it.
+    static std::string directionsURL(const std::shared_ptr<CLLocation>& origin,
+                                     const std::shared_ptr<CLLocation>& destination, bool withKey = true);
     // The same route's length in metres; 0 when there is none.
     void getGoogleDistanceFromOrigin(const std::shared_ptr<CLLocation>& origin,
                                      const std::shared_ptr<CLLocation>& destination,
@@ -72,6 +76,4 @@ private:
     // A request of the platform's directions service by car between the two.
     static std::shared_ptr<MKDirections> drivingDirections(const std::shared_ptr<CLLocation>& origin,
                                                            const std::shared_ptr<CLLocation>& destination);
-    static std::string directionsURL(const std::shared_ptr<CLLocation>& origin,
-                                     const std::shared_ptr<CLLocation>& destination);
 };

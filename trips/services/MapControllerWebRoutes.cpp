@@ -21,10 +21,11 @@ std::shared_ptr<MKRoute> firstRoute(const std::shared_ptr<MKDirectionsResponse>&
 }  // namespace
 
 std::string MapController::directionsURL(const std::shared_ptr<CLLocation>& origin,
-                                         const std::shared_ptr<CLLocation>& destination) {
-    return AppConfiguration::mapsWebServiceURL() + "/maps/api/directions/json?" + "&origin=" + latLong(origin) +
-           "&destination=" + latLong(destination) + "&mode=driving" + "&key=" +
-           stringByAddingPercentEncoding(AppConfiguration::mapsWebServiceKey());
+                                         const std::shared_ptr<CLLocation>& destination, bool withKey) {
+    std::string url = AppConfiguration::mapsWebServiceURL() + "/maps/api/directions/json?" + "&origin=" +
+                      latLong(origin) + "&destination=" + latLong(destination) + "&mode=driving";
+    if (withKey) url += "&key=" + stringByAddingPercentEncoding(AppConfiguration::mapsWebServiceKey());
+    return url;
 }
 
 void MapController::fetchPolylineWithOrigin(const std::shared_ptr<CLLocation>& origin,

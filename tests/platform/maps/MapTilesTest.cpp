@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
 #include "platform/maps/GMSMapView.h"
+#include "platform/maps/MKMapSnapshotter.h"
 #include "platform/maps/MapGround.h"
 #include "platform/maps/MapTileSource.h"
 #include "platform/maps/PlaceIndex.h"
@@ -210,3 +212,70 @@ TEST_F(MapTilesTest, WithoutTilesTheMapShowsTheTownsNearTheView) {
 }
 
 }  // namespace
+
+// A snapshot waits on the run loop for the tiles it lacks and draws them; a
+// region that cannot be drawn fails with an error, once.
+TEST_F(MapTilesTest, ASnapshotWaitsForItsTilesAndDrawsThem) {
+    MKMapSnapshotOptions options;
+    // The whole world at zoom 1 fills a 512-point square.
+    options.region = MKCoordinateRegionMake({0, 0}, MKCoordinateSpanMake(170.1022, 360));
+    options.size = CGSizeMake(512, 512);
+    options.scale = 1;
+    EXPECT_NEAR(MKMapSnapshotter::zoomForRegion(options.region, options.size), 1, 1e-3);
+    int completions = 0;
+    std::shared_ptr<MKMapSnapshot> shot;
+    MKMapSnapshotter::create(options)->startWithCompletionHandler([&](auto snapshot, auto error) {
+        ++completions;
+        shot = snapshot;
+        EXPECT_FALSE(error);
+    });
+    EXPECT_EQ(completions, 0) << "never inside the start call";
+    for (int turn = 0; turn < 20 && !completions; ++turn) {
+        RunLoop::main().advance(MKMapSnapshotter::kRetrySeconds);
+        MapTileSource::shared()->waitUntilIdle();
+    }
+    RunLoop::main().advance(MKMapSnapshotter::kLongestWait);
+    ASSERT_EQ(completions, 1);
+    ASSERT_TRUE(shot && shot->image());
+    EXPECT_EQ(shot->image()->pixelAt(128, 128), colourOf(1, 0, 0)) << "the tiles, not the ground drawn while they load";
+    EXPECT_EQ(shot->image()->pixelAt(384, 384), colourOf(1, 1, 1));
+    const CGPoint middle = shot->pointForCoordinate({0, 0});
+    EXPECT_NEAR(middle.x, 256, 1e-6);
+    EXPECT_NEAR(middle.y, 256, 1e-6);
+
+    options.size = CGSizeMake(0, 100);
+    int failures = 0;
+    MKMapSnapshotter::create(options)->startWithCompletionHandler([&](auto snapshot, auto error) {
+        ++failures;
+        EXPECT_FALSE(snapshot);
+        EXPECT_TRUE(error);
+    });
+    RunLoop::main().advance(1);
+    EXPECT_EQ(failures, 1);
+}
+
+// With the tile server down the snapshot does not wait for ever: it completes
+// with the plain ground after its longest wait.
+TEST_F(MapTilesTest, ASnapshotWhoseTilesNeverComeEndsWithTheGround) {
+    failing_ = true;
+    MKMapSnapshotOptions options;
+    options.region = MKCoordinateRegionMake({48.8566, 2.3522}, MKCoordinateSpanMake(0.005, 0.005));
+    options.size = CGSizeMake(200, 100);
+    options.scale = 2;
+    int completions = 0;
+    std::shared_ptr<MKMapSnapshot> shot;
+    MKMapSnapshotter::create(options)->startWithCompletionHandler([&](auto snapshot, auto) {
+        ++completions;
+        shot = snapshot;
+    });
+    const double start = Clock::current().now();
+    while (!completions && Clock::current().now() - start < 2 * MKMapSnapshotter::kLongestWait) {
+        RunLoop::main().advance(MKMapSnapshotter::kRetrySeconds);
+        MapTileSource::shared()->waitUntilIdle();
+    }
+    ASSERT_EQ(completions, 1);
+    EXPECT_GE(Clock::current().now() - start, MKMapSnapshotter::kLongestWait);
+    ASSERT_TRUE(shot && shot->image());
+    EXPECT_EQ(shot->image()->pixelWidth(), 400);
+    EXPECT_EQ(shot->image()->pixelHeight(), 200);
+}

@@ -1,4 +1,17 @@
+#include <cmath>
+
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/CATransition.h"
+#include "shell/controls/CornerMarkView.h"
+#include "shell/controls/CountingLabel.h"
+#include "shell/controls/MileConstants.h"
+#include "shell/loaders/ActivityIndicatorWidget.h"
+#include "trips/screen/MainPieChartView.h"
+#include "trips/screen/MainTableView.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UILabel.h"
 #include "store/AppNotifications.h"
@@ -106,4 +119,130 @@ TEST_F(TripScreenTest, TheEndTimeFollowsItsMinuteAndTheZone) {
         EXPECT_EQ(card->destTimeLbl()->text(), step.shown);
     }
     NSTimeZone::setDefaultTimeZone(std::nullopt);
+}
+
+namespace {
+RGBA8 pixel(const std::shared_ptr<UIImage>& image, CGFloat x, CGFloat y) {
+    return image->pixelAt(static_cast<int>(x * image->scale()), static_cast<int>(y * image->scale()));
+}
+RGBA8 opaque(const std::shared_ptr<UIColor>& color) {
+    auto byte = [](double c) { return static_cast<std::uint8_t>(std::lround(c * 255)); };
+    return {byte(color->red()), byte(color->green()), byte(color->blue()), 255};
+}
+bool near(RGBA8 a, RGBA8 b) {
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2 && std::abs(a.a - b.a) <= 2;
+}
+}  // namespace
+
+// The corner mark is a right triangle of the type's strip colour: the card's
+// corner is rounded, the far side of the hypotenuse is the white card.
+TEST_F(TripScreenTest, TheCornerMarkIsATriangleInTheTypesColour) {
+    storeTrip(NSDate::date().dateByAddingTimeInterval(-3600), 10, "Medical");
+    auto screen = showTripScreen();
+    auto header = screen->mainView()->pieChartView();
+    ASSERT_TRUE(header->triangleShapeLayer()->fillColor()->isEqual(MileConstants::medicalStripColor()));
+    auto image = ViewRenderer::renderViewToImage(header, 2);
+    ASSERT_TRUE(image);
+    const CGFloat card = 15;  // the card's left edge in the header
+    const RGBA8 strip = opaque(MileConstants::medicalStripColor());
+    const RGBA8 white{255, 255, 255, 255};
+    struct Probe {
+        CGFloat x, y;
+        bool marked;
+        const char* where;
+    };
+    for (const Probe& p : {Probe{5, 5, true, "inside"}, Probe{20, 2, true, "near the top tip"},
+                           Probe{2, 20, true, "near the left tip"}, Probe{16, 16, false, "past the hypotenuse"},
+                           Probe{22, 12, false, "the square's far side"}}) {
+        SCOPED_TRACE(p.where);
+        const RGBA8 seen = pixel(image, card + p.x, p.y);
+        EXPECT_TRUE(near(seen, p.marked ? strip : white))
+            << int(seen.r) << "," << int(seen.g) << "," << int(seen.b) << "," << int(seen.a);
+    }
+    EXPECT_FALSE(near(pixel(image, card + 0.5, 0.5), strip)) << "the top-left corner is rounded with the card";
+    screen::render();
+}
+
+// The in-progress spinner steps round once a second on the run loop's clock,
+// and the picture follows it.
+TEST_F(TripScreenTest, TheInProgressIndicatorTurnsWithTheClock) {
+    storeTrip(NSDate::date().dateByAddingTimeInterval(-3600), 10);
+    auto screen = showTripScreen();
+    auto header = screen->mainView()->pieChartView();
+    header->activityAnimate(true);
+    auto spinner = header->dgIndiView();
+    EXPECT_FALSE(spinner->isHidden());
+    EXPECT_FALSE(header->inProgressLbl()->isHidden());
+    ASSERT_TRUE(spinner->isAnimating());
+    const int first = spinner->step();
+    auto before = ViewRenderer::renderViewToImage(spinner, 2);
+    RunLoop::main().advance(0.25);
+    EXPECT_EQ(spinner->step(), (first + 3) % ActivityIndicatorWidget::kSteps) << "a twelfth of a turn each 1/12 s";
+    auto after = ViewRenderer::renderViewToImage(spinner, 2);
+    ASSERT_TRUE(before && after);
+    EXPECT_NE(before->argb32(), after->argb32()) << "the bright dot moved";
+    RunLoop::main().advance(0.75);
+    EXPECT_EQ(spinner->step(), first) << "one turn a second";
+    screen::render("in-progress");
+
+    header->activityAnimate(false);
+    EXPECT_TRUE(spinner->isHidden());
+    EXPECT_TRUE(header->inProgressLbl()->isHidden());
+    EXPECT_FALSE(spinner->isAnimating());
+}
+
+// New amounts fade in over 0.4 s, easing in; the fade ends on the clock.
+TEST_F(TripScreenTest, TheAmountsFadeToTheirNewTexts) {
+    storeTrip(NSDate::date().dateByAddingTimeInterval(-3600), 10);
+    auto screen = showTripScreen();
+    auto header = screen->mainView()->pieChartView();
+    auto data = std::make_shared<MainViewData>();
+    data->deductions_ = 12.5;
+    data->tripExpenses_ = 3;
+    header->setMainViewData_(data);
+    header->reloadPieData();
+    EXPECT_EQ(header->deductionAmountLbl()->text(), "$ 12.50");
+    for (const auto& label : {header->deductionAmountLbl(), header->expenseAmountLbl()}) {
+        auto fade = std::dynamic_pointer_cast<CATransition>(label->layer()->animationForKey(kCATransition));
+        ASSERT_TRUE(fade);
+        EXPECT_EQ(fade->type(), kCATransitionFade);
+        EXPECT_DOUBLE_EQ(fade->duration(), 0.4);
+        EXPECT_EQ(fade->timingFunction(), kCAMediaTimingFunctionEaseIn);
+    }
+    RunLoop::main().advance(0.41);
+    EXPECT_FALSE(header->deductionAmountLbl()->layer()->animationForKey(kCATransition));
+}
+
+// The totals table: its rows, the amounts in the user's unit and currency,
+// and a label counting up to its number.
+TEST_F(TripScreenTest, TheTotalsTableShowsTheSummaryRowByRow) {
+    auto table = MainTableView::create(CGRectMake(0, 80, 390, 200));
+    window()->addSubview(table);
+    EXPECT_EQ(table->rowTexts(), (std::vector<std::string>{"Distance Driven", "Deductions", "Expenses", "Total"}));
+    EXPECT_EQ(table->detailLabel(0)->text(), "0.0 mi");
+    EXPECT_EQ(table->detailLabel(3)->text(), "0.0");
+    auto data = std::make_shared<MainViewData>();
+    data->meters_ = Decimal::fromString("16093.44");
+    data->deductions_ = 6.55;
+    data->tripExpenses_ = 2.5;
+    data->totalExpense_ = 9.05;
+    table->setMainViewData_(data);
+    table->updateTableDetails();
+    EXPECT_EQ(table->detailLabel(0)->text(), "10.0 mi");
+    EXPECT_EQ(table->detailLabel(1)->text(), "$ 6.55");
+    EXPECT_EQ(table->detailLabel(2)->text(), "$ 2.50");
+    EXPECT_EQ(table->detailLabel(3)->text(), "$ 9.05");
+    screen::render();
+
+    auto total = table->detailLabel(3);
+    MainTableView::setLabelWithAnimation(total, 10);
+    EXPECT_EQ(total->text(), "7.00") << "counting starts at 70 %";
+    RunLoop::main().advance(0.15);
+    const double halfway = std::stod(total->text());
+    EXPECT_GT(halfway, 7.0);
+    EXPECT_LT(halfway, 10.0);
+    RunLoop::main().advance(0.2);
+    EXPECT_EQ(total->text(), "10.00");
+    EXPECT_FALSE(total->isCounting());
+    table->removeFromSuperview();
 }
