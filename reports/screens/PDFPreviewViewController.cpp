@@ -8,11 +8,13 @@
 #include "reports/screens/ReportScreenStyle.h"
 #include "store/AppConstants.h"
 
+bool PDFPreviewViewController::showsCsv() const { return fileType_ == "CSV"; }
+
 void PDFPreviewViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
     setEdgesForExtendedLayout(UIRectEdgeNone);
     view()->setBackgroundColor(AppConstants::app_background_color());
-    setTitle("PDF Report");
+    setTitle(showsCsv() ? "CSV Report" : "PDF Report");
     ReportScreenStyle::addBackButton(*this, 80);
     std::weak_ptr<PDFPreviewViewController> weak =
         std::static_pointer_cast<PDFPreviewViewController>(shared_from_this());
@@ -35,12 +37,12 @@ void PDFPreviewViewController::viewDidLoad() {
 void PDFPreviewViewController::viewDidAppear(bool animated) {
     UIViewController::viewDidAppear(animated);
     if (!webView_) {
-        webView_ = std::make_shared<WKWebView>(
+        webView_ = WKWebView::create(
             CGRectMake(0, 0, AppConstants::appScreenWidth(), view()->bounds().size.height));
         webView_->setBackgroundColor(AppConstants::app_background_color());
         view()->addSubview(webView_);
     }
-    webView_->loadFileURL(AppConstants::getPDFFileName());
+    webView_->loadFileURL(showsCsv() ? AppConstants::getCSVFileName() : AppConstants::getPDFFileName());
     for (const auto& child : webView_->scrollView()->subviews())
         if (std::dynamic_pointer_cast<UIImageView>(child)) child->setHidden(true);
     emailItem_->setEnabled(true);
