@@ -15,6 +15,8 @@
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UISwitch.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
@@ -275,10 +277,21 @@ TEST_F(ExportReportScreenTest, ACustomRangeIsSharedAsCsvWithTheChosenTypeAndColu
 
 TEST_F(ExportReportScreenTest, ThePreviewScrollsThroughEveryPageAtTheWindowsWidth) {
     addTwoBusyMonths();
+    // Under the tab bar, as in the application.
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({root_});
+    window_->setRootViewController(tabs);
+    settle();
     open();
     openPreview();
     ASSERT_NE(preview(), nullptr);
     EXPECT_EQ(preview()->title(), "PDF Report");
+    const auto titleColour = preview()->navigationController()->navigationBar()->titleTextAttributes().find(
+        NSForegroundColorAttributeName);
+    ASSERT_NE(titleColour, preview()->navigationController()->navigationBar()->titleTextAttributes().end());
+    const auto colour = std::get<std::shared_ptr<UIColor>>(titleColour->second);
+    const auto theme = AppConstants::app_theme_color();
+    EXPECT_TRUE(colour->red() == theme->red() && colour->green() == theme->green() && colour->blue() == theme->blue());
     auto web = preview()->webView_;
     ASSERT_NE(web, nullptr);
     const int pages = web->pageCount();
@@ -307,10 +320,9 @@ TEST_F(ExportReportScreenTest, ThePreviewScrollsThroughEveryPageAtTheWindowsWidt
     EXPECT_TRUE(web->isPageDrawn(middle));
     render("middle");
     wheelUntilStopped(-1);
-    const CGRect visible = web->scrollView()->bounds();
-    const CGRect last = views.back()->frame();
-    EXPECT_GE(visible.origin.y + visible.size.height, last.origin.y + last.size.height - 0.5)
-        << "the last page's foot is in view";
+    const CGRect last = views.back()->convertRect(views.back()->bounds(), nullptr);
+    const CGRect bar = tabs->tabBar()->convertRect(tabs->tabBar()->bounds(), nullptr);
+    EXPECT_NEAR(CGRectGetMaxY(last), bar.origin.y, 0.5) << "the last page's foot shows just above the tab bar";
     EXPECT_TRUE(web->isPageDrawn(pages - 1));
     EXPECT_FALSE(web->isPageDrawn(0)) << "a page far out of view lets its picture go";
     render("last");
