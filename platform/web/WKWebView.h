@@ -6,8 +6,6 @@
 
 #include "platform/ui/UIScrollView.h"
 
-class UIImageView;
-
 // The web view, as far as a preview of a local document needs it: it loads a
 // file and shows it in its scroll view, zoomed to the view's width. A PDF
 // shows every page, one under the other; a text file (".csv", ".txt") shows
