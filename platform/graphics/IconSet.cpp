@@ -28,7 +28,8 @@ enum Glyph : char32_t {
     CheckBoxBlank = 0xe835, ChevronLeft = 0xe5cb, ChevronRight = 0xe5cc, Close = 0xe5cd, Description = 0xe873,
     DirectionsCar = 0xe531, Email = 0xe0be, Event = 0xe878, EventAvailable = 0xe614, Favorite = 0xe87d,
     FreeBreakfast = 0xeb44, GasStation = 0xe546, GpsFixed = 0xe1b3, GpsOff = 0xe1b5, Highlight = 0xe25f,
-    History = 0xe889, Home = 0xe88a, Hospital = 0xe548, Info = 0xe88e, LocalCafe = 0xe541, LocalShipping = 0xe558,
+    History = 0xe889, Home = 0xe88a, Hospital = 0xe548, Info = 0xe88e, IosShare = 0xe6b8, LocalCafe = 0xe541,
+    LocalShipping = 0xe558,
     Lock = 0xe897, MoreHoriz = 0xe5d3, Notes = 0xe26c, Notifications = 0xe7f4, Opacity = 0xe91c, Parking = 0xe54f,
     People = 0xe7fb, Person = 0xe7fd, PieChart = 0xe6c4, Place = 0xe55f, Receipt = 0xe8b0, ReportProblem = 0xe8b2,
     Restaurant = 0xe56c, Restore = 0xe8b3, Search = 0xe8b6, Settings = 0xe8b8, ShoppingCart = 0xe8cc,
@@ -61,6 +62,8 @@ const Table& table() {
 
         // Back arrows are narrow, so the back buttons' titles keep their room.
         t["back"] = {ArrowBackIos, {12, 21}, kTheme};
+        // The bars' system action (share) item.
+        t["UIBarButtonSystemItemAction"] = icon(IosShare, 24, kTheme);
         t["s_back_arrow"] = {ArrowBackIos, {12, 21}, kWhite};
         t["rightArrow"] = icon(ChevronRight, 20, kGrey);
         t["r_previous"] = icon(ChevronLeft, 30, kTheme);

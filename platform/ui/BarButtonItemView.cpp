@@ -23,6 +23,11 @@ std::string systemTitle(UIBarButtonSystemItem item) {
     }
 }
 
+// The image of a system item drawn as a picture rather than a word.
+std::string systemImageName(UIBarButtonSystemItem item) {
+    return item == UIBarButtonSystemItemAction ? "UIBarButtonSystemItemAction" : "";
+}
+
 }  // namespace
 
 bool isBarSpace(const UIBarButtonItem& item) {
@@ -35,7 +40,8 @@ std::shared_ptr<UIView> makeBarButtonItemView(const std::shared_ptr<UIBarButtonI
     auto button = UIButton::buttonWithType(UIButtonTypeSystem);
     std::string title = item->systemItem() ? systemTitle(*item->systemItem()) : item->title();
     bool bold = item->style() == UIBarButtonItemStyleDone || item->systemItem() == UIBarButtonSystemItemDone;
-    auto image = item->imageName().empty() ? nullptr : TextMeasuring::imageNamed(item->imageName());
+    const std::string imageName = item->systemItem() ? systemImageName(*item->systemItem()) : item->imageName();
+    auto image = imageName.empty() ? nullptr : TextMeasuring::imageNamed(imageName);
     if (image) {
         button->setImage(image, UIControlStateNormal);
     } else {

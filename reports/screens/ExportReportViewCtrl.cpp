@@ -104,13 +104,12 @@ void ExportReportViewCtrl::previewBtnTapped() {
     loaderView_->startLoader();
     for (const auto& option : queryFilter_->reportOptionsArr_)
         log("Name: " + option->name_ + ", Selected: " + (option->isSelected_ ? "True" : "False"));
-    // The preview shows a PDF, also of a report set up as CSV.
-    auto pdfQuery = std::make_shared<ReportQuery>(*queryFilter_);
-    pdfQuery->fileType_ = "PDF";
-    const bool written = generate(pdfQuery, true).has_value();
+    // The report is written as set up; the preview shows that file.
+    const bool written = generate(queryFilter_, queryFilter_->fileType_ == "PDF").has_value();
     loaderView_->stopLoader();
     if (!written) return;
     pdfPrevVc_ = std::make_shared<PDFPreviewViewController>();
+    pdfPrevVc_->fileType_ = queryFilter_->fileType_ == "PDF" ? "PDF" : "CSV";
     pdfPrevVc_->observer_ = std::static_pointer_cast<ExportReportViewCtrl>(shared_from_this());
     if (auto navigation = navigationController()) navigation->pushViewController(pdfPrevVc_, true);
 }

@@ -1,18 +1,30 @@
 #include "reports/screens/PDFPreviewViewController.h"
 
+#include <algorithm>
+
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITabBarController.h"
 #include "platform/web/WKWebView.h"
 #include "reports/screens/ReportScreenStyle.h"
 #include "store/AppConstants.h"
+
+bool PDFPreviewViewController::showsCsv() const { return fileType_ == "CSV"; }
 
 void PDFPreviewViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
     setEdgesForExtendedLayout(UIRectEdgeNone);
     view()->setBackgroundColor(AppConstants::app_background_color());
-    setTitle("PDF Report");
+    setTitle(showsCsv() ? "CSV Report" : "PDF Report");
+    if (auto navigation = navigationController()) {
+        // The bar keeps its title font; only the colour changes, for this screen and those shown after it.
+        NSAttributes title = navigation->navigationBar()->titleTextAttributes();
+        title[NSForegroundColorAttributeName] = AppConstants::app_theme_color();
+        navigation->navigationBar()->setTitleTextAttributes(title);
+    }
     ReportScreenStyle::addBackButton(*this, 80);
     std::weak_ptr<PDFPreviewViewController> weak =
         std::static_pointer_cast<PDFPreviewViewController>(shared_from_this());
@@ -35,12 +47,20 @@ void PDFPreviewViewController::viewDidLoad() {
 void PDFPreviewViewController::viewDidAppear(bool animated) {
     UIViewController::viewDidAppear(animated);
     if (!webView_) {
-        webView_ = std::make_shared<WKWebView>(
+        webView_ = WKWebView::create(
             CGRectMake(0, 0, AppConstants::appScreenWidth(), view()->bounds().size.height));
         webView_->setBackgroundColor(AppConstants::app_background_color());
         view()->addSubview(webView_);
     }
-    webView_->loadFileURL(AppConstants::getPDFFileName());
+    // As the platform's web view does, its scroll view keeps the document's
+    // foot clear of the tab bar lying over the view.
+    CGFloat covered = 0;
+    if (auto tabs = tabBarController(); tabs && !tabs->tabBar()->isHidden()) {
+        const CGRect bar = tabs->tabBar()->convertRect(tabs->tabBar()->bounds(), view());
+        covered = std::max<CGFloat>(0, CGRectGetMaxY(view()->bounds()) - bar.origin.y);
+    }
+    webView_->scrollView()->setContentInset(UIEdgeInsets{0, 0, covered, 0});
+    webView_->loadFileURL(showsCsv() ? AppConstants::getCSVFileName() : AppConstants::getPDFFileName());
     for (const auto& child : webView_->scrollView()->subviews())
         if (std::dynamic_pointer_cast<UIImageView>(child)) child->setHidden(true);
     emailItem_->setEnabled(true);

@@ -4,15 +4,19 @@
 
 #include "account/profile/UserProfileData.h"
 #include "platform/foundation/Container.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/mail/MailOutbox.h"
 #include "platform/share/ShareSheetDriver.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/PointerTouchInterpreter.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UISwitch.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
@@ -121,6 +125,43 @@ protected:
         return messages.empty() ? std::nullopt : ParsedMail::read(messages.back());
     }
 
+    // A trip every day of January and February: a report of several pages.
+    static void addTwoBusyMonths() {
+        for (int day = 0; day < 60; ++day)
+            addTrip(localTime(2024, 1, 1, 9).dateByAddingTimeInterval(day * 86400.0), "Business", "16093.44");
+    }
+    std::shared_ptr<PDFPreviewViewController> preview() const {
+        return std::dynamic_pointer_cast<PDFPreviewViewController>(top());
+    }
+    // One notch of the mouse wheel over the middle of the preview's page (-1: down).
+    void wheel(int direction) {
+        auto web = preview()->webView_;
+        const CGPoint middle = web->convertPoint(
+            CGPointMake(web->bounds().size.width / 2, web->bounds().size.height / 2), nullptr);
+        EXPECT_TRUE(PointerTouchInterpreter::wheel(middle, 0, direction));
+        settle(0.1);
+    }
+    // Turns the wheel until the page stops moving.
+    void wheelUntilStopped(int direction) {
+        auto scroll = preview()->webView_->scrollView();
+        for (CGFloat last = -1; scroll->contentOffset().y != last;) {
+            last = scroll->contentOffset().y;
+            wheel(direction);
+        }
+    }
+    // The index of the page whose middle is in view, or -1.
+    int pageInView() const {
+        auto web = preview()->webView_;
+        const CGRect visible = web->scrollView()->bounds();
+        const auto& pages = web->pageViews();
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const CGRect f = pages[i]->frame();
+            const CGFloat middle = f.origin.y + f.size.height / 2;
+            if (middle >= visible.origin.y && middle <= CGRectGetMaxY(visible)) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
     std::shared_ptr<ExportReportViewCtrl> screen_;
 };
 
@@ -196,15 +237,21 @@ TEST_F(ExportReportScreenTest, ACustomRangeIsSharedAsCsvWithTheChosenTypeAndColu
     settle();
     render("form");
 
-    // The preview shows the report as a PDF page; its share item hands on the CSV.
+    // The preview shows the CSV written for it, as text; no PDF is written.
     openPreview();
     auto preview = std::dynamic_pointer_cast<PDFPreviewViewController>(top());
     ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(preview->title(), "PDF Report");
+    EXPECT_EQ(preview->title(), "CSV Report");
     EXPECT_TRUE(preview->emailItem_->isEnabled());
     ASSERT_NE(preview->webView_, nullptr);
-    EXPECT_EQ(preview->webView_->URL(), AppConstants::getPDFFileName());
-    EXPECT_GE(preview->webView_->pageCount(), 1);
+    EXPECT_EQ(preview->webView_->URL(), AppConstants::getCSVFileName());
+    EXPECT_EQ(preview->webView_->pageCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(AppConstants::getPDFFileName()));
+    std::string shown;
+    for (const auto& block : preview->webView_->pageViews())
+        if (auto label = std::dynamic_pointer_cast<UILabel>(block)) shown += label->text() + "\n";
+    EXPECT_NE(shown.find("Pat Lee"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"20-Feb-2024\""), std::string::npos) << shown;
     render("preview");
     ASSERT_TRUE(UITouchDriver::tapBarButtonItem(preview->shareItem_));
     settle();
@@ -226,6 +273,82 @@ TEST_F(ExportReportScreenTest, ACustomRangeIsSharedAsCsvWithTheChosenTypeAndColu
     EXPECT_NE(csv.find("\"20-Feb-2024\""), std::string::npos) << "the Medical trip of February";
     EXPECT_EQ(csv.find("\"05-Feb-2024\""), std::string::npos) << "no Business trip";
     EXPECT_NE(csv.find("\"Vehicle\""), std::string::npos) << "the vehicle column";
+}
+
+TEST_F(ExportReportScreenTest, ThePreviewScrollsThroughEveryPageAtTheWindowsWidth) {
+    addTwoBusyMonths();
+    // Under the tab bar, as in the application.
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({root_});
+    window_->setRootViewController(tabs);
+    settle();
+    open();
+    openPreview();
+    ASSERT_NE(preview(), nullptr);
+    EXPECT_EQ(preview()->title(), "PDF Report");
+    const auto titleColour = preview()->navigationController()->navigationBar()->titleTextAttributes().find(
+        NSForegroundColorAttributeName);
+    ASSERT_NE(titleColour, preview()->navigationController()->navigationBar()->titleTextAttributes().end());
+    const auto colour = std::get<std::shared_ptr<UIColor>>(titleColour->second);
+    const auto theme = AppConstants::app_theme_color();
+    EXPECT_TRUE(colour->red() == theme->red() && colour->green() == theme->green() && colour->blue() == theme->blue());
+    auto web = preview()->webView_;
+    ASSERT_NE(web, nullptr);
+    const int pages = web->pageCount();
+    ASSERT_GE(pages, 3) << "sixty trips fill several pages";
+    ASSERT_EQ(web->pageViews().size(), static_cast<std::size_t>(pages));
+    const CGFloat width = window_->bounds().size.width;
+    for (const auto& page : web->pageViews()) {
+        EXPECT_EQ(page->frame().size.width, width) << "zoomed to the width";
+        EXPECT_GT(page->frame().size.height, width) << "a portrait page";
+    }
+    EXPECT_TRUE(web->isPageDrawn(0));
+    EXPECT_FALSE(web->isPageDrawn(pages - 1)) << "far pages wait until they come near";
+    EXPECT_EQ(pageInView(), 0);
+    render("first");
+    // Drawn, the bar shows the share item's picture beside "Email".
+    std::size_t pictures = 0;
+    for (const auto& barButton : all<UIButton>(preview()->navigationController()->navigationBar()))
+        pictures += barButton->currentImage() ? 1 : 0;
+    EXPECT_EQ(pictures, 1u);
+
+    // Down to the middle page, then on to the end.
+    const int middle = pages / 2;
+    const auto& views = web->pageViews();
+    for (int notch = 0; notch < 1000 && pageInView() != middle; ++notch) wheel(-1);
+    ASSERT_EQ(pageInView(), middle);
+    EXPECT_TRUE(web->isPageDrawn(middle));
+    render("middle");
+    wheelUntilStopped(-1);
+    const CGRect last = views.back()->convertRect(views.back()->bounds(), nullptr);
+    const CGRect bar = tabs->tabBar()->convertRect(tabs->tabBar()->bounds(), nullptr);
+    EXPECT_NEAR(CGRectGetMaxY(last), bar.origin.y, 0.5) << "the last page's foot shows just above the tab bar";
+    EXPECT_TRUE(web->isPageDrawn(pages - 1));
+    EXPECT_FALSE(web->isPageDrawn(0)) << "a page far out of view lets its picture go";
+    render("last");
+
+    // And back to the top, which draws the first page again.
+    wheelUntilStopped(1);
+    EXPECT_EQ(web->scrollView()->contentOffset().y, 0);
+    EXPECT_TRUE(web->isPageDrawn(0));
+}
+
+TEST_F(ExportReportScreenTest, APreviewOfAMissingOrBrokenFileShowsNothing) {
+    const auto documents = Container::documentDirectory();
+    const auto broken = (documents / "broken.pdf").string();
+    const auto binary = (documents / "binary.csv").string();
+    const auto other = (documents / "report.xlsx").string();
+    NSFileManager::createFileAtPath(broken, Bytes{'%', 'P', 'D', 'F', '-', '1', '.', '4', '\n', 'x'});
+    NSFileManager::createFileAtPath(binary, Bytes{'a', 0, 'b'});
+    NSFileManager::createFileAtPath(other, Bytes{'a', ',', 'b'});
+    for (const auto& path : {(documents / "none.pdf").string(), broken, binary, other}) {
+        auto web = WKWebView::create(CGRectMake(0, 0, 390, 600));
+        web->loadFileURL(path);
+        EXPECT_EQ(web->URL(), path);
+        EXPECT_EQ(web->pageCount(), 0) << path;
+        EXPECT_TRUE(web->pageViews().empty()) << path;
+        EXPECT_EQ(web->scrollView()->contentSize().height, 0) << path;
+    }
 }
 
 TEST_F(ExportReportScreenTest, AnAbandonedShareKeepsTheCopy) {
