@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/launch/AppScreens.h"
 #include "app/launch/LeftViewCtrl.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIDevice.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIScreen.h"
@@ -120,6 +124,81 @@ TEST_F(SplitViewTest, EachMenuRowSlidesItsPageInAndIsDrawnAsChosenHalfASecondLat
             if (std::string(other) != row.name)
                 EXPECT_EQ(*screen::label(menu(), other)->textColor(), *AppConstants::app_tablecell_text_color()) << other;
         screen::render(row.name);
+    }
+}
+
+CGRect intersection(CGRect a, CGRect b) {
+    const CGFloat x = std::max(CGRectGetMinX(a), CGRectGetMinX(b));
+    const CGFloat y = std::max(CGRectGetMinY(a), CGRectGetMinY(b));
+    const CGFloat right = std::min(CGRectGetMaxX(a), CGRectGetMaxX(b));
+    const CGFloat bottom = std::min(CGRectGetMaxY(a), CGRectGetMaxY(b));
+    return right > x && bottom > y ? CGRectMake(x, y, right - x, bottom - y) : CGRectZero;
+}
+
+// Texts and icons of `view` that are drawn (no hidden view above them, not
+// clipped away by one) and reach out of the page column, the window's x from
+// 256 to 1024.
+void collectOutside(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIWindow>& window,
+                    std::vector<std::string>& outside, CGRect clip = CGRectMake(-1e6, -1e6, 2e6, 2e6)) {
+    if (!view || view->isHidden() || view->alpha() < 0.01) return;
+    if (view->clipsToBounds()) clip = intersection(clip, view->convertRect(view->bounds(), window));
+    auto label = std::dynamic_pointer_cast<UILabel>(view);
+    const bool icon = std::dynamic_pointer_cast<UIImageView>(view) && std::static_pointer_cast<UIImageView>(view)->image();
+    if ((label && !label->text().empty()) || icon) {
+        // A label's frame may be wider than its text: where the text is drawn counts.
+        CGRect drawn = view->bounds();
+        if (label) {
+            const CGFloat text = std::min(label->intrinsicContentSize().width, drawn.size.width);
+            if (label->textAlignment() == NSTextAlignment::Center)
+                drawn.origin.x += (drawn.size.width - text) / 2;
+            else if (label->textAlignment() == NSTextAlignment::Right)
+                drawn.origin.x += drawn.size.width - text;
+            drawn.size.width = text;
+        }
+        const CGRect inWindow = intersection(view->convertRect(drawn, window), clip);
+        if (!CGRectIsEmpty(inWindow) &&
+            (CGRectGetMinX(inWindow) < 256 - 0.5 || CGRectGetMaxX(inWindow) > 1024 + 0.5))
+            outside.push_back(label ? "label \"" + label->text() + "\"" : "an icon");
+    }
+    for (const auto& child : view->subviews()) collectOutside(child, window, outside, clip);
+}
+
+TEST_F(SplitViewTest, ThePagesAndTheScreensTheyOpenFitThePageColumn) {
+    storeTrip(ZVDateTimeUtils::dateWithYear(2024, 3, 14, 9, 0, 0), "Client visit", "16093.44");
+    struct Path {
+        const char* menuRow;
+        const char* row;  // "" for the page itself
+    };
+    const Path paths[] = {
+        {"History", ""},
+        {"Reports", ""},
+        {"Reports", "Export PDF/CSV Report"},
+        {"Reports", "Year to Date Report"},
+        {"Reports", "Top Expense Report"},
+        {"Settings", ""},
+        {"Settings", "Capture Short Trips"},
+        {"Settings", "Backup / Restore"},
+        {"Settings", "Mileage Settings"},
+        {"Settings", "Alerts"},
+        {"Settings", "Info"},
+    };
+    for (const Path& path : paths) {
+        const std::string name = std::string(path.menuRow) + (*path.row ? std::string("-") + path.row : "");
+        SCOPED_TRACE(name);
+        choose(path.menuRow);
+        if (*path.row) screen::tap(screen::label(shown(frontPage()->view()), path.row));
+        screen::settle();
+        auto window = shown(frontPage()->view())->window();
+        ASSERT_NE(window, nullptr);
+        std::vector<std::string> outside;
+        collectOutside(frontPage()->view(), window, outside);
+        EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
+        std::string picture = name;
+        for (char& c : picture)
+            if (c == ' ' || c == '/') c = '_';
+        screen::render(picture);
+        frontPage()->popToRootViewControllerAnimated(false);
+        screen::settle();
     }
 }
 
