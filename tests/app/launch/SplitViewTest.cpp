@@ -19,6 +19,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITouchDriver.h"
+#include "platform/ui/UIViewAnimation.h"
 #include "reports/screens/ReportViewCtrl.h"
 #include "shell/dates/ZVDatePickerView.h"
 #include "shell/popups/ZVCustomAlertView.h"
@@ -109,10 +110,24 @@ TEST_F(SplitViewTest, EachMenuRowSlidesItsPageInAndIsDrawnAsChosenHalfASecondLat
         SCOPED_TRACE(row.name);
         auto label = screen::label(menu(), row.name);
         ASSERT_NE(label, nullptr);
+        UIViewAnimation::clearRecorded();
         UITouchDriver::tapView(label);
-        // The page starts beside the column and springs in.
         RunLoop::main().advance(0.1);
         EXPECT_TRUE(row.isPage(frontScreen()));
+        // The page starts beside the column and springs in below the status bar's strip.
+        const UIViewAnimation::Change* slide = nullptr;
+        for (const auto& animation : UIViewAnimation::recorded())
+            if (auto change = animation->changeOf(*frontPage()->view(), "position")) {
+                slide = change;
+                EXPECT_EQ(animation->kind(), UIViewAnimation::Kind::Spring);
+                EXPECT_EQ(animation->duration(), 0.5);
+                EXPECT_EQ(animation->damping(), 1.0);
+                EXPECT_EQ(animation->initialVelocity(), 1.0);
+                EXPECT_EQ(animation->options(), UIViewAnimationOptionCurveEaseIn);
+            }
+        ASSERT_NE(slide, nullptr);
+        EXPECT_EQ(std::get<CGPoint>(slide->from), CGPointMake(768 + 384, 384));
+        EXPECT_EQ(std::get<CGPoint>(slide->to), CGPointMake(384, 20 + 384));
         EXPECT_EQ(split()->leftView()->selectedIndex(), row.index);
         EXPECT_NE(*screen::label(menu(), row.name)->textColor(), *AppConstants::app_theme_color_dark())
             << "redrawn only once the page is in";
