@@ -27,12 +27,12 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     }
-    // The drive goes through the trip screen of the tab bar, which a first run
+    // The drive goes through the trip screen of the main interface, which a first run
     // shows only once the person has passed onboarding and signed up.
     std::unique_ptr<ReplaySession> session;
     std::unique_ptr<GpsdFeed> feed;
     auto root = delegate.rootController();
-    if (!root->tabBarController()) std::puts("Onboarding: continue through its pages and sign up to start.");
+    if (!root->started()) std::puts("Onboarding: continue through its pages and sign up to start.");
     root->whenStarted([&] {
         // The location start-up and the tracking objects, with automatic detection on.
         session = std::make_unique<ReplaySession>(AppScreens::tripScreenOf(*root), delegate.tickInitializer());

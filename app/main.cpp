@@ -36,6 +36,8 @@
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIDevice.h"
+#include "platform/ui/UIScreen.h"
 #include "shell/settings/MileageSettingsViewCtrl.h"
 #include "store/AppDelegateStore.h"
 #include "store/logging/FileLogger.h"
@@ -46,16 +48,18 @@ const char* kUsage =
     "       drivlo replay FILE.gpx [--real-time] the same with a recorded GPX track\n"
     "       drivlo backup                        mail a backup of the store (to the outbox)\n"
     "       drivlo open-file FILE --yes|--no     open a file with the application and answer its question\n"
-    "       drivlo app [--replay FILE.gpx | --gpsd HOST:PORT] [--show-hidden]\n"
+    "       drivlo app [--replay FILE.gpx | --gpsd HOST:PORT] [--show-hidden] [--tablet]\n"
     "                                            show the application in a window, driven by a GPX track\n"
     "                                            at real pace or by gpsd; --show-hidden adds the settings'\n"
-    "                                            diagnostic section (the log details)\n";
+    "                                            diagnostic section (the log details); --tablet shows it\n"
+    "                                            as on a tablet, a side menu beside the chosen page\n";
 
 struct Arguments {
     std::string command = "replay";
     std::optional<std::string> file;
     bool realTime = false;
     bool showHidden = false;
+    bool tablet = false;
     std::optional<bool> answer;
     std::optional<std::string> replayFile;
     std::optional<std::string> gpsd;
@@ -70,6 +74,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
         else if (word == "--yes") arguments.answer = true;
         else if (word == "--no") arguments.answer = false;
         else if (word == "--show-hidden") arguments.showHidden = true;
+        else if (word == "--tablet") arguments.tablet = true;
         else if (word == "--replay" || word == "--gpsd") {
             if (i + 1 >= argc) return std::nullopt;
             (word == "--replay" ? arguments.replayFile : arguments.gpsd) = argv[++i];
@@ -86,7 +91,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
     if ((arguments.command == "backup" || arguments.command == "app") && arguments.file) return std::nullopt;
     if (arguments.command != "app" && (arguments.replayFile || arguments.gpsd)) return std::nullopt;
     if (arguments.replayFile && arguments.gpsd) return std::nullopt;
-    if (arguments.command != "app" && arguments.showHidden) return std::nullopt;
+    if (arguments.command != "app" && (arguments.showHidden || arguments.tablet)) return std::nullopt;
     if (arguments.command != "replay" && arguments.command != "backup" && arguments.command != "open-file" &&
         arguments.command != "app")
         return std::nullopt;
@@ -197,6 +202,12 @@ int main(int argc, char** argv) {
         LocationService::shared().setAuthorizationStatus(kCLAuthorizationStatusNotDetermined);
     Commands::watchPermissions();
     MileageSettingsViewCtrl::setShowsHiddenSections(arguments->showHidden);
+    // A tablet held sideways: the side menu and a page of 768 points beside it.
+    if (arguments->tablet) {
+        UIScreen::mainScreen().setBounds(CGRectMake(0, 0, 1024, 768));
+        UIScreen::mainScreen().setScale(2);
+        UIDevice::currentDevice().setUserInterfaceIdiom(UIUserInterfaceIdiomPad);
+    }
     auto app = std::make_shared<DrivloAppDelegate>();
     UIApplication::sharedApplication().setDelegate(app);
     ApplicationDriver::launch();

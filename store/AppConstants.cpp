@@ -3,6 +3,7 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIDevice.h"
 #include "platform/ui/UIScreen.h"
 #include "store/logging/FileLogger.h"
 
@@ -76,7 +77,7 @@ AppConstants::Color AppConstants::sign_in_button_color() { return rgb(47, 181, 2
 std::string AppConstants::getPDFFileName() { return (Container::documentDirectory() / "DrivloReport.pdf").string(); }
 std::string AppConstants::getCSVFileName() { return (Container::documentDirectory() / "DrivloReport.csv").string(); }
 
-bool AppConstants::isSplitView() { return false; }
+bool AppConstants::isSplitView() { return UIDevice::currentDevice().userInterfaceIdiom() == UIUserInterfaceIdiomPad; }
 
 CGFloat AppConstants::appScreenWidth() {
     return isSplitView() ? splitViewSide() : UIScreen::mainScreen().bounds().size.width;

@@ -66,7 +66,9 @@ public:
     static std::string getPDFFileName();
     static std::string getCSVFileName();
 
-    // The split layout with a side menu is never chosen: always false.
+    // The split layout with a side menu is chosen on a tablet, never on a phone.
+    // There the popups and pages take the detail column's side: 768 on a screen
+    // at least 1024 wide, else 512.
     static bool isSplitView();
     static CGFloat appScreenWidth();
     static CGFloat appPopUpWidth();

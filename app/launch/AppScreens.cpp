@@ -3,6 +3,7 @@
 #include "account/screens/LoginViewController.h"
 #include "account/screens/ProfileViewCtrl.h"
 #include "app/launch/RootViewCtrl.h"
+#include "app/launch/ZovSplitViewCtrl.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
@@ -82,9 +83,12 @@ std::shared_ptr<UIViewController> makeSettingsScreen() {
 }
 
 std::shared_ptr<TripViewCtrl> tripScreenOf(const RootViewCtrl& root) {
-    const auto& tabs = root.tabBarController();
-    if (!tabs || tabs->viewControllers().empty()) return nullptr;
-    auto first = tabs->viewControllers().front();
+    std::shared_ptr<UIViewController> first;
+    if (const auto& tabs = root.tabBarController(); tabs && !tabs->viewControllers().empty())
+        first = tabs->viewControllers().front();
+    else if (const auto& split = root.splitViewCtrl())
+        first = split->pageAt(0);
+    if (!first) return nullptr;
     if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(first))
         first = navigation->viewControllers().empty() ? nullptr : navigation->viewControllers().front();
     return std::dynamic_pointer_cast<TripViewCtrl>(first);

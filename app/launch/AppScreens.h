@@ -10,7 +10,7 @@ class ZVFIRAuthentication;
 
 // The one place where the screens of the main interface are made.
 namespace AppScreens {
-// Tab 0, "Trip", inside its own navigation controller.
+// Tab 0, "Trip" (the caller puts it inside its own navigation controller).
 std::shared_ptr<UIViewController> makeTripScreen();
 // Tab 1, "All Trips", without a navigation controller of its own.
 std::shared_ptr<UIViewController> makeHistoryScreen();
@@ -25,7 +25,7 @@ std::shared_ptr<UIViewController> makeLoginScreen(std::weak_ptr<LoginViewControl
 std::shared_ptr<UIViewController> makeReportsScreen();
 std::shared_ptr<UIViewController> makeSettingsScreen();
 
-// The trip screen of the root's tab bar (the home of the tracking objects), or
-// null while no tab bar is up.
+// The trip screen of the root's tab bar or split view (the home of the
+// tracking objects), or null while neither is up.
 std::shared_ptr<TripViewCtrl> tripScreenOf(const RootViewCtrl& root);
 }  // namespace AppScreens

@@ -1,6 +1,7 @@
 #include "app/launch/RootViewCtrl.h"
 
 #include "app/launch/ZVTabBarCtrl.h"
+#include "app/launch/ZovSplitViewCtrl.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/StringFormat.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/popups/ZVCustomAlertView.h"
+#include "store/AppConstants.h"
 
 namespace {
 constexpr std::size_t kAllTripsTab = 1;
@@ -17,14 +19,17 @@ constexpr double kConfirmationDelay = 1.0;
 RootViewCtrl::RootViewCtrl() { setEdgesForExtendedLayout(UIRectEdgeNone); }
 
 void RootViewCtrl::startApp() {
-    tabBarCreation();
+    if (AppConstants::isSplitView())
+        splitViewCreation();
+    else
+        tabBarCreation();
     auto waiting = std::move(whenStarted_);
     whenStarted_.clear();
     for (const auto& action : waiting) action();
 }
 
 void RootViewCtrl::whenStarted(std::function<void()> action) {
-    if (tabBarController_)
+    if (started())
         action();
     else
         whenStarted_.push_back(std::move(action));
@@ -40,6 +45,13 @@ void RootViewCtrl::tabBarCreation() {
     tabBarController_->view()->setFrame(view()->bounds());
     view()->addSubview(tabBarController_->view());
     if (auto window = view()->window()) window->makeKeyAndVisible();
+}
+
+void RootViewCtrl::splitViewCreation() {
+    splitViewCtrl_ = std::make_shared<ZovSplitViewCtrl>();
+    splitViewCtrl_->setRootViewCtrl_(std::static_pointer_cast<RootViewCtrl>(shared_from_this()));
+    splitViewCtrl_->view()->setFrame(view()->bounds());
+    view()->addSubview(splitViewCtrl_->view());
 }
 
 void RootViewCtrl::forceRefresh(const std::string& refreshType) {

@@ -8,7 +8,6 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UIScreen.h"
 #include "reports/ReportFormats.h"
 #include "shell/controls/MileageTypeColors.h"
 #include "reports/screens/ReportScreenStyle.h"
@@ -63,8 +62,8 @@ void registerCustomMinimalTableViewCellNib() {
 }
 
 void CustomMinimalTableViewCell::build() {
-    // The list is as wide as the screen; the card is laid out for that width.
-    setFrame(CGRectMake(0, 0, UIScreen::mainScreen().bounds().size.width, kHeight));
+    // The list is as wide as the application's screen; the card is laid out for that width.
+    setFrame(CGRectMake(0, 0, AppConstants::appScreenWidth(), kHeight));
     setBackgroundColor(UIColor::clearColor());
     const CGFloat w = bounds().size.width - 2 * kCardInset;
     contentView_ = std::make_shared<UIView>(CGRectMake(kCardInset, 6, w, kHeight - 12));

@@ -31,7 +31,9 @@ std::shared_ptr<UITableView> install(UIViewController& screen) {
     const CGRect bounds = view->bounds();
     const double height =
         bounds.size.height - UINavigationBar::kHeight - UITabBar::kHeight - AppConstants::statusBarHeight();
-    auto table = std::make_shared<UITableView>(CGRectMake(0, 0, bounds.size.width, height), UITableViewStyleInsetGrouped);
+    // As wide as the screen the application has: the page column in the split layout.
+    auto table = std::make_shared<UITableView>(CGRectMake(0, 0, AppConstants::appScreenWidth(), height),
+                                               UITableViewStyleInsetGrouped);
     table->setBackgroundColor(UIColor::clearColor());
     table->layer()->setShadowColor(UIColor::blackColor());
     table->layer()->setShadowOffset(CGSizeMake(0, 2));

@@ -20,7 +20,9 @@ constexpr CGFloat kGap = 20;
 constexpr CGFloat kButtonHeight = 44;
 
 std::shared_ptr<UIView> screenView() {
-    auto view = std::make_shared<UIView>(UIScreen::mainScreen().bounds());
+    // The application's width: the page column in the split layout.
+    auto view = std::make_shared<UIView>(
+        CGRectMake(0, 0, AppConstants::appScreenWidth(), UIScreen::mainScreen().bounds().size.height));
     view->setBackgroundColor(AppConstants::app_background_color());
     return view;
 }

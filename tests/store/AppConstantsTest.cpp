@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/foundation/Container.h"
+#include "platform/ui/UIDevice.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "store/AppConstants.h"
@@ -100,16 +101,30 @@ TEST_F(AppConstantsTest, ReportFilesLieDirectlyInDocuments) {
     EXPECT_EQ(documents, home() / "Documents");
 }
 
-TEST_F(AppConstantsTest, SizesFollowTheMainScreenSinceTheSplitLayoutIsNeverUsed) {
-    EXPECT_FALSE(AppConstants::isSplitView());
-    EXPECT_EQ(AppConstants::appScreenWidth(), 390);
-    EXPECT_EQ(AppConstants::appPopUpWidth(), 390);
-    EXPECT_EQ(AppConstants::appPopUpHeight(), 844);
-
-    UIScreen::mainScreen().setBounds(CGRectMake(0, 0, 1024, 1366));
-    EXPECT_EQ(AppConstants::appScreenWidth(), 1024);
-    EXPECT_EQ(AppConstants::appPopUpWidth(), 1024);
-    EXPECT_EQ(AppConstants::appPopUpHeight(), 1366);
+TEST_F(AppConstantsTest, OnlyATabletTakesTheSplitLayoutWhoseSizesAreTheDetailColumns) {
+    struct Case {
+        const char* device;
+        UIUserInterfaceIdiom idiom;
+        CGSize screen;
+        bool split;
+        CGFloat width, popUpWidth, popUpHeight;
+    };
+    const Case cases[] = {
+        {"phone", UIUserInterfaceIdiomPhone, {390, 844}, false, 390, 390, 844},
+        // A phone's sizes follow its screen, however large.
+        {"large phone screen", UIUserInterfaceIdiomPhone, {1024, 1366}, false, 1024, 1024, 1366},
+        {"tablet sideways", UIUserInterfaceIdiomPad, {1024, 768}, true, 768, 768, 768},
+        {"tablet upright", UIUserInterfaceIdiomPad, {768, 1024}, true, 512, 512, 512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        UIDevice::currentDevice().setUserInterfaceIdiom(c.idiom);
+        UIScreen::mainScreen().setBounds(CGRectMake(0, 0, c.screen.width, c.screen.height));
+        EXPECT_EQ(AppConstants::isSplitView(), c.split);
+        EXPECT_EQ(AppConstants::appScreenWidth(), c.width);
+        EXPECT_EQ(AppConstants::appPopUpWidth(), c.popUpWidth);
+        EXPECT_EQ(AppConstants::appPopUpHeight(), c.popUpHeight);
+    }
 }
 
 TEST_F(AppConstantsTest, KeyWindowIsNilUntilAWindowIsMadeKey) {

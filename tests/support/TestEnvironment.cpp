@@ -33,6 +33,8 @@
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/UIAppearance.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIDevice.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIImagePickerController.h"
 
 namespace {
@@ -69,6 +71,9 @@ void DrivloTest::SetUp() {
     NSNotificationCenter::resetDefaultCenter();
     NSUserDefaults::resetStandardUserDefaults();
     UIApplication::resetSharedApplication();
+    // A phone, whatever device the case before picked.
+    UIScreen::mainScreen().reset();
+    UIDevice::currentDevice().reset();
     SKStoreReviewController::resetRequestCount();
     MFMailComposeViewController::resetForTesting();
     UNUserNotificationCenter::resetForTesting();

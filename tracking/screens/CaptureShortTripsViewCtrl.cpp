@@ -29,7 +29,9 @@ const char* const kDescription =
     "kept when it is longer than 200 meters instead of 500 meters.";
 
 NibRegistry::Objects captureShortTripsScreen(CaptureShortTripsViewCtrl& owner) {
-    auto view = std::make_shared<UIView>(UIScreen::mainScreen().bounds());
+    // The application's width: the page column in the split layout.
+    auto view = std::make_shared<UIView>(
+        CGRectMake(0, 0, AppConstants::appScreenWidth(), UIScreen::mainScreen().bounds().size.height));
     view->setBackgroundColor(AppConstants::app_background_color());
     const CGFloat width = view->bounds().size.width - 2 * kMargin;
     auto card = std::make_shared<UIView>(CGRectMake(kMargin, kTop, width, kSwitchRowHeight + kDescHeight));

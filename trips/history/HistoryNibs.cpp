@@ -49,7 +49,7 @@ std::weak_ptr<Owner> weakOf(Owner& owner) {
 
 // The card of one trip, as the cell's interface file lays it out.
 NibRegistry::Objects historyCell() {
-    const CGFloat width = UIScreen::mainScreen().bounds().size.width;
+    const CGFloat width = AppConstants::appScreenWidth();
     auto cell = std::make_shared<SwipeTableViewCell>();
     cell->setFrame(CGRectMake(0, 0, width, SwipeTableViewCell::kHeight));
     cell->setBackgroundColor(AppConstants::app_background_color());
@@ -123,7 +123,8 @@ NibRegistry::Objects historyCell() {
 }
 
 NibRegistry::Objects historyScreen(HistoryViewController& owner) {
-    const CGRect screen = UIScreen::mainScreen().bounds();
+    // The application's width: the page column in the split layout.
+    const CGRect screen = CGRectMake(0, 0, AppConstants::appScreenWidth(), UIScreen::mainScreen().bounds().size.height);
     const CGFloat width = screen.size.width;
     const CGFloat top = AppConstants::statusBarHeight() + 44;
     auto view = std::make_shared<UIView>(screen);

@@ -153,6 +153,10 @@ case $2 in
     expect "$(cat "$home/err")" "missing.gpx"
     if "$app" open-file 2>/dev/null; then echo "open-file needs a file and an answer"; exit 1; fi
     if "$app" backup --real-time 2>/dev/null; then echo "only a replay runs at real pace"; exit 1; fi
+    # The headless commands keep the phone's layout.
+    for command in replay backup; do
+      if "$app" $command --tablet 2>/dev/null; then echo "only the window is shown as on a tablet"; exit 1; fi
+    done
     if out=$("$app" open-file "$home/err" --yes); then echo "a file that is no backup must fail"; exit 1; fi
     expect "$out" "does not open this kind of file"
     ;;
