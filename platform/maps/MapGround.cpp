@@ -43,8 +43,8 @@ std::shared_ptr<const PlaceIndex> townsFor(GMSMapView& map) {
 }
 
 bool hasPlaceNames() {
-    std::lock_guard lock(placeNames().mutex);
-    return !placeNames().folder.empty();
+    std::lock_guard lock(folderMutex);
+    return !placeNamesFolder().empty();
 }
 
 // Web Mercator: the world's point at zoom 0 (256 x 256).
