@@ -9,6 +9,7 @@
 #include "platform/graphics/DatePickerDrawing.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/TextFieldClearButton.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIImageView.h"
@@ -175,6 +176,20 @@ void drawImageView(CGContext& context, UIImageView& view) {
     context.restoreGState();
 }
 
+// A grey disc with a white cross, as the platform's clear button.
+void drawClearButton(CGContext& context, CGRect disc) {
+    if (CGRectIsEmpty(disc)) return;
+    context.setFillColor(UIColor::colorWithWhite(0.72, 1));
+    context.fillRoundedRect(disc, disc.size.width / 2);
+    const CGFloat arm = disc.size.width * 0.18;
+    const CGFloat x = CGRectGetMidX(disc);
+    const CGFloat y = CGRectGetMidY(disc);
+    context.setStrokeColor(UIColor::whiteColor());
+    context.setLineWidth(1.6);
+    context.strokeLine(CGPointMake(x - arm, y - arm), CGPointMake(x + arm, y + arm));
+    context.strokeLine(CGPointMake(x - arm, y + arm), CGPointMake(x + arm, y - arm));
+}
+
 void drawTextField(CGContext& context, UITextField& field) {
     CGRect box = field.bounds();
     if (field.borderStyle() == UITextBorderStyleLine || field.borderStyle() == UITextBorderStyleRoundedRect ||
@@ -219,6 +234,11 @@ void drawTextField(CGContext& context, UITextField& field) {
         textBox.size.width -= width;
     }
     if (field.rightView() && shows(field.rightViewMode())) textBox.size.width -= field.rightView()->frame().size.width;
+    if (TextFieldClearButton::shows(field)) {
+        drawClearButton(context, TextFieldClearButton::disc(field));
+        const CGRect room = TextFieldClearButton::room(field);
+        textBox.size.width = std::min(textBox.size.width, room.origin.x - textBox.origin.x);
+    }
     if (textBox.size.width <= 0) return;
     if (!field.isEditing()) {
         drawCentredText(context, shown, textBox, style, 1);
