@@ -158,6 +158,13 @@ TEST_F(TripEditorTest, TypingIntoAnOdometerRefusesLettersAndASecondPointVisibly)
     screen::type(field, "12a00.0.5");
     EXPECT_EQ(field->text(), "1200.0") << "the decimal pad has no letters; a second point and a second decimal are refused";
     EXPECT_TRUE(field->showsRefusal());
+    // The field being typed in lies above the bar over the keyboard, where the refusal is seen.
+    auto bar = field->inputAccessoryView();
+    ASSERT_TRUE(bar && bar->window());
+    const auto window = field->window();
+    const CGRect shown = field->convertRect(field->bounds(), window);
+    EXPECT_LE(CGRectGetMaxY(shown), bar->convertRect(bar->bounds(), window).origin.y);
+    EXPECT_GE(shown.origin.y, editor->tableView()->convertRect(editor->tableView()->bounds(), window).origin.y);
     screen::render("refused");
     screen::settle(1);
     EXPECT_FALSE(field->showsRefusal());
