@@ -1,5 +1,6 @@
 #include "account/screens/AccountLook.h"
 
+#include "catalog/screens/CatalogLook.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
@@ -7,7 +8,6 @@
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
-#include "catalog/screens/CatalogLook.h"
 #include "shell/controls/TemplateImage.h"
 #include "shell/popups/UIAlertControllerPrivate.h"
 #include "shell/popups/ZVAlertView.h"

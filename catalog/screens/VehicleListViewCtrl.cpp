@@ -35,7 +35,8 @@ void VehicleListViewCtrl::viewDidLoad() {
     tableView_->addGestureRecognizer(press);
     view()->addSubview(tableView_);
     // 20 above the tab bar, caption and all (the view loads the whole screen high).
-    addButton_ = CatalogLook::addButton(CGRectMake((W - 150) / 2, V - (S + N + T + 120 + 20), 150, 120), "Add a Vehicle");
+    addButton_ =
+        CatalogLook::addButton(CGRectMake((W - 150) / 2, V - (S + N + T + 120 + 20), 150, 120), "Add a Vehicle");
     addButton_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto screen = weak.lock()) screen->addVehicle();
     });

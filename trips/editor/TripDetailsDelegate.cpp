@@ -132,7 +132,8 @@ void TripDetailsDelegate::textFieldDidBeginEditing(const std::shared_ptr<UITextF
         auto cell = std::dynamic_pointer_cast<UITableViewCell>(view);
         if (!cell) continue;
         const CGFloat rowBottom = CGRectGetMaxY(cell->frame());
-        if (rowBottom > barTop) tableView_->setContentOffset(CGPointMake(shown.origin.x, shown.origin.y + rowBottom - barTop), false);
+        if (rowBottom > barTop)
+            tableView_->setContentOffset(CGPointMake(shown.origin.x, shown.origin.y + rowBottom - barTop), false);
         break;
     }
 }
