@@ -213,3 +213,23 @@ TEST_F(ControlRenderingTest, AFieldDrawsItsClearButtonWhereItsModeAsksAndTheText
         }
     }
 }
+
+// The (i) of an info button is the platform's to draw, in the button's tint.
+TEST_F(ControlRenderingTest, AnInfoButtonDrawsItsGlyphInItsTint) {
+    auto tinted = [](UIButtonType type) {
+        auto button = UIButton::buttonWithType(type);
+        button->setFrame(CGRectMake(0, 0, 30, 30));
+        button->setBackgroundColor(UIColor::whiteColor());
+        button->setTintColor(UIColor::colorWithRed(1, 0, 0, 1));
+        auto image = ViewRenderer::renderViewToImage(button, 1);
+        int red = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x) {
+                RGBA8 p = image->pixelAt(x, y);
+                if (p.r > 200 && p.g < 80 && p.b < 80) ++red;
+            }
+        return red;
+    };
+    EXPECT_GT(tinted(UIButtonTypeInfoLight), 30);
+    EXPECT_EQ(tinted(UIButtonTypeCustom), 0);
+}
