@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/window/ScreenWindow.h"
+#include "store/AppNotifications.h"
 #include "tests/app/launch/LaunchFixture.h"
 #include "tests/app/walker/WalkerTable.h"
 #include "tests/app/walker/WindowWalker.h"
@@ -45,6 +47,8 @@ protected:
         // The checks compare whole pictures of the screen: one pixel a point is enough.
         UIScreen::mainScreen().setScale(1);
         launchWithMarchTrips();
+        // The trips came after the launch: the trip screen shows the last, as after a restore.
+        NSNotificationCenter::defaultCenter().postNotificationName(kAppRefreshNotification);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string failure;
         window_ = ScreenWindow::open(failure);
@@ -103,13 +107,12 @@ protected:
         return "tab " + std::to_string(tab);
     }
 
-    void walk(const Walk& walk, std::size_t tab) {
-        std::vector<std::string> path{"tab " + std::to_string(tab)};
-        for (const auto& step : walk.steps) {
+    // Takes `steps` in turn; after each but typing, what takes input must be drawn.
+    void take(const std::vector<Step>& steps, std::vector<std::string>& path) {
+        for (const auto& step : steps) {
             path.push_back(step.describe());
-            std::shared_ptr<UIView> target;
             if (step.kind == Step::Kind::Click) {
-                target = step.find ? step.find(*walker_) : walker_->shown(step.what);
+                auto target = step.find ? step.find(*walker_) : walker_->shown(step.what);
                 ASSERT_NE(target, nullptr) << "nothing to click: " << pathText(path);
                 walker_->click(target);
             } else if (step.kind == Step::Kind::Type) {
@@ -118,20 +121,27 @@ protected:
             } else {
                 walker_->press(step.key);
             }
-            auto front = WindowWalker::receiver();
-            EXPECT_GE(WindowWalker::pixelsDrawnBy(front), kDrawnPixels)
-                << describe(front) << " takes input but is not drawn, after " << pathText(path);
+            expectFrontDrawn(path);
         }
+    }
+    void expectFrontDrawn(const std::vector<std::string>& path) {
+        auto front = WindowWalker::receiver();
+        EXPECT_GE(WindowWalker::pixelsDrawnBy(front), kDrawnPixels)
+            << describe(front) << " takes input but is not drawn, after " << pathText(path);
+    }
+
+    void walk(const Walk& walk, std::size_t tab) {
+        std::vector<std::string> path{"tab " + std::to_string(tab)};
+        take(walk.steps, path);
         if (walk.picture) {
             UIScreen::mainScreen().setScale(3);
             screen::render(walk.picture);
             UIScreen::mainScreen().setScale(1);
         }
+        take(walk.back, path);
         for (int tries = 0; tries < 8 && !atTabRoot(tab); ++tries) {
             path.push_back("back by " + stepBack(tab));
-            auto front = WindowWalker::receiver();
-            EXPECT_GE(WindowWalker::pixelsDrawnBy(front), kDrawnPixels)
-                << describe(front) << " takes input but is not drawn, after " << pathText(path);
+            expectFrontDrawn(path);
         }
         EXPECT_TRUE(atTabRoot(tab)) << "no way back to the tab after " << pathText(path) << "; in front: "
                                     << describe(WindowWalker::receiver());
