@@ -12,6 +12,7 @@
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIRefreshControl.h"
@@ -269,6 +270,11 @@ bool UITouchDriver::tapTab(const std::shared_ptr<UITabBarController>& tabBarCont
     if (!controller->tabBarItem()->isEnabled()) return false;
     auto delegate = tabBarController->delegate();
     if (delegate && !delegate->shouldSelectViewController(tabBarController, controller)) return false;
+    // The selected tab tapped again goes back to its first screen.
+    if (index == tabBarController->selectedIndex()) {
+        if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(controller))
+            navigation->popToRootViewControllerAnimated(true);
+    }
     tabBarController->setSelectedIndex(index);
     if (delegate) delegate->didSelectViewController(tabBarController, controller);
     return true;
