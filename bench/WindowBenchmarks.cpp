@@ -276,7 +276,8 @@ std::shared_ptr<UITextField> editStartOdometer(Launched& launched, HistoryViewCo
             const auto start = NSIndexPath::indexPathForRow(0, kOdometerSection);
             editor->tableView()->scrollToRowAtIndexPath(start, UITableViewScrollPositionMiddle, false);
             settle(launched);
-            auto cell = std::dynamic_pointer_cast<TripDetailTableViewCell>(editor->tableView()->cellForRowAtIndexPath(start));
+            auto cell =
+                std::dynamic_pointer_cast<TripDetailTableViewCell>(editor->tableView()->cellForRowAtIndexPath(start));
             if (!cell) return nullptr;
             pushClick(centreOf(cell->odoTextField_));
             settle(launched);

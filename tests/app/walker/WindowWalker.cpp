@@ -44,14 +44,10 @@ void WindowWalker::click(CGPoint point) {
 
 void WindowWalker::click(const std::shared_ptr<UIView>& view) {
     ASSERT_NE(view, nullptr);
-    click(onScreen(view));
-}
-
-CGPoint WindowWalker::onScreen(const std::shared_ptr<UIView>& view) {
     const CGRect frame = view->convertRect(view->bounds(), nullptr);
-    // A window's frame is in the screen's points (the keyboard's bar has one of its own at the foot).
+    // A window's frame is in the screen's points (the keyboard's bar has a window of its own at the foot).
     const CGPoint origin = view->window() ? view->window()->frame().origin : CGPointZero;
-    return CGPointMake(origin.x + CGRectGetMidX(frame), origin.y + CGRectGetMidY(frame));
+    click(CGPointMake(origin.x + CGRectGetMidX(frame), origin.y + CGRectGetMidY(frame)));
 }
 
 void WindowWalker::press(SDL_Keycode key) {

@@ -22,8 +22,6 @@ public:
     void click(CGPoint point);
     // Clicks the middle of `view` (whatever lies on top there takes it).
     void click(const std::shared_ptr<UIView>& view);
-    // The middle of `view` in the screen's points, where a click reaches it.
-    static CGPoint onScreen(const std::shared_ptr<UIView>& view);
     void press(SDL_Keycode key);
     void type(const std::string& text);
     void wheel(CGPoint at, int notches);
