@@ -37,14 +37,18 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/window/ScreenWindow.h"
 #include "store/AppCentral.h"
+#include "store/AppConstants.h"
 #include "store/AppDelegateStore.h"
 #include "store/TripDataEx.h"
 #include "tracking/detection/AppTimer.h"
 #include "tracking/location/TrackingParameters.h"
+#include "trips/editor/TripDetailTableViewCell.h"
+#include "trips/editor/TripDetailsView.h"
 #include "trips/history/HistoryViewController.h"
 #include "trips/screen/TripViewCtrl.h"
 
@@ -173,13 +177,6 @@ void report(benchmark::State& state, std::vector<double> answers) {
     state.counters["events"] = double(answers.size());
 }
 
-std::shared_ptr<UIView> frontWindow() {
-    auto windows = UIApplication::sharedApplication().windowsFrontToBack();
-    for (const auto& window : windows)
-        if (window && !window->isHidden()) return window;
-    return nullptr;
-}
-
 // The trip screen while a drive is being recorded: between the recording's
 // steps, a click on its bar's title (which opens nothing, so every click
 // meets the same screen).
@@ -264,26 +261,74 @@ void AnswerOnTheHistoryOfAYear(benchmark::State& state) {
 }
 BENCHMARK(AnswerOnTheHistoryOfAYear)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// The trip editor opened from the history list: a wheel notch down, then back up.
+// The editor of the first manual trip of the history list (one with odometer
+// fields; the store makes every fifth trip by hand), its start odometer field
+// clicked into; null when none of the first rows opens one.
+std::shared_ptr<UITextField> editStartOdometer(Launched& launched, HistoryViewController& history) {
+    const long rows = std::min<long>(10, history.tableView_->numberOfRowsInSection(0));
+    for (long row = 0; row < rows; ++row) {
+        UITouchDriver::tapRow(history.tableView_, NSIndexPath::indexPathForRow(row, 0));
+        settle(launched);
+        auto editor = std::dynamic_pointer_cast<TripDetailsView>(AppConstants::keyWindow()->subviews().back());
+        if (!editor) return nullptr;
+        constexpr long kOdometerSection = 5;
+        if (editor->tableView()->numberOfSections() > kOdometerSection) {
+            const auto start = NSIndexPath::indexPathForRow(0, kOdometerSection);
+            editor->tableView()->scrollToRowAtIndexPath(start, UITableViewScrollPositionMiddle, false);
+            settle(launched);
+            auto cell =
+                std::dynamic_pointer_cast<TripDetailTableViewCell>(editor->tableView()->cellForRowAtIndexPath(start));
+            if (!cell) return nullptr;
+            pushClick(centreOf(cell->odoTextField_));
+            settle(launched);
+            return cell->odoTextField_->isFirstResponder() ? cell->odoTextField_ : nullptr;
+        }
+        editor->removeFromSuperview();  // an automatic trip's editor: try the next row
+        settle(launched);
+    }
+    return nullptr;
+}
+
+void pushText(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+    push(event);
+}
+
+void pushKey(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    push(event);
+}
+
+// The trip editor opened from the history list: a digit typed into the start
+// odometer field (cleared first), then taken back with Backspace.
 void AnswerInTheTripEditor(benchmark::State& state) {
     std::unique_ptr<Launched> launched;
     auto history = openHistoryOfAYear(state, launched);
-    if (history && history->tableView_->numberOfRowsInSection(0) == 0) state.SkipWithError("no trips in the history list");
-    if (!history || history->tableView_->numberOfRowsInSection(0) == 0) {
+    auto field = history ? editStartOdometer(*launched, *history) : nullptr;
+    if (history && !field) state.SkipWithError("no manual trip's odometer field among the list's first rows");
+    if (!field) {
         closeApp(launched);
         return;
     }
-    UITouchDriver::tapRow(history->tableView_, NSIndexPath::indexPathForRow(0, 0));
+    // The reading cleared first: a digit more after its decimal would be refused.
+    for (std::size_t typed = field->text().size(); typed > 0; --typed) pushKey(SDLK_BACKSPACE);
     settle(*launched);
-    const CGPoint over = centreOf(frontWindow());
+    const std::string before = field->text();
     std::vector<double> answers;
-    float notch = -1;
+    bool typing = true;
+    long missed = before.empty() ? 0 : 1;
     for (auto _ : state) {
-        const double w = answer(*launched->window, [&] { pushWheel(*launched->window, over, notch); });
-        notch = -notch;  // down and back up, over the same rows
+        const double w = answer(*launched->window, [&] { typing ? pushText("7") : pushKey(SDLK_BACKSPACE); });
+        missed += field->text() != (typing ? "7" : "");
+        typing = !typing;  // one digit, then none: every key meets the same field
         state.SetIterationTime(w);
         answers.push_back(w);
     }
+    if (missed) state.SkipWithError("the keys did not reach the field");
     report(state, answers);
     closeApp(launched);
 }

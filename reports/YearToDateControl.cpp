@@ -73,7 +73,7 @@ std::vector<std::shared_ptr<YearToDateData>> YearToDateControl::linesOf(
         auto totals = std::make_shared<YearToDateData>();
         totals->titleName_ = totalsTitle;
         if (rangeLines) {
-            totals->milesDict_["Drivlo"] = totalMiles_;
+            totals->milesDict_["Miles"] = totalMiles_;
         } else {
             double miles = 0;
             for (const auto& trip : trips)
@@ -89,7 +89,7 @@ std::vector<std::shared_ptr<YearToDateData>> YearToDateControl::linesOf(
         auto line = std::make_shared<YearToDateData>();
         line->titleName_ = rangeLines ? trip->tripName_ : trip->mileageRate_;
         line->date_ = trip->startDate_;
-        line->milesDict_["Drivlo"] = ZVMetricConvertor::getMiles(metersOf(*trip));
+        line->milesDict_["Miles"] = ZVMetricConvertor::getMiles(metersOf(*trip));
         line->deductionDict_["Deduction"] = deductionOf(*trip, rates);
         lines.push_back(line);
     }

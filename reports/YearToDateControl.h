@@ -20,7 +20,7 @@ struct YTDData {
 struct YearToDateData {
     std::string titleName_;
     OptDate date_;                              // the trip's start; none on a totals line
-    std::map<std::string, double> milesDict_;   // "Miles" (totals line) or "Drivlo" (trip line)
+    std::map<std::string, double> milesDict_;   // one entry: "Miles", the distance in miles
     std::map<std::string, double> deductionDict_;  // "Deduction"
 };
 

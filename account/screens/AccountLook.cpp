@@ -1,8 +1,10 @@
 #include "account/screens/AccountLook.h"
 
+#include "catalog/screens/CatalogLook.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/TextMeasuring.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
@@ -67,4 +69,19 @@ std::shared_ptr<UIColor> errorColor() { return UIColor::colorWithRed(1, 0, 0, 1)
 
 std::string termsOfUseURL() { return "https://www.drivlo.app/termsofuse.php"; }
 
+std::shared_ptr<UIButton> termsLink(CGFloat leadLeft, CGFloat y, CGFloat height, const std::string& lead,
+                                    const std::shared_ptr<UIColor>& color) {
+    const std::string title = "Terms of Use";
+    auto font = CatalogLook::avenirHeavy(13);
+    // The title is centred in the button: a button as wide as it, with a
+    // space's room at each side, reads as the sentence's last words.
+    constexpr CGFloat kSpace = 4;
+    const CGFloat leadWidth = TextMeasuring::sizeOfText(lead, CatalogLook::avenirMedium(13)).width;
+    const CGFloat width = TextMeasuring::sizeOfText(title, font).width + 2 * kSpace;
+    auto button = std::make_shared<UIButton>(CGRectMake(leadLeft + leadWidth, y, width, height));
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(color, UIControlStateNormal);
+    button->titleLabel()->setFont(font);
+    return button;
+}
 }  // namespace AccountLook

@@ -24,6 +24,11 @@ void showOkAlert(const std::string& title, const std::string& message, std::func
 // A system alert with one button, presented over the top screen.
 void showSystemAlert(const std::string& title, const std::string& message, const std::string& button,
                      std::function<void()> done = {});
+// The "Terms of Use" link that ends the sentence `lead` (drawn in 13-point
+// Avenir Medium from `leadLeft`): bold, in `color`, just after the lead's last
+// word, `height` high at `y`.
+std::shared_ptr<UIButton> termsLink(CGFloat leadLeft, CGFloat y, CGFloat height, const std::string& lead,
+                                    const std::shared_ptr<UIColor>& color);
 // The red of error lines and destructive titles.
 std::shared_ptr<UIColor> errorColor();
 // The maker's terms-of-use page.

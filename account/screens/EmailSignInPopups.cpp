@@ -258,10 +258,8 @@ void SignUpWithEmailView::buildForm() {
         return box;
     };
     auto tos = row(268, "I agree to the", &SignUpWithEmailView::agreeTosBtnTapped);
-    auto terms = std::make_shared<UIButton>(CGRectMake(kSide + 125, 265, 120, 30));
-    terms->setTitle("Terms of Use", UIControlStateNormal);
-    terms->setTitleColor(AppConstants::app_textfield_border_color_yellow(), UIControlStateNormal);
-    terms->titleLabel()->setFont(CatalogLook::avenirHeavy(13));
+    auto terms = AccountLook::termsLink(kSide + 32, 265, 30, "I agree to the",
+                                        AppConstants::app_textfield_border_color_yellow());
     wire(*terms, &SignUpWithEmailView::tosBtnTapped);
     card->addSubview(terms);
     auto subscribe = row(302, "Send me feature announcements and updates",

@@ -117,10 +117,7 @@ NibRegistry::Objects loginScreen(Screen& owner) {
     auto tos = AccountLook::checkBox(CGRectZero, true);
     auto subscribe = AccountLook::checkBox(CGRectZero, true);
     stack->addSubview(checkRow(CGRectMake(0, 0, inner - 90, 32), tos, "I agree to the"));
-    auto terms = std::make_shared<UIButton>(CGRectMake(inner - 125, 0, 125, 32));
-    terms->setTitle("Terms of Use", UIControlStateNormal);
-    terms->setTitleColor(AppConstants::app_theme_color(), UIControlStateNormal);
-    terms->titleLabel()->setFont(CatalogLook::avenirHeavy(13));
+    auto terms = AccountLook::termsLink(30, 0, 32, "I agree to the", AppConstants::app_theme_color());
     stack->addSubview(terms);
     stack->addSubview(checkRow(CGRectMake(0, 32, inner, 32), subscribe, "Send me feature announcements and updates"));
     card->addSubview(stack);

@@ -26,7 +26,8 @@ void ExpenseListViewCtrl::viewDidLoad() {
     tableView_->setShowsVerticalScrollIndicator(false);
     view()->addSubview(tableView_);
     const CGFloat width = AppConstants::appScreenWidth();
-    addButton_ = CatalogLook::addButton(CGRectMake((width - 150) / 2, V - (N + T + 120 + 20), 150, 120),
+    // 20 above the tab bar, caption and all (the view loads the whole screen high).
+    addButton_ = CatalogLook::addButton(CGRectMake((width - 150) / 2, V - (S + N + T + 120 + 20), 150, 120),
                                         "Add a Category", CGRectMake(5, 120 - 30, 150 - 10, 20));
     std::weak_ptr<ExpenseListViewCtrl> weak = self;
     addButton_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {

@@ -92,6 +92,8 @@ std::shared_ptr<UITableViewCell> HistoryVehicleListView::cellForRowAtIndexPath(
                              std::shared_ptr<UIView>(cell->tickImageView_)})
         cell->contentView()->addSubview(part);
     cell->setAccessoryType(UITableViewCellAccessoryDetailButton);
+    // The (i) in the application's colour, as the trip picker's.
+    cell->setTintColor(AppConstants::app_theme_color());
     return cell;
 }
 

@@ -19,7 +19,9 @@ void MerchantListViewCtrl::viewDidLoad() {
     tableView_ = CatalogLook::settingsList(CGRectMake(0, 0, W, V - N - T - S), self, self);
     view()->addSubview(tableView_);
     std::weak_ptr<MerchantListViewCtrl> weak = self;
-    addButton_ = CatalogLook::addButton(CGRectMake((W - 150) / 2, V - (N + T + 120 + 20), 150, 120), "Add a Merchant");
+    // 20 above the tab bar, caption and all (the view loads the whole screen high).
+    addButton_ =
+        CatalogLook::addButton(CGRectMake((W - 150) / 2, V - (S + N + T + 120 + 20), 150, 120), "Add a Merchant");
     addButton_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto screen = weak.lock()) screen->addMerchant();
     });

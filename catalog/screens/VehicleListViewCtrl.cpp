@@ -34,7 +34,9 @@ void VehicleListViewCtrl::viewDidLoad() {
     press->setMinimumPressDuration(1.0);
     tableView_->addGestureRecognizer(press);
     view()->addSubview(tableView_);
-    addButton_ = CatalogLook::addButton(CGRectMake((W - 150) / 2, V - (N + T + 120 + 20), 150, 120), "Add a Vehicle");
+    // 20 above the tab bar, caption and all (the view loads the whole screen high).
+    addButton_ =
+        CatalogLook::addButton(CGRectMake((W - 150) / 2, V - (S + N + T + 120 + 20), 150, 120), "Add a Vehicle");
     addButton_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto screen = weak.lock()) screen->addVehicle();
     });

@@ -9,6 +9,7 @@
 #include "platform/graphics/DatePickerDrawing.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/TextFieldClearButton.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIImageView.h"
@@ -175,6 +176,32 @@ void drawImageView(CGContext& context, UIImageView& view) {
     context.restoreGState();
 }
 
+// The platform's "i" in a ring, in `color`, as a detail button or an info button shows it.
+void drawInfoGlyph(CGContext& context, CGRect ring, const std::shared_ptr<UIColor>& color) {
+    context.setStrokeColor(color);
+    context.setLineWidth(1.5);
+    context.strokeRoundedRect(ring, ring.size.width / 2);
+    TextStyle style;
+    style.font = UIFont::boldSystemFontOfSize(14);
+    style.color = color;
+    style.alignment = NSTextAlignment::Center;
+    drawCentredText(context, "i", ring, style, 1);
+}
+
+// A grey disc with a white cross, as the platform's clear button.
+void drawClearButton(CGContext& context, CGRect disc) {
+    if (CGRectIsEmpty(disc)) return;
+    context.setFillColor(UIColor::colorWithWhite(0.72, 1));
+    context.fillRoundedRect(disc, disc.size.width / 2);
+    const CGFloat arm = disc.size.width * 0.18;
+    const CGFloat x = CGRectGetMidX(disc);
+    const CGFloat y = CGRectGetMidY(disc);
+    context.setStrokeColor(UIColor::whiteColor());
+    context.setLineWidth(1.6);
+    context.strokeLine(CGPointMake(x - arm, y - arm), CGPointMake(x + arm, y + arm));
+    context.strokeLine(CGPointMake(x - arm, y + arm), CGPointMake(x + arm, y - arm));
+}
+
 void drawTextField(CGContext& context, UITextField& field) {
     CGRect box = field.bounds();
     if (field.borderStyle() == UITextBorderStyleLine || field.borderStyle() == UITextBorderStyleRoundedRect ||
@@ -219,6 +246,11 @@ void drawTextField(CGContext& context, UITextField& field) {
         textBox.size.width -= width;
     }
     if (field.rightView() && shows(field.rightViewMode())) textBox.size.width -= field.rightView()->frame().size.width;
+    if (TextFieldClearButton::shows(field)) {
+        drawClearButton(context, TextFieldClearButton::disc(field));
+        const CGRect room = TextFieldClearButton::room(field);
+        textBox.size.width = std::min(textBox.size.width, room.origin.x - textBox.origin.x);
+    }
     if (textBox.size.width <= 0) return;
     if (!field.isEditing()) {
         drawCentredText(context, shown, textBox, style, 1);
@@ -387,14 +419,7 @@ void drawCellAccessory(CGContext& context, UITableViewCell& cell) {
                 drawChevron(context, CGPointMake(right, middle), 13, false, 2, UIColor::colorWithWhite(0.78, 1));
                 x -= 20;
             }
-            context.setStrokeColor(cell.tintColor());
-            context.setLineWidth(1.5);
-            context.strokeRoundedRect(CGRectMake(x - 22, middle - 11, 22, 22), 11);
-            TextStyle style;
-            style.font = UIFont::boldSystemFontOfSize(14);
-            style.color = cell.tintColor();
-            style.alignment = NSTextAlignment::Center;
-            drawCentredText(context, "i", CGRectMake(x - 22, middle - 11, 22, 22), style, 1);
+            drawInfoGlyph(context, CGRectMake(x - 22, middle - 11, 22, 22), cell.tintColor());
             break;
         }
         default: break;
@@ -444,6 +469,15 @@ void drawViewContents(CGContext& context, UIView& view) {
     } else if (auto* button = dynamic_cast<UIButton*>(&view)) {
         if (auto background = button->currentBackgroundImage()) context.drawImageInRect(*background, button->bounds());
         if (auto* back = dynamic_cast<UINavigationBackButton*>(button)) drawBackButton(context, *back);
+        // An info button has no image of its own: the platform draws its glyph, 22 points, centred.
+        if (button->buttonType() == UIButtonTypeInfoLight || button->buttonType() == UIButtonTypeInfoDark) {
+            const CGRect box = button->bounds();
+            const CGFloat side = std::min<CGFloat>({22, box.size.width - 2, box.size.height - 2});
+            if (side > 0)
+                drawInfoGlyph(context,
+                              CGRectMake(CGRectGetMidX(box) - side / 2, CGRectGetMidY(box) - side / 2, side, side),
+                              button->isEnabled() ? button->tintColor() : UIColor::colorWithWhite(0.5, 0.5));
+        }
     } else if (auto* field = dynamic_cast<UITextField*>(&view)) {
         drawTextField(context, *field);
     } else if (auto* textView = dynamic_cast<UITextView*>(&view)) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/foundation/NSCalendar.h"
+#include "platform/ui/TextFieldClearButton.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UILongPressGestureRecognizer.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIRefreshControl.h"
@@ -19,6 +21,8 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -85,6 +89,15 @@ std::shared_ptr<UIView> UITouchDriver::tap(const std::shared_ptr<UIWindow>& wind
     if (taps < 1) return nullptr;
     Landing landing = land(window, point, taps);
     if (!landing.hit) return nullptr;
+
+    // A text field draws its clear button itself: a tap there clears it.
+    if (auto field = std::dynamic_pointer_cast<UITextField>(landing.hit); field && field->isEnabled()) {
+        const CGPoint inField = field->convertPoint_fromView(point, window);
+        if (CGRectContainsPoint(TextFieldClearButton::room(*field), inField)) {
+            UITextInputDriver::tapClearButton(field);
+            return landing.hit;
+        }
+    }
 
     auto control = std::dynamic_pointer_cast<UIControl>(landing.hit);
     bool controlTakes = control && control->isEnabled();
@@ -269,6 +282,11 @@ bool UITouchDriver::tapTab(const std::shared_ptr<UITabBarController>& tabBarCont
     if (!controller->tabBarItem()->isEnabled()) return false;
     auto delegate = tabBarController->delegate();
     if (delegate && !delegate->shouldSelectViewController(tabBarController, controller)) return false;
+    // The selected tab tapped again goes back to its first screen.
+    if (index == tabBarController->selectedIndex()) {
+        if (auto navigation = std::dynamic_pointer_cast<UINavigationController>(controller))
+            navigation->popToRootViewControllerAnimated(true);
+    }
     tabBarController->setSelectedIndex(index);
     if (delegate) delegate->didSelectViewController(tabBarController, controller);
     return true;

@@ -83,7 +83,8 @@ public:
     static bool longPress(const std::shared_ptr<UIWindow>& window, CGPoint point, double seconds = 1.0);
 
     // Taps tab `index`: nothing for an index out of range, a disabled item, or when the
-    // delegate refuses; else selects it and tells the delegate. Returns whether it selected.
+    // delegate refuses; else selects it (the selected tab's navigation goes back to its
+    // first screen) and tells the delegate. Returns whether it selected.
     static bool tapTab(const std::shared_ptr<UITabBarController>& tabBarController, std::size_t index);
     // Taps the first enabled action titled `title`: the alert is dismissed and the
     // action's handler runs after that. Returns false when there is no such action.

@@ -91,6 +91,8 @@ ExportPeriodForms::ExportPeriodForms(UIView& view, CGRect switchFrame, CGRect fo
     segments = std::make_shared<UISegmentedControl>(std::vector<std::string>{"Year", "Custom Range"});
     segments->setFrame(switchFrame);
     segments->setTintColor(UIColor::colorWithRed(85.0 / 255, 190.0 / 255, 242.0 / 255, 1));
+    // The chosen period in the application's colour, on the export and the upload screen alike.
+    segments->setSelectedSegmentTintColor(AppConstants::app_theme_color());
     segments->setSelectedSegmentIndex(0);
     view.addSubview(segments);
     yearForm = DateSegYearView::create(formFrame, query, observer);

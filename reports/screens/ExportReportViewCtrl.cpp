@@ -47,7 +47,6 @@ void ExportReportViewCtrl::viewDidLoad() {
     dateSegmentCtrl_ = forms_->segments;
     dateSegYearView_ = forms_->yearForm;
     dateSegRangeView_ = forms_->rangeForm;
-    dateSegmentCtrl_->setSelectedSegmentTintColor(AppConstants::app_theme_color());
     dateSegmentCtrl_->addTarget(UIControlEventValueChanged, [weak](const auto&) {
         if (auto screen = weak.lock()) screen->dateSegmentTapped();
     });

@@ -38,6 +38,11 @@ void DropDownPopup::popupView() {
     setUpReachability(weak_from_this());
 }
 
+std::shared_ptr<UIView> DropDownPopup::hitTest(CGPoint point) {
+    auto hit = UIView::hitTest(point);
+    return hit.get() == this ? nullptr : hit;
+}
+
 void DropDownPopup::setMessage(const std::string& text) { messageLbl_->setText(text); }
 
 void DropDownPopup::showAnimation() {

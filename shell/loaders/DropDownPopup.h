@@ -29,6 +29,10 @@ public:
     const std::shared_ptr<UIView>& bar() const { return popupView_; }
     const std::shared_ptr<UILabel>& messageLbl() const { return messageLbl_; }
 
+    // Only the bar takes touches: the clear strip it slides in leaves them to
+    // what lies below.
+    std::shared_ptr<UIView> hitTest(CGPoint point) override;
+
 protected:
     // Down while offline, up once online.
     void networkChanged() override;

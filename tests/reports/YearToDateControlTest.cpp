@@ -29,7 +29,7 @@ TEST_F(ReportTest, PeriodLinesStartWithTheirTotalsLine) {
     EXPECT_NEAR(lines[0]->deductionDict_.at("Deduction"), 8.40 + 0.28, 1e-5);
     EXPECT_NEAR(control.totalMiles_, 17.0 * 1.609344, 1e-9);  // the display unit
     EXPECT_EQ(lines[1]->titleName_, "Charity");
-    EXPECT_NEAR(lines[1]->milesDict_.at("Drivlo"), 2.0, 1e-9);
+    EXPECT_NEAR(lines[1]->milesDict_.at("Miles"), 2.0, 1e-9);
     EXPECT_NEAR(lines[1]->deductionDict_.at("Deduction"), 0.28, 1e-6);
 
     EXPECT_TRUE(control.getTripDataArr(localTime(2024, 3, 15), "Week").empty());

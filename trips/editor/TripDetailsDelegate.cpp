@@ -1,5 +1,7 @@
 #include "trips/editor/TripDetailsDelegate.h"
 
+#include <algorithm>
+
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UTF16Text.h"
@@ -113,6 +115,27 @@ bool TripDetailsDelegate::textFieldShouldBeginEditing(const std::shared_ptr<UITe
     // A fresh reading is typed over the placeholder value.
     if (isOdometerField(textField) && textField->text() == "0.0") textField->setText("");
     return true;
+}
+
+// The bar above the keyboard covers the foot of the table: the reading's row
+// scrolls clear of it, so what is typed (and refused) is seen.
+void TripDetailsDelegate::textFieldDidBeginEditing(const std::shared_ptr<UITextField>& textField) {
+    auto bar = textField->inputAccessoryView();
+    if (!tableView_ || !isOdometerField(textField) || !bar || !bar->window()) return;
+    // The bar's top in the table's content.
+    const CGFloat barTop = bar->convertRect(bar->bounds(), tableView_).origin.y;
+    const CGRect shown = tableView_->bounds();
+    UIEdgeInsets inset = tableView_->contentInset();
+    inset.bottom = std::max(inset.bottom, CGRectGetMaxY(shown) - barTop);
+    tableView_->setContentInset(inset);
+    for (auto view = textField->superview(); view; view = view->superview()) {
+        auto cell = std::dynamic_pointer_cast<UITableViewCell>(view);
+        if (!cell) continue;
+        const CGFloat rowBottom = CGRectGetMaxY(cell->frame());
+        if (rowBottom > barTop)
+            tableView_->setContentOffset(CGPointMake(shown.origin.x, shown.origin.y + rowBottom - barTop), false);
+        break;
+    }
 }
 
 bool TripDetailsDelegate::shouldChangeCharactersInRange(const std::shared_ptr<UITextField>& textField, NSRange range,

@@ -57,6 +57,7 @@ public:
     void didDateSelected(NSDate date) override;
 
     bool textFieldShouldBeginEditing(const std::shared_ptr<UITextField>& textField) override;
+    void textFieldDidBeginEditing(const std::shared_ptr<UITextField>& textField) override;
     bool shouldChangeCharactersInRange(const std::shared_ptr<UITextField>& textField, NSRange range,
                                        const std::string& replacement) override;
     void textFieldDidEndEditing(const std::shared_ptr<UITextField>& textField) override;

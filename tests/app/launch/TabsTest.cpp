@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/foundation/NSNotificationCenter.h"
@@ -15,7 +16,10 @@
 #include "tests/app/launch/LaunchFixture.h"
 #include "tracking/detection/AutoDetector.h"
 #include "tracking/detection/DetectionTickInitializer.h"
+#include "catalog/screens/ExpenseListViewCtrl.h"
+#include "catalog/screens/MerchantListViewCtrl.h"
 #include "catalog/screens/SelectCurrencyViewCtrl.h"
+#include "catalog/screens/VehicleListViewCtrl.h"
 #include "shell/settings/MileageSettingsViewCtrl.h"
 #include "store/TripDataEx.h"
 #include "store/repository/TripDataDBInterface.h"
@@ -180,6 +184,53 @@ TEST_F(TabsTest, ACurrencyChosenInTheSettingsRedrawsTheTripScreenAndTheHistoryAm
     const std::string euro = "\u20AC ";
     EXPECT_EQ(deduction->text().substr(0, euro.size()), euro);
     EXPECT_EQ(history->navDeductionLabel_->text().substr(0, euro.size()), euro);
+}
+
+// A list's add button sits above the tab bar, caption and all, and takes taps there.
+TEST_F(TabsTest, EachListsAddButtonLiesWhollyAboveTheTabBarAndTakesTaps) {
+    UITouchDriver::tapTab(tabs(), 4);
+    screen::settle();
+    auto settings = std::static_pointer_cast<SettingsViewCtrl>(content(tabs()->viewControllers()[4]));
+    auto stack = settings->navigationController();
+    const CGRect bar = tabs()->tabBar()->convertRect(tabs()->tabBar()->bounds(), app_->window());
+    struct List {
+        const char* name;
+        long row, section;
+        std::function<std::shared_ptr<UIButton>(const std::shared_ptr<UIViewController>&)> button;
+    };
+    auto buttonOf = []<class T>(T*) {
+        return [](const std::shared_ptr<UIViewController>& top) -> std::shared_ptr<UIButton> {
+            auto list = std::dynamic_pointer_cast<T>(top);
+            return list ? list->addButton() : nullptr;
+        };
+    };
+    const List lists[] = {
+        {"Vehicles", 0, 1, buttonOf(static_cast<VehicleListViewCtrl*>(nullptr))},
+        {"Merchants", 1, 1, buttonOf(static_cast<MerchantListViewCtrl*>(nullptr))},
+        {"Expense category", 1, 2, buttonOf(static_cast<ExpenseListViewCtrl*>(nullptr))},
+    };
+    UITouchDriver::tapRow(settings->tableView, NSIndexPath::indexPathForRow(0, 2));
+    screen::settle();
+    auto mileage = std::dynamic_pointer_cast<MileageSettingsViewCtrl>(stack->topViewController());
+    ASSERT_TRUE(mileage);
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.name);
+        UITouchDriver::tapRow(mileage->tableView, NSIndexPath::indexPathForRow(list.row, list.section));
+        screen::settle();
+        auto button = list.button(stack->topViewController());
+        ASSERT_TRUE(button);
+        app_->window()->layoutIfNeeded();
+        const CGRect frame = button->convertRect(button->bounds(), app_->window());
+        EXPECT_LE(CGRectGetMaxY(frame), CGRectGetMinY(bar));
+        // The caption, at the button's foot, is what a tap there reaches.
+        const CGPoint caption = CGPointMake(CGRectGetMidX(frame), CGRectGetMaxY(frame) - 20);
+        auto hit = app_->window()->hitTest(caption);
+        for (; hit && hit != button; hit = hit->superview()) {}
+        EXPECT_EQ(hit, button);
+        screen::render(list.name);
+        stack->popViewControllerAnimated(false);
+        screen::settle();
+    }
 }
 
 }  // namespace

@@ -33,11 +33,14 @@ inline Step key(std::string name, SDL_Keycode code) { return {Step::Kind::Key, s
 
 // From a tab's first screen to something that opens or presents: the clicks
 // on the way, each of which must leave what takes input drawn; then a way back
-// to the tab must work. With a picture name, the end is photographed.
+// to the tab must work: the walk's own steps back, where the screen's way out
+// is not a cancel, Back, Escape or the tab bar, then those. With a picture
+// name, the end is photographed.
 struct Walk {
     const char* name;
     std::vector<Step> steps;
     const char* picture = nullptr;
+    std::vector<Step> back = {};
 };
 
 struct TabWalks {

@@ -7,13 +7,19 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/net/FakeNetworkStatus.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/window/ScreenWindow.h"
+#include "shell/loaders/DropDownPopup.h"
+#include "store/AppNotifications.h"
 #include "tests/app/launch/LaunchFixture.h"
 #include "tests/app/walker/WalkerTable.h"
 #include "tests/app/walker/WindowWalker.h"
@@ -38,13 +44,15 @@ std::string describe(const std::shared_ptr<UIView>& view) {
 
 // A signed-in user's application with a few trips, in its window on SDL's
 // dummy display; every click goes in through SDL's event queue.
-class WalkerTest : public LaunchTest, public ::testing::WithParamInterface<TabWalks> {
+class WindowAppTest : public LaunchTest {
 protected:
     void SetUp() override {
         LaunchTest::SetUp();
         // The checks compare whole pictures of the screen: one pixel a point is enough.
         UIScreen::mainScreen().setScale(1);
         launchWithMarchTrips();
+        // The trips came after the launch: the trip screen shows the last, as after a restore.
+        NSNotificationCenter::defaultCenter().postNotificationName(kAppRefreshNotification);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string failure;
         window_ = ScreenWindow::open(failure);
@@ -103,13 +111,12 @@ protected:
         return "tab " + std::to_string(tab);
     }
 
-    void walk(const Walk& walk, std::size_t tab) {
-        std::vector<std::string> path{"tab " + std::to_string(tab)};
-        for (const auto& step : walk.steps) {
+    // Takes `steps` in turn; after each but typing, what takes input must be drawn.
+    void take(const std::vector<Step>& steps, std::vector<std::string>& path) {
+        for (const auto& step : steps) {
             path.push_back(step.describe());
-            std::shared_ptr<UIView> target;
             if (step.kind == Step::Kind::Click) {
-                target = step.find ? step.find(*walker_) : walker_->shown(step.what);
+                auto target = step.find ? step.find(*walker_) : walker_->shown(step.what);
                 ASSERT_NE(target, nullptr) << "nothing to click: " << pathText(path);
                 walker_->click(target);
             } else if (step.kind == Step::Kind::Type) {
@@ -118,20 +125,27 @@ protected:
             } else {
                 walker_->press(step.key);
             }
-            auto front = WindowWalker::receiver();
-            EXPECT_GE(WindowWalker::pixelsDrawnBy(front), kDrawnPixels)
-                << describe(front) << " takes input but is not drawn, after " << pathText(path);
+            expectFrontDrawn(path);
         }
+    }
+    void expectFrontDrawn(const std::vector<std::string>& path) {
+        auto front = WindowWalker::receiver();
+        EXPECT_GE(WindowWalker::pixelsDrawnBy(front), kDrawnPixels)
+            << describe(front) << " takes input but is not drawn, after " << pathText(path);
+    }
+
+    void walk(const Walk& walk, std::size_t tab) {
+        std::vector<std::string> path{"tab " + std::to_string(tab)};
+        take(walk.steps, path);
         if (walk.picture) {
             UIScreen::mainScreen().setScale(3);
             screen::render(walk.picture);
             UIScreen::mainScreen().setScale(1);
         }
+        take(walk.back, path);
         for (int tries = 0; tries < 8 && !atTabRoot(tab); ++tries) {
             path.push_back("back by " + stepBack(tab));
-            auto front = WindowWalker::receiver();
-            EXPECT_GE(WindowWalker::pixelsDrawnBy(front), kDrawnPixels)
-                << describe(front) << " takes input but is not drawn, after " << pathText(path);
+            expectFrontDrawn(path);
         }
         EXPECT_TRUE(atTabRoot(tab)) << "no way back to the tab after " << pathText(path) << "; in front: "
                                     << describe(WindowWalker::receiver());
@@ -140,6 +154,8 @@ protected:
     std::unique_ptr<ScreenWindow> window_;
     std::unique_ptr<WindowWalker> walker_;
 };
+
+class WalkerTest : public WindowAppTest, public ::testing::WithParamInterface<TabWalks> {};
 
 TEST_P(WalkerTest, EveryControlThatOpensSomethingIsDrawnAndLeadsBack) {
     const TabWalks& tab = GetParam();
@@ -156,5 +172,47 @@ TEST_P(WalkerTest, EveryControlThatOpensSomethingIsDrawnAndLeadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(Tabs, WalkerTest, ::testing::ValuesIn(walkerTable()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowAppTest, TheSelectedTabClickedAgainGoesBackToItsFirstScreen) {
+    clickTab(4);
+    walker_->click(walker_->shown("Mileage Settings"));
+    auto settings = std::dynamic_pointer_cast<UINavigationController>(tabs()->selectedViewController());
+    ASSERT_EQ(settings->viewControllers().size(), 2u);
+    clickTab(1);
+    clickTab(4);
+    EXPECT_EQ(settings->viewControllers().size(), 2u) << "coming from another tab keeps the screen it was left on";
+
+    walker_->click(walker_->shown("Vehicles"));
+    ASSERT_EQ(settings->viewControllers().size(), 3u);
+    clickTab(4);
+    EXPECT_TRUE(atTabRoot(4)) << "in front: " << describe(WindowWalker::receiver());
+    EXPECT_EQ(settings->viewControllers().size(), 1u);
+}
+
+TEST_F(WindowAppTest, TheOfflineBannerTakesClicksOnlyWhereItsBarIsDrawn) {
+    std::shared_ptr<DropDownPopup> banner;
+    for (const auto& view : app_->window()->subviews())
+        if (auto found = std::dynamic_pointer_cast<DropDownPopup>(view)) banner = found;
+    ASSERT_NE(banner, nullptr);
+    ASSERT_FALSE(CGRectIntersectsRect(banner->bar()->frame(), banner->bounds())) << "online: the bar is up";
+    // Something that takes clicks at the top of the screen, under the banner's strip.
+    int clicks = 0;
+    auto below = std::make_shared<UIButton>(CGRectMake(0, 0, banner->bounds().size.width, 60));
+    below->addTarget(UIControlEventTouchUpInside, [&clicks](const auto&) { ++clicks; });
+    app_->window()->insertSubview_belowSubview(below, banner);
+    const CGPoint inStrip = CGPointMake(CGRectGetMidX(banner->frame()), CGRectGetMidY(banner->frame()));
+
+    walker_->click(inStrip);
+    EXPECT_EQ(clicks, 1) << "the clear strip leaves the click to what lies below";
+
+    auto network = std::dynamic_pointer_cast<FakeNetworkStatus>(Reachability::statusSource());
+    ASSERT_NE(network, nullptr);
+    network->setStatus(NotReachable);
+    walker_->handle();
+    ASSERT_TRUE(CGRectContainsPoint(banner->bar()->frame(), inStrip)) << "offline: the bar is down";
+    walker_->click(inStrip);
+    EXPECT_EQ(clicks, 1) << "the red bar takes what lands on it";
+    below->removeFromSuperview();
+}
 
 }  // namespace

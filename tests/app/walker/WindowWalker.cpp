@@ -45,7 +45,9 @@ void WindowWalker::click(CGPoint point) {
 void WindowWalker::click(const std::shared_ptr<UIView>& view) {
     ASSERT_NE(view, nullptr);
     const CGRect frame = view->convertRect(view->bounds(), nullptr);
-    click(CGPointMake(CGRectGetMidX(frame), CGRectGetMidY(frame)));
+    // A window's frame is in the screen's points (the keyboard's bar has a window of its own at the foot).
+    const CGPoint origin = view->window() ? view->window()->frame().origin : CGPointZero;
+    click(CGPointMake(origin.x + CGRectGetMidX(frame), origin.y + CGRectGetMidY(frame)));
 }
 
 void WindowWalker::press(SDL_Keycode key) {
@@ -139,8 +141,11 @@ std::shared_ptr<UIView> WindowWalker::receiver() {
     for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
         if (!window || window->isHidden()) continue;
         const auto& subviews = window->subviews();
-        // What lies over the middle of the screen (a banner band at the top is not a screen of its own).
-        const CGPoint middle = CGPointMake(CGRectGetMidX(window->bounds()), CGRectGetMidY(window->bounds()));
+        // What lies over the middle of the screen (a banner band at the top, or the keyboard's bar at the
+        // foot, is not a screen of its own).
+        const CGRect screen = UIScreen::mainScreen().bounds();
+        const CGPoint middle = CGPointMake(CGRectGetMidX(screen) - window->frame().origin.x,
+                                           CGRectGetMidY(screen) - window->frame().origin.y);
         for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
             if (!(*it)->isHidden() && (*it)->alpha() > 0 && (*it)->isUserInteractionEnabled() &&
                 CGRectContainsPoint((*it)->frame(), middle))

@@ -13,6 +13,8 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UIWindow.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -159,4 +161,75 @@ TEST_F(ControlRenderingTest, ADisabledButtonFadesItsImageUnlessItHasADisabledOne
     EXPECT_GT(faded.r, 150) << "a disabled arrow is seen to be disabled";
     button->setImage(solid(20, 20, 0xFFFF0000), UIControlStateDisabled);
     EXPECT_EQ(middle(), (RGBA8{255, 0, 0, 255})) << "its own disabled image is drawn as it is";
+}
+
+// The clear button shows by the field's mode and only over some text; the text keeps out of its room.
+TEST_F(ControlRenderingTest, AFieldDrawsItsClearButtonWhereItsModeAsksAndTheTextKeepsClear) {
+    auto window = UIWindow::create(CGRectMake(0, 0, 300, 100));
+    window->makeKeyAndVisible();
+    auto field = std::make_shared<UITextField>(CGRectMake(0, 0, 200, 40));
+    field->setBackgroundColor(UIColor::whiteColor());
+    field->setTextAlignment(NSTextAlignment::Right);
+    field->setTintColor(UIColor::whiteColor());  // no caret in the way
+    window->addSubview(field);
+    // A patch of the disc's flat grey, which the text's soft edges never make.
+    auto discIn = [](const UIImage& image, int x0, int x1) {
+        int grey = 0;
+        for (int y = 10; y < 30; ++y)
+            for (int x = x0; x < x1; ++x) {
+                RGBA8 p = image.pixelAt(x, y);
+                if (std::abs(p.r - 184) <= 2 && p.r == p.g && p.g == p.b) ++grey;
+            }
+        return grey > 60;
+    };
+    struct Case {
+        const char* name;
+        UITextFieldViewMode mode;
+        bool editing;
+        std::string text;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"while editing, editing", UITextFieldViewModeWhileEditing, true, "88888888888888888888888888", true},
+        {"while editing, not editing", UITextFieldViewModeWhileEditing, false, "88888888888888888888888888", false},
+        {"always, but empty", UITextFieldViewModeAlways, true, "", false},
+        {"never", UITextFieldViewModeNever, true, "88888888888888888888888888", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setClearButtonMode(c.mode);
+        field->setText(c.text);
+        if (c.editing) {
+            ASSERT_TRUE(field->becomeFirstResponder());
+        } else {
+            field->resignFirstResponder();
+        }
+        auto image = ViewRenderer::renderViewToImage(field, 1);
+        EXPECT_EQ(discIn(*image, 172, 200), c.shows);
+        if (c.shows) {
+            EXPECT_FALSE(hasInk(*image, 172, 0, 200, 40)) << "the text stops before the button";
+        } else if (!c.text.empty()) {
+            EXPECT_TRUE(hasInk(*image, 180, 0, 200, 40)) << "the text runs to the edge";
+        }
+    }
+}
+
+// The (i) of an info button is the platform's to draw, in the button's tint.
+TEST_F(ControlRenderingTest, AnInfoButtonDrawsItsGlyphInItsTint) {
+    auto tinted = [](UIButtonType type) {
+        auto button = UIButton::buttonWithType(type);
+        button->setFrame(CGRectMake(0, 0, 30, 30));
+        button->setBackgroundColor(UIColor::whiteColor());
+        button->setTintColor(UIColor::colorWithRed(1, 0, 0, 1));
+        auto image = ViewRenderer::renderViewToImage(button, 1);
+        int red = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x) {
+                RGBA8 p = image->pixelAt(x, y);
+                if (p.r > 200 && p.g < 80 && p.b < 80) ++red;
+            }
+        return red;
+    };
+    EXPECT_GT(tinted(UIButtonTypeInfoLight), 30);
+    EXPECT_EQ(tinted(UIButtonTypeCustom), 0);
 }

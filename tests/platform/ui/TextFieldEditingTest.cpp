@@ -7,9 +7,11 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/TextFieldClearButton.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
+#include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -147,6 +149,40 @@ TEST_F(TextFieldEditingTest, SideViewsSitAtTheEdgesAndShowByTheirMode) {
     auto other = std::make_shared<UIView>(CGRectMake(0, 0, 10, 10));
     field->setLeftView(other);
     EXPECT_EQ(lock->superview(), nullptr) << "a replaced side view leaves the field";
+}
+
+TEST_F(TextFieldEditingTest, ATapOnTheClearButtonEmptiesTheFieldWhileItShows) {
+    auto eye = std::make_shared<UIButton>(CGRectMake(0, 0, 24, 24));
+    field->setRightView(eye);
+    field->setRightViewMode(UITextFieldViewModeWhileEditing);
+    field->setClearButtonMode(UITextFieldViewModeWhileEditing);
+    field->setText("1200.5");
+    int changes = 0;
+    field->addTarget(UIControlEventEditingChanged, [&changes](const auto&) { ++changes; });
+    // Left of the eye, which keeps its own room at the right edge.
+    const CGPoint button = CGPointMake(20 + 300 - 24 - 14, 100 + 20);
+
+    EXPECT_EQ(TextFieldClearButton::room(*field), CGRectZero) << "not shown before editing";
+    UITouchDriver::tap(window, button);
+    EXPECT_EQ(field->text(), "1200.5") << "nothing to clear yet";
+    ASSERT_TRUE(UITextInputDriver::beginEditing(field));
+
+    EXPECT_EQ(TextFieldClearButton::room(*field), CGRectMake(248, 0, 28, 40));
+    UITouchDriver::tap(window, CGPointMake(20 + 100, 100 + 20));
+    EXPECT_EQ(field->text(), "1200.5") << "a tap on the text leaves it";
+    UITouchDriver::tap(window, button);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(TextFieldClearButton::room(*field), CGRectZero) << "no button over an empty field";
+
+    struct Keeper : UITextFieldDelegate {
+        bool textFieldShouldClear(const std::shared_ptr<UITextField>&) override { return false; }
+    };
+    auto keeper = std::make_shared<Keeper>();
+    field->setDelegate(keeper);
+    field->setText("42");
+    UITouchDriver::tap(window, button);
+    EXPECT_EQ(field->text(), "42") << "the delegate may refuse";
 }
 
 // "é" is one UTF-16 unit, the emoji two: every later range counts them so.

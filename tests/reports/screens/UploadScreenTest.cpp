@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UISwitch.h"
 #include "platform/ui/UITouchDriver.h"
 #include "reports/screens/UploadGDriveViewCtrl.h"
@@ -26,6 +27,9 @@ TEST_F(UploadScreenTest, TheUploadStepWritesTheChosenFormatAndPushesTheDriveScre
     EXPECT_TRUE(std::filesystem::exists(AppConstants::getPDFFileName())) << "written as the screen loads";
     EXPECT_EQ(screen->dateSegYearView_->emailReportBtnView_->addExpenseLbl_->text(),
               "Upload PDF / CSV Report to Google Drive");
+    // The chosen period shows in the application's colour, as on the export screen.
+    ASSERT_TRUE(screen->dateSegmentCtrl_->selectedSegmentTintColor());
+    EXPECT_EQ(*screen->dateSegmentCtrl_->selectedSegmentTintColor(), *AppConstants::app_theme_color());
     render();
 
     // A custom range stays in force after "Year" is chosen again.

@@ -7,11 +7,14 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "shell/controls/ZVStringUtils.h"
+#include "shell/dates/ZVDateSelectionView.h"
 #include "store/PlaceData.h"
+#include "store/ZVDateTimeUtils.h"
 #include "store/tables/VehicleDataTable.h"
 #include "tests/trips/screen/TripScreenFixture.h"
 #include "trips/editor/TripDetailTableViewCell.h"
 #include "trips/editor/TripDetailsView.h"
+#include "trips/notes/TripNotesView.h"
 
 namespace {
 constexpr double kMile = 1609.344;
@@ -155,6 +158,13 @@ TEST_F(TripEditorTest, TypingIntoAnOdometerRefusesLettersAndASecondPointVisibly)
     screen::type(field, "12a00.0.5");
     EXPECT_EQ(field->text(), "1200.0") << "the decimal pad has no letters; a second point and a second decimal are refused";
     EXPECT_TRUE(field->showsRefusal());
+    // The field being typed in lies above the bar over the keyboard, where the refusal is seen.
+    auto bar = field->inputAccessoryView();
+    ASSERT_TRUE(bar && bar->window());
+    const auto window = field->window();
+    const CGRect shown = field->convertRect(field->bounds(), window);
+    EXPECT_LE(CGRectGetMaxY(shown), bar->convertRect(bar->bounds(), window).origin.y);
+    EXPECT_GE(shown.origin.y, editor->tableView()->convertRect(editor->tableView()->bounds(), window).origin.y);
     screen::render("refused");
     screen::settle(1);
     EXPECT_FALSE(field->showsRefusal());
@@ -292,4 +302,38 @@ TEST_F(TripEditorTest, NotesAreMeasuredWrappedInsideTheRowsInsets) {
     const CGFloat twoLines = editor->getNotesHeight(note);
     EXPECT_GT(twoLines, oneLine * 1.5);
     EXPECT_GT(editor->getNotesHeight(note + " " + note + " " + note), twoLines * 1.5);
+}
+
+// Each popup closes into a table laid out again: the distance keeps clear of
+// its unit and the start date stays the one chosen.
+TEST_F(TripEditorTest, AfterAPopupClosesTheDistanceKeepsClearOfItsUnitAndTheDateStays) {
+    auto editor = openNewTrip();
+    editor->meters_ = Decimal::fromDouble(1.08 * kMile);
+    editor->tableView()->reloadData();
+    screen::settle();
+    const auto start = editor->startDate_;
+    auto distanceClearOfUnit = [&] {
+        auto cell = row(editor, 1, 1);
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->detailTextLabel_->text(), "1.08");
+        EXPECT_FALSE(cell->unitLabel_->isHidden());
+        EXPECT_LE(CGRectGetMaxX(cell->detailTextLabel_->frame()), CGRectGetMinX(cell->unitLabel_->frame()));
+    };
+    screen::tap(row(editor, 2, 2));
+    screen::tap(screen::onScreen<TripNotesView>().front()->cancelButton());
+    {
+        SCOPED_TRACE("notes");
+        distanceClearOfUnit();
+    }
+    screen::tap(row(editor, 4, 0));
+    ASSERT_TRUE(editor->dateSelectionView_);
+    screen::tap(editor->dateSelectionView_->saveButton());
+    {
+        SCOPED_TRACE("start date");
+        distanceClearOfUnit();
+    }
+    ASSERT_TRUE(editor->startDate_ && start);
+    EXPECT_EQ(editor->startDate_->timeIntervalSince1970(), start->timeIntervalSince1970());
+    EXPECT_EQ(row(editor, 4, 0)->detailTextLabel_->text(), ZVDateTimeUtils::stringFromDate(*start));
+    screen::render();
 }
