@@ -236,6 +236,7 @@ TEST_F(AddressSearchTest, WhileTheTownsAreReadTheStoredPlacesShowAndTheListSaysT
     PlaceDataTable().insert(place("Office", "4 Springfield Rd, Chatham", 39.67, -89.70));
     HeldPlaceNames held;
     PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>(names.string()));
+    LocationService::shared().setLastLocation(std::make_shared<CLLocation>(38.63, -90.2));  // St. Louis
     auto view = open("Origin");
     auto table = view->tableView();
     auto shown = [&] {
