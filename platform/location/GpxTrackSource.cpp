@@ -7,7 +7,9 @@
 #include <fstream>
 #include <optional>
 #include <pugixml.hpp>
-#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -138,10 +140,12 @@ CLLocationAccuracy horizontalAccuracy(const pugi::xml_node& point, const std::st
     return GpxTrackSource::kDefaultAccuracy;
 }
 
+// Kept small: a long track holds a million of them. The time's text is a
+// view into the parsed document, which outlives them.
 struct TimedPoint {
     CLLocation fix;
-    std::string where;
-    std::string timeText;
+    std::size_t number;  // among the file's track points, timed or not
+    std::string_view timeText;
 };
 
 bool dayApart(const TimedPoint& a, const TimedPoint& b) {
@@ -194,17 +198,19 @@ std::shared_ptr<GpxTrackSource> parse(const pugi::xml_document& doc, const std::
                                horizontalAccuracy(point, where), vdop ? *vdop * GpxTrackSource::kMetersPerDop : -1.0,
                                numberIn(point, "course", where).value_or(-1),
                                numberIn(point, "speed", where).value_or(-1), NSDate::dateWithTimeIntervalSince1970(*time)),
-                    where, std::string(timeText)});
+                    index, timeText});
             }
         }
     }
     if (points.empty()) fail(name, "has no track points with a time");
 
     std::vector<CLLocation> fixes;
+    fixes.reserve(points.size());
     std::vector<std::string> skipped;
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (isOutlier(points, i))
-            skipped.push_back(points[i].where + ": <time> \"" + points[i].timeText +
+            skipped.push_back(name + ": track point " + std::to_string(points[i].number) + ": <time> \"" +
+                              std::string(points[i].timeText) +
                               "\" is more than a day from the points before and after it; the point is skipped");
         else
             fixes.push_back(points[i].fix);
@@ -212,9 +218,10 @@ std::shared_ptr<GpxTrackSource> parse(const pugi::xml_document& doc, const std::
     return std::make_shared<GpxTrackSource>(std::move(fixes), version, untimed, std::move(skipped));
 }
 
-std::shared_ptr<GpxTrackSource> parseBuffer(std::string_view text, const std::string& name) {
+// Parsed in place: the document's texts stay in `text`, not in a copy of it.
+std::shared_ptr<GpxTrackSource> parseBuffer(std::string& text, const std::string& name) {
     pugi::xml_document doc;
-    auto result = doc.load_buffer(text.data(), text.size());
+    auto result = doc.load_buffer_inplace(text.data(), text.size());
     if (!result)
         fail(name, std::string("not well-formed XML (") + result.description() + " at offset " +
                        std::to_string(result.offset) + ")");
@@ -226,12 +233,17 @@ std::shared_ptr<GpxTrackSource> parseBuffer(std::string_view text, const std::st
 std::shared_ptr<GpxTrackSource> GpxTrackSource::fromFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) fail(path.string(), "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read into one buffer (a stream's buffer and a copy of it were two).
+    std::string text;
+    std::error_code unknown;
+    if (const auto size = std::filesystem::file_size(path, unknown); !unknown) text.reserve(size);
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) fail(path.string(), "cannot be read");
-    return parseBuffer(text.str(), path.string());
+    return parseBuffer(text, path.string());
 }
 
 std::shared_ptr<GpxTrackSource> GpxTrackSource::fromString(std::string_view text) {
-    return parseBuffer(text, "GPX text");
+    std::string copy(text);
+    return parseBuffer(copy, "GPX text");
 }

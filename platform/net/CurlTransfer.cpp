@@ -94,11 +94,13 @@ int askCancelled(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 }  // namespace
 
-CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::size_t maximumReplyBytes) {
+CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::size_t maximumReplyBytes,
+                           std::function<bool()> cancelled) {
     CurlRequest request;
     request.url = url;
     request.timeoutSeconds = timeoutSeconds;
     request.maximumReplyBytes = maximumReplyBytes;
+    request.cancelled = std::move(cancelled);
     return perform(request, true);
 }
 

@@ -25,7 +25,9 @@ struct CurlOutcome {
     std::shared_ptr<NSError> error;  // set exactly when reply is empty
 };
 
-CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::size_t maximumReplyBytes);
+// Redirects are followed. `cancelled`, when given, is asked as CurlRequest's is.
+CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::size_t maximumReplyBytes,
+                           std::function<bool()> cancelled = {});
 
 // Sets libcurl (and the TLS library under it) up once. Callers that hand
 // transfers to worker threads call it first on their own thread, so that the

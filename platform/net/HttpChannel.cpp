@@ -10,6 +10,9 @@ std::int64_t steadyNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+// A read answers nobody once its channel closes; a write carries what the user asked for.
+bool isRead(const CurlRequest& request) { return request.method == "GET"; }
 }  // namespace
 
 HttpChannel::HttpChannel() {
@@ -21,6 +24,7 @@ HttpChannel::~HttpChannel() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        closing_ = true;
         giveUpAtNs_ = steadyNowNs() + static_cast<std::int64_t>(kClosingGraceSeconds * 1e9);
     }
     changed_.notify_all();
@@ -46,14 +50,16 @@ void HttpChannel::work() {
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_)
+                std::erase_if(queue_, [](const Item& queued) { return isRead(queued.request); });
             if (queue_.empty()) return;  // stopping, and everything queued was sent
             if (stopping_ && steadyNowNs() >= giveUpAtNs_) return;  // the rest is cancelled
             item = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
         }
-        item.request.cancelled = [this, own = std::move(item.request.cancelled)] {
-            return steadyNowNs() >= giveUpAtNs_ || (own && own());
+        item.request.cancelled = [this, read = isRead(item.request), own = std::move(item.request.cancelled)] {
+            return (read && closing_) || steadyNowNs() >= giveUpAtNs_ || (own && own());
         };
         auto outcome = std::make_shared<CurlOutcome>(performCurlRequest(item.request));
         if (item.completion)

@@ -19,15 +19,15 @@ class HttpChannel {
 public:
     using Completion = std::function<void(const CurlOutcome&)>;
 
-    // The longest a channel being destroyed (at exit, say) goes on sending what
-    // is queued, writes the user asked for among it: then what is left is
+    // The longest a channel being destroyed (at exit, say) goes on sending the
+    // writes that are queued, which the user asked for: then what is left is
     // cancelled, so an unresponsive server never holds the process.
     static constexpr double kClosingGraceSeconds = 2;
 
     HttpChannel();
-    // Sends what is queued for at most kClosingGraceSeconds, cancels the rest,
-    // then stops; completions not yet run are dropped with the run loop they
-    // were posted to.
+    // Cancels the reads (GET) queued or in flight at once, sends the writes
+    // for at most the grace, cancels the rest, then stops; completions not yet
+    // run are dropped with the run loop they were posted to.
     ~HttpChannel();
     HttpChannel(const HttpChannel&) = delete;
     HttpChannel& operator=(const HttpChannel&) = delete;
@@ -50,6 +50,7 @@ private:
     std::deque<Item> queue_;
     bool busy_ = false;
     bool stopping_ = false;
+    std::atomic<bool> closing_{false};  // stopping_, read by a transfer in flight
     // Once stopping: the steady-clock time after which nothing more is sent.
     std::atomic<std::int64_t> giveUpAtNs_{std::numeric_limits<std::int64_t>::max()};
     std::thread worker_;

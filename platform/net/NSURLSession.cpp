@@ -15,7 +15,12 @@ std::shared_ptr<NSURLSession> NSURLSession::sessionWithConfiguration(NSURLSessio
 
 NSURLSession::NSURLSession(NSURLSessionConfiguration configuration) : configuration_(configuration) {}
 
-NSURLSession::~NSURLSession() { waitUntilIdle(); }
+// A task's reply answers nobody once its session is gone (at exit, say): what
+// is still out is cancelled rather than waited for up to its timeout.
+NSURLSession::~NSURLSession() {
+    invalidated_ = true;
+    waitUntilIdle();
+}
 
 std::shared_ptr<NSURLSessionDataTask> NSURLSession::dataTaskWithURL(std::shared_ptr<NSURL> url,
                                                                     NSURLSessionDataCompletion completion) {
@@ -40,7 +45,7 @@ void NSURLSession::start(std::shared_ptr<NSURL> url, NSURLSessionDataCompletion 
             error = NSError::errorWithDomain(NSURLErrorDomain, NSURLErrorBadURL, "The address is not valid.");
         } else {
             CurlOutcome outcome = performCurlGet(url->absoluteString(), configuration_.timeoutIntervalForRequest,
-                                                 configuration_.maximumReplyBytes);
+                                                 configuration_.maximumReplyBytes, [this] { return invalidated_.load(); });
             if (outcome.reply) {
                 response = std::make_shared<NSHTTPURLResponse>();
                 response->URL = outcome.reply->effectiveURL;

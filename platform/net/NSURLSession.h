@@ -61,7 +61,8 @@ public:
     static std::shared_ptr<NSURLSession> sessionWithConfiguration(NSURLSessionConfiguration configuration);
 
     explicit NSURLSession(NSURLSessionConfiguration configuration);
-    // Waits for the tasks still running (each is bounded by the timeout).
+    // Cancels the tasks still running (each completes with
+    // NSURLErrorCancelled) and waits for their completions.
     ~NSURLSession();
     NSURLSession(const NSURLSession&) = delete;
     NSURLSession& operator=(const NSURLSession&) = delete;
@@ -93,6 +94,7 @@ private:
     std::condition_variable idle_;
     std::list<Worker> workers_;
     int running_ = 0;
+    std::atomic<bool> invalidated_{false};  // set by the destructor
 };
 
 class NSURLSessionDataTask {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/net/HttpChannel.h"
 #include "platform/net/NSURLSession.h"
@@ -40,6 +43,29 @@ TEST(HttpChannelClosing, AnUnresponsiveServerIsGivenUpAfterTheGrace) {
     EXPECT_LT(waited, 60) << "the channel waited for the requests' own timeout";
     EXPECT_LE(server.requests().size(), 1u) << "nothing more is sent after the grace";
     server.release();
+}
+
+// A read answers nobody once its channel closes: the one in flight is
+// cancelled at once and the queued ones are not sent, so the grace goes to
+// the write behind them (before, the held read took the whole grace and the
+// write was cancelled unsent).
+TEST(HttpChannelClosing, ReadsAreDroppedAtOnceAndTheWritesBehindThemSent) {
+    LoopbackServer server;
+    server.hold("/read");
+    server.reply("/write", 200, "{}");
+    auto channel = std::make_unique<HttpChannel>();
+    auto read = post(server, "/read");
+    read.method = "GET";
+    read.body.clear();
+    channel->send(read, nullptr);
+    channel->send(read, nullptr);
+    channel->send(post(server, "/write"), nullptr);
+    channel.reset();
+    server.release();
+    std::vector<std::string> sent;
+    for (const auto& request : server.requests()) sent.push_back(request.method + " " + request.path);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "POST /write"), 1) << "the write was not sent in the grace";
+    EXPECT_LE(std::count(sent.begin(), sent.end(), "GET /read"), 1) << "a queued read was sent after the close";
 }
 
 TEST(HttpChannelClosing, ACancelledTransferAnswersCancelled) {

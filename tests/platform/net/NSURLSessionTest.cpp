@@ -106,6 +106,25 @@ TEST_F(NSURLSessionTest, AServerThatDoesNotAnswerTimesOut) {
     EXPECT_EQ(outcome.error->code(), NSURLErrorTimedOut);
 }
 
+// A session that goes (at exit, say) cancels what is still out instead of
+// waiting for a silent server up to the timeout.
+TEST_F(NSURLSessionTest, ASessionThatGoesCancelsWhatIsStillOut) {
+    server_.hold("/silent");
+    NSURLSessionConfiguration configuration;
+    configuration.timeoutIntervalForRequest = 600;
+    auto session = NSURLSession::sessionWithConfiguration(configuration);
+    auto error = std::make_shared<std::shared_ptr<NSError>>();
+    auto task = session->dataTaskWithURL(NSURL::URLWithString(server_.baseURL() + "/silent"),
+                                         [error](auto, auto, std::shared_ptr<NSError> e) { *error = e; });
+    task->resume();
+    while (server_.requests().empty()) std::this_thread::yield();
+    task.reset();
+    session.reset();
+    server_.release();
+    ASSERT_NE(*error, nullptr);
+    EXPECT_EQ((*error)->code(), NSURLErrorCancelled);
+}
+
 TEST_F(NSURLSessionTest, AReplyLargerThanAllowedIsCutOffWithAnError) {
     server_.reply("/big", 200, std::string(4096, 'x'), "text/plain");
     NSURLSessionConfiguration configuration;
