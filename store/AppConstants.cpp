@@ -83,6 +83,10 @@ CGFloat AppConstants::appScreenWidth() {
     return isSplitView() ? splitViewSide() : UIScreen::mainScreen().bounds().size.width;
 }
 
+CGRect AppConstants::appScreenBounds() {
+    return CGRectMake(0, 0, appScreenWidth(), UIScreen::mainScreen().bounds().size.height);
+}
+
 CGFloat AppConstants::appPopUpWidth() {
     return isSplitView() ? splitViewSide() : UIScreen::mainScreen().bounds().size.width;
 }

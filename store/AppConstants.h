@@ -71,6 +71,8 @@ public:
     // at least 1024 wide, else 512.
     static bool isSplitView();
     static CGFloat appScreenWidth();
+    // The screen's height at the page's width: where a page that fills the screen is laid out.
+    static CGRect appScreenBounds();
     static CGFloat appPopUpWidth();
     static CGFloat appPopUpHeight();
 

@@ -45,12 +45,7 @@ void drawCentredText(CGContext& context, const std::string& text, CGRect box, Te
     CGFloat height = std::min(size.height, box.size.height);
     CGFloat top = box.origin.y + (box.size.height - height) / 2;
     const CGRect place = CGRectMake(box.origin.x, top, box.size.width, height + 0.5);
-    if (spans.empty()) {
-        context.drawTextInRect(text, place, style);
-    } else {
-        context.drawTextLayout(TextLayout(text, style, place.size.width, wraps(style.lineBreakMode), spans), place,
-                               style.color);
-    }
+    context.drawTextLayout(layout, place, style.color);
 }
 
 // The attributed text's runs as stretches of its UTF-8 bytes, each in its own

@@ -1,15 +1,9 @@
 #include "platform/share/ShareSheetDriver.h"
 
-#include "platform/foundation/Container.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
 
-std::filesystem::path ShareSheetDriver::sharedDirectory() {
-    auto directory = Container::root() / "Shared";
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
-    return directory;
-}
+std::filesystem::path ShareSheetDriver::sharedDirectory() { return UIActivityViewController::sharedDirectory(); }
 
 std::shared_ptr<UIActivityViewController> ShareSheetDriver::presentedSheet() {
     for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {

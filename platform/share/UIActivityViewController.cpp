@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/share/ShareSheetDriver.h"
+#include "platform/foundation/Container.h"
 #include "platform/ui/AlertSheetView.h"
 
 namespace {
@@ -21,6 +21,13 @@ constexpr Activity kActivities[] = {
     {UIActivityTypeSaveToFiles, "Save to Files"},
 };
 }  // namespace
+
+std::filesystem::path UIActivityViewController::sharedDirectory() {
+    auto directory = Container::root() / "Shared";
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+    return directory;
+}
 
 UIActivityViewController::UIActivityViewController(std::vector<UIActivityItem> activityItems)
     : items_(std::move(activityItems)) {}
@@ -39,7 +46,7 @@ void UIActivityViewController::finish(const std::string& activityType, bool comp
 
 bool UIActivityViewController::performActivity(const std::string& activityType) {
     if (std::find(excluded_.begin(), excluded_.end(), activityType) != excluded_.end()) return false;
-    const auto directory = ShareSheetDriver::sharedDirectory();
+    const auto directory = sharedDirectory();
     for (const auto& item : items_) {
         std::error_code ec;
         if (item.kind == UIActivityItem::Kind::FileURL) {

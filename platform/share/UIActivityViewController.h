@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,12 +29,14 @@ inline constexpr const char* UIActivityTypeSaveToFiles = "com.apple.DocumentMana
 // dismisses the sheet (ShareSheetDriver plays that); the sheet then goes away
 // and its completion hears the activity chosen (empty for none) and whether it
 // was performed. Performing an activity hands the items to the container's
-// "Shared" folder (ShareSheetDriver::sharedDirectory).
+// "Shared" folder (sharedDirectory).
 class UIActivityViewController : public UIViewController {
 public:
     using Completion = std::function<void(const std::string& activityType, bool completed)>;
 
     explicit UIActivityViewController(std::vector<UIActivityItem> activityItems);
+    // The container's "Shared" folder, made when missing.
+    static std::filesystem::path sharedDirectory();
 
     const std::vector<UIActivityItem>& activityItems() const { return items_; }
     const std::vector<std::string>& excludedActivityTypes() const { return excluded_; }

@@ -59,7 +59,6 @@ private:
     std::shared_ptr<UILabel> message_;
     std::shared_ptr<UIScrollView> list_;  // the buttons (not the sheet's cancel)
     std::vector<std::shared_ptr<UIButton>> listed_;
-    std::vector<std::shared_ptr<UIView>> separators_;
     std::shared_ptr<UIView> cancelBox_;
     std::shared_ptr<UIButton> cancel_;
     std::vector<Button> buttons_;

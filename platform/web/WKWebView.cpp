@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/foundation/NSFileManager.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIColor.h"
@@ -164,11 +165,9 @@ void WKWebView::showPdf(std::unique_ptr<PdfDocument> document) {
 }
 
 bool WKWebView::showText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::stringstream read;
-    read << file.rdbuf();
-    const std::string text = read.str();
+    const auto bytes = NSFileManager::contentsAtPath(path);
+    if (!bytes) return false;
+    const std::string text(bytes->begin(), bytes->end());
     // Not text: a NUL byte never occurs in a text file.
     if (text.find('\0') != std::string::npos) return false;
 

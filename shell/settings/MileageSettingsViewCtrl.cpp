@@ -121,7 +121,6 @@ void MileageSettingsViewCtrl::didSelectRowAtIndexPath(const std::shared_ptr<UITa
     std::shared_ptr<UIViewController> next;
     if (indexPath.section == kLog) {
         next = std::make_shared<LogDetailsViewController>();
-        next->setTitle("Log Details");
     } else if (indexPath.section == kRates) {
         next = std::make_shared<MileageRatesViewController>();
         next->setTitle("Mileage Rate");

@@ -8,7 +8,6 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
-#include "platform/ui/UIScreen.h"
 #include "store/AppConstants.h"
 #include "store/screens/BackupRestoreViewCtrl.h"
 #include "store/screens/EmailBackupViewCtrl.h"
@@ -21,8 +20,7 @@ constexpr CGFloat kButtonHeight = 44;
 
 std::shared_ptr<UIView> screenView() {
     // The application's width: the page column in the split layout.
-    auto view = std::make_shared<UIView>(
-        CGRectMake(0, 0, AppConstants::appScreenWidth(), UIScreen::mainScreen().bounds().size.height));
+    auto view = std::make_shared<UIView>(AppConstants::appScreenBounds());
     view->setBackgroundColor(AppConstants::app_background_color());
     return view;
 }

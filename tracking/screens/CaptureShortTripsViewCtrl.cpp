@@ -11,7 +11,6 @@
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UISwitch.h"
 #include "shell/controls/ZVBackButton.h"
 #include "store/AppConstants.h"
@@ -30,8 +29,7 @@ const char* const kDescription =
 
 NibRegistry::Objects captureShortTripsScreen(CaptureShortTripsViewCtrl& owner) {
     // The application's width: the page column in the split layout.
-    auto view = std::make_shared<UIView>(
-        CGRectMake(0, 0, AppConstants::appScreenWidth(), UIScreen::mainScreen().bounds().size.height));
+    auto view = std::make_shared<UIView>(AppConstants::appScreenBounds());
     view->setBackgroundColor(AppConstants::app_background_color());
     const CGFloat width = view->bounds().size.width - 2 * kMargin;
     auto card = std::make_shared<UIView>(CGRectMake(kMargin, kTop, width, kSwitchRowHeight + kDescHeight));

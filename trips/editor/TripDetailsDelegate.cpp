@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/services/VehicleCatalogue.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UTF16Text.h"
@@ -143,10 +144,7 @@ bool TripDetailsDelegate::shouldChangeCharactersInRange(const std::shared_ptr<UI
     if (isOdometerField(textField)) {
         const std::string proposed = UTF16Text::replacing(textField->text(), range, replacement);
         if (UTF16Text::length(proposed) > kMaxOdometerLength) return false;
-        const auto point = proposed.rfind('.');
-        if (point != std::string::npos && proposed.size() - point - 1 > 1) return false;
-        // A second point would leave a reading that is no number.
-        if (point != std::string::npos && proposed.find('.') != point) return false;
+        if (!VehicleCatalogue::odometerAcceptsChange(textField->text(), range, replacement)) return false;
     }
     return ZVStringUtils::showSpaceInTextField(textField, range, replacement);
 }

@@ -10,7 +10,6 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UISearchBar.h"
 #include "shell/loaders/ActivityIndicatorWidget.h"
 #include "shell/loaders/ZVLoaderView.h"
@@ -124,7 +123,7 @@ NibRegistry::Objects historyCell() {
 
 NibRegistry::Objects historyScreen(HistoryViewController& owner) {
     // The application's width: the page column in the split layout.
-    const CGRect screen = CGRectMake(0, 0, AppConstants::appScreenWidth(), UIScreen::mainScreen().bounds().size.height);
+    const CGRect screen = AppConstants::appScreenBounds();
     const CGFloat width = screen.size.width;
     const CGFloat top = AppConstants::statusBarHeight() + 44;
     auto view = std::make_shared<UIView>(screen);

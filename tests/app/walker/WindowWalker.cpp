@@ -17,12 +17,6 @@
 #include "platform/window/ScreenWindow.h"
 #include "tests/support/ScreenKit.h"
 
-bool isShown(const UIView& view) {
-    for (const UIView* v = &view; v; v = v->superview().get())
-        if (v->isHidden() || v->alpha() <= 0) return false;
-    return true;
-}
-
 void WindowWalker::push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
 void WindowWalker::handle() {

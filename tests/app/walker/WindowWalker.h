@@ -51,6 +51,3 @@ private:
 
     ScreenWindow& window_;
 };
-
-// Whether `view` and every view above it are shown (not hidden, not transparent).
-bool isShown(const UIView& view);
