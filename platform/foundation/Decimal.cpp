@@ -1,11 +1,19 @@
 #include "platform/foundation/Decimal.h"
 
+#include "platform/foundation/DecimalValue.h"
+
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
+static_assert(std::is_trivially_destructible_v<DecimalValue>, "a Decimal does not destroy its number");
+
 namespace {
+const DecimalValue& num(const Decimal& d) { return DecimalAccess::value(d); }
+DecimalValue& num(Decimal& d) { return DecimalAccess::value(d); }
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Whether the text is [+-]?(digits[.digits?] | .digits)([eE][+-]?1-4 digits)?.
@@ -32,9 +40,9 @@ bool isPlainNumber(std::string_view s) {
 
 // 10^k for |k| <= kMaxPower, each exact in the decimal type.
 constexpr int kMaxPower = 40;
-const Decimal::Value& powerOfTen(int k) {
-    static const std::vector<Decimal::Value> powers = [] {
-        std::vector<Decimal::Value> p;
+const DecimalValue& powerOfTen(int k) {
+    static const std::vector<DecimalValue> powers = [] {
+        std::vector<DecimalValue> p;
         for (int e = -kMaxPower; e <= kMaxPower; ++e) p.emplace_back("1e" + std::to_string(e));
         return p;
     }();
@@ -45,7 +53,7 @@ const Decimal::Value& powerOfTen(int k) {
 // amount) as a whole number times a power of ten: both factors and their
 // product are exact, and far quicker to make than through the library's text
 // reader. Nothing for a text it does not cover, which then goes that way.
-std::optional<Decimal::Value> quickValue(std::string_view s) {
+std::optional<DecimalValue> quickValue(std::string_view s) {
     size_t i = 0;
     bool negative = false;
     if (s[i] == '+' || s[i] == '-') negative = s[i++] == '-';
@@ -77,7 +85,7 @@ std::optional<Decimal::Value> quickValue(std::string_view s) {
     }
     const int power = exponent - scale;
     if (power < -kMaxPower || power > kMaxPower) return std::nullopt;
-    Decimal::Value value(mantissa);
+    DecimalValue value(mantissa);
     if (power) value *= powerOfTen(power);
     if (negative) value = -value;
     return value;
@@ -93,6 +101,39 @@ double textDouble(std::string_view s) {
     return d == 0 ? 0.0 : d;
 }
 }  // namespace
+
+Decimal::Decimal() { new (value_) DecimalValue(0); }
+Decimal::Decimal(int v) : double_(v) { new (value_) DecimalValue(v); }
+Decimal::Decimal(std::int64_t v) : double_(exactDouble(v)) { new (value_) DecimalValue(v); }
+Decimal::Decimal(const Decimal& o) : double_(o.double_), doubleNamesValue_(o.doubleNamesValue_) {
+    new (value_) DecimalValue(num(o));
+}
+
+Decimal& Decimal::operator=(const Decimal& o) {
+    num(*this) = num(o);
+    double_ = o.double_;
+    doubleNamesValue_ = o.doubleNamesValue_;
+    return *this;
+}
+
+Decimal Decimal::operator+(const Decimal& o) const { return DecimalAccess::make(num(*this) + num(o)); }
+Decimal Decimal::operator-(const Decimal& o) const { return DecimalAccess::make(num(*this) - num(o)); }
+Decimal Decimal::operator*(const Decimal& o) const { return DecimalAccess::make(num(*this) * num(o)); }
+
+Decimal& Decimal::operator+=(const Decimal& o) {
+    num(*this) += num(o);
+    double_ = kUnknown;
+    doubleNamesValue_ = false;
+    return *this;
+}
+
+bool Decimal::operator==(const Decimal& o) const { return num(*this) == num(o); }
+
+std::partial_ordering Decimal::operator<=>(const Decimal& o) const {
+    if (num(*this) < num(o)) return std::partial_ordering::less;
+    if (num(*this) > num(o)) return std::partial_ordering::greater;
+    return std::partial_ordering::equivalent;
+}
 
 std::optional<Decimal> Decimal::fromDouble(double d) {
     if (!std::isfinite(d)) return std::nullopt;
@@ -123,7 +164,7 @@ std::optional<Decimal> Decimal::fromDouble(double d) {
     // so it needs neither the text checks nor reading back (a live step makes
     // several of these); what the quick reader does not cover goes the long way.
     if (auto quick = quickValue(text)) {
-        Decimal decimal(std::move(*quick));
+        Decimal decimal = DecimalAccess::make(*quick);
         decimal.double_ = d == 0 ? 0.0 : d;
         decimal.doubleNamesValue_ = true;
         return keep(decimal);
@@ -137,12 +178,12 @@ std::optional<Decimal> Decimal::fromString(std::string_view text) {
     std::string s(text.substr(first, text.find_last_not_of(" \t\n") - first + 1));
     if (!isPlainNumber(s)) return std::nullopt;
     if (auto quick = quickValue(s)) {
-        Decimal d(std::move(*quick));
+        Decimal d = DecimalAccess::make(*quick);
         d.double_ = textDouble(s);
         return d;
     }
     try {
-        return Decimal(Value(s));
+        return DecimalAccess::make(DecimalValue(s));
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -150,7 +191,7 @@ std::optional<Decimal> Decimal::fromString(std::string_view text) {
 
 std::string Decimal::stringValue() const {
     if (auto quick = quickText()) return *quick;
-    std::string s = v_.str(0, std::ios_base::fixed);
+    std::string s = num(*this).str(0, std::ios_base::fixed);
     if (auto dot = s.find('.'); dot != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
@@ -171,11 +212,11 @@ std::optional<std::string> Decimal::quickText() const {
     std::string_view text(buf, std::size_t(end - buf));
     if (doubleNamesValue_) return std::string(text);
     auto exact = quickValue(text);
-    if (!exact || *exact != v_) return std::nullopt;
+    if (!exact || *exact != num(*this)) return std::nullopt;
     return std::string(text);
 }
 
-double Decimal::doubleValue() const { return std::isnan(double_) ? v_.convert_to<double>() : double_; }
+double Decimal::doubleValue() const { return std::isnan(double_) ? num(*this).convert_to<double>() : double_; }
 
 // Within the float's normal range the library makes a float from its double,
 // which is the kept one when known (outside it, it clamps).
@@ -183,12 +224,12 @@ float Decimal::floatValue() const {
     const double magnitude = std::fabs(double_);
     if (magnitude == 0 || (magnitude >= std::numeric_limits<float>::min() && magnitude <= std::numeric_limits<float>::max()))
         return static_cast<float>(double_);
-    return v_.convert_to<float>();
+    return num(*this).convert_to<float>();
 }
 
-std::int64_t Decimal::integerValue() const { return v_.convert_to<std::int64_t>(); }
+std::int64_t Decimal::integerValue() const { return num(*this).convert_to<std::int64_t>(); }
 
 std::optional<Decimal> Decimal::dividedBy(const Decimal& o) const {
-    if (o.v_ == 0) return std::nullopt;
-    return Decimal(Value(v_ / o.v_));
+    if (num(o) == 0) return std::nullopt;
+    return DecimalAccess::make(num(*this) / num(o));
 }

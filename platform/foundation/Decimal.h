@@ -1,7 +1,6 @@
 #pragma once
-#include <boost/multiprecision/cpp_dec_float.hpp>
-
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -10,14 +9,19 @@
 
 // A base-10 number for money, distances, odometers and stored coordinates.
 // It is never not-a-number: text without a number gives no Decimal at all.
+//
+// The number itself is the decimal library's, kept in place but out of this
+// header: the library's header is the heaviest the project has, and hundreds
+// of files use a Decimal. DecimalValue.h gives the library's number to the
+// few that need it.
 class Decimal {
 public:
-    using Value = boost::multiprecision::cpp_dec_float_50;
-
-    Decimal() = default;
-    Decimal(int v) : v_(v), double_(v) {}
-    Decimal(std::int64_t v) : v_(v), double_(exactDouble(v)) {}
-    explicit Decimal(Value v) : v_(std::move(v)), double_(kUnknown) {}
+    Decimal();
+    Decimal(int v);
+    Decimal(std::int64_t v);
+    Decimal(const Decimal& o);
+    Decimal& operator=(const Decimal& o);
+    ~Decimal() = default;  // the library's number has nothing to free
 
     // The shortest decimal text that reads back as the same double, so 0.1
     // becomes exactly 0.1. Infinite or NaN doubles give nothing.
@@ -32,28 +36,20 @@ public:
     double doubleValue() const;
     float floatValue() const;
     std::int64_t integerValue() const;
-    const Value& value() const { return v_; }
 
-    Decimal operator+(const Decimal& o) const { return Decimal(Value(v_ + o.v_)); }
-    Decimal operator-(const Decimal& o) const { return Decimal(Value(v_ - o.v_)); }
-    Decimal operator*(const Decimal& o) const { return Decimal(Value(v_ * o.v_)); }
+    Decimal operator+(const Decimal& o) const;
+    Decimal operator-(const Decimal& o) const;
+    Decimal operator*(const Decimal& o) const;
     // Division by zero gives nothing rather than an infinity.
     std::optional<Decimal> dividedBy(const Decimal& o) const;
-    Decimal& operator+=(const Decimal& o) {
-        v_ += o.v_;
-        double_ = kUnknown;
-        doubleNamesValue_ = false;
-        return *this;
-    }
+    Decimal& operator+=(const Decimal& o);
 
-    bool operator==(const Decimal& o) const { return v_ == o.v_; }
-    std::partial_ordering operator<=>(const Decimal& o) const {
-        if (v_ < o.v_) return std::partial_ordering::less;
-        if (v_ > o.v_) return std::partial_ordering::greater;
-        return std::partial_ordering::equivalent;
-    }
+    bool operator==(const Decimal& o) const;
+    std::partial_ordering operator<=>(const Decimal& o) const;
 
 private:
+    friend struct DecimalAccess;
+
     // The double of a number read from text or made from an integer is kept:
     // stored coordinates are read by the thousand and turned into doubles, and
     // the library's own conversion formats the number as text first.
@@ -64,10 +60,11 @@ private:
     }
     std::optional<std::string> quickText() const;
 
-    Value v_{0};
-    double double_ = 0;  // kUnknown when it has to be worked out from v_
+    // The library's number: 56 bytes (checked where it is defined).
+    alignas(8) std::byte value_[56];
+    double double_ = 0;  // kUnknown when it has to be worked out from the number
     // The number is exactly the one the kept double's shortest text names
-    // (made from that double), so that text needs no check against v_.
+    // (made from that double), so that text needs no check against the number.
     bool doubleNamesValue_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Decimal.h"
+#include "platform/foundation/DecimalValue.h"
 
 TEST(Decimal, ReadsAndWritesCanonicalText) {
     struct Case { const char* in; const char* out; };
@@ -44,12 +45,12 @@ TEST(Decimal, KeptDoublesMatchTheLibrarysConversion) {
                       "2.00000000000000011102230246251565404", "1e40", "17e-41"}) {
         auto d = Decimal::fromString(text);
         ASSERT_TRUE(d) << text;
-        const double library = d->value().convert_to<double>();
+        const double library = DecimalAccess::value(*d).convert_to<double>();
         EXPECT_EQ(d->doubleValue(), library) << text;
         EXPECT_EQ(std::signbit(d->doubleValue()), std::signbit(library)) << text;
     }
     for (std::int64_t big : {std::int64_t(9007199254740993), -(std::int64_t(1) << 53), std::int64_t(42)})
-        EXPECT_EQ(Decimal(big).doubleValue(), Decimal(big).value().convert_to<double>()) << big;
+        EXPECT_EQ(Decimal(big).doubleValue(), DecimalAccess::value(Decimal(big)).convert_to<double>()) << big;
     Decimal sum = *Decimal::fromString("0.1");
     sum += *Decimal::fromString("0.2");
     EXPECT_EQ(sum.doubleValue(), 0.3);
@@ -63,12 +64,12 @@ TEST(Decimal, TextAndFloatsFromAKeptDoubleMatchTheLibrarys) {
                       "0.1000000000000000055511151231257827", "2.5e-12", "1e40", "17e-41"}) {
         auto d = Decimal::fromString(text);
         ASSERT_TRUE(d) << text;
-        const Decimal library(d->value());  // no kept double: the library's own way
+        const Decimal library = DecimalAccess::make(DecimalAccess::value(*d));  // no kept double: the library's own way
         EXPECT_EQ(d->stringValue(), library.stringValue()) << text;
-        EXPECT_EQ(d->floatValue(), d->value().convert_to<float>()) << text;
+        EXPECT_EQ(d->floatValue(), DecimalAccess::value(*d).convert_to<float>()) << text;
     }
     for (double value : {0.1, -0.0, 1e-7, 65.49999713897705, 4.35e14, 1e15 + 2})
-        EXPECT_EQ(Decimal::fromDouble(value)->stringValue(), Decimal(Decimal::fromDouble(value)->value()).stringValue())
+        EXPECT_EQ(Decimal::fromDouble(value)->stringValue(), DecimalAccess::make(DecimalAccess::value(*Decimal::fromDouble(value))).stringValue())
             << value;
     EXPECT_EQ(Decimal(7).stringValue(), "7");
 }
@@ -103,22 +104,22 @@ TEST(Decimal, DoublesGiveTheDecimalOfTheirShortestText) {
         const std::string text(buf, end);
         const auto decimal = Decimal::fromDouble(value);
         ASSERT_TRUE(decimal) << text;
-        const Decimal::Value library(text);
-        EXPECT_EQ(decimal->value(), library) << text;
-        EXPECT_EQ(decimal->value().backend().order(), library.backend().order()) << text;
-        EXPECT_EQ(decimal->value().backend().isneg(), library.backend().isneg()) << text;
-        EXPECT_EQ(decimal->value().str(60, std::ios_base::scientific), library.str(60, std::ios_base::scientific))
+        const DecimalValue library(text);
+        EXPECT_EQ(DecimalAccess::value(*decimal), library) << text;
+        EXPECT_EQ(DecimalAccess::value(*decimal).backend().order(), library.backend().order()) << text;
+        EXPECT_EQ(DecimalAccess::value(*decimal).backend().isneg(), library.backend().isneg()) << text;
+        EXPECT_EQ(DecimalAccess::value(*decimal).str(60, std::ios_base::scientific), library.str(60, std::ios_base::scientific))
             << text;
         const auto read = Decimal::fromString(text);
         ASSERT_TRUE(read) << text;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(decimal->doubleValue()), std::bit_cast<std::uint64_t>(read->doubleValue()))
             << text;
         EXPECT_EQ(decimal->stringValue(), read->stringValue()) << text;
-        EXPECT_EQ(decimal->stringValue(), Decimal(library).stringValue()) << text;
+        EXPECT_EQ(decimal->stringValue(), DecimalAccess::make(library).stringValue()) << text;
         // Asked again, as the live step does: the same decimal.
         const auto again = Decimal::fromDouble(value);
         ASSERT_TRUE(again) << text;
-        EXPECT_EQ(again->value().str(60, std::ios_base::scientific), library.str(60, std::ios_base::scientific))
+        EXPECT_EQ(DecimalAccess::value(*again).str(60, std::ios_base::scientific), library.str(60, std::ios_base::scientific))
             << text;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(again->doubleValue()), std::bit_cast<std::uint64_t>(read->doubleValue()))
             << text;

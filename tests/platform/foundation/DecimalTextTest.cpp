@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Decimal.h"
+#include "platform/foundation/DecimalValue.h"
 #include "tests/support/TestEnvironment.h"
 
 // The edges of the plain decimal grammar: sign, digits with an optional point,
@@ -39,7 +40,7 @@ TEST_F(DrivloTest, ShortDecimalTextsEqualTheLibrarysOwnReading) {
     for (const char* text : texts) {
         auto d = Decimal::fromString(text);
         ASSERT_TRUE(d) << text;
-        EXPECT_EQ(d->value(), Decimal::Value(text)) << text;
-        EXPECT_EQ(d->stringValue(), Decimal(Decimal::Value(text)).stringValue()) << text;
+        EXPECT_EQ(DecimalAccess::value(*d), DecimalValue(text)) << text;
+        EXPECT_EQ(d->stringValue(), DecimalAccess::make(DecimalValue(text)).stringValue()) << text;
     }
 }
