@@ -16,6 +16,8 @@
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Bundle.h"
+#include "platform/location/LocationService.h"
+#include "platform/location/UIBackgroundTasks.h"
 #include "platform/graphics/TextMeasurer.h"
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/maps/CLGeocoder.h"
@@ -62,11 +64,16 @@ void DrivloTest::SetUp() {
     setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
     for (auto name : {"DRIVLO_CLOUD_BACKEND", "DRIVLO_FIREBASE_API_KEY", "DRIVLO_DATABASE_URL",
                       "DRIVLO_MAILING_LIST_URL", "DRIVLO_MAILING_LIST_KEY", "DRIVLO_MAILING_LIST_ID",
-                      "DRIVLO_ROUTING_DATA", "DRIVLO_ROUTING_URL"})
+                      "DRIVLO_ROUTING_DATA", "DRIVLO_ROUTING_URL", "DRIVLO_DIRECTIONS_URL", "DRIVLO_MAPS_API_KEY",
+                      "DRIVLO_IDENTITY_URL"})
         unsetenv(name);
     clock_ = std::make_shared<VirtualClock>(kStartTime);
     Clock::setCurrent(clock_);
-    // Process-wide services are reset here as they appear.
+    // Process-wide services are reset here as they appear. The cases of a
+    // suite share one process, so none may see what the case before left.
+    // A fresh device: no location source, no last fix, no background tasks.
+    LocationService::shared().reset();
+    UIBackgroundTasks::shared().reset();
     RunLoop::resetMain();
     NSNotificationCenter::resetDefaultCenter();
     NSUserDefaults::resetStandardUserDefaults();

@@ -18,8 +18,6 @@ class LocationTest : public DrivloTest {
 protected:
     void SetUp() override {
         DrivloTest::SetUp();
-        LocationService::shared().reset();
-        UIBackgroundTasks::shared().reset();
         Arc4Random::reset();
     }
     void TearDown() override {

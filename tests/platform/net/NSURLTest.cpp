@@ -39,18 +39,9 @@ TEST(NSURLTest, PercentEncodingLeavesOnlyUnreservedCharacters) {
     EXPECT_EQ(stringByAddingPercentEncoding(""), "");
 }
 
-class AppConfigurationTest : public DrivloTest {
-protected:
-    void TearDown() override {
-        unsetenv("DRIVLO_DIRECTIONS_URL");
-        unsetenv("DRIVLO_MAPS_API_KEY");
-        DrivloTest::TearDown();
-    }
-};
+using AppConfigurationTest = DrivloTest;
 
 TEST_F(AppConfigurationTest, ComesFromTheEnvironmentWithASafeDefault) {
-    unsetenv("DRIVLO_DIRECTIONS_URL");
-    unsetenv("DRIVLO_MAPS_API_KEY");
     EXPECT_EQ(AppConfiguration::mapsWebServiceURL(), "https://maps.googleapis.com");
     EXPECT_EQ(AppConfiguration::mapsWebServiceKey(), "");
 

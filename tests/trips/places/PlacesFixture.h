@@ -45,7 +45,6 @@ protected:
     void TearDown() override {
         NSURLSession::sharedSession()->waitUntilIdle();
         ScreenTest::TearDown();
-        unsetenv("DRIVLO_DIRECTIONS_URL");
     }
 
     static std::shared_ptr<PlaceData> place(const std::string& name, const std::string& address, double latitude,

@@ -18,8 +18,6 @@ protected:
     }
     void TearDown() override {
         settle();
-        unsetenv("DRIVLO_DIRECTIONS_URL");
-        unsetenv("DRIVLO_MAPS_API_KEY");
         DrivloTest::TearDown();
     }
 
