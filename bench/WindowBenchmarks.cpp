@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +44,7 @@
 #include "store/AppConstants.h"
 #include "store/AppDelegateStore.h"
 #include "store/TripDataEx.h"
+#include "tests/support/SdlEvents.h"
 #include "tracking/detection/AppTimer.h"
 #include "tracking/location/TrackingParameters.h"
 #include "trips/editor/TripDetailTableViewCell.h"
@@ -123,31 +123,6 @@ void settle(Launched& launched) {
     launched.window->turn(0);
 }
 
-void push(SDL_Event event) { SDL_PushEvent(&event); }
-
-void pushButton(Uint32 type, CGPoint at) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = static_cast<int>(at.x);
-    event.button.y = static_cast<int>(at.y);
-    push(event);
-}
-
-// A click at a point of the screen (the window is the screen's size in points).
-void pushClick(CGPoint at) {
-    pushButton(SDL_MOUSEBUTTONDOWN, at);
-    pushButton(SDL_MOUSEBUTTONUP, at);
-}
-
-void pushWheel(ScreenWindow& window, CGPoint at, float notches) {
-    SDL_WarpMouseInWindow(window.sdlWindow(), static_cast<int>(at.x), static_cast<int>(at.y));
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.y = static_cast<Sint32>(notches);
-    event.wheel.preciseY = notches;
-    push(event);
-}
 
 CGPoint centreOf(const std::shared_ptr<UIView>& view) {
     const CGRect frame = view->convertRect(view->bounds(), nullptr);
@@ -204,7 +179,7 @@ void AnswerOnTheRecordingTripScreen(benchmark::State& state) {
                 return;
             }
             launched->window->turn(0);  // the recording's step shown, as between a person's clicks
-            const double w = answer(*launched->window, [&] { pushClick(title); });
+            const double w = answer(*launched->window, [&] { sdl_events::click(title); });
             state.SetIterationTime(w);
             answers.push_back(w);
         });
@@ -251,7 +226,7 @@ void AnswerOnTheHistoryOfAYear(benchmark::State& state) {
     const CGPoint over = centreOf(history->tableView_);
     std::vector<double> answers;
     for (auto _ : state) {
-        const double w = answer(*launched->window, [&] { pushWheel(*launched->window, over, -1); });
+        const double w = answer(*launched->window, [&] { sdl_events::wheel(launched->window->sdlWindow(), over, -1); });
         state.SetIterationTime(w);
         answers.push_back(w);
     }
@@ -279,7 +254,7 @@ std::shared_ptr<UITextField> editStartOdometer(Launched& launched, HistoryViewCo
             auto cell =
                 std::dynamic_pointer_cast<TripDetailTableViewCell>(editor->tableView()->cellForRowAtIndexPath(start));
             if (!cell) return nullptr;
-            pushClick(centreOf(cell->odoTextField_));
+            sdl_events::click(centreOf(cell->odoTextField_));
             settle(launched);
             return cell->odoTextField_->isFirstResponder() ? cell->odoTextField_ : nullptr;
         }
@@ -287,20 +262,6 @@ std::shared_ptr<UITextField> editStartOdometer(Launched& launched, HistoryViewCo
         settle(launched);
     }
     return nullptr;
-}
-
-void pushText(const char* text) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
-    push(event);
-}
-
-void pushKey(SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    push(event);
 }
 
 // The trip editor opened from the history list: a digit typed into the start
@@ -315,14 +276,14 @@ void AnswerInTheTripEditor(benchmark::State& state) {
         return;
     }
     // The reading cleared first: a digit more after its decimal would be refused.
-    for (std::size_t typed = field->text().size(); typed > 0; --typed) pushKey(SDLK_BACKSPACE);
+    for (std::size_t typed = field->text().size(); typed > 0; --typed) sdl_events::key(SDLK_BACKSPACE);
     settle(*launched);
     const std::string before = field->text();
     std::vector<double> answers;
     bool typing = true;
     long missed = before.empty() ? 0 : 1;
     for (auto _ : state) {
-        const double w = answer(*launched->window, [&] { typing ? pushText("7") : pushKey(SDLK_BACKSPACE); });
+        const double w = answer(*launched->window, [&] { typing ? sdl_events::text("7") : sdl_events::key(SDLK_BACKSPACE); });
         missed += field->text() != (typing ? "7" : "");
         typing = !typing;  // one digit, then none: every key meets the same field
         state.SetIterationTime(w);

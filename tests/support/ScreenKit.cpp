@@ -1,5 +1,7 @@
 #include "tests/support/ScreenKit.h"
 
+#include <algorithm>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ViewRenderer.h"
 #include "platform/ui/UIApplicationDelegate.h"
@@ -27,6 +29,16 @@ std::shared_ptr<UIWindow> showWindow(const std::shared_ptr<UIViewController>& ro
 }
 
 void closeWindow() { UIApplication::sharedApplication().setDelegate(nullptr); }
+
+long differingPixels(const UIImage& a, const UIImage& b, int top, int bottom) {
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight()) return -1;
+    long differing = 0;
+    const auto width = static_cast<std::size_t>(a.pixelWidth());
+    for (int y = std::max(top, 0); y < std::min(bottom, a.pixelHeight()); ++y)
+        for (std::size_t at = y * width; at < (y + 1) * width; ++at)
+            differing += (a.argb32()[at] | 0xFF000000u) != (b.argb32()[at] | 0xFF000000u);
+    return differing;
+}
 
 void settle(double seconds) { RunLoop::main().advance(seconds); }
 

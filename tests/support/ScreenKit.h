@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/graphics/Bundle.h"
+#include "platform/graphics/UIImage.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
@@ -40,6 +42,9 @@ std::filesystem::path picturePath(const std::string& name = "");
 // at its root; the application's delegate answers it as its window.
 std::shared_ptr<UIWindow> showWindow(const std::shared_ptr<UIViewController>& root);
 void closeWindow();
+// How many pixels of two pictures of one size differ in colour (alpha aside:
+// the window shows no transparency), in rows [top, bottom); -1 when the sizes differ.
+long differingPixels(const UIImage& a, const UIImage& b, int top = 0, int bottom = INT_MAX);
 }  // namespace screen
 
 // The kit every screen test shares: the store opened as at start-up (by

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
@@ -16,8 +15,9 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/window/ScreenWindow.h"
 #include "tests/support/ScreenKit.h"
+#include "tests/support/SdlEvents.h"
 
-void WindowWalker::push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+void WindowWalker::took(bool pushed) { ASSERT_TRUE(pushed) << SDL_GetError(); }
 
 void WindowWalker::handle() {
     window_.handleEvents();
@@ -25,14 +25,7 @@ void WindowWalker::handle() {
 }
 
 void WindowWalker::click(CGPoint point) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<int>(point.x);
-        event.button.y = static_cast<int>(point.y);
-        push(event);
-    }
+    took(sdl_events::click(point));
     handle();
 }
 
@@ -45,28 +38,17 @@ void WindowWalker::click(const std::shared_ptr<UIView>& view) {
 }
 
 void WindowWalker::press(SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    push(event);
+    took(sdl_events::key(key));
     handle();
 }
 
 void WindowWalker::type(const std::string& text) {
-    SDL_Event event{};
-    event.type = SDL_TEXTINPUT;
-    std::strncpy(event.text.text, text.c_str(), sizeof(event.text.text) - 1);
-    push(event);
+    took(sdl_events::text(text.c_str()));
     handle();
 }
 
 void WindowWalker::wheel(CGPoint at, int notches) {
-    SDL_WarpMouseInWindow(window_.sdlWindow(), static_cast<int>(at.x), static_cast<int>(at.y));
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.y = notches;
-    event.wheel.preciseY = static_cast<float>(notches);
-    push(event);
+    took(sdl_events::wheel(window_.sdlWindow(), at, static_cast<float>(notches)));
     handle();
 }
 
@@ -156,8 +138,6 @@ long WindowWalker::pixelsDrawnBy(const std::shared_ptr<UIView>& view) {
     view->setHidden(true);
     auto without = screenImage();
     view->setHidden(false);
-    if (!with || !without || with->argb32().size() != without->argb32().size()) return 0;
-    long differing = 0;
-    for (std::size_t i = 0; i < with->argb32().size(); ++i) differing += with->argb32()[i] != without->argb32()[i];
-    return differing;
+    if (!with || !without) return 0;
+    return std::max(screen::differingPixels(*with, *without), 0L);
 }

@@ -46,7 +46,8 @@ public:
     static std::shared_ptr<UIImage> screenImage();
 
 private:
-    void push(SDL_Event event);
+    // Each event must reach SDL's queue.
+    static void took(bool pushed);
     std::shared_ptr<UIView> scrolledIntoScreen(const std::shared_ptr<UIView>& view);
 
     ScreenWindow& window_;

@@ -230,15 +230,6 @@ std::shared_ptr<UIImage> shownPixels(ScreenWindow& window) {
     return UIImage::imageWithPixels(width, height, 1, std::move(pixels));
 }
 
-// Pixels of two pictures of one size whose colours differ (alpha aside: the
-// window shows no transparency).
-int differingPixels(const UIImage& a, const UIImage& b) {
-    int differing = 0;
-    for (std::size_t i = 0; i < a.argb32().size() && i < b.argb32().size(); ++i)
-        differing += (a.argb32()[i] | 0xFF000000u) != (b.argb32()[i] | 0xFF000000u);
-    return differing;
-}
-
 // The largest difference, in one colour channel, between the two pictures'
 // mean colours over any square of `side` pixels.
 double largestSquareDifference(const UIImage& a, const UIImage& b, int side) {
@@ -281,7 +272,7 @@ TEST_F(ScreenWindowTest, TheScreenIsDrawnAtTheWindowsOwnPixelSize) {
         ASSERT_NE(picture, nullptr);
         ASSERT_EQ(shown->pixelWidth(), picture->pixelWidth()) << factor;
         ASSERT_EQ(shown->pixelHeight(), picture->pixelHeight()) << factor;
-        EXPECT_EQ(differingPixels(*shown, *picture), 0) << "at " << factor << "x";
+        EXPECT_EQ(screen::differingPixels(*shown, *picture), 0) << "at " << factor << "x";
     }
 
     auto atTwo = ViewRenderer::renderScreenToImage(2);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/ui/UIWindow.h"
 #include "platform/window/ScreenWindow.h"
 #include "tests/support/ScreenKit.h"
+#include "tests/support/SdlEvents.h"
 
 // The window on SDL's dummy display, fed with the events a person's mouse and
 // keyboard would make. The window is the screen's size in points, so window
@@ -28,46 +28,25 @@ protected:
         unsetenv("SDL_VIDEODRIVER");
         ScreenTest::TearDown();
     }
-    static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-    void button(Uint32 type, CGPoint at) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<int>(at.x);
-        event.button.y = static_cast<int>(at.y);
-        push(event);
-    }
-    void motion(CGPoint to) {
-        SDL_Event event{};
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = static_cast<int>(to.x);
-        event.motion.y = static_cast<int>(to.y);
-        push(event);
-    }
+    // Each event must reach SDL's queue.
+    static void took(bool pushed) { ASSERT_TRUE(pushed) << SDL_GetError(); }
+    void push(SDL_Event event) { took(sdl_events::push(event)); }
+    void button(Uint32 type, CGPoint at) { took(sdl_events::button(type, at)); }
+    void motion(CGPoint to) { took(sdl_events::motion(to)); }
     // Presses at `from`, moves to `to` and lets go there; then the window handles it.
     void drag(CGPoint from, CGPoint to) {
         button(SDL_MOUSEBUTTONDOWN, from);
-        SDL_Event motion{};
-        motion.type = SDL_MOUSEMOTION;
-        motion.motion.x = static_cast<int>(to.x);
-        motion.motion.y = static_cast<int>(to.y);
-        push(motion);
+        motion(to);
         button(SDL_MOUSEBUTTONUP, to);
         handle();
     }
     void click(const std::shared_ptr<UIView>& view) { drag(middleOf(view), middleOf(view)); }
     void text(const char* typed) {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        std::strncpy(event.text.text, typed, sizeof(event.text.text) - 1);
-        push(event);
+        took(sdl_events::text(typed));
         handle();
     }
     void key(SDL_Keycode code) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = code;
-        push(event);
+        took(sdl_events::key(code));
         handle();
     }
     void handle() {
@@ -76,12 +55,7 @@ protected:
     }
     // `notches` of the wheel with the pointer at `at`: up is positive.
     void wheel(CGPoint at, float notches) {
-        SDL_WarpMouseInWindow(window_->sdlWindow(), static_cast<int>(at.x), static_cast<int>(at.y));
-        SDL_Event event{};
-        event.type = SDL_MOUSEWHEEL;
-        event.wheel.y = static_cast<Sint32>(notches);
-        event.wheel.preciseY = notches;
-        push(event);
+        took(sdl_events::wheel(window_->sdlWindow(), at, notches));
         handle();
     }
     // The middle of `view` on the screen (its window's frame is in screen points).

@@ -84,14 +84,6 @@ protected:
     std::string windowId_;
 };
 
-long differingPixels(const UIImage& a, const UIImage& b) {
-    if (a.argb32().size() != b.argb32().size()) return -1;
-    long differing = 0;
-    for (std::size_t i = 0; i < a.argb32().size(); ++i)
-        differing += (a.argb32()[i] | 0xFF000000u) != (b.argb32()[i] | 0xFF000000u);
-    return differing;
-}
-
 TEST_F(WalkerXServerTest, TheTrashIconsQuestionIsOnTheServersScreenAndItsCancelAnswers) {
     show();
     auto id = runProgram({"xdotool", "search", "--sync", "--name", "^Drivlo$"});
@@ -118,7 +110,7 @@ TEST_F(WalkerXServerTest, TheTrashIconsQuestionIsOnTheServersScreenAndItsCancelA
     ASSERT_NE(alert, nullptr) << "the click did not reach the trash icon";
     auto asked = screenshot("question");
     ASSERT_NE(asked, nullptr);
-    EXPECT_GT(differingPixels(*before, *asked), before->pixelWidth() * before->pixelHeight() / 2)
+    EXPECT_GT(screen::differingPixels(*before, *asked), before->pixelWidth() * before->pixelHeight() / 2)
         << "the question and its dimmed screen are on the server's screen";
 
     auto cancel = std::dynamic_pointer_cast<AlertSheetView>(alert->view())->buttonTitled("Cancel");
@@ -127,7 +119,7 @@ TEST_F(WalkerXServerTest, TheTrashIconsQuestionIsOnTheServersScreenAndItsCancelA
     EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr) << "Cancel answered";
     auto after = screenshot("answered");
     ASSERT_NE(after, nullptr);
-    EXPECT_EQ(differingPixels(*before, *after), 0) << "the list is as it was: the trip is kept";
+    EXPECT_EQ(screen::differingPixels(*before, *after), 0) << "the list is as it was: the trip is kept";
 }
 
 }  // namespace

@@ -60,17 +60,6 @@ protected:
     std::string windowId_;
 };
 
-// How many pixels differ between two pictures of one size, in rows [top, bottom).
-int differingPixels(const UIImage& a, const UIImage& b, int top, int bottom) {
-    int differing = 0;
-    for (int y = std::max(top, 0); y < std::min({bottom, a.pixelHeight(), b.pixelHeight()}); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x) {
-            const auto at = static_cast<std::size_t>(y) * a.pixelWidth() + x;
-            differing += (a.argb32()[at] | 0xFF000000u) != (b.argb32()[at] | 0xFF000000u);
-        }
-    return differing;
-}
-
 TEST_F(XServerClickTest, AClickThroughTheServerRunsTheButtonAndChangesTheWindow) {
     MFMailComposeViewController::setCanSendMail(true);
     auto screen = std::make_shared<EmailBackupViewCtrl>();
@@ -110,7 +99,7 @@ TEST_F(XServerClickTest, AClickThroughTheServerRunsTheButtonAndChangesTheWindow)
     // The composer's subject is the bar's title now.
     const CGRect bar = nav()->navigationBar()->convertRect(nav()->navigationBar()->bounds(), nullptr);
     const int barBottom = static_cast<int>(CGRectGetMaxY(bar) * scale);
-    EXPECT_GT(differingPixels(*before, *after, static_cast<int>(bar.origin.y * scale), barBottom), 100);
+    EXPECT_GT(screen::differingPixels(*before, *after, static_cast<int>(bar.origin.y * scale), barBottom), 100);
     MailComposeDriver::finish(composer, MFMailComposeResultCancelled);
 }
 
