@@ -2,24 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/maps/GMSMapView.h"
+#include "platform/maps/WebMercator.h"
 
 namespace {
 
-constexpr double kTileSize = 256;
-constexpr double kMaxMercatorLatitude = 85.05112878;
+constexpr double kTileSize = WebMercator::kWorldSize;
 
 // Web Mercator, the world as the unit square with (0, 0) at the north-west corner.
-double projectX(double longitude) { return (longitude + 180.0) / 360.0; }
-double projectY(double latitude) {
-    double phi = std::clamp(latitude, -kMaxMercatorLatitude, kMaxMercatorLatitude) * std::numbers::pi / 180.0;
-    return 0.5 - std::log(std::tan(std::numbers::pi / 4 + phi / 2)) / (2 * std::numbers::pi);
-}
-double unprojectX(double x) { return x * 360.0 - 180.0; }
-double unprojectY(double y) {
-    return std::atan(std::sinh((0.5 - y) * 2 * std::numbers::pi)) * 180.0 / std::numbers::pi;
+double projectX(double longitude) { return WebMercator::worldPoint({0, longitude}).x / kTileSize; }
+double projectY(double latitude) { return WebMercator::worldPoint({latitude, 0}).y / kTileSize; }
+CLLocationCoordinate2D unproject(double x, double y) {
+    return WebMercator::coordinateAt({x * kTileSize, y * kTileSize});
 }
 
 // The zoom at which `span` of the unit square fills `points`.
@@ -76,6 +71,6 @@ GMSCameraPosition GMSCameraUpdate::cameraForMap(CGSize size, const GMSCameraPosi
     // The box's middle lies in the middle of the room left, which is lower
     // than the view's when more is kept above.
     const double shift = (top - bottom) / 2 / (kTileSize * std::pow(2.0, camera.zoom));
-    camera.target = {unprojectY((north + south) / 2 - shift), unprojectX((west + east) / 2)};
+    camera.target = unproject((west + east) / 2, (north + south) / 2 - shift);
     return camera;
 }

@@ -2,26 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "platform/graphics/CGContext.h"
 #include "platform/location/CLLocation.h"
 #include "platform/maps/GMSMapView.h"
 #include "platform/maps/MapGround.h"
 #include "platform/maps/MapPin.h"
+#include "platform/maps/WebMercator.h"
 
 namespace {
 
-constexpr double kTileSize = 256;
 constexpr CGFloat kDotRadius = 7;
-
-// The world's point at zoom 0 (256 x 256), Web Mercator.
-CGPoint worldPoint(CLLocationCoordinate2D coordinate) {
-    const double latitude = std::clamp(coordinate.latitude, -85.05112878, 85.05112878) * std::numbers::pi / 180;
-    const double x = (coordinate.longitude + 180) / 360 * kTileSize;
-    const double y = (1 - std::log(std::tan(latitude) + 1 / std::cos(latitude)) / std::numbers::pi) / 2 * kTileSize;
-    return {x, y};
-}
 
 std::shared_ptr<UIColor> pinColor(const std::string& iconName) {
     if (iconName.find("green") != std::string::npos) return UIColor::colorWithRed(0.20, 0.66, 0.33, 1);
@@ -33,8 +24,8 @@ std::shared_ptr<UIColor> pinColor(const std::string& iconName) {
 
 CGPoint GMSMapView::pointForCoordinate(CLLocationCoordinate2D coordinate) const {
     const double scale = std::pow(2.0, camera_.zoom);
-    const CGPoint point = worldPoint(coordinate);
-    const CGPoint centre = worldPoint(camera_.target);
+    const CGPoint point = WebMercator::worldPoint(coordinate);
+    const CGPoint centre = WebMercator::worldPoint(camera_.target);
     const CGRect area = bounds();
     return {area.origin.x + area.size.width / 2 + (point.x - centre.x) * scale,
             area.origin.y + area.size.height / 2 + (point.y - centre.y) * scale};
@@ -42,14 +33,13 @@ CGPoint GMSMapView::pointForCoordinate(CLLocationCoordinate2D coordinate) const 
 
 CLLocationCoordinate2D GMSMapView::coordinateForPoint(CGPoint point) const {
     const double scale = std::pow(2.0, camera_.zoom);
-    const CGPoint centre = worldPoint(camera_.target);
+    const CGPoint centre = WebMercator::worldPoint(camera_.target);
     const CGRect area = bounds();
-    const double x = centre.x + (point.x - area.origin.x - area.size.width / 2) / scale;
-    const double y = centre.y + (point.y - area.origin.y - area.size.height / 2) / scale;
-    // Round the world sideways; north and south end at the projection's edge.
-    const double longitude = std::fmod(std::fmod(x / kTileSize * 360 - 180, 360) + 540, 360) - 180;
-    const double mercator = std::numbers::pi * (1 - 2 * std::clamp(y / kTileSize, 0.0, 1.0));
-    return {std::atan(std::sinh(mercator)) * 180 / std::numbers::pi, longitude};
+    auto coordinate = WebMercator::coordinateAt({centre.x + (point.x - area.origin.x - area.size.width / 2) / scale,
+                                                 centre.y + (point.y - area.origin.y - area.size.height / 2) / scale});
+    // Round the world sideways.
+    coordinate.longitude = std::fmod(std::fmod(coordinate.longitude, 360) + 540, 360) - 180;
+    return coordinate;
 }
 
 void GMSMapView::drawRect(CGContext& context) {

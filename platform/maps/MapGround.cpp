@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-#include <numbers>
 #include <vector>
 
 #include "platform/graphics/CGContext.h"
@@ -14,10 +13,13 @@
 #include "platform/maps/MapTileSource.h"
 #include "platform/maps/PlaceIndex.h"
 #include "platform/maps/PlaceNamesLoader.h"
+#include "platform/maps/WebMercator.h"
 
 namespace {
 
-constexpr double kTileSize = 256;
+constexpr double kTileSize = WebMercator::kWorldSize;
+using WebMercator::coordinateAt;
+using WebMercator::worldPoint;
 constexpr int kMaximumZoom = 19;
 constexpr std::size_t kMostTowns = 12;
 constexpr CGFloat kTownDot = 3;
@@ -45,18 +47,6 @@ std::shared_ptr<const PlaceIndex> townsFor(GMSMapView& map) {
 bool hasPlaceNames() {
     std::lock_guard lock(folderMutex);
     return !placeNamesFolder().empty();
-}
-
-// Web Mercator: the world's point at zoom 0 (256 x 256).
-CGPoint worldPoint(CLLocationCoordinate2D coordinate) {
-    const double latitude = std::clamp(coordinate.latitude, -85.05112878, 85.05112878) * std::numbers::pi / 180;
-    return {(coordinate.longitude + 180) / 360 * kTileSize,
-            (1 - std::log(std::tan(latitude) + 1 / std::cos(latitude)) / std::numbers::pi) / 2 * kTileSize};
-}
-
-CLLocationCoordinate2D coordinateAt(CGPoint world) {
-    const double n = std::numbers::pi - 2 * std::numbers::pi * world.y / kTileSize;
-    return {180 / std::numbers::pi * std::atan(std::sinh(n)), world.x / kTileSize * 360 - 180};
 }
 
 void drawPlainGround(CGContext& context, CGRect area) {
