@@ -6,22 +6,38 @@
 #include "platform/maps/WebDirectionsProvider.h"
 #include "platform/net/AppConfiguration.h"
 
+namespace {
+
+enum class Routing { RoadDatabase, RouteService, DirectionsWebService, None };
+
+// The first the configuration names, in the order configuredDirectionsProvider() says.
+Routing configuredRouting() {
+    if (!AppConfiguration::routingDataFolder().empty()) return Routing::RoadDatabase;
+    if (!AppConfiguration::routingServiceURL().empty()) return Routing::RouteService;
+    if (AppConfiguration::usesDirectionsWebService()) return Routing::DirectionsWebService;
+    return Routing::None;
+}
+
+}  // namespace
+
 std::shared_ptr<DirectionsProvider> configuredDirectionsProvider() {
-    if (auto folder = AppConfiguration::routingDataFolder(); !folder.empty())
-        return std::make_shared<RoutinoDirectionsProvider>(folder);
-    if (auto url = AppConfiguration::routingServiceURL(); !url.empty())
-        return std::make_shared<WebDirectionsProvider>(WebDirectionsProvider::Dialect::RouteService, url);
-    if (AppConfiguration::usesDirectionsWebService())
+    switch (configuredRouting()) {
+    case Routing::RoadDatabase:
+        return std::make_shared<RoutinoDirectionsProvider>(AppConfiguration::routingDataFolder());
+    case Routing::RouteService:
+        return std::make_shared<WebDirectionsProvider>(WebDirectionsProvider::Dialect::RouteService,
+                                                       AppConfiguration::routingServiceURL());
+    case Routing::DirectionsWebService:
         return std::make_shared<WebDirectionsProvider>(WebDirectionsProvider::Dialect::Directions,
                                                        AppConfiguration::mapsWebServiceURL(),
                                                        AppConfiguration::mapsWebServiceKey());
+    case Routing::None:
+        break;
+    }
     return nullptr;
 }
 
-bool routesComeFromDirectionsWebService() {
-    return AppConfiguration::routingDataFolder().empty() && AppConfiguration::routingServiceURL().empty() &&
-           AppConfiguration::usesDirectionsWebService();
-}
+bool routesComeFromDirectionsWebService() { return configuredRouting() == Routing::DirectionsWebService; }
 
 void installRoadRouting() {
     auto provider = configuredDirectionsProvider();

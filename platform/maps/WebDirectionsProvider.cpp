@@ -26,10 +26,17 @@ std::string WebDirectionsProvider::requestURL(const MKDirectionsRequest& request
         return baseURL_ + stringWithFormat("/route/v1/driving/%.6f,%.6f;%.6f,%.6f", from.longitude, from.latitude,
                                            to.longitude, to.latitude) +
                "?overview=full&geometries=polyline&alternatives=false&steps=false";
-    return baseURL_ + "/maps/api/directions/json?" +
-           stringWithFormat("&origin=%f,%f&destination=%f,%f", from.latitude, from.longitude, to.latitude,
-                            to.longitude) +
-           "&mode=driving&key=" + stringByAddingPercentEncoding(key_);
+    return directionsURL(baseURL_, from, to, key_);
+}
+
+std::string WebDirectionsProvider::directionsURL(const std::string& baseURL, CLLocationCoordinate2D from,
+                                                 CLLocationCoordinate2D to, const std::optional<std::string>& key) {
+    std::string url = baseURL + "/maps/api/directions/json?" +
+                      stringWithFormat("&origin=%f,%f&destination=%f,%f", from.latitude, from.longitude,
+                                       to.latitude, to.longitude) +
+                      "&mode=driving";
+    if (key) url += "&key=" + stringByAddingPercentEncoding(*key);
+    return url;
 }
 
 void WebDirectionsProvider::calculateDirections(const MKDirectionsRequest& request, MKDirectionsHandler answer) {

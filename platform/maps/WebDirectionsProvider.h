@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/location/CLLocation.h"
 #include "platform/maps/DirectionsProvider.h"
 
 class NSURLSession;
@@ -21,6 +23,10 @@ public:
                           std::shared_ptr<NSURLSession> session = nullptr);
 
     std::string requestURL(const MKDirectionsRequest& request) const;
+    // The Directions dialect's request; without a key when none is given
+    // (an address shown to the user carries none).
+    static std::string directionsURL(const std::string& baseURL, CLLocationCoordinate2D from,
+                                     CLLocationCoordinate2D to, const std::optional<std::string>& key);
     void calculateDirections(const MKDirectionsRequest& request, MKDirectionsHandler answer) override;
 
 private:

@@ -24,7 +24,6 @@ HttpChannel::~HttpChannel() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        closing_ = true;
         giveUpAtNs_ = steadyNowNs() + static_cast<std::int64_t>(kClosingGraceSeconds * 1e9);
     }
     changed_.notify_all();
@@ -59,7 +58,7 @@ void HttpChannel::work() {
             busy_ = true;
         }
         item.request.cancelled = [this, read = isRead(item.request), own = std::move(item.request.cancelled)] {
-            return (read && closing_) || steadyNowNs() >= giveUpAtNs_ || (own && own());
+            return (read && stopping_) || steadyNowNs() >= giveUpAtNs_ || (own && own());
         };
         auto outcome = std::make_shared<CurlOutcome>(performCurlRequest(item.request));
         if (item.completion)

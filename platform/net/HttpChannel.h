@@ -49,8 +49,7 @@ private:
     std::condition_variable changed_;
     std::deque<Item> queue_;
     bool busy_ = false;
-    bool stopping_ = false;
-    std::atomic<bool> closing_{false};  // stopping_, read by a transfer in flight
+    std::atomic<bool> stopping_{false};  // also read by a transfer in flight, without the lock
     // Once stopping: the steady-clock time after which nothing more is sent.
     std::atomic<std::int64_t> giveUpAtNs_{std::numeric_limits<std::int64_t>::max()};
     std::thread worker_;

@@ -1,6 +1,6 @@
-#include "platform/foundation/StringFormat.h"
 #include "platform/maps/MKDirections.h"
 #include "platform/maps/RoadRouting.h"
+#include "platform/maps/WebDirectionsProvider.h"
 #include "platform/net/AppConfiguration.h"
 #include "trips/services/DirectionsReply.h"
 #include "trips/services/MapController.h"
@@ -8,9 +8,8 @@
 
 namespace {
 
-std::string latLong(const std::shared_ptr<CLLocation>& location) {
-    auto c = location ? location->coordinate() : CLLocationCoordinate2D{};
-    return stringWithFormat("%f,%f", c.latitude, c.longitude);
+CLLocationCoordinate2D coordinateOf(const std::shared_ptr<CLLocation>& location) {
+    return location ? location->coordinate() : CLLocationCoordinate2D{};
 }
 
 // The first route of a directions answer, or nullptr.
@@ -22,10 +21,9 @@ std::shared_ptr<MKRoute> firstRoute(const std::shared_ptr<MKDirectionsResponse>&
 
 std::string MapController::directionsURL(const std::shared_ptr<CLLocation>& origin,
                                          const std::shared_ptr<CLLocation>& destination, bool withKey) {
-    std::string url = AppConfiguration::mapsWebServiceURL() + "/maps/api/directions/json?" + "&origin=" +
-                      latLong(origin) + "&destination=" + latLong(destination) + "&mode=driving";
-    if (withKey) url += "&key=" + stringByAddingPercentEncoding(AppConfiguration::mapsWebServiceKey());
-    return url;
+    return WebDirectionsProvider::directionsURL(
+        AppConfiguration::mapsWebServiceURL(), coordinateOf(origin), coordinateOf(destination),
+        withKey ? std::optional(AppConfiguration::mapsWebServiceKey()) : std::nullopt);
 }
 
 void MapController::fetchPolylineWithOrigin(const std::shared_ptr<CLLocation>& origin,
