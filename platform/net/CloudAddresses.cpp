@@ -1,22 +1,13 @@
 #include "platform/net/CloudAddresses.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
-#include <memory>
 #include <vector>
 
 #include "platform/net/CloudConfiguration.h"
+#include "platform/net/NSURL.h"
 
 namespace {
-std::string part(CURLU* url, CURLUPart which) {
-    char* text = nullptr;
-    if (curl_url_get(url, which, &text, 0) != CURLUE_OK || !text) return "";
-    std::string value(text);
-    curl_free(text);
-    return value;
-}
-
 bool isLoopbackHost(std::string host) {
     if (host == "localhost") return true;
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
@@ -29,11 +20,8 @@ bool isLoopbackHost(std::string host) {
 
 namespace CloudAddresses {
 bool isAcceptable(const std::string& url) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
-    const std::string scheme = part(parsed.get(), CURLUPART_SCHEME);
-    if (scheme == "https") return true;
-    return scheme == "http" && isLoopbackHost(part(parsed.get(), CURLUPART_HOST));
+    const auto parsed = NSURL::URLWithString(url);  // http or https only
+    return parsed && (parsed->scheme() == "https" || isLoopbackHost(parsed->host()));
 }
 
 std::optional<std::string> refusal() {
