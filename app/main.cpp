@@ -14,6 +14,7 @@
 
 #include "app/Commands.h"
 #include "app/launch/DrivloAppDelegate.h"
+#include "app/launch/TabletDevice.h"
 #include "app/ScreenText.h"
 #include "app/replay/TerminalText.h"
 #include "platform/data/NSPersistentContainer.h"
@@ -36,8 +37,6 @@
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UIDevice.h"
-#include "platform/ui/UIScreen.h"
 #include "shell/settings/MileageSettingsViewCtrl.h"
 #include "store/AppDelegateStore.h"
 #include "store/logging/FileLogger.h"
@@ -202,12 +201,7 @@ int main(int argc, char** argv) {
         LocationService::shared().setAuthorizationStatus(kCLAuthorizationStatusNotDetermined);
     Commands::watchPermissions();
     MileageSettingsViewCtrl::setShowsHiddenSections(arguments->showHidden);
-    // A tablet held sideways: the side menu and a page of 768 points beside it.
-    if (arguments->tablet) {
-        UIScreen::mainScreen().setBounds(CGRectMake(0, 0, 1024, 768));
-        UIScreen::mainScreen().setScale(2);
-        UIDevice::currentDevice().setUserInterfaceIdiom(UIUserInterfaceIdiomPad);
-    }
+    if (arguments->tablet) holdAsTablet();
     auto app = std::make_shared<DrivloAppDelegate>();
     UIApplication::sharedApplication().setDelegate(app);
     ApplicationDriver::launch();

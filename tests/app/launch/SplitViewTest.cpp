@@ -7,16 +7,15 @@
 #include "app/launch/AppScreens.h"
 #include "app/launch/LeftViewCtrl.h"
 #include "app/launch/RightViewCtrl.h"
+#include "app/launch/TabletDevice.h"
 #include "app/launch/ZovSplitViewCtrl.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIDatePicker.h"
-#include "platform/ui/UIDevice.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIViewAnimation.h"
@@ -27,6 +26,7 @@
 #include "shell/settings/MileageSettingsViewCtrl.h"
 #include "shell/settings/SettingsViewCtrl.h"
 #include "store/AppConstants.h"
+#include "store/DeviceModelInfo.h"
 #include "tests/app/launch/LaunchFixture.h"
 #include "trips/editor/TripDetailsView.h"
 #include "trips/history/HistoryViewController.h"
@@ -34,18 +34,11 @@
 
 namespace {
 
-// A tablet held sideways: the side menu beside a page of 768 points.
-void useTablet() {
-    UIScreen::mainScreen().setBounds(CGRectMake(0, 0, 1024, 768));
-    UIScreen::mainScreen().setScale(2);
-    UIDevice::currentDevice().setUserInterfaceIdiom(UIUserInterfaceIdiomPad);
-}
-
 class SplitViewTest : public LaunchTest {
 protected:
     void SetUp() override {
         LaunchTest::SetUp();
-        useTablet();
+        holdAsTablet();
         signedUpUser();
         launch();
         ASSERT_NE(split(), nullptr);
@@ -266,10 +259,12 @@ class DevicesTest : public LaunchTest, public ::testing::WithParamInterface<Devi
 
 TEST_P(DevicesTest, OnlyATabletLaunchesIntoTheSplitViewAndItsLargerDatePanel) {
     const Device& device = GetParam();
-    if (device.tablet) useTablet();
+    if (device.tablet) holdAsTablet();
     signedUpUser();
     launch();
     EXPECT_EQ(AppConstants::isSplitView(), device.tablet);
+    // As the support mail and the user's profile name the device.
+    EXPECT_EQ(DeviceModelInfo().getDeviceModel()->deviceModelStr_, device.tablet ? "iPad" : "iPhone");
     EXPECT_EQ(app_->rootController()->splitViewCtrl() != nullptr, device.tablet);
     EXPECT_EQ(tabs() != nullptr, !device.tablet);
     auto window = AppConstants::keyWindow();
