@@ -17,6 +17,9 @@ namespace {
 constexpr CGFloat kMargin = 20;
 const char* const kSecondText =
     "Alternatively you can manually add a trip by tapping the \u2018+\u2019 button at the bottom.";
+// The split view has no tab bar: its "+" sits on the trips page's own bar.
+const char* const kSecondTextSplitView =
+    "Alternatively you can manually add a trip by tapping the \u2018+\u2019 button at the top.";
 }  // namespace
 
 std::shared_ptr<NoTripMainView> NoTripMainView::create(CGRect frame) {
@@ -90,7 +93,7 @@ void NoTripMainView::setPanelHeight(CGFloat height) {
 }
 
 void NoTripMainView::formatSecondLabel() {
-    const std::string text = kSecondText;
+    const std::string text = AppConstants::isSplitView() ? kSecondTextSplitView : kSecondText;
     auto attributed = std::make_shared<NSMutableAttributedString>(text);
     auto font = UIFont::fontWithName("Lato-Black", 20);
     if (!font) font = UIFont::boldSystemFontOfSize(22);

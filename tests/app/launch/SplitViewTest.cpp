@@ -30,6 +30,7 @@
 #include "tests/app/launch/LaunchFixture.h"
 #include "trips/editor/TripDetailsView.h"
 #include "trips/history/HistoryViewController.h"
+#include "trips/screen/NoTripMainView.h"
 #include "trips/screen/TripViewCtrl.h"
 
 namespace {
@@ -82,6 +83,11 @@ TEST_F(SplitViewTest, ATabletGetsTheSideMenuBesideTheTripsPageAndNoTabBar) {
     EXPECT_TRUE(std::dynamic_pointer_cast<TripViewCtrl>(frontScreen()));
     EXPECT_EQ(frontPage()->view()->frame(), CGRectMake(0, 20, 768, 768)) << "below the status bar's strip";
     EXPECT_EQ(AppScreens::tripScreenOf(*app_->rootController()), frontScreen()) << "the tracking objects' home";
+    auto trips = std::dynamic_pointer_cast<TripViewCtrl>(frontScreen());
+    ASSERT_NE(trips, nullptr);
+    EXPECT_EQ(trips->noTripMainView()->secondLabel()->attributedText()->string(),
+              "Alternatively you can manually add a trip by tapping the \u2018+\u2019 button at the top.")
+        << "where the page's own bar has it";
     screen::render();
 }
 
