@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UIDatePicker.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextField.h"
@@ -86,14 +85,9 @@ bool PointerTouchInterpreter::wheel(CGPoint point, CGFloat notchesX, CGFloat not
     if (!window) return false;
     const CGPoint inWindow = CGPointMake(point.x - window->frame().origin.x, point.y - window->frame().origin.y);
     for (auto view = hit; view; view = view->superview()) {
-        if (auto picker = std::dynamic_pointer_cast<UIDatePicker>(view); picker && picker->isEnabled()) {
-            // A notch turns the wheel under the pointer by a row; up brings the rows above.
-            const auto wheel = picker->wheelAt(picker->convertPoint_fromView(inWindow, window));
-            const long rows = std::lround(-notchesY);
-            if (!wheel || rows == 0) return false;
-            picker->turnWheel(*wheel, rows);
-            return true;
-        }
+        if (auto control = std::dynamic_pointer_cast<UIControl>(view); control && control->isEnabled())
+            if (auto changed = control->wheelTurned(control->convertPoint_fromView(inWindow, window), notchesY))
+                return *changed;
         // Up zooms in, as fingers moving apart.
         if (hasEnabled<UIPinchGestureRecognizer>(*view))
             return UITouchDriver::pinchAt(window, inWindow, std::pow(kWheelZoom, notchesY));

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/UIView.h"
@@ -89,6 +90,22 @@ public:
     virtual void endTrackingWithTouch(const std::shared_ptr<UITouch>& touch) { (void)touch; }
     // The drag was lost (the pointer left the screen).
     virtual void cancelTrackingWithEvent() {}
+    // A tap at `point` (in the bounds) that the control answers itself, before
+    // its recognisers and actions (a text field's clear button): true when it
+    // took the tap.
+    virtual bool takeTapItself(CGPoint point) {
+        (void)point;
+        return false;
+    }
+    // The mouse wheel turned over `point` (in the bounds), `notches` up
+    // positive: a control that follows the wheel itself (a date picker's
+    // wheels) answers whether anything changed; others answer nothing and
+    // leave it to the views under them.
+    virtual std::optional<bool> wheelTurned(CGPoint point, CGFloat notches) {
+        (void)point;
+        (void)notches;
+        return std::nullopt;
+    }
 
 private:
     struct Target {

@@ -230,3 +230,11 @@ void UIDatePicker::cancelTrackingWithEvent() {
     turning_.reset();
     setNeedsDisplay();
 }
+
+std::optional<bool> UIDatePicker::wheelTurned(CGPoint point, CGFloat notches) {
+    const auto wheel = wheelAt(point);
+    const long rows = std::lround(-notches);
+    if (!wheel || rows == 0) return false;
+    turnWheel(*wheel, rows);
+    return true;
+}

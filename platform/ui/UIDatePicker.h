@@ -97,6 +97,8 @@ public:
     bool continueTrackingWithTouch(const std::shared_ptr<UITouch>& touch) override;
     void endTrackingWithTouch(const std::shared_ptr<UITouch>& touch) override;
     void cancelTrackingWithEvent() override;
+    // A notch turns the wheel under the pointer by a row; up brings the rows above.
+    std::optional<bool> wheelTurned(CGPoint point, CGFloat notches) override;
 
 private:
     struct Turning {

@@ -2,7 +2,9 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/TextFieldClearButton.h"
 #include "platform/ui/TextMeasuring.h"
+#include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UTF16Text.h"
 
 namespace {
@@ -189,6 +191,12 @@ bool UITextField::userReturn() {
     if (auto d = delegate()) accepted = d->textFieldShouldReturn(me);
     if (accepted) sendActionsForControlEvents(UIControlEventEditingDidEndOnExit);
     return accepted;
+}
+
+bool UITextField::takeTapItself(CGPoint point) {
+    if (!CGRectContainsPoint(TextFieldClearButton::room(*this), point)) return false;
+    UITextInputDriver::tapClearButton(self());
+    return true;
 }
 
 bool UITextField::userClear() {

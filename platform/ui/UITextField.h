@@ -109,6 +109,9 @@ public:
     // Whether the field shows that a keystroke was just refused.
     bool showsRefusal() const { return refusalShown_; }
 
+    // A tap on the clear button it draws clears it.
+    bool takeTapItself(CGPoint point) override;
+
 private:
     friend class UITextInputDriver;
     std::shared_ptr<UITextField> self();

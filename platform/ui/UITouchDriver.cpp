@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "platform/foundation/NSCalendar.h"
-#include "platform/ui/TextFieldClearButton.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -21,8 +20,6 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
-#include "platform/ui/UITextField.h"
-#include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -90,17 +87,9 @@ std::shared_ptr<UIView> UITouchDriver::tap(const std::shared_ptr<UIWindow>& wind
     Landing landing = land(window, point, taps);
     if (!landing.hit) return nullptr;
 
-    // A text field draws its clear button itself: a tap there clears it.
-    if (auto field = std::dynamic_pointer_cast<UITextField>(landing.hit); field && field->isEnabled()) {
-        const CGPoint inField = field->convertPoint_fromView(point, window);
-        if (CGRectContainsPoint(TextFieldClearButton::room(*field), inField)) {
-            UITextInputDriver::tapClearButton(field);
-            return landing.hit;
-        }
-    }
-
     auto control = std::dynamic_pointer_cast<UIControl>(landing.hit);
     bool controlTakes = control && control->isEnabled();
+    if (controlTakes && control->takeTapItself(control->convertPoint_fromView(point, window))) return landing.hit;
     // An enabled control keeps the tap from its superviews' recognisers.
     std::vector<std::shared_ptr<UIView>> offered = controlTakes ? std::vector{landing.hit} : landing.chain;
     auto recognizer = firstTaker<UITapGestureRecognizer>(
