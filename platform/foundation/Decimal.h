@@ -49,6 +49,9 @@ public:
 
 private:
     friend struct DecimalAccess;
+    // For DecimalAccess, which puts the number in itself.
+    struct Unset {};
+    explicit Decimal(Unset) {}
 
     // The double of a number read from text or made from an integer is kept:
     // stored coordinates are read by the thousand and turned into doubles, and

@@ -19,8 +19,8 @@ struct DecimalAccess {
     static DecimalValue& value(Decimal& d) { return *std::launder(reinterpret_cast<DecimalValue*>(d.value_)); }
     // A Decimal of the library's number, with no double kept.
     static Decimal make(const DecimalValue& v) {
-        Decimal d;
-        value(d) = v;
+        Decimal d{Decimal::Unset{}};
+        new (d.value_) DecimalValue(v);
         d.double_ = Decimal::kUnknown;
         return d;
     }
