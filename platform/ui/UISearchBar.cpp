@@ -9,6 +9,8 @@
 namespace {
 constexpr CGFloat kMargin = 8;
 constexpr CGFloat kFieldHeight = 36;
+// The text keeps clear of the field's rounded left edge.
+constexpr CGFloat kTextInset = 10;
 }  // namespace
 
 // The bar's own text field reports to the bar, which speaks to its delegate.
@@ -50,6 +52,8 @@ void UISearchBar::build() {
     field_->setBackgroundColor(UIColor::colorWithWhite(0.93, 1));
     field_->layer()->setCornerRadius(10);
     field_->setReturnKeyType(UIReturnKeySearch);
+    field_->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, kTextInset, kFieldHeight)));
+    field_->setLeftViewMode(UITextFieldViewModeAlways);
     relay_ = std::make_shared<FieldRelay>(*this);
     field_->setDelegate(relay_);
     std::weak_ptr<UISearchBar> weak = std::static_pointer_cast<UISearchBar>(shared_from_this());

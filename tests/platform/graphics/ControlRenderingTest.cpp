@@ -12,6 +12,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
@@ -212,6 +213,20 @@ TEST_F(ControlRenderingTest, AFieldDrawsItsClearButtonWhereItsModeAsksAndTheText
             EXPECT_TRUE(hasInk(*image, 180, 0, 200, 40)) << "the text runs to the edge";
         }
     }
+}
+
+TEST_F(ControlRenderingTest, ASearchBarsTextKeepsClearOfItsFieldsRoundedEdge) {
+    auto window = UIWindow::create(CGRectMake(0, 0, 300, 100));
+    window->makeKeyAndVisible();
+    auto bar = UISearchBar::create(CGRectMake(0, 0, 300, UISearchBar::kHeight));
+    window->addSubview(bar);
+    bar->setText("WWW");
+    const CGRect field = bar->searchTextField()->frame();
+    auto image = ViewRenderer::renderViewToImage(bar, 1);
+    const int left = static_cast<int>(field.origin.x), top = static_cast<int>(field.origin.y);
+    const int bottom = static_cast<int>(CGRectGetMaxY(field));
+    EXPECT_FALSE(hasInk(*image, left, top, left + 8, bottom)) << "nothing written on the rounded edge";
+    EXPECT_TRUE(hasInk(*image, left + 8, top, left + 60, bottom)) << "the text starts just after it";
 }
 
 // The (i) of an info button is the platform's to draw, in the button's tint.
