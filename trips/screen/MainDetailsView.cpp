@@ -151,6 +151,10 @@ void MainDetailsView::setMainViewData(const std::shared_ptr<MainViewData>& data)
 void MainDetailsView::refreshMapView() {
     mapView_->setHidden(false);
     const bool recording = tDataEx_ && tDataEx_->tData_ && tDataEx_->tData_->statusType_ == "Inprogress";
+    // Each drawing of a recorded trip reads its whole route so far; a replay
+    // records for hours with the card on no screen.
+    mapOwed_ = recording && !window();
+    if (mapOwed_) return;
     if (recording) {
         // A trip being recorded has no end yet: the map shows where it
         // started and the route driven so far, drawn from the points
@@ -166,6 +170,11 @@ void MainDetailsView::refreshMapView() {
         mapView_->setTripRouteData(tDataEx_ ? tDataEx_->tRouteData_ : nullptr);
     }
     mapView_->refreshMapView();
+}
+
+void MainDetailsView::didMoveToWindow() {
+    UIView::didMoveToWindow();
+    if (mapOwed_ && window()) refreshMapView();
 }
 
 std::shared_ptr<TripRouteData> MainDetailsView::routeSoFar(const std::string& tripId) {

@@ -33,12 +33,14 @@ public:
     MainDetailsView(Token, CGRect frame);
 
     void layoutSubviews() override;
+    void didMoveToWindow() override;
     void setParentViewCtrl(std::weak_ptr<ZVParentViewController> parent) { parentViewCtrl_ = std::move(parent); }
     void setTripDataEx(std::shared_ptr<TripDataEx> trip) { tDataEx_ = std::move(trip); }
     void setMainViewData(const std::shared_ptr<MainViewData>& data);
     void setDelegate_(std::weak_ptr<MainDetailsViewDelegate> delegate) { delegate_ = std::move(delegate); }
     // Draws the trip's places and route, or follows the user when the trip
-    // has no located place.
+    // has no located place. A trip being recorded is drawn while the card is
+    // on a screen, and when it comes onto one.
     void refreshMapView();
     void expBtnTapped();
     void notesBtnTapped();
@@ -85,6 +87,8 @@ private:
     std::optional<KeptDateTexts> keptStart_, keptEnd_;
     std::shared_ptr<UIButton> expenseBtn_, notesBtn_;
     std::shared_ptr<ZVMapSmallView> mapView_;
+    // A recorded trip's map left undrawn while the card was on no screen.
+    bool mapOwed_ = false;
     std::shared_ptr<TripDataEx> tDataEx_;
     std::shared_ptr<MainViewData> mainViewData_;
     std::weak_ptr<ZVParentViewController> parentViewCtrl_;

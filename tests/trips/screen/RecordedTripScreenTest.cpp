@@ -5,6 +5,7 @@
 #include "app/replay/ReplaySession.h"
 #include "app/replay/SampleDrive.h"
 #include "platform/data/NSManagedObjectContext.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/location/SyntheticFixSource.h"
 #include "platform/maps/GMSMapView.h"
 #include "platform/maps/GMSMarker.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/UITabBarController.h"
 #include "store/AppCentral.h"
 #include "store/AppNotifications.h"
+#include "store/tables/TripRouteDataTable.h"
 #include "tests/trips/screen/TripScreenFixture.h"
 #include "trips/maps/ZVMapSmallView.h"
 #include "trips/screen/MainDetailsView.h"
@@ -23,6 +25,48 @@ int count(const std::vector<std::string>& names, const std::string& name) {
     return static_cast<int>(std::count(names.begin(), names.end(), name));
 }
 }  // namespace
+
+// The card's map reads the whole route so far each time it is drawn: while
+// the card is on no screen (a replay without a window records for hours) it
+// is left as it was, and drawn with the route so far when the card is back.
+TEST_F(TripScreenTest, TheRecordedTripsMapWaitsOffScreenAndIsDrawnWhenTheCardIsBack) {
+    auto screen = showTripScreen();
+    auto details = screen->mainView()->mainDetailsView();
+    // The points of the route the card's map was last given to draw.
+    auto routePoints = [&] {
+        const auto& route = details->mapView()->tripRouteData();
+        return route ? route->locations_.size() : std::size_t{0};
+    };
+    auto storedPoints = [] {
+        auto trip = AppCentral::instance().getAutoTrackedTrip();
+        return trip && trip->tData_ ? TripRouteDataTable().getList(trip->tData_->t_id_).size() : std::size_t{0};
+    };
+    std::shared_ptr<UIView> home;
+    std::size_t drawnOffScreen = 0;
+    bool back = false;
+    ReplaySession session(screen);
+    session.play(SyntheticFixSource::withFixes(SampleDrive::fixes(NSDate::date().dateByAddingTimeInterval(60))),
+                 ReplayTime::AsRecorded, ReplaySession::kDefaultTail, [&] {
+                     if (!AppCentral::instance().getAutoTrackedTrip() || back) return;
+                     if (!home) {
+                         if (routePoints() < 3) return;
+                         home = details->superview();
+                         details->removeFromSuperview();
+                         // What was drawn last on the screen (its drawing may come a turn later).
+                         RunLoop::main().runUntilIdle();
+                         drawnOffScreen = routePoints();
+                         return;
+                     }
+                     // Off the screen until the route has grown by a few live steps.
+                     if (storedPoints() < drawnOffScreen + 3) return;
+                     EXPECT_EQ(routePoints(), drawnOffScreen) << "nothing read or drawn off screen";
+                     home->addSubview(details);
+                     RunLoop::main().runUntilIdle();
+                     EXPECT_GE(routePoints(), drawnOffScreen + 3) << "the route so far, once back on the screen";
+                     back = true;
+                 });
+    EXPECT_TRUE(back) << "the drive lasted long enough";
+}
 
 // The made-up morning through the trip screen: each detected drive shows as
 // "Pending..." with the in-progress indicator while its distance grows step by
