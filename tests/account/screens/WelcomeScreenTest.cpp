@@ -33,7 +33,6 @@ protected:
     void SetUp() override {
         AccountScreenTest::SetUp();
         useMailingList(mailingList_);
-        LocationService::shared().reset();
         LocationService::shared().setAuthorizationStatus(kCLAuthorizationStatusNotDetermined);
         root_ = std::make_shared<UIViewController>();
         setRoot(root_);

@@ -48,6 +48,5 @@ TEST_F(CloudAddressRefusalTest, TheFirstAddressRefusedIsNamedWithoutItsText) {
     setenv("DRIVLO_MAILING_LIST_URL", "http://us9.api.example.com/3.0", 1);
     ASSERT_TRUE(CloudAddresses::refusal());
     EXPECT_NE(CloudAddresses::refusal()->find("mailing list"), std::string::npos);
-    unsetenv("DRIVLO_IDENTITY_URL");
 }
 }  // namespace

@@ -18,16 +18,10 @@ namespace {
 // The configuration file in a folder of the test's own.
 class CloudConfigurationTest : public DrivloTest {
 protected:
+    // DrivloTest points XDG_CONFIG_HOME at the case's own "config" folder.
     void SetUp() override {
         DrivloTest::SetUp();
-        unsetenv("DRIVLO_CLOUD_BACKEND");
-        unsetenv("DRIVLO_DATABASE_URL");
-        setenv("XDG_CONFIG_HOME", (home() / "config").c_str(), 1);
         fs::create_directories(file().parent_path());
-    }
-    void TearDown() override {
-        unsetenv("XDG_CONFIG_HOME");
-        DrivloTest::TearDown();
     }
     fs::path file() const { return home() / "config" / "drivlo" / "cloud.json"; }
     void write(const std::string& text, mode_t mode = 0600) {
@@ -86,6 +80,5 @@ TEST_F(CloudConfigurationTest, AGoodFileIsReadSilentlyAndAgainOnlyWhenItChanges)
     EXPECT_EQ(CloudConfiguration::databaseURL(), "https://a-second-address.example");
     setenv("DRIVLO_DATABASE_URL", "https://from-the-environment.example", 1);
     EXPECT_EQ(CloudConfiguration::databaseURL(), "https://from-the-environment.example");
-    unsetenv("DRIVLO_DATABASE_URL");
 }
 }  // namespace

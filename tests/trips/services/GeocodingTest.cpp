@@ -20,11 +20,6 @@ constexpr CLLocationCoordinate2D kSpot{40.7128, -74.006};
 
 class GeocodingTest : public DrivloTest {
 protected:
-    void SetUp() override {
-        DrivloTest::SetUp();
-        LocationService::shared().reset();
-    }
-
     // A fake geocoder that knows one placemark at kSpot.
     std::shared_ptr<FakeGeocoder> knowing(CLPlacemark placemark) {
         auto fake = std::make_shared<FakeGeocoder>();
