@@ -2,6 +2,7 @@
 
 #include "catalog/screens/CatalogLook.h"
 #include "catalog/screens/PhotoSource.h"
+#include "catalog/services/ReceiptPhotos.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/Container.h"
 #include "platform/graphics/UIFont.h"
@@ -263,11 +264,15 @@ void ExpenseDetailsView::saveButtonTapped() {
         close();
         return;
     }
+    // The photo the expense named before, when deleted or replaced here: gone
+    // now unless a stored expense names it (then it goes when the change is stored).
+    const std::string replaced = expData_m->imageReceiptName_ != receiptName_ ? expData_m->imageReceiptName_ : "";
     expData_m->date_ = date_;
     expData_m->amount_ = amount_;
     expData_m->categoryName_ = categoryName_;
     expData_m->iconIndex_ = iconIndex_;
     expData_m->imageReceiptName_ = receiptName_;
+    ReceiptPhotos::removeUnlessStored(replaced);
     if (auto listener = delegate_.lock()) {
         if (isEdit_)
             listener->didUpdateTripExpense(expData_m);
@@ -280,7 +285,7 @@ void ExpenseDetailsView::saveButtonTapped() {
 
 void ExpenseDetailsView::dropPickedPhotos(const std::string& kept) {
     for (const auto& name : pickedPhotos_)
-        if (name != kept) ImageUtils::removeImageFromDirectory(ImageUtils::kReceiptDirectory, name);
+        if (name != kept) ReceiptPhotos::removeUnlessStored(name);
     pickedPhotos_.clear();
 }
 

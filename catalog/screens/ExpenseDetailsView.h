@@ -28,8 +28,10 @@ public:
 // The "Expense Details" popup: amount, category, date and receipt photo of one
 // expense. It edits a working copy and writes it into the expense only at a
 // successful Done, then hands the expense to its delegate (it stores nothing
-// itself). A picked photo is written at once; a deleted one only leaves the
-// expense, its file going when the changed expense is stored.
+// itself). A picked photo is written at once; a deleted or replaced one only
+// leaves the expense: its file goes at Done when no stored expense names it,
+// else when the changed expense is stored. Photos picked but not kept go when
+// the editor closes.
 class ExpenseDetailsView : public CatalogPopup,
                            public UITableViewDataSource,
                            public UITableViewDelegate,
@@ -84,7 +86,7 @@ private:
     void endAmountEditing();
     void askToDiscard();
     // Deletes the photos picked while the editor was open, except `kept`: no
-    // expense names them.
+    // stored expense names them.
     void dropPickedPhotos(const std::string& kept);
 
     std::shared_ptr<ExpenseData> expData_m;

@@ -101,6 +101,14 @@ ExpenseList ExpenseDataTable::getAll() {
     return readExpenses(TableSupport::fetch(TableSupport::delegateContext(), newestFirst(nullptr)));
 }
 
+bool ExpenseDataTable::isReceiptNamed(const std::string& fileName) {
+    if (fileName.empty()) return false;
+    auto ctx = TableSupport::delegateContext();
+    // A store that cannot be asked may name it: the photo is kept.
+    auto count = ctx ? ctx->countForFetchRequest(newestFirst(textEquals("image_receipt_name", fileName))) : std::nullopt;
+    return !count || *count > 0;
+}
+
 bool ExpenseDataTable::remove(const std::shared_ptr<ExpenseData>& expense) {
     if (!expense) return false;
     auto ctx = TableSupport::delegateContext();

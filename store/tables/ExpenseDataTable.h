@@ -19,6 +19,9 @@ public:
     // The expenses of all the trips in one fetch, newest "date" first.
     ExpenseList getList(const std::vector<std::string>& tripIds);
     ExpenseList getAll();
+    // Whether a stored expense names that receipt photo; true too when the
+    // store cannot tell (closed, or the count fails), so a caller keeps it.
+    bool isReceiptNamed(const std::string& fileName);
     // True when at least one row was deleted.
     bool remove(const std::shared_ptr<ExpenseData>& expense);
 };

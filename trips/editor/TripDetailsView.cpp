@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "catalog/services/ReceiptPhotos.h"
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/StringFormat.h"
@@ -201,6 +202,7 @@ void TripDetailsView::setTripDatas() {
     destinPlaceData_ = tripDataEx_->destinationPlaceData_;
     merchantList_ = tripDataEx_->merchantDataList_;
     consolidatedMerchantList_ = tripDataEx_->consolidatedMerchantList_;
+    photosAtOpen_ = ReceiptPhotos::namedBy(tripExepenseList_, consolidatedExpenseList_.get());
 
     if (mileageRate_.empty()) mileageRate_ = AppSettingManager::getDefaultMileageaType();
     if (!vehicleData_ || vehicleData_->v_id_.empty()) {
@@ -254,6 +256,8 @@ std::shared_ptr<UIToolbar> TripDetailsView::createTextFieldToolbar(const std::sh
 
 void TripDetailsView::cancelButtonTapped() {
     doneToolbarTapped();
+    // The photos picked for expenses that will now never be stored.
+    ReceiptPhotos::dropUnsaved(tripExepenseList_, consolidatedExpenseList_.get(), photosAtOpen_);
     closeViewWithCompletion([] {});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/foundation/NSNotificationCenter.h"
@@ -78,5 +79,8 @@ private:
     std::weak_ptr<ZVParentViewController> parentVc_;
     bool isEdit_ = false;
     std::function<void()> closeCompletion_;
+    // The receipt photos the trip's expenses named when the editor was filled:
+    // a cancel deletes only the photos added since.
+    std::set<std::string> photosAtOpen_;
     std::weak_ptr<TripDetailsViewDelegate> delegate_;
 };

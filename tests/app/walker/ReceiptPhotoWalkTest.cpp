@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/foundation/Container.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITextField.h"
+#include "platform/window/ScreenWindow.h"
+#include "store/AppNotifications.h"
+#include "tests/app/launch/LaunchFixture.h"
+#include "tests/app/walker/WindowWalker.h"
+
+namespace {
+
+// The application in its window with a picture in the folder the photo
+// picker opens; every click goes in through SDL's event queue.
+class ReceiptPhotoWalkTest : public LaunchTest {
+protected:
+    void SetUp() override {
+        LaunchTest::SetUp();
+        UIScreen::mainScreen().setScale(1);
+        launchWithMarchTrips();
+        NSNotificationCenter::defaultCenter().postNotificationName(kAppRefreshNotification);
+        const auto pictures = home() / "Pictures";
+        std::filesystem::create_directories(pictures);
+        std::vector<std::uint32_t> pixels(64 * 48, 0xFF4080C0u);
+        NSFileManager::createFileAtPath((pictures / "receipt.png").string(),
+                                        *UIImagePNGRepresentation(UIImage::imageWithPixels(64, 48, 1, pixels)));
+        UIImagePickerController::setInitialDirectory(pictures);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::string failure;
+        window_ = ScreenWindow::open(failure);
+        ASSERT_NE(window_, nullptr) << failure;
+        walker_ = std::make_unique<WindowWalker>(*window_);
+        walker_->handle();
+    }
+    void TearDown() override {
+        walker_.reset();
+        window_.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        UIImagePickerController::setInitialDirectory({});
+        UIScreen::mainScreen().reset();
+        LaunchTest::TearDown();
+    }
+
+    void click(const std::shared_ptr<UIView>& view, const char* what) {
+        ASSERT_NE(view, nullptr) << "nothing shows " << what;
+        walker_->click(view);
+    }
+    void click(const char* words) { click(walker_->shown(words), words); }
+
+    // The button over the tab bar's empty middle slot: a new trip.
+    std::shared_ptr<UIView> newTripButton() {
+        auto bar = walker_->shown([](const UIView& view) { return dynamic_cast<const UITabBar*>(&view) != nullptr; });
+        if (!bar) return nullptr;
+        const CGPoint middle = CGPointMake(CGRectGetMidX(bar->frame()), CGRectGetMidY(bar->frame()));
+        return walker_->shown([&](const UIView& view) {
+            return dynamic_cast<const UIButton*>(&view) && view.superview() == bar->superview() &&
+                   CGRectContainsPoint(view.frame(), middle);
+        });
+    }
+    // The button captioned "Add an Expense" under its icon.
+    std::shared_ptr<UIView> addExpenseButton() {
+        return walker_->shown([](const UIView& view) {
+            if (!dynamic_cast<const UIButton*>(&view)) return false;
+            for (const auto& sub : view.subviews())
+                if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == "Add an Expense")
+                    return true;
+            return false;
+        });
+    }
+    std::shared_ptr<UIView> amountField() {
+        return walker_->shown([](const UIView& view) {
+            auto field = dynamic_cast<const UITextField*>(&view);
+            return field && field->keyboardType() == UIKeyboardTypeDecimalPad;
+        });
+    }
+
+    static std::vector<std::string> receiptFiles() {
+        return NSFileManager::contentsOfDirectoryAtPath((Container::documentDirectory() / "ImageReceipt").string());
+    }
+
+    std::unique_ptr<ScreenWindow> window_;
+    std::unique_ptr<WindowWalker> walker_;
+};
+
+// A person adds a trip by hand, gives it two expenses with receipt photos and
+// then cancels the trip: nothing of it is stored, so neither photo stays.
+TEST_F(ReceiptPhotoWalkTest, ANewTripCancelledTakesItsExpensesPhotosWithIt) {
+    click(newTripButton(), "the tab bar's + button");
+    click("Expenses");
+    for (const char* amount : {"5", "12"}) {
+        click(addExpenseButton(), "Add an Expense");
+        click(amountField(), "the amount field");
+        walker_->type(amount);
+        click("Image receipt");
+        click("Library");
+        click("receipt.png");
+        click("Done");
+    }
+    EXPECT_EQ(receiptFiles().size(), 2u) << "each photo is written when it is picked";
+    click("Done");
+    click("Cancel");
+    EXPECT_EQ(walker_->shown("Add Trip"), nullptr) << "the trip editor closed";
+    EXPECT_TRUE(receiptFiles().empty());
+    EXPECT_EQ(TripDataDBInterface().getTripCount(), 3u) << "no trip was stored";
+}
+
+}  // namespace
