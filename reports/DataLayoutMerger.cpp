@@ -1,5 +1,7 @@
 #include "reports/DataLayoutMerger.h"
 
+#include <set>
+
 #include "platform/foundation/StringFormat.h"
 #include "reports/LayoutWrapper.h"
 #include "reports/PageTotals.h"
@@ -7,7 +9,7 @@
 #include "reports/ReportDataCreator.h"
 #include "reports/ReportFormats.h"
 #include "reports/ReportRates.h"
-#include "reports/YearToDateControl.h"
+#include "reports/ShownFigures.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/ZVMetricConvertor.h"
 
@@ -21,6 +23,7 @@ void DataLayoutMerger::generateDataFromDate(const std::shared_ptr<ReportQuery>& 
     queryFilter_ = query ? query : std::make_shared<ReportQuery>();
     reportExpenseManager_ = std::make_shared<ReportExpenseManager>();
     rpmArray_.clear();
+    mileageRates_.clear();
     position_ = 0;
     selectedTableType_ = 0;
     // The trips are read once for the whole report; the header totals the
@@ -45,18 +48,20 @@ std::shared_ptr<ReportMatrix> DataLayoutMerger::headerBlock(const ReportQuery& q
     ReportRow keys = wrapper.getHeaderLayoutHeading();
     FieldAttributes styles = wrapper.getHeaderFieldAttrArr();
 
-    // The totals cover the same trips as the rows and price them the same way.
-    YearToDateControl control;
-    std::vector<std::shared_ptr<TripData>> rows;
-    rows.reserve(trips.size());
-    for (const auto& trip : trips) rows.push_back(trip->tData_);
-    auto totals = control.getTotalMiles(rows, rates);
+    // The totals are the sums of what the trips' rows show, each trip priced
+    // on its own day's card: a header never contradicts its table.
+    ShownFigures totals;
+    for (const auto& trip : trips) {
+        const TripData& data = *trip->tData_;
+        totals += ShownFigures::ofTrip(data.meters_ ? data.meters_->doubleValue() : 0, data.mileageRate_,
+                                       data.startDate_, rates);
+    }
     std::vector<std::string> values = {
         ZVDateTimeUtils::stringFromDate(NSDate::date()),
         query.emp_name_,
         stringWithFormat("%@ to %@", dayText(query.fromDate_), dayText(query.toDate_)),
-        report_format::amount(report_format::currencySymbol(), totals->deductions_.doubleValue()),
-        stringWithFormat("%0.2f %@", totals->miles_.doubleValue(), ZVMetricConvertor::unitText()),
+        report_format::amount(report_format::currencySymbol(), totals.deduction()),
+        stringWithFormat("%0.2f %@", totals.distance(), ZVMetricConvertor::unitText()),
         query.mileType_,
     };
     HeaderLines lines;
@@ -75,6 +80,15 @@ std::shared_ptr<ReportMatrix> DataLayoutMerger::mileageTable(const ReportQuery& 
     FieldAttributes styles = wrapper.getMileageFieldAttrArr();
     auto builder = ReportBuilder::forOptions(query.reportOptionsArr_);
     builder->generateRows(trips, styles, rates);
+    std::set<double> priced;
+    for (const auto& trip : trips) priced.insert(rates.rate(trip->tData_->mileageRate_, trip->tData_->startDate_));
+    if (priced.empty()) {
+        // No row to price: the rate of the report's type (Business when it
+        // holds every type) on its first day.
+        const bool everyType = query.mileType_.empty() || query.mileType_ == "All";
+        priced.insert(rates.rate(everyType ? "Business" : query.mileType_, query.fromDate_));
+    }
+    mileageRates_.assign(priced.begin(), priced.end());
     rows.insert(rows.end(), builder->mileageReportArr_.begin(), builder->mileageReportArr_.end());
     auto matrix = std::make_shared<ReportMatrix>();
     matrix->reportType_ = ReportMatrix::kTable;

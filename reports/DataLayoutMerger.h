@@ -20,6 +20,7 @@ public:
     void generateDataFromDate(const std::shared_ptr<ReportQuery>& query, const std::string& mileageType) override;
     ReportRow getTotalRow(const ReportRows& pageRows) override;
     std::string getTableTitle() override;
+    std::vector<double> getMileageRates() override { return mileageRates_; }
 
     // The distance and deduction sums of the rows' total columns.
     std::vector<double> getMileageSum(const ReportRows& rows, const std::vector<std::int32_t>& columns) const;
@@ -38,6 +39,7 @@ private:
     std::shared_ptr<ReportMatrix> expenseTable(const Trips& trips);
 
     std::size_t position_ = 0;
+    std::vector<double> mileageRates_;
 };
 
 // The only way the generator obtains its layout object.

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "reports/ReportCells.h"
 
@@ -19,4 +20,7 @@ public:
     virtual ReportRow getTotalRow(const ReportRows& pageRows) = 0;
     // "Mileage Log" or "Expense Log", for the table getNext returned last.
     virtual std::string getTableTitle() = 0;
+    // The rates per mile that price the mileage table's rows, lowest first;
+    // for a table without rows, the one rate its type would be priced at.
+    virtual std::vector<double> getMileageRates() = 0;
 };

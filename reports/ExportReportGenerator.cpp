@@ -5,7 +5,6 @@
 #include "reports/DataLayoutMerger.h"
 #include "store/AppConstants.h"
 #include "store/logging/FileLogger.h"
-#include "tracking/rates/MileageRateProcess.h"
 
 namespace {
 // An earlier report left at the path must not pass for the one that failed.
@@ -28,7 +27,6 @@ std::optional<std::string> ExportReportGenerator::generateReport(const std::shar
         error = "The report has no period";
     } else {
         dlo_->generateDataFromDate(query, query->mileType_);
-        pdfRender_->mileageRate_ = mileageRateOf(*query);
         error = pdf ? pdfRender_->draw(dlo_, path, calculateTableWidth(*query)) : csvRender_->generateCSV(dlo_, path);
     }
     if (error) {
@@ -46,11 +44,6 @@ double ExportReportGenerator::calculateTableWidth(const ReportQuery& query) {
         case ReportColumnSet::NoOption: break;
     }
     return 580;
-}
-
-double ExportReportGenerator::mileageRateOf(const ReportQuery& query) {
-    const bool everyType = query.mileType_.empty() || query.mileType_ == "All";
-    return MileageRateProcess::getMileageValueForDate(query.fromDate_, everyType ? "Business" : query.mileType_);
 }
 
 std::optional<Bytes> ExportReportGenerator::generatePDF() const {

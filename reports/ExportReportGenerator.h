@@ -22,9 +22,6 @@ public:
     std::optional<std::string> generateReport(const std::shared_ptr<ReportQuery>& query);
     // The mileage table's width: 720 with both options, 650 with one, 580 with none.
     static double calculateTableWidth(const ReportQuery& query);
-    // The rate per mile that prices the report's rows: its mileage type's
-    // (Business when it holds every type) on the card of its first day.
-    static double mileageRateOf(const ReportQuery& query);
     // What the report files hold now; nothing when there is no file. They
     // read back, they do not generate.
     std::optional<Bytes> generatePDF() const;

@@ -6,8 +6,8 @@
 #include "reports/ReportFormats.h"
 #include "reports/ReportRates.h"
 #include "reports/ReportQuery.h"
+#include "reports/ShownFigures.h"
 #include "reports/TableLayoutStyles.h"
-#include "store/ZVMetricConvertor.h"
 #include "store/logging/FileLogger.h"
 
 namespace {
@@ -43,9 +43,9 @@ void MileageReportRows::generateRows(const std::vector<std::shared_ptr<TripDataE
         texts.push_back(addressOf(ex->originPlaceData_));
         texts.push_back(addressOf(ex->destinationPlaceData_));
         for (auto& text : optionalCells(*ex)) texts.push_back(std::move(text));
-        texts.push_back(report_format::distance(ZVMetricConvertor::getMetersConverted(meters)));
-        double deduction = rates.deduction(ZVMetricConvertor::getMiles(meters), trip.mileageRate_, trip.startDate_);
-        texts.push_back(report_format::amount(symbol, deduction));
+        const auto figures = ShownFigures::ofTrip(meters, trip.mileageRate_, trip.startDate_, rates);
+        texts.push_back(report_format::distance(figures.distance()));
+        texts.push_back(report_format::amount(symbol, figures.deduction()));
 
         ReportRow row;
         for (std::size_t k = 0; k < texts.size(); ++k) row.push_back(makeCell(std::move(texts[k]), styleAt(styles, k)));

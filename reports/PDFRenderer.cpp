@@ -14,6 +14,14 @@ constexpr std::int32_t kRowsPerPage = 25;
 constexpr std::int32_t kRightColumnX = 325;
 }  // namespace
 
+std::string PDFRenderer::mileageRateText(const std::vector<double>& rates) {
+    if (rates.empty()) return "";
+    // The rows of several rates show each its own deduction; one rate beside
+    // the table would contradict all but some of them.
+    if (rates.size() > 1) return "varies";
+    return stringWithFormat("%0.3f/mi", rates.front());
+}
+
 std::int32_t PDFRenderer::leftEdge() const { return static_cast<std::int32_t>((kPageWidth - tableWidth_) / 2); }
 
 std::optional<std::string> PDFRenderer::draw(const std::shared_ptr<DataLayoutOrder>& dlo, const std::string& filename,
@@ -81,7 +89,7 @@ void PDFRenderer::drawRegularMatrix(const ReportMatrix& matrix, Cursor& cursor) 
         Cursor rateLabel{170, 120};
         table.drawHeadingTitle(*context_, rateLabel, "Mileage Rate:", "Verdana-Bold");
         Cursor rateValue{250, 120};
-        table.drawHeadingTitle(*context_, rateValue, stringWithFormat("%0.3f/mi", mileageRate_), "Verdana");
+        table.drawHeadingTitle(*context_, rateValue, mileageRateText(dlo_->getMileageRates()), "Verdana");
     }
     cursor.x_ = x0;
 

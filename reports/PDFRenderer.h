@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/CGContext.h"
 #include "reports/Cursor.h"
@@ -26,12 +27,13 @@ public:
 
     void drawKeyValueMatrix(const ReportMatrix& matrix, Cursor& cursor);
     void drawRegularMatrix(const ReportMatrix& matrix, Cursor& cursor);
+    // What follows "Mileage Rate:": the one rate of the rows as "%0.3f/mi",
+    // "varies" when they are priced at several.
+    static std::string mileageRateText(const std::vector<double>& rates);
 
     std::shared_ptr<DataLayoutOrder> dlo_;
     std::int32_t count_ = 0;
     double tableWidth_ = 720;
-    // The rate per mile printed beside the mileage table's title.
-    double mileageRate_ = 0;
 
 private:
     void walk();

@@ -12,8 +12,10 @@
 // covers whole days of the device's calendar).
 class ReportRates {
 public:
-    // miles × the rate of the type on the date's day.
-    double deduction(double miles, const std::string& mileType, OptDate date);
+    // The rate per mile of the type on the date's day.
+    double rate(const std::string& mileType, OptDate date);
+    // miles × that rate.
+    double deduction(double miles, const std::string& mileType, OptDate date) { return rate(mileType, date) * miles; }
 
 private:
     ReportDays days_;

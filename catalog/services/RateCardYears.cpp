@@ -1,5 +1,7 @@
 #include "catalog/services/RateCardYears.h"
 
+#include <algorithm>
+
 #include "catalog/services/CurrencyAmountText.h"
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSTimeZone.h"
@@ -20,12 +22,15 @@ std::vector<RateKeyUserStringMap> initiateRateKeyMap() {
     std::vector<RateKeyUserStringMap> years;
     MileageRateTable table;
     const int current = yearOf(today());
-    for (int year = 2014; year <= current; ++year) {
-        const NSDate first = ZVDateTimeUtils::dateWithYear(year, 1, 1);
-        auto card = table.get(first);
-        // The screens open on the current year: it stays within reach.
-        if (!card && year > 2017 && year != current) continue;
-        const NSDate start = card && card->startDate_ ? *card->startDate_ : first;
+    // Every year from the first card's to the current one: a year without a
+    // card of its own is priced by the built-in card, and typing a rate for it
+    // gives it one, so each must be within reach.
+    const auto first = table.firstStartDate();
+    const int from = first ? std::min(yearOf(*first), current) : current;
+    for (int year = from; year <= current; ++year) {
+        const NSDate firstDay = ZVDateTimeUtils::dateWithYear(year, 1, 1);
+        auto card = table.get(firstDay);
+        const NSDate start = card && card->startDate_ ? *card->startDate_ : firstDay;
         years.push_back({yearText(start), start});
     }
     return years;

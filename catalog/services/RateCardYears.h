@@ -17,9 +17,9 @@ struct RateKeyUserStringMap {
 // What the rate screens read and write of the yearly rate cards.
 namespace RateCardYears {
 
-// The years of the sheet: 2014 to 2017 always (the seeding makes them) and
-// the current year; the years between when a card covers 1 January; each with
-// its card's start date. A year without a card is listed at its 1 January.
+// The years of the sheet: every year from the first stored card's to the
+// current one, each with the start date of the card covering its 1 January; a
+// year without a card is listed at its 1 January.
 std::vector<RateKeyUserStringMap> initiateRateKeyMap();
 // The four-digit year of a card date, read in GMT as the cards are dated.
 std::string yearText(NSDate date);

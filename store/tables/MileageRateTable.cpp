@@ -63,6 +63,17 @@ std::shared_ptr<MileageRateCardData> MileageRateTable::getRecord(NSDate date, co
     return buildCard(fetchCovering(date, &mileType));
 }
 
+OptDate MileageRateTable::firstStartDate() {
+    // A request of its own, as the shared one keeps no sort. Rows without a
+    // date sort first; a store holds a few dozen rate rows.
+    NSFetchRequest request;
+    request.entityName = MileageRateRecord::entityName;
+    request.sortDescriptors = {NSSortDescriptor{"start_date", true}};
+    for (const auto& row : TableSupport::fetch(ctx(), request))
+        if (auto start = row->dateValue("start_date")) return start;
+    return std::nullopt;
+}
+
 std::shared_ptr<MileageRateCardData> MileageRateTable::insertCard(const std::shared_ptr<MileageRateCardData>& card) {
     if (!card || !card->startDate_ || !card->endDate_) return nullptr;
     for (const auto& [type, rate] : card->mileageDict_) {

@@ -22,6 +22,8 @@ public:
     // The same, from the covering rows of one mileage type; the card's
     // identifier is then that type's row.
     std::shared_ptr<MileageRateCardData> getRecord(NSDate date, const std::string& mileType);
+    // The earliest start date of any row; nothing when no row has one.
+    OptDate firstStartDate();
 
     // One row per rate of the card, each with the card's dates and a new
     // identifier; the card itself. A card without both dates is refused

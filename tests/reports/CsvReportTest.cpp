@@ -94,7 +94,8 @@ TEST_F(ReportTest, KilometreModeShowsKilometresButDeductsOnMilesInEuro) {
     ASSERT_EQ(generator.generateReport(query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "CSV")),
               std::nullopt);
     std::string csv = text(generator.generateCSV());
-    EXPECT_NE(csv.find("\n, Deductions:, \u20AC 5.60\n, Distance:, 16.09 km\n"), std::string::npos) << csv;
+    // The header adds up the rows as they read: one row of 16.1 km.
+    EXPECT_NE(csv.find("\n, Deductions:, \u20AC 5.60\n, Distance:, 16.10 km\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(R"("16.1 km", "€ 5.60",)"), std::string::npos) << csv;
     EXPECT_NE(csv.find(R"("Tolls", "€ 3.25",)"), std::string::npos) << csv;
 }

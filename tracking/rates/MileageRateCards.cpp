@@ -15,6 +15,14 @@ std::shared_ptr<MileageRateCardData> MileageRateCards::yearCard(const YearRates&
     return card;
 }
 
+std::shared_ptr<MileageRateCardData> MileageRateCards::seededCardCovering(NSDate cardDay) {
+    for (const auto& year : kSeededYears) {
+        auto card = yearCard(year);
+        if (card->startDate_ && card->endDate_ && *card->startDate_ <= cardDay && cardDay <= *card->endDate_) return card;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<MileageRateCardData> MileageRateCards::fallbackCard() {
     return yearCard({2021, "0.56", "0.16", "0.14", "0.00"});
 }

@@ -35,6 +35,9 @@ inline constexpr YearRates kCurrentRates{2023, "0.655", "0.22", "0.14", "0.00"};
 
 // The card of a year, "Jan 01 <year>" to "Dec 31 <year>".
 std::shared_ptr<MileageRateCardData> yearCard(const YearRates& rates);
+// The seeded card of the year whose card covers the card day (midnight GMT,
+// as cards are dated); nothing outside the seeded years.
+std::shared_ptr<MileageRateCardData> seededCardCovering(NSDate cardDay);
 // The 2021 rates, "Jan 01 2021" to "Dec 31 2021".
 std::shared_ptr<MileageRateCardData> fallbackCard();
 

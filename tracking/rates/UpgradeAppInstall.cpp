@@ -28,14 +28,26 @@ void UpgradeAppInstall::setMileageRateCard() {
     }
 }
 
-void UpgradeAppInstall::updateMileageRateCard() {
-    const auto& rates = MileageRateCards::kCurrentRates;
-    NSDate today = NSDate::date();
-    updateMileageRecord(today, rates.business, "Business");
-    updateMileageRecord(today, rates.medical, "Medical");
-    updateMileageRecord(today, rates.charity, "Charity");
-    // The Personal rate is the user's own (set on the rate cards screen); an
-    // update of the application keeps it.
+void UpgradeAppInstall::updateMileageRateCard() { updateMileageRateCard(MileageRateCards::kCurrentRates); }
+
+void UpgradeAppInstall::updateMileageRateCard(const MileageRateCards::YearRates& rates) {
+    const NSDate today = NSDate::date();
+    const NSDate day = rateCardDay(today);
+    // Only a card the application seeded is brought up to date, and of it only
+    // the rates still as seeded. A rate the person typed stays, and so does
+    // every rate of a card the person made (by typing a rate for a year that
+    // had no card, or by adding a card), though the person typed only one.
+    const auto seeded = MileageRateCards::seededCardCovering(day);
+    if (!seeded) return;
+    const auto stored = MileageRateTable().get(day);
+    if (!stored || stored->startDate_ != seeded->startDate_ || stored->endDate_ != seeded->endDate_) return;
+    for (auto [type, text] : {std::pair{"Business", rates.business}, std::pair{"Medical", rates.medical},
+                              std::pair{"Charity", rates.charity}, std::pair{"Personal", rates.personal}}) {
+        auto now = stored->mileageDict_.find(type);
+        auto asSeeded = seeded->mileageDict_.find(type);
+        if (now == stored->mileageDict_.end() || asSeeded == seeded->mileageDict_.end()) continue;
+        if (now->second == asSeeded->second) updateMileageRecord(today, text, type);
+    }
 }
 
 void UpgradeAppInstall::updateMileageRecord(NSDate date, const std::string& mileageAmount, const std::string& purpose) {

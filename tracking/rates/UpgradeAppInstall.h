@@ -3,6 +3,7 @@
 
 #include "platform/foundation/Decimal.h"
 #include "platform/foundation/NSDate.h"
+#include "tracking/rates/MileageRateCards.h"
 
 // Install and version-change steps that fill the catalogues.
 class UpgradeAppInstall {
@@ -11,9 +12,12 @@ public:
     static void setCategory();
     // Stores each yearly rate card, 2014 to 2023, that no stored card covers yet.
     static void setMileageRateCard();
-    // Sets today's card to the current Business, Medical and Charity rates; the
-    // user's Personal rate stays. Nothing when no card covers today.
+    // Sets the rates of today's card that are still as seeded to the current
+    // rates. A rate the person entered, and a card the person made, stay as
+    // they are; nothing when no seeded card covers today.
     static void updateMileageRateCard();
+    // The same with the given rates.
+    static void updateMileageRateCard(const MileageRateCards::YearRates& rates);
     // Sets one rate (decimal text) of the card covering the date's day. Text
     // that is not a number, or a date no card covers, changes nothing.
     static void updateMileageRecord(NSDate date, const std::string& mileageAmount, const std::string& purpose);

@@ -305,7 +305,7 @@ void HistoryViewController::addressesRefreshed() {
 
 void HistoryViewController::update_miles_deduction(NSDate date) {
     const auto totals = yearTotals_.ofYear(date);
-    navDistanceLabel_->setText(stringWithFormat("%0.2f", totals.distance()));
+    navDistanceLabel_->setText(stringWithFormat("%0.2f", totals.distance));
     navDeductionLabel_->setText(stringWithFormat("%@ %0.2f", ZVCurrencyList::currentCurrencySymbol(), totals.deduction));
 }
 

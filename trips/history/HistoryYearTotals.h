@@ -1,22 +1,20 @@
 #pragma once
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "store/tables/TripDataTable.h"
 
 class NSManagedObjectContext;
 
-// The distance and deduction of a year above the history list. The trips'
-// metres are summed per day and mileage type, and each sum is priced by the
-// reports' own pricing (the rate card covering that day), so the list and the
-// reports never disagree; the year is read as three columns of its trips.
+// The distance and deduction of a year above the history list: the sums of
+// what the year's trip cards show (each trip's distance to one decimal, its
+// deduction to the cent, priced by the rate card of its own day), so the bar
+// and the cards never disagree. The year is read as three columns of its trips.
 struct HistoryYearTotals {
-    double meters = 0;
+    double distance = 0;  // in the display unit
     double deduction = 0;
-
-    // In the display unit.
-    double distance() const;
 
     static HistoryYearTotals of(const std::vector<TripDistance>& trips);
     // The totals of the local year holding the date.
@@ -33,6 +31,7 @@ public:
 private:
     struct Entry {
         NSDate yearStart;
+        std::string unit;  // the distances are in the unit shown then
         std::weak_ptr<NSManagedObjectContext> store;
         std::size_t writes = 0;
         HistoryYearTotals totals;

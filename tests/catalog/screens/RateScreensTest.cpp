@@ -3,7 +3,9 @@
 #include "catalog/screens/MileTypeYearsViewCtrl.h"
 #include "catalog/screens/MileageRatesViewController.h"
 #include "catalog/screens/MileageTypeDetailsView.h"
+#include "platform/ui/AlertSheetView.h"
 #include "platform/ui/UITextInputDriver.h"
+#include "platform/ui/UITouchDriver.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/tables/MileageRateTable.h"
 #include "tests/catalog/screens/CatalogScreenFixture.h"
@@ -121,6 +123,62 @@ TEST_F(RateScreensTest, AYearWithoutACardShowsTheRatesThatPriceItAndAnEditGivesI
     tapRow(table, 0, 0);
     ASSERT_TRUE(answerAlert("2024"));
     EXPECT_EQ(field(3)->text(), "$ 0.300");
+}
+
+// Years after the last seeded card have no card until a rate is typed for
+// them: each is listed all the same, and what is typed there survives an
+// update of the application.
+TEST_F(RateScreensTest, EveryYearUpToTheCurrentOneCanBeSetAndAnUpdateKeepsIt) {
+    clock().set(ZVDateTimeUtils::dateWithYear(2026, 4, 20, 10, 0, 0).timeIntervalSince1970());
+    auto screen = std::make_shared<MileageRatesViewController>();
+    screen->setTitle("Mileage Rate");
+    push(screen);
+    auto table = screen->tableView_();
+    auto field = [&](long row) { return screen->rateField(row); };
+    auto typePersonal = [&](const std::string& text) {
+        tapRow(table, 3, 1);
+        auto personal = field(3);
+        ASSERT_TRUE(personal->isFirstResponder());
+        while (UITextInputDriver::deleteBackward(personal)) {
+        }
+        UITextInputDriver::typeText(personal, text);
+        screen->updateToolbarTapped();
+    };
+    tapRow(table, 0, 0);
+    EXPECT_EQ(sheetTitles(), (std::vector<std::string>{"2014", "2015", "2016", "2017", "2018", "2019", "2020", "2021",
+                                                       "2022", "2023", "2024", "2025", "2026", "Cancel"}));
+    // The sheet is longer than the screen: a finger scrolls it to the last years.
+    auto sheet = std::dynamic_pointer_cast<AlertSheetView>(screen::shownAlert()->view());
+    ASSERT_TRUE(sheet);
+    const CGRect box = sheet->convertRect(sheet->bounds(), nullptr);
+    ASSERT_TRUE(UITouchDriver::pan(sheet->window(), CGPointMake(CGRectGetMidX(box), CGRectGetMidY(box)),
+                                   CGPointMake(0, -box.size.height)));
+    settle();
+    render("years");
+    tap(sheet->buttonTitled("2025"));
+    EXPECT_EQ(RateCardYears::yearText(screen->dateSelected_()), "2025");
+    EXPECT_EQ(rowTexts(table, field), (std::vector<std::string>{"Business $ 0.560", "Charity $ 0.140",
+                                                                "Medical $ 0.160", "Personal $ 0.000"}));
+    typePersonal("$ 0.3");
+    tapRow(table, 0, 0);
+    ASSERT_TRUE(answerAlert("2026"));
+    typePersonal("$ 0.45");
+    EXPECT_EQ(rateOf(2025, "Personal"), *Decimal::fromString("0.3"));
+    EXPECT_EQ(rateOf(2026, "Personal"), *Decimal::fromString("0.45"));
+
+    // The version step of the next start, in 2026.
+    UpgradeAppInstall::updateMileageRateCard();
+    auto again = std::make_shared<MileageRatesViewController>();
+    again->setTitle("Mileage Rate");
+    push(again);
+    auto shown = [&](long row) { return again->rateField(row); };
+    EXPECT_EQ(rowTexts(again->tableView_(), shown), (std::vector<std::string>{"Business $ 0.560", "Charity $ 0.140",
+                                                                              "Medical $ 0.160", "Personal $ 0.450"}));
+    tapRow(again->tableView_(), 0, 0);
+    ASSERT_TRUE(answerAlert("2025"));
+    EXPECT_EQ(rowTexts(again->tableView_(), shown), (std::vector<std::string>{"Business $ 0.560", "Charity $ 0.140",
+                                                                              "Medical $ 0.160", "Personal $ 0.300"}));
+    render("after-update");
 }
 
 TEST_F(RateScreensTest, TheYearScreenStoresAnyTypedRateOfTheShownCard) {

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
 #include "account/services/AppVersion.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "shell/rating/AppRatingRecord.h"
 #include "shell/startup/AppVersionManager.h"
 #include "store/AppSettingManager.h"
+#include "store/ZVDateTimeUtils.h"
 #include "store/tables/ExpenseCategoryTable.h"
+#include "store/tables/MileageRateTable.h"
+#include "tracking/rates/UpgradeAppInstall.h"
 #include "tests/store/StoreFixture.h"
 
 namespace {
@@ -94,6 +99,46 @@ TEST_F(AppVersionManagerTest, ALaterLaunchLeavesADailyReminderTheUserSwitchedOff
     EXPECT_FALSE(AppSettingManager::isDailyReminderAlert());
     EXPECT_FALSE(pending().count("ReminderAlert 1"));
     EXPECT_TRUE(pending().count("WeeklyReminderAlert 1"));
+}
+
+// A version change brings today's seeded card up to date, but never a rate
+// the person entered: neither one typed on a seeded card nor any rate of a
+// card the person made for a year that had none.
+TEST_F(AppVersionManagerTest, AVersionChangeKeepsTheRatesThePersonEntered) {
+    using Rates = std::map<std::string, Decimal>;
+    auto rate = [](const char* text) { return *Decimal::fromString(text); };
+    auto card = [](int year) { return MileageRateTable().get(ZVDateTimeUtils::dateWithYear(year, 6, 1))->mileageDict_; };
+    struct Case {
+        const char* name;
+        int year;
+        Rates typed;  // what the person's card holds before the update
+    };
+    const Case cases[] = {
+        {"a seeded card with a typed Medical rate", 2023,
+         {{"Business", rate("0.655")}, {"Charity", rate("0.14")}, {"Medical", rate("0.25")}, {"Personal", rate("0.00")}}},
+        {"a card made by typing a Personal rate", 2026,
+         {{"Business", rate("0.56")}, {"Charity", rate("0.14")}, {"Medical", rate("0.16")}, {"Personal", rate("0.3")}}},
+    };
+    int build = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock().set(ZVDateTimeUtils::dateWithYear(c.year, 5, 4, 9, 0, 0).timeIntervalSince1970());
+        launch(stringWithFormat("1.%d", build++));
+        const NSDate day = ZVDateTimeUtils::dateWithYear(c.year, 6, 1, 12, 0, 0);
+        if (!MileageRateTable().isExist(day)) {
+            auto made = std::make_shared<MileageRateCardData>();
+            made->startDate_ = ZVDateTimeUtils::dateWithYear(c.year, 1, 1);
+            made->endDate_ = ZVDateTimeUtils::dateWithYear(c.year, 12, 31);
+            made->mileageDict_ = c.typed;
+            ASSERT_TRUE(MileageRateTable().insertCard(made));
+        } else {
+            UpgradeAppInstall::updateMileageRecord(day, "0.25", "Medical");
+        }
+        ASSERT_EQ(card(c.year), c.typed);
+        launch(stringWithFormat("1.%d", build++), 1);
+        EXPECT_EQ(AppSettingManager::getPreviousAppVersion(), stringWithFormat("1.%d", build - 1));
+        EXPECT_EQ(card(c.year), c.typed);
+    }
 }
 
 }  // namespace

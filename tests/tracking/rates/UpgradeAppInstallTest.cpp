@@ -5,6 +5,7 @@
 #include "store/tables/ExpenseCategoryTable.h"
 #include "store/tables/MileageRateTable.h"
 #include "tests/store/StoreFixture.h"
+#include "tracking/rates/MileageRateCards.h"
 #include "tracking/rates/MileageRateProcess.h"
 #include "tracking/rates/UpgradeAppInstall.h"
 
@@ -22,42 +23,65 @@ protected:
     void SetUp() override {
         StoreTest::SetUp();
         UpgradeAppInstall::setMileageRateCard();
-        // The user's own rates on the 2023 card.
-        for (auto type : {"Business", "Medical", "Charity", "Personal"})
-            UpgradeAppInstall::updateMileageRecord(local(2023, 2, 1), "0.9", type);
-        ASSERT_EQ(card(2023), (Rates{{"Business", rate("0.9")}, {"Charity", rate("0.9")},
-                                     {"Medical", rate("0.9")}, {"Personal", rate("0.9")}}));
+        // The person's own Medical and Personal rates on the 2023 card.
+        for (auto type : {"Medical", "Personal"}) UpgradeAppInstall::updateMileageRecord(local(2023, 2, 1), "0.9", type);
+        ASSERT_EQ(card(2023), typed2023());
     }
     static Rates card(int year) { return MileageRateTable().get(ZVDateTimeUtils::dateWithYear(year, 6, 1))->mileageDict_; }
-    // The current rates of the three types the update owns; the Personal rate is the user's.
-    static const Rates& current() {
+    static const Rates& typed2023() {
         static const Rates rates{{"Business", rate("0.655")}, {"Charity", rate("0.14")},
-                                 {"Medical", rate("0.22")}, {"Personal", rate("0.9")}};
+                                 {"Medical", rate("0.9")}, {"Personal", rate("0.9")}};
+        return rates;
+    }
+    // Rates a later version of the application might bring for the year.
+    static constexpr MileageRateCards::YearRates kLater{2023, "0.67", "0.21", "0.15", "0.01"};
+    // The 2023 card after an update to kLater: the seeded rates moved, the typed ones kept.
+    static const Rates& later2023() {
+        static const Rates rates{{"Business", rate("0.67")}, {"Charity", rate("0.15")},
+                                 {"Medical", rate("0.9")}, {"Personal", rate("0.9")}};
         return rates;
     }
     size_t rows() { return context()->countForFetchRequest(MileageRateRecord::fetchRequest()).value_or(0); }
 };
 
-TEST_F(RateCardUpdateTest, VersionChangeIn2023SetsTheCurrentRatesOnThe2023CardButKeepsThePersonalRate) {
+TEST_F(RateCardUpdateTest, AVersionChangeMovesOnlyTheSeededRatesOfTodaysCard) {
     clock().set(local(2023, 6, 1).timeIntervalSince1970());
     UpgradeAppInstall::updateMileageRateCard();
-    EXPECT_EQ(card(2023), current());
+    EXPECT_EQ(card(2023), typed2023()) << "the rates the person typed stay";
+    UpgradeAppInstall::updateMileageRateCard(kLater);
+    EXPECT_EQ(card(2023), later2023());
     EXPECT_EQ(card(2022).at("Business"), rate("0.585"));
     EXPECT_EQ(rows(), 40u);
 }
 
 TEST_F(RateCardUpdateTest, VersionChangeOnTheEveningOfTheCardsLastDayStillFindsIt) {
     clock().set(local(2023, 12, 31, 22).timeIntervalSince1970());
-    UpgradeAppInstall::updateMileageRateCard();
-    EXPECT_EQ(card(2023), current());
+    UpgradeAppInstall::updateMileageRateCard(kLater);
+    EXPECT_EQ(card(2023), later2023());
 }
 
 TEST_F(RateCardUpdateTest, VersionChangeIn2024ChangesNothing) {
     clock().set(local(2024, 1, 1, 0).timeIntervalSince1970());
     UpgradeAppInstall::updateMileageRateCard();
-    EXPECT_EQ(card(2023).at("Medical"), rate("0.9"));
+    UpgradeAppInstall::updateMileageRateCard(kLater);
+    EXPECT_EQ(card(2023), typed2023());
     EXPECT_EQ(rows(), 40u);
     EXPECT_FALSE(MileageRateTable().isExist(ZVDateTimeUtils::dateWithYear(2024, 1, 1)));
+}
+
+// A card the person made (here by typing a Personal rate for a year the
+// built-in card priced) keeps every rate, though the person typed only one.
+TEST_F(RateCardUpdateTest, AVersionChangeLeavesACardThePersonMade) {
+    auto made = MileageRateCards::fallbackCard();
+    made->startDate_ = ZVDateTimeUtils::dateWithYear(2026, 1, 1);
+    made->endDate_ = ZVDateTimeUtils::dateWithYear(2026, 12, 31);
+    made->mileageDict_.insert_or_assign("Personal", rate("0.3"));
+    ASSERT_TRUE(MileageRateTable().insertCard(made));
+    clock().set(local(2026, 3, 1).timeIntervalSince1970());
+    for (const auto& rates : {MileageRateCards::kCurrentRates, kLater}) {
+        UpgradeAppInstall::updateMileageRateCard(rates);
+        EXPECT_EQ(card(2026), made->mileageDict_);
+    }
 }
 
 TEST_F(RateCardUpdateTest, ARateThatIsNotANumberChangesNothing) {

@@ -6,12 +6,14 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/FakeGeocoder.h"
-#include "reports/YearToDateControl.h"
 #include "shell/loaders/ZVLoaderView.h"
 #include "store/AppSettingManager.h"
 #include "store/LocationRecords.h"
 #include "store/tables/MileageRateTable.h"
 #include "store/tables/TripDataTable.h"
+#include "store/ZVMetricConvertor.h"
+#include "tracking/rates/MileageRateProcess.h"
+#include "trips/history/HistoryFilterView.h"
 #include "tests/trips/history/HistoryFixture.h"
 #include "trips/history/HistoryYearTotals.h"
 
@@ -52,11 +54,12 @@ protected:
     }
 };
 
-// Summing a day's metres per type before pricing them must give what pricing
-// each trip on its own gives: across a change of card at midnight (the last
-// evening of one card, the first minutes of the next), with several types on
-// one day, trips without distance, and in either unit.
-TEST_F(HistoryReadsTest, TheYearTotalsAreTheSumOfEachTripPricedOnItsOwn) {
+// The year's totals are the sums of what each trip's card shows (distance to
+// one decimal, deduction to the cent), each trip priced on the card of its own
+// day: across a change of card at midnight (the last evening of one card, the
+// first minutes of the next), with several types on one day, trips without
+// distance, and in either unit.
+TEST_F(HistoryReadsTest, TheYearTotalsAreTheSumOfEachTripAsItsCardShowsIt) {
     twoCardsIn2024();
     tripOf(localTime(2024, 1, 1, 0, 5), "Business", "12874.752");
     tripOf(localTime(2024, 6, 30, 8), "Medical", "1500.5");
@@ -69,27 +72,41 @@ TEST_F(HistoryReadsTest, TheYearTotalsAreTheSumOfEachTripPricedOnItsOwn) {
     tripOf(localTime(2024, 12, 31, 23, 59), "Charity", "2414.016");
     tripOf(localTime(2025, 1, 1, 0, 1), "Business", "160934.4");  // the next year: left out
     const NSDate year = localTime(2024, 8, 1);
+    // What the cards print, added up as printed.
+    struct Printed {
+        double distance = 0, deduction = 0;
+    };
+    auto printed = [&] {
+        Printed sum;
+        for (const auto& trip : TripDataTable().getAllByYear(year)) {
+            const double meters = trip->meters_->doubleValue();
+            sum.distance += std::stod(stringWithFormat("%0.1f", ZVMetricConvertor::getMetersConverted(meters)));
+            sum.deduction += std::stod(stringWithFormat(
+                "%0.2f", MileageRateProcess::calculateDeductionFrom(ZVMetricConvertor::getMiles(meters),
+                                                                    trip->mileageRate_, trip->startDate_)));
+        }
+        return sum;
+    };
 
     for (const char* unit : {"Miles", "Km"}) {
         SCOPED_TRACE(unit);
         AppSettingManager::setAppUnitString(unit);
-        YearToDateControl perTrip;
-        auto expected = perTrip.getTotalMiles(TripDataTable().getAllByYear(year));
+        const Printed expected = printed();
         const auto totals = HistoryYearTotals::ofYear(year);
-        EXPECT_NEAR(totals.distance(), expected->miles_.doubleValue(), 1e-9);
-        EXPECT_NEAR(totals.deduction, expected->deductions_.doubleValue(), 1e-9);
+        EXPECT_NEAR(totals.distance, expected.distance, 1e-9);
+        EXPECT_NEAR(totals.deduction, expected.deduction, 1e-9);
         EXPECT_GT(totals.deduction, 0);
 
         setNow(localTime(2024, 8, 15, 12));
         open();
-        EXPECT_EQ(list_->navDistanceLabel_->text(), stringWithFormat("%0.2f", expected->miles_.doubleValue()));
-        EXPECT_EQ(list_->navDeductionLabel_->text(), stringWithFormat("$ %0.2f", expected->deductions_.doubleValue()));
+        EXPECT_EQ(list_->navDistanceLabel_->text(), stringWithFormat("%0.2f", expected.distance));
+        EXPECT_EQ(list_->navDeductionLabel_->text(), stringWithFormat("$ %0.2f", expected.deduction));
     }
     // The totals kept for the year follow a change of unit, and a trip stored since.
     auto expectLabels = [&] {
-        auto expected = YearToDateControl().getTotalMiles(TripDataTable().getAllByYear(year));
-        EXPECT_EQ(list_->navDistanceLabel_->text(), stringWithFormat("%0.2f", expected->miles_.doubleValue()));
-        EXPECT_EQ(list_->navDeductionLabel_->text(), stringWithFormat("$ %0.2f", expected->deductions_.doubleValue()));
+        const Printed expected = printed();
+        EXPECT_EQ(list_->navDistanceLabel_->text(), stringWithFormat("%0.2f", expected.distance));
+        EXPECT_EQ(list_->navDeductionLabel_->text(), stringWithFormat("$ %0.2f", expected.deduction));
     };
     AppSettingManager::setAppUnitString("Miles");
     list_->reloadTableData();
@@ -98,15 +115,40 @@ TEST_F(HistoryReadsTest, TheYearTotalsAreTheSumOfEachTripPricedOnItsOwn) {
     list_->reloadTableData();
     expectLabels();
 
-    // The split at midnight matters: the evening of 30 June is priced on the first card.
+    // The split at midnight matters: the evening of 30 June is priced on the
+    // first card; each trip is rounded to the cent on its own.
     const double mile = 1609.344;
-    const double business = 8 * 0.655 + 7.5 * 0.67;  // 30 June, then 1 July
+    const double business = 5.24 + 3.35 + 1.68;  // 8 mi at 0.655, then 5 and 2.5 mi at 0.67
     EXPECT_NEAR(HistoryYearTotals::of({{localTime(2024, 6, 30, 23, 40), "Business", 8 * mile},
                                        {localTime(2024, 7, 1, 0, 10), "Business", 5 * mile},
                                        {localTime(2024, 7, 1, 0, 20), "Business", 2.5 * mile}})
                     .deduction,
-                business, 1e-5);
+                business, 1e-9);
     EXPECT_EQ(HistoryYearTotals::of({}).deduction, 0);
+}
+
+// The bar above the cards adds up what the cards show: two trips whose
+// deductions print as $ 9.00 and $ 2.57 make $ 11.57, not the $ 11.58 their
+// unrounded sum would print; their distances 16.1 and 4.6 make 20.70.
+TEST_F(HistoryReadsTest, TheBarAboveTheCardsAddsUpWhatTheCardsShow) {
+    setNow(localTime(2024, 3, 15, 12));
+    const double mile = 1609.344;
+    tripOf(localTime(2024, 3, 4, 9), "Business", stringWithFormat("%.6f", 16.08 * mile).c_str());
+    tripOf(localTime(2024, 3, 11, 9), "Business", stringWithFormat("%.6f", 4.5975 * mile).c_str());
+    open();
+    screen::tap(list_->navDateBtn_);
+    screen::tap(screen::onScreen<HistoryFilterView>().at(0)->textLabels().at(2));  // "Year"
+    ASSERT_EQ(title(), "2024");
+    std::vector<std::string> amounts, distances;
+    for (long row = 0; row < 2; ++row) {
+        amounts.push_back(cell(row)->amountLbl_->text());
+        distances.push_back(cell(row)->distanceLbl_->text());
+    }
+    EXPECT_EQ(amounts, (std::vector<std::string>{"$ 2.57", "$ 9.00"}));
+    EXPECT_EQ(distances, (std::vector<std::string>{"4.6", "16.1"}));
+    EXPECT_EQ(list_->navDeductionLabel_->text(), "$ 11.57");
+    EXPECT_EQ(list_->navDistanceLabel_->text(), "20.70");
+    screen::render();
 }
 
 // Opening the list and switching periods read each period's trips once: the
