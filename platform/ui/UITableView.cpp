@@ -385,6 +385,9 @@ bool UITableView::layoutPass() {
             }
         }
         cell->setFrame(frame);
+        // The data source may have changed the texts of a reused cell of the
+        // same size: its parts are laid out afresh, as for a new cell.
+        cell->setNeedsLayout();
         if (cell->superview().get() != this) insertSubview(cell, backgroundView_ ? 1 : 0);
         cell->setSelected(selected_.count(indexPath) != 0, false);
         if (d) d->willDisplayCell(me, cell, indexPath);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/foundation/NSFileManager.h"
@@ -103,6 +104,13 @@ TEST_F(LogDetailsTest, ClearingAsksFirstAndLeavesAnEmptyLog) {
     EXPECT_EQ(NSFileManager::fileSize(FileLogger::logFilePath().string()), 0u);
     EXPECT_EQ(detail(details, 1), "0.00 bytes") << "the table shows the cleared log";
     EXPECT_NE(detail(details, 2), "Not found");
+    // Each row's detail is drawn whole, however long the text its reused cell showed before.
+    window()->layoutIfNeeded();
+    for (long row = 0; row < 3; ++row) {
+        auto shown = details->tableView->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0))->detailTextLabel();
+        EXPECT_GE(std::ceil(shown->frame().size.width), shown->intrinsicContentSize().width) << shown->text();
+    }
+    screen::render("cleared");
 }
 
 TEST_F(LogDetailsTest, ShowLogCoversTheWindowAndMailGoesToTheDeveloperZipped) {
