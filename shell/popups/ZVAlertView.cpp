@@ -1,7 +1,11 @@
 #include "shell/popups/ZVAlertView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/NibRegistry.h"
+#include "platform/ui/TextMeasuring.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -58,6 +62,41 @@ void ZVAlertView::alertWithTitle(const std::string& title, const std::string& me
         single->setTitle(question ? std::string() : okTitle, UIControlStateNormal);
         single->setHidden(question);
     }
+    fitPanelToMessage();
+}
+
+void ZVAlertView::fitPanelToMessage() {
+    auto panel = popupView();
+    auto message = messageLabel();
+    if (!panel || !message) return;
+    // What the panel holds besides the message: title above, buttons below.
+    const CGRect box = message->frame();
+    const CGFloat chrome = panel->bounds().size.height - box.size.height;
+    const UIEdgeInsets inset = message->textContainerInset();
+    const CGFloat width = box.size.width - inset.left - inset.right;
+    const CGFloat oneLine = TextMeasuring::sizeOfText("X", message->font(), width).height;
+    const CGFloat text = TextMeasuring::sizeOfText(message->text(), message->font(), width).height;
+    const CGFloat lowest = std::ceil(oneLine) + inset.top + inset.bottom;
+    const CGFloat highest = std::max(lowest, bounds().size.height - 2 * kPanelMargin - chrome);
+    const CGFloat height = std::clamp<CGFloat>(std::ceil(text) + inset.top + inset.bottom, lowest, highest);
+    const CGFloat change = height - box.size.height;
+    if (change == 0) return;
+
+    // The buttons and their separator follow the message's foot.
+    for (const auto& part : panel->subviews()) {
+        if (part == message || part->frame().origin.y < CGRectGetMaxY(box)) continue;
+        CGRect moved = part->frame();
+        moved.origin.y += change;
+        part->setFrame(moved);
+    }
+    message->setFrame(CGRectMake(box.origin.x, box.origin.y, box.size.width, height));
+    message->setContentOffset(CGPointZero);
+    // Bounds and centre, not the frame: the opening animation may have scaled the panel.
+    CGRect panelBounds = panel->bounds();
+    panelBounds.size.height += change;
+    panel->setBounds(panelBounds);
+    const CGRect backdrop = bgView_ ? bgView_->bounds() : bounds();
+    panel->setCenter(CGPointMake(CGRectGetMidX(backdrop), CGRectGetMidY(backdrop)));
 }
 
 void ZVAlertView::show() {

@@ -25,9 +25,13 @@ public:
     static std::shared_ptr<ZVAlertView> create();
     explicit ZVAlertView(Token);
 
+    // Least room kept between the panel and the alert's top and bottom edges.
+    static constexpr CGFloat kPanelMargin = 40;
+
     // Style 1 shows OK and Cancel; any other style shows only the single button,
     // titled `okTitle`. `completion` hears true for OK or the single button,
-    // false for Cancel.
+    // false for Cancel. The panel takes the height of the message, from one
+    // line up to what the alert's bounds hold; only a longer message scrolls.
     void alertWithTitle(const std::string& title, const std::string& message, const std::string& okTitle,
                         const std::string& cancelTitle, long style, std::function<void(bool)> completion);
     // Adds the alert to the window of the current top screen (nothing happens
@@ -61,6 +65,7 @@ public:
 
 private:
     void createView();
+    void fitPanelToMessage();
     void report(bool yes);
 
     std::shared_ptr<UIView> bgView_;

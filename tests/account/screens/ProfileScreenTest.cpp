@@ -91,6 +91,18 @@ protected:
         if (settle) settleAll();
     }
     bool loaderTurning() const { return profile_->loaderView_->isLoading(); }
+    // The alert on top shows its whole message, with no blank under it, and
+    // the wheel over it has nothing to scroll.
+    static void expectWholeMessage() {
+        auto alert = openAlert();
+        ASSERT_NE(alert, nullptr);
+        auto message = alert->messageLabel();
+        EXPECT_NEAR(message->bounds().size.height, message->contentSize().height, 1) << message->text();
+        const CGRect box = message->convertRect(message->bounds(), nullptr);
+        PointerTouchInterpreter::wheel(CGPointMake(CGRectGetMidX(box), CGRectGetMidY(box)), 0, -3);
+        settleAll();
+        EXPECT_EQ(message->contentOffset().y, 0);
+    }
 
     std::shared_ptr<RecordingGateHost> host_;
     std::shared_ptr<ProfileViewCtrl> profile_;
@@ -266,6 +278,8 @@ TEST_F(ProfileScreenTest, ARemovalRequestIsFiledThenTheUserIsSignedOutAndSaidGoo
     EXPECT_EQ(alertText(),
               "Delete Account?: Are you sure you want to delete?\n\nBy deleting your account, your account details "
               "will be deleted permanently.");
+    expectWholeMessage();
+    screen::render("question");
     answerAlert("Cancel");
     EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records_deleted"));
 
@@ -281,6 +295,8 @@ TEST_F(ProfileScreenTest, ARemovalRequestIsFiledThenTheUserIsSignedOutAndSaidGoo
     EXPECT_EQ(alertText(),
               "Alert: Request for removing your account has been received. All your account details will be "
               "permanently removed within 7 days from now.");
+    expectWholeMessage();
+    screen::render("received");
     answerAlert("Ok");
     EXPECT_EQ(FIRAuth::auth().currentUser(), nullptr);
     auto farewell = screen::find<DeleteAccountView>(window());
@@ -301,6 +317,7 @@ TEST_F(ProfileScreenTest, AFailedRemovalRequestSaysSoAndKeepsTheUserSignedIn) {
     settleAll();
     EXPECT_TRUE(profile_->darkView_->isHidden()) << "the loader stopped";
     EXPECT_EQ(alertText(), "Alert: Your request could not be sent. Please check your connection and try again.");
+    expectWholeMessage();
     screen::render("removal-failed");
     answerAlert("Ok");
     EXPECT_NE(FIRAuth::auth().currentUser(), nullptr);
@@ -311,6 +328,8 @@ TEST_F(ProfileScreenTest, AFailedRemovalRequestSaysSoAndKeepsTheUserSignedIn) {
 TEST_F(ProfileScreenTest, SignOutAsksFirstThenRunsTheGate) {
     tapRow(2, 0);
     EXPECT_EQ(alertText(), "Alert: Do you want to sign out?");
+    expectWholeMessage();
+    screen::render("question");
     answerAlert("Cancel");
     EXPECT_NE(FIRAuth::auth().currentUser(), nullptr);
     EXPECT_EQ(host_->onboardings, 0);

@@ -135,6 +135,62 @@ TEST_F(ZVAlertViewTest, OnlyVisibleButtonsTakeTaps) {
     EXPECT_EQ(question->superview(), window_);
 }
 
+TEST_F(ZVAlertViewTest, ThePanelTakesItsMessagesHeightUpToWhatTheScreenHolds) {
+    std::string endless;
+    for (int i = 0; i < 80; ++i) endless += "Every trip of the year will be removed from this device. ";
+    struct Case {
+        const char* name;
+        std::string message;
+        long style;
+    };
+    const Case cases[] = {
+        {"no message", "", 0},
+        {"one line", "Delete this trip?", 1},
+        {"paragraphs", "Are you sure you want to delete?\n\nBy deleting your account, your account details will be "
+                       "deleted permanently.", 1},
+        {"longer than the screen", endless, 0},
+    };
+    const CGFloat screenHeight = UIScreen::mainScreen().bounds().size.height;
+    CGFloat oneLine = 0;  // the message box of a one-line message
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto alert = ZVAlertView::create();
+        alert->alertWithTitle("Warning", c.message, "Ok", "Cancel", c.style, [](bool) {});
+        alert->show();
+        advance(0.2);
+        auto panel = alert->popupView();
+        auto message = alert->messageLabel();
+        auto button = c.style == 1 ? alert->okButton() : alert->singleButton();
+        const CGRect box = message->frame();
+        const CGFloat text = message->contentSize().height;
+
+        // The panel lies whole in the middle of the screen, its buttons at its foot
+        // right under the message.
+        const CGRect shown = panel->convertRect(panel->bounds(), nullptr);
+        EXPECT_NEAR(CGRectGetMidY(shown), screenHeight / 2, 0.5);
+        EXPECT_GE(shown.origin.y, ZVAlertView::kPanelMargin - 0.5);
+        EXPECT_EQ(CGRectGetMaxY(button->frame()), panel->bounds().size.height);
+        EXPECT_NEAR(button->frame().origin.y - CGRectGetMaxY(box), 12, 0.01);
+        EXPECT_EQ(alert->cancelButton()->frame().origin.y, button->frame().origin.y);
+
+        if (c.message.empty()) continue;
+        if (oneLine == 0) oneLine = box.size.height;
+        if (c.message == endless) {
+            // As high as the screen lets it be; the rest of the message scrolls.
+            EXPECT_NEAR(shown.size.height, screenHeight - 2 * ZVAlertView::kPanelMargin, 0.5);
+            EXPECT_GT(text, box.size.height);
+            EXPECT_EQ(message->contentOffset().y, 0) << "the message starts at its top";
+        } else {
+            // The whole message shows, with no room to spare under it.
+            EXPECT_NEAR(box.size.height, text, 1);
+        }
+    }
+    // An empty message keeps the room of one line.
+    auto empty = ZVAlertView::create();
+    empty->alertWithTitle("Alert", "", "Ok", "", 0, [](bool) {});
+    EXPECT_EQ(empty->messageLabel()->frame().size.height, oneLine);
+}
+
 TEST_F(ZVAlertViewTest, RenderedAlertDimsTheScreenAroundItsPanel) {
     UIScreen::mainScreen().setScale(1);
     auto alert = ZVAlertView::create();
