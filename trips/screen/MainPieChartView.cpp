@@ -1,5 +1,6 @@
 #include "trips/screen/MainPieChartView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -151,9 +152,11 @@ void MainPieChartView::createPieView() {
 
 void MainPieChartView::rightSideView() {
     const CGFloat cardWidth = pieFrameView_->bounds().size.width;
+    // A caption is sized to its text: its line starts at the top of its
+    // 15-point slot and runs on below it, so that descenders show.
     auto place = [&](const std::shared_ptr<UILabel>& label, CGFloat y, CGFloat height) {
         const CGSize size = label->sizeThatFits(CGSizeMake(cardWidth, height));
-        label->setFrame(CGRectMake(cardWidth - 15 - size.width, y, size.width, height));
+        label->setFrame(CGRectMake(cardWidth - 15 - size.width, y, size.width, std::max(height, size.height)));
         containerView_->addSubview(label);
     };
     auto deductions = caption("Deductions");

@@ -163,6 +163,30 @@ TEST_F(TripScreenTest, TheCornerMarkIsATriangleInTheTypesColour) {
     screen::render();
 }
 
+// The captions over the amounts show their whole line, the descender of
+// the "p" in "Expenses" too, each time the trip screen shows.
+TEST_F(TripScreenTest, TheCaptionsOverTheAmountsShowTheirWholeLine) {
+    storeTrip(NSDate::date().dateByAddingTimeInterval(-3600), 10);
+    auto screen = showTripScreen();
+    auto header = screen->mainView()->pieChartView();
+    for (const char* text : {"Deductions", "Expenses"}) {
+        auto caption = screen::label(header, text);
+        ASSERT_NE(caption, nullptr) << text;
+        EXPECT_GE(caption->frame().size.height, caption->intrinsicContentSize().height) << text;
+    }
+    // Ink under the caption's first 15 points: the descender, drawn.
+    auto expenses = screen::label(header, "Expenses");
+    const CGRect frame = expenses->convertRect(expenses->bounds(), header);
+    auto image = ViewRenderer::renderViewToImage(header, 2);
+    ASSERT_TRUE(image);
+    int inked = 0;
+    for (CGFloat y = frame.origin.y + 15.5; y < CGRectGetMaxY(frame); y += 0.5)
+        for (CGFloat x = frame.origin.x; x < CGRectGetMaxX(frame); x += 0.5)
+            inked += pixel(image, x, y).r < 200;
+    EXPECT_GT(inked, 0) << "the descender of the p";
+    screen::render();
+}
+
 // The in-progress spinner steps round once a second on the run loop's clock,
 // and the picture follows it.
 TEST_F(TripScreenTest, TheInProgressIndicatorTurnsWithTheClock) {
