@@ -8,6 +8,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/web/WKWebView.h"
 #include "reports/screens/ReportScreenStyle.h"
 #include "store/AppConstants.h"
@@ -53,12 +54,17 @@ void PDFPreviewViewController::viewDidAppear(bool animated) {
         view()->addSubview(webView_);
     }
     // As the platform's web view does, its scroll view keeps the document's
-    // foot clear of the tab bar lying over the view.
-    CGFloat covered = 0;
+    // foot clear of what hides the view's foot: the tab bar lying over it, or
+    // the window's edge where the view reaches past it (a page of the tablet's
+    // column is set below the status bar at the column's full height).
+    CGFloat visibleBottom = CGRectGetMaxY(view()->bounds());
+    if (auto window = view()->window())
+        visibleBottom = std::min(visibleBottom, CGRectGetMaxY(window->convertRect(window->bounds(), view())));
     if (auto tabs = tabBarController(); tabs && !tabs->tabBar()->isHidden()) {
         const CGRect bar = tabs->tabBar()->convertRect(tabs->tabBar()->bounds(), view());
-        covered = std::max<CGFloat>(0, CGRectGetMaxY(view()->bounds()) - bar.origin.y);
+        visibleBottom = std::min(visibleBottom, bar.origin.y);
     }
+    const CGFloat covered = std::max<CGFloat>(0, CGRectGetMaxY(view()->bounds()) - visibleBottom);
     webView_->scrollView()->setContentInset(UIEdgeInsets{0, 0, covered, 0});
     webView_->loadFileURL(showsCsv() ? AppConstants::getCSVFileName() : AppConstants::getPDFFileName());
     for (const auto& child : webView_->scrollView()->subviews())

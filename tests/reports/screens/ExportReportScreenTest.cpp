@@ -333,6 +333,35 @@ TEST_F(ExportReportScreenTest, ThePreviewScrollsThroughEveryPageAtTheWindowsWidt
     EXPECT_TRUE(web->isPageDrawn(0));
 }
 
+// The tablet's page column sets its pages 20 points down its full height, so
+// a page reaches past the window's foot: the preview's text still scrolls up
+// until its last line shows whole above that foot.
+TEST_F(ExportReportScreenTest, ALongCsvScrollsToItsLastLineInAPageReachingPastTheWindowsFoot) {
+    addTwoBusyMonths();
+    auto column = std::make_shared<UIViewController>();
+    window_->setRootViewController(column);
+    column->addChildViewController(root_);
+    const CGRect area = window_->bounds();
+    root_->view()->setFrame(CGRectMake(0, 20, area.size.width, area.size.height));
+    column->view()->addSubview(root_->view());
+    root_->didMoveToParentViewController(column);
+    settle();
+    open();
+    screen_->queryFilter_->fileType_ = "CSV";
+    openPreview();
+    ASSERT_NE(preview(), nullptr);
+    EXPECT_EQ(preview()->title(), "CSV Report");
+    auto web = preview()->webView_;
+    ASSERT_GE(web->pageViews().size(), 2u) << "sixty trips take more than one block of lines";
+
+    wheelUntilStopped(-1);
+    auto last = web->pageViews().back();
+    const CGRect shown = last->convertRect(last->bounds(), nullptr);
+    EXPECT_LE(CGRectGetMaxY(shown), CGRectGetMaxY(area)) << "the last line lies whole inside the window";
+    EXPECT_GT(CGRectGetMaxY(shown), CGRectGetMaxY(area) - 20) << "and no further up than its margin";
+    render("end");
+}
+
 TEST_F(ExportReportScreenTest, APreviewOfAMissingOrBrokenFileShowsNothing) {
     const auto documents = Container::documentDirectory();
     const auto broken = (documents / "broken.pdf").string();
