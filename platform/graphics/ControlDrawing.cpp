@@ -265,9 +265,9 @@ void drawTextView(CGContext& context, UITextView& view) {
     style.alignment = view.textAlignment();
     UIEdgeInsets inset = view.textContainerInset();
     // The text lies in the content, from its top; the renderer's coordinates
-    // are the bounds', which scroll with the offset. Lines leave 5 points of
-    // padding at each side, as the platform's text container does.
-    constexpr CGFloat kPadding = 5;
+    // are the bounds', which scroll with the offset. Lines leave room at
+    // each side, as the platform's text container does.
+    constexpr CGFloat kPadding = UITextView::kLineFragmentPadding;
     CGFloat width = view.bounds().size.width - inset.left - inset.right - 2 * kPadding;
     if (width <= 0) return;
     if (!view.text().empty())

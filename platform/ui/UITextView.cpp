@@ -54,7 +54,9 @@ void UITextView::setDelegate(std::weak_ptr<UITextViewDelegate> delegate) {
 }
 
 CGFloat UITextView::textHeight(const std::string& text) const {
-    CGFloat width = bounds().size.width - textContainerInset_.left - textContainerInset_.right;
+    // Measured at the width the lines are drawn in.
+    CGFloat width =
+        bounds().size.width - textContainerInset_.left - textContainerInset_.right - 2 * kLineFragmentPadding;
     return TextMeasuring::sizeOfText(text, font(), width > 0 ? width : 1, 0).height;
 }
 

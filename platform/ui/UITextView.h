@@ -18,6 +18,10 @@ class UITextInputDriver;
 // the text wrapped to the width less the text container insets.
 class UITextView : public UIScrollView {
 public:
+    // Room lines leave at each side inside the text container, as the
+    // platform's text container does.
+    static constexpr CGFloat kLineFragmentPadding = 5;
+
     explicit UITextView(CGRect frame = CGRectZero);
 
     const std::string& text() const { return text_; }

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/TextMeasuring.h"
 #include "platform/graphics/ViewRenderer.h"
 #include "platform/ui/NSAttributedString.h"
 #include "platform/ui/UIButton.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -230,6 +232,29 @@ TEST_F(ControlRenderingTest, ASearchBarsTextKeepsClearOfItsFieldsRoundedEdge) {
 }
 
 // The (i) of an info button is the platform's to draw, in the button's tint.
+// A text view's content is as high as the lines it draws: a line that only
+// just fits the view's width is wrapped by the padding at its sides, and the
+// content size counts the line it wraps onto.
+TEST_F(ControlRenderingTest, ATextViewsContentHoldsEveryLineItDraws) {
+    const CGFloat width = 200;
+    auto font = UIFont::systemFontOfSize(17);
+    std::string text = "word";
+    while (TextMeasuring::sizeOfText(text + " word", font).width < width - 40) text += " word";
+    text += " l";
+    while (TextMeasuring::sizeOfText(text, font).width < width - 2 * UITextView::kLineFragmentPadding + 1) text += "l";
+    ASSERT_LT(TextMeasuring::sizeOfText(text, font).width, width) << "a line the padding alone wraps";
+    auto view = std::make_shared<UITextView>(CGRectMake(0, 0, width, 200));
+    view->setBackgroundColor(UIColor::whiteColor());
+    view->setFont(font);
+    view->setText(text);
+    const CGFloat content = view->contentSize().height;
+    auto image = ViewRenderer::renderViewToImage(view, 1);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(hasInk(*image, 0, 0, static_cast<int>(width), static_cast<int>(content)));
+    EXPECT_FALSE(hasInk(*image, 0, static_cast<int>(content), static_cast<int>(width), 200))
+        << "nothing drawn under the content of " << content << " points";
+}
+
 TEST_F(ControlRenderingTest, AnInfoButtonDrawsItsGlyphInItsTint) {
     auto tinted = [](UIButtonType type) {
         auto button = UIButton::buttonWithType(type);
