@@ -72,13 +72,12 @@ void ZVAlertView::fitPanelToMessage() {
     // What the panel holds besides the message: title above, buttons below.
     const CGRect box = message->frame();
     const CGFloat chrome = panel->bounds().size.height - box.size.height;
+    // The text view measures its text as it sets it, margins and insets included.
     const UIEdgeInsets inset = message->textContainerInset();
-    const CGFloat width = box.size.width - inset.left - inset.right;
-    const CGFloat oneLine = TextMeasuring::sizeOfText("X", message->font(), width).height;
-    const CGFloat text = TextMeasuring::sizeOfText(message->text(), message->font(), width).height;
+    const CGFloat oneLine = TextMeasuring::sizeOfText("X", message->font()).height;
     const CGFloat lowest = std::ceil(oneLine) + inset.top + inset.bottom;
     const CGFloat highest = std::max(lowest, bounds().size.height - 2 * kPanelMargin - chrome);
-    const CGFloat height = std::clamp<CGFloat>(std::ceil(text) + inset.top + inset.bottom, lowest, highest);
+    const CGFloat height = std::clamp<CGFloat>(std::ceil(message->contentSize().height), lowest, highest);
     const CGFloat change = height - box.size.height;
     if (change == 0) return;
 
