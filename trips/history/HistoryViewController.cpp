@@ -580,7 +580,11 @@ void HistoryViewController::didTripUpdated(const std::shared_ptr<TripDataEx>& tr
     });
 }
 
-void HistoryViewController::didTripAdded(const std::shared_ptr<TripDataEx>&) { loaderView_->startLoader(); }
+// The trip screen stores and announces new trips; the list stores none.
+bool HistoryViewController::didTripAdded(const std::shared_ptr<TripDataEx>&) {
+    loaderView_->startLoader();
+    return false;
+}
 
 void HistoryViewController::notifyDeleteBtnTag(long row) {
     SystemLog::write(stringWithFormat("Delete button tag %ld", row));

@@ -98,7 +98,7 @@ public:
     void didDateSelected(NSDate date) override;
     void didUpdateVehicleData(const std::shared_ptr<VehicleData>& vehicle) override;
     void didTripUpdated(const std::shared_ptr<TripDataEx>& trip);
-    void didTripAdded(const std::shared_ptr<TripDataEx>& trip);
+    bool didTripAdded(const std::shared_ptr<TripDataEx>& trip);
     void removeTripFromRow(long row);
     void setDefaultLocationCategory(const std::shared_ptr<TripDataEx>& trip);
     // A swipe's classification of the row's trip as it was filled.
