@@ -17,6 +17,7 @@
 #include "trips/history/HistoryController.h"
 #include "trips/history/HistoryFilterView.h"
 #include "trips/history/HistoryYearTotals.h"
+#include "trips/history/ShownTripsStamp.h"
 #include "trips/history/SwipeTableViewCell.h"
 #include "trips/history/ZVHistorySortView.h"
 
@@ -202,6 +203,8 @@ private:
     std::string editedTripId_;
     TripOpener tripOpener_;
     HistoryYearTotalsCache yearTotals_;
+    // The store as the period was last read.
+    ShownTripsStamp readStamp_;
     // The entries read without their parts (by object).
     mutable std::unordered_map<const TripDataEx*, std::weak_ptr<TripDataEx>> withoutParts_;
 };
