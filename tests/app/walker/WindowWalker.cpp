@@ -37,6 +37,22 @@ void WindowWalker::click(const std::shared_ptr<UIView>& view) {
     click(CGPointMake(origin.x + CGRectGetMidX(frame), origin.y + CGRectGetMidY(frame)));
 }
 
+void WindowWalker::drag(CGPoint from, CGPoint to, Pace pace) {
+    took(sdl_events::button(SDL_MOUSEBUTTONDOWN, from));
+    if (pace == Pace::Slow) {
+        for (int i = 1; i <= kSlowMoves; ++i) {
+            const CGFloat part = static_cast<CGFloat>(i) / kSlowMoves;
+            took(sdl_events::motion(CGPointMake(from.x + (to.x - from.x) * part, from.y + (to.y - from.y) * part)));
+            handle();
+        }
+    } else {
+        took(sdl_events::motion(to));
+        if (pace == Pace::Held) handle();
+    }
+    took(sdl_events::button(SDL_MOUSEBUTTONUP, to));
+    handle();
+}
+
 void WindowWalker::press(SDL_Keycode key) {
     took(sdl_events::key(key));
     handle();

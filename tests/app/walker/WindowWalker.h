@@ -19,9 +19,17 @@ class WindowWalker {
 public:
     explicit WindowWalker(ScreenWindow& window) : window_(window) {}
 
+    // How a drag is made: at once (one move), slowly (small moves, each taken
+    // in a turn of its own) or held (the moves taken and the clock run before
+    // the button comes up).
+    enum class Pace { Fast, Slow, Held };
+    static constexpr int kSlowMoves = 12;
+
     void click(CGPoint point);
     // Clicks the middle of `view` (whatever lies on top there takes it).
     void click(const std::shared_ptr<UIView>& view);
+    // The button down at `from`, moved to `to` and let go there.
+    void drag(CGPoint from, CGPoint to, Pace pace = Pace::Fast);
     void press(SDL_Keycode key);
     void type(const std::string& text);
     void wheel(CGPoint at, int notches);
