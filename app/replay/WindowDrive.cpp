@@ -9,6 +9,9 @@ std::unique_ptr<WindowDrive> WindowDrive::begin(const std::shared_ptr<TripViewCt
                                                 const std::shared_ptr<DetectionTickInitializer>& initializer,
                                                 const std::shared_ptr<LocationSource>& source,
                                                 const std::optional<std::pair<std::string, std::string>>& gpsd) {
+    // Without fixes to play the window is the application as on the phone:
+    // detection follows the person's setting.
+    if (!source && !gpsd) return nullptr;
     std::unique_ptr<WindowDrive> drive(new WindowDrive);
     drive->session_ = std::make_unique<ReplaySession>(tripScreen, initializer);
     if (source) {

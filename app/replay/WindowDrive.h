@@ -12,11 +12,13 @@ class TripViewCtrl;
 
 // What drives the application in its window (`drivlo app`): the fixes of a
 // recorded track, replayed at real pace from now, or those gpsd reads, played
-// through the trip screen of the main interface.
+// through the trip screen of the main interface with automatic detection on
+// for the drive (never stored, see ReplaySession).
 class WindowDrive {
 public:
     // `gpsd` is a parsed "HOST:PORT". Begins at once; the feed, if any, reads
-    // until the drive ends.
+    // until the drive ends. Nothing without a source or an address: there is
+    // no drive, and detection follows the person's setting.
     static std::unique_ptr<WindowDrive> begin(const std::shared_ptr<TripViewCtrl>& tripScreen,
                                               const std::shared_ptr<DetectionTickInitializer>& initializer,
                                               const std::shared_ptr<LocationSource>& source,
