@@ -30,11 +30,13 @@ int backup();
 // Opens a file with the application, as the user opening an attachment would,
 // and answers the restore question with `answerYes`.
 int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes);
-// Shows the application in a window until it is closed, on the real clock,
-// with automatic detection on once the main interface exists (a first run
-// shows onboarding and the sign-up, passed by the person); the location comes from `source` (replayed at
-// real pace from now) or from gpsd at `gpsd` ("HOST:PORT"), else none. Says so
-// on stderr and fails when there is no display or the address is malformed.
+// Shows the application in a window until it is closed, on the real clock (a
+// first run shows onboarding and the sign-up, passed by the person); the
+// location comes from `source` (replayed at real pace from now) or from gpsd
+// at `gpsd` ("HOST:PORT"), with automatic detection on for that drive once the
+// main interface exists, never stored; else there is none and detection
+// follows the person's setting. Says so on stderr and fails when there is no
+// display or the address is malformed.
 int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd);
 }  // namespace Commands
 

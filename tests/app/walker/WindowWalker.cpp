@@ -12,6 +12,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/window/ScreenWindow.h"
 #include "tests/support/ScreenKit.h"
@@ -82,6 +83,7 @@ std::string wordsOf(const UIView& view) {
     if (auto label = dynamic_cast<const UILabel*>(&view)) return label->text();
     if (auto button = dynamic_cast<const UIButton*>(&view)) return button->titleForState(UIControlStateNormal);
     if (auto field = dynamic_cast<const UITextField*>(&view)) return field->text().empty() ? field->placeholder() : field->text();
+    if (auto text = dynamic_cast<const UITextView*>(&view)) return text->text();
     return "";
 }
 

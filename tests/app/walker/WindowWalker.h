@@ -37,7 +37,7 @@ public:
     void handle();
 
     // The front-most visible view showing `text` (a label's text, a button's
-    // title, a field's text or placeholder), scrolled into the screen with the
+    // title, a field's text or placeholder, a text view's text), scrolled into the screen with the
     // wheel when it lies outside it; nullptr when none shows it.
     std::shared_ptr<UIView> shown(const std::string& text);
     // The same among `within`'s subviews.
