@@ -8,7 +8,9 @@
 #include "platform/cloud/ActionCode.h"
 #include "platform/cloud/FIRAuth.h"
 #include "platform/cloud/FIRAuthErrors.h"
+#include "platform/cloud/FIRDatabase.h"
 #include "platform/cloud/LocalAuthBackend.h"
+#include "platform/cloud/LocalDatabaseBackend.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/mail/MailOutbox.h"
@@ -160,4 +162,53 @@ TEST_F(EmbeddedAccountMailTest, ASignUpsCheckMailCarriesACodeThatVerifiesTheAddr
     EXPECT_TRUE(auth().currentUser()->isEmailVerified);
 }
 
+// The embedded services carry out a removal request as it lands.
+TEST_F(EmbeddedAccountMailTest, ARemovalRequestTakesTheAccountAndEveryRecordOfItsUser) {
+    FIRDatabase::resetDatabase();
+    auth().signInWithEmail("pat@example.com", "secret1", [](auto, auto) {});
+    settle();
+    const std::string uid = auth().currentUser()->uid;
+    auto& db = FIRDatabase::database();
+    EXPECT_TRUE(db.removesAccountsOnRequest());
+    const nlohmann::json record = {{"name", "Pat"}};
+    db.updateChildValues({{"/user_records/" + uid, record},
+                          {"/user_annual_mileage/" + uid + "/2024", record},
+                          {"/user_monthly_mileage/" + uid + "/2024-Mar", record},
+                          {"/user_records/someone-else", record},
+                          {"/onboarding_config_table/x", "kept"}});
+    long written = -1;
+    db.updateChildValues({{"/user_records_deleted/" + uid, {{"email", "pat@example.com"}}}},
+                         [&](std::shared_ptr<NSError> error) { written = error ? error->code() : 0; });
+    FIRDatabase::database().waitUntilIdle();
+    EXPECT_EQ(written, 0);
+
+    for (const char* branch : {"user_records", "user_annual_mileage", "user_monthly_mileage", "user_records_deleted"})
+        EXPECT_FALSE(db.valueAtPath(std::string(branch) + "/" + uid)) << branch;
+    EXPECT_EQ(db.valueAtPath("user_records/someone-else"), record);
+    EXPECT_EQ(db.valueAtPath("onboarding_config_table/x"), nlohmann::json("kept"));
+    EXPECT_THAT(accountsFile(), Not(HasSubstr("pat@example.com")));
+    EXPECT_THAT(accountsFile(), Not(HasSubstr(uid)));
+
+    // A write that was on its way finds the user gone.
+    db.updateChildValues({{"/user_records/" + uid, record}},
+                         [&](std::shared_ptr<NSError> error) { written = error ? error->code() : 0; });
+    FIRDatabase::database().waitUntilIdle();
+    EXPECT_EQ(written, FIRDatabaseErrorPermissionDenied);
+    EXPECT_FALSE(db.valueAtPath("user_records/" + uid));
+
+    auth().signOut();
+    EXPECT_FALSE(opens("pat@example.com", "secret1"));
+    EXPECT_EQ(reset("pat@example.com"), FIRAuthErrorCodeUserNotFound);
+    long created = -1;
+    auth().createUserWithEmail("pat@example.com", "fresh-1",
+                               [&](auto, auto error) { created = error ? error->code() : 0; });
+    settle();
+    EXPECT_EQ(created, 0) << "the address is free for a new account";
+    EXPECT_NE(auth().currentUser()->uid, uid);
+
+    // Read again from its file, the database still holds nothing of the removed user.
+    LocalDatabaseBackend stored;
+    EXPECT_FALSE(stored.valueAtPath("user_records/" + uid));
+    EXPECT_EQ(stored.valueAtPath("user_records/someone-else"), record);
+}
 }  // namespace
