@@ -42,6 +42,19 @@ std::optional<long> codeIn(const CodeTable& table, const std::shared_ptr<NSError
 }
 
 void log(const std::string& line) { FileLogger::instance().writeToTextFileWithText(line); }
+
+PasswordResetResult resetResultOf(const std::shared_ptr<NSError>& error) {
+    if (!error) return PasswordResetResult::Changed;
+    switch (error->code()) {
+    case FIRAuthErrorCodeInvalidActionCode:
+    case FIRAuthErrorCodeExpiredActionCode: return PasswordResetResult::BadCode;
+    case FIRAuthErrorCodeWeakPassword: return PasswordResetResult::WeakPassword;
+    case FIRAuthErrorCodeUserDisabled: return PasswordResetResult::Disabled;
+    case FIRAuthErrorCodeNetworkError: return PasswordResetResult::Network;
+    default: return PasswordResetResult::Failed;
+    }
+}
+
 }  // namespace
 
 void ZVFIRAuthentication::createUser(const std::string& email, const std::string& password,
@@ -87,6 +100,14 @@ void ZVFIRAuthentication::sendpasswordReset(const std::string& email) {
                     : error->code() == FIRAuthErrorCodeNetworkError ? kSignInCodeNetwork
                                                                     : kSignInCodeUnknown;
         delegate->didSendPasswordResetError(code);
+    });
+}
+
+void ZVFIRAuthentication::confirmPasswordReset(const std::string& code, const std::string& newPassword,
+                                               std::function<void(PasswordResetResult)> completion) {
+    FIRAuth::auth().confirmPasswordResetWithCode(code, newPassword, [completion](std::shared_ptr<NSError> error) {
+        log(error ? "Password reset with a code failed" : "Password reset with a code");
+        if (completion) completion(resetResultOf(error));
     });
 }
 
