@@ -55,6 +55,20 @@ PasswordResetResult resetResultOf(const std::shared_ptr<NSError>& error) {
     }
 }
 
+// The signed-in account's record read back: the profile (which the export
+// screen's employee name comes from) and its kept copy, and the account
+// dictionary's name where this device has none.
+void restoreProfileFromRecord() {
+    ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion(
+        [](bool, std::shared_ptr<UserProfileData> profile) {
+            if (!profile || profile->isNull) return;
+            UserProfileSettings::saveUserProfileData(*profile);
+            auto& settings = UserAuthSettings::instance();
+            if (!settings.getStringForKey("name").empty() || profile->name_.empty()) return;
+            settings.setString(profile->name_, "name");
+            settings.save();
+        });
+}
 }  // namespace
 
 void ZVFIRAuthentication::createUser(const std::string& email, const std::string& password,
@@ -158,6 +172,7 @@ void ZVFIRAuthentication::saveUserSignInStatus() {
     }
     settings.setValue(true, "userSignedIn");
     settings.save();
+    if (user) restoreProfileFromRecord();
 }
 
 void ZVFIRAuthentication::signInGoogleWithCompletion(BoolCompletion completion) {

@@ -54,6 +54,8 @@ public:
     void changePassword(const std::string& password, CodeCompletion completion);
     void reloadUser();
     bool isUserSignedIn();
+    // Writes the local account record; then the account's own name and
+    // profile copy come back from its cloud record, since a sign-out forgot them here.
     void saveUserSignInStatus();
 
     void signInGoogleWithCompletion(BoolCompletion completion);

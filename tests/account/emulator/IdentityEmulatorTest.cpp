@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "account/profile/UserProfileSettings.h"
 #include "account/services/SignInMessages.h"
 #include "platform/cloud/IdentityToolkitAuthBackend.h"
 #include "platform/net/CurlTransfer.h"
@@ -181,6 +182,25 @@ TEST_F(IdentityEmulatorTest, TheCodesTheServiceMailedResetThePasswordAndVerifyTh
                                                          PasswordResetResult::Changed, PasswordResetResult::BadCode}));
     EXPECT_EQ(signIn(pat, "secret1"), Events{"signInError 3"});
     EXPECT_EQ(signIn(pat, "better-2"), Events{"signIn"});
+}
+
+TEST_F(IdentityEmulatorTest, SigningBackInBringsTheNameBackFromTheRecord) {
+    const auto pat = address("pat");
+    UserAuthSettings::instance().setUserName("Pat Lee");
+    auth_->createUser(pat, "secret1", {});
+    wait();
+    ZVFIRAuthentication::signoutWithCompletion({});
+    ASSERT_EQ(UserProfileData::instance()->name_, "");
+
+    // What the login screen does after a sign-in.
+    EXPECT_EQ(signIn(pat, "secret1"), Events{"signIn"});
+    auth_->saveUserSignInStatus();
+    wait();
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("name"), "Pat Lee");
+    EXPECT_EQ(UserProfileData::instance()->name_, "Pat Lee");
+    auto kept = UserProfileSettings::getUserProfileData();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->name_, "Pat Lee");
 }
 
 TEST_F(IdentityEmulatorTest, GoogleAndAppleTokensSignInThroughTheIdentityProviderCall) {

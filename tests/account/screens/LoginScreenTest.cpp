@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "account/profile/UserProfileSettings.h"
 #include "account/screens/ForgotPasswordView.h"
 #include "account/screens/LoginViewController.h"
 #include "account/screens/TermsOfUsePage.h"
@@ -399,4 +400,21 @@ TEST_F(LoginScreenTest, AResetMailsCodeSetsTheNewPasswordThatSignsIn) {
     EXPECT_EQ(dismissal_->told, 1);
 }
 
+// Signing out forgets the account's name on this device; signing in brings it
+// back from the account's record, for the profile and the export's employee name.
+TEST_F(LoginScreenTest, SigningBackInBringsTheAccountsNameBack) {
+    existingAccount("pat@example.com", "secret1", "Pat Lee");
+    ASSERT_EQ(UserProfileData::instance()->name_, "");
+    switchToSignIn();
+    fill("", "pat@example.com", "secret1");
+    submit();
+    ASSERT_NE(FIRAuth::auth().currentUser(), nullptr);
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("name"), "Pat Lee");
+    EXPECT_EQ(UserProfileData::instance()->name_, "Pat Lee");
+    auto kept = UserProfileSettings::getUserProfileData();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->name_, "Pat Lee");
+    UserAuthSettings::resetInstance();
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("name"), "Pat Lee") << "stored, not only in memory";
+}
 }  // namespace
