@@ -30,6 +30,9 @@ int backup();
 // Opens a file with the application, as the user opening an attachment would,
 // and answers the restore question with `answerYes`.
 int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes);
+// Confirms the signed-up account's address with the code of the mail the
+// service sent it; says what came of it.
+int verifyEmail(const std::string& code);
 // Shows the application in a window until it is closed, on the real clock (a
 // first run shows onboarding and the sign-up, passed by the person); the
 // location comes from `source` (replayed at real pace from now) or from gpsd
