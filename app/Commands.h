@@ -34,7 +34,9 @@ int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes);
 // with automatic detection on once the main interface exists (a first run
 // shows onboarding and the sign-up, passed by the person); the location comes from `source` (replayed at
 // real pace from now) or from gpsd at `gpsd` ("HOST:PORT"), else none. Says so
-// on stderr and fails when there is no display or the address is malformed.
+// on stderr and fails when there is no display (1) or the address is
+// malformed (2); 0 once the window is closed, by its close button or by
+// SIGINT or SIGTERM, which SDL turns into the same quit while the window is open.
 int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd);
 }  // namespace Commands
 
