@@ -39,7 +39,9 @@ int verifyEmail(const std::string& code);
 // at `gpsd` ("HOST:PORT"), with automatic detection on for that drive once the
 // main interface exists, never stored; else there is none and detection
 // follows the person's setting. Says so on stderr and fails when there is no
-// display or the address is malformed.
+// display (1) or the address is malformed (2); 0 once the window is closed, by
+// its close button or by SIGINT or SIGTERM, which SDL turns into the same quit
+// while the window is open.
 int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd);
 }  // namespace Commands
 

@@ -165,6 +165,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Drivlo cannot lock its container: %s\n", why.c_str());
         return 1;
     }
+    // However the command ends, the main run loop is closed before the lock is
+    // let go and the process's static objects are destroyed: the workers tied
+    // to it (place names, map tiles, routing, HTTP) stop while what they use
+    // still exists, and none posts into a run loop being torn down.
+    struct RunLoopCloser {
+        ~RunLoopCloser() { RunLoop::main().close(); }
+    } closeRunLoop;
     // Only the account service is asked: nothing of the application starts.
     if (arguments->command == "verify-email") return Commands::verifyEmail(*arguments->file);
     std::shared_ptr<LocationSource> source;

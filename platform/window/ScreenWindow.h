@@ -45,7 +45,8 @@ public:
     // event, runs the work that is due and draws if anything may have changed
     // the screen. False once the user has closed the window.
     bool turn(double longestSleep = kLongestSleep);
-    // Turns until the window is closed.
+    // Turns until the window is closed (SDL takes SIGINT and SIGTERM for a
+    // close while the window is open).
     void run();
 
     // A point in the window (its size may differ from the screen's) in screen points.

@@ -102,9 +102,9 @@ case $2 in
     for command in "app" "app --replay $track" "app --gpsd localhost:2947"; do
       fresh
       # shellcheck disable=SC2086
-      if env -u DISPLAY -u WAYLAND_DISPLAY "$app" $command >"$home/out" 2>&1; then
-        echo "$command: no display must fail"; exit 1
-      fi
+      status=0
+      env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$app" $command >"$home/out" 2>&1 || status=$?
+      [ "$status" = 1 ] || { cat "$home/out"; echo "$command: no display must exit with status 1, not $status"; exit 1; }
       expect "$(cat "$home/out")" "display"
     done
     ;;
