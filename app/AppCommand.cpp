@@ -5,9 +5,8 @@
 #include "app/launch/AppScreens.h"
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/launch/RootViewCtrl.h"
-#include "app/replay/ReplaySession.h"
+#include "app/replay/WindowDrive.h"
 #include "platform/location/GpsdFeed.h"
-#include "platform/location/LocationService.h"
 #include "platform/location/LocationSource.h"
 #include "platform/window/ScreenWindow.h"
 
@@ -29,24 +28,18 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
     }
     // The drive goes through the trip screen of the main interface, which a first run
     // shows only once the person has passed onboarding and signed up.
-    std::unique_ptr<ReplaySession> session;
-    std::unique_ptr<GpsdFeed> feed;
+    std::unique_ptr<WindowDrive> drive;
     auto root = delegate.rootController();
     if (!root->started()) std::puts("Onboarding: continue through its pages and sign up to start.");
     root->whenStarted([&] {
-        // The location start-up and the tracking objects, with automatic detection on.
-        session = std::make_unique<ReplaySession>(AppScreens::tripScreenOf(*root), delegate.tickInitializer());
-        if (source) {
-            LocationService::shared().setSource(source, ReplayTime::StartingNow);
+        drive = WindowDrive::begin(AppScreens::tripScreenOf(*root), delegate.tickInitializer(), source, address);
+        if (source)
             std::printf("Replaying %zu fixes at real pace.\n", source->fixes().size());
-        } else if (address) {
-            feed = std::make_unique<GpsdFeed>(address->first, address->second);
-            feed->start();
+        else if (address)
             std::printf("Reading fixes from gpsd at %s:%s.\n", address->first.c_str(), address->second.c_str());
-        }
     });
     window->run();
-    if (feed) feed->stop();
+    drive.reset();
     return 0;
 }
 }  // namespace Commands

@@ -30,11 +30,18 @@ int backup();
 // Opens a file with the application, as the user opening an attachment would,
 // and answers the restore question with `answerYes`.
 int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes);
-// Shows the application in a window until it is closed, on the real clock,
-// with automatic detection on once the main interface exists (a first run
-// shows onboarding and the sign-up, passed by the person); the location comes from `source` (replayed at
-// real pace from now) or from gpsd at `gpsd` ("HOST:PORT"), else none. Says so
-// on stderr and fails when there is no display or the address is malformed.
+// Confirms the signed-up account's address with the code of the mail the
+// service sent it; says what came of it.
+int verifyEmail(const std::string& code);
+// Shows the application in a window until it is closed, on the real clock (a
+// first run shows onboarding and the sign-up, passed by the person); the
+// location comes from `source` (replayed at real pace from now) or from gpsd
+// at `gpsd` ("HOST:PORT"), with automatic detection on for that drive once the
+// main interface exists, never stored; else there is none and detection
+// follows the person's setting. Says so on stderr and fails when there is no
+// display (1) or the address is malformed (2); 0 once the window is closed, by
+// its close button or by SIGINT or SIGTERM, which SDL turns into the same quit
+// while the window is open.
 int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd);
 }  // namespace Commands
 

@@ -47,6 +47,7 @@ const char* kUsage =
     "       drivlo replay FILE.gpx [--real-time] the same with a recorded GPX track\n"
     "       drivlo backup                        mail a backup of the store (to the outbox)\n"
     "       drivlo open-file FILE --yes|--no     open a file with the application and answer its question\n"
+    "       drivlo verify-email CODE              confirm the account's address with the code mailed to it\n"
     "       drivlo app [--replay FILE.gpx | --gpsd HOST:PORT] [--show-hidden] [--tablet]\n"
     "                                            show the application in a window, driven by a GPX track\n"
     "                                            at real pace or by gpsd; --show-hidden adds the settings'\n"
@@ -85,6 +86,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
     if (words.size() > 2) return std::nullopt;
     if (words.size() == 2) arguments.file = words[1];
     if (arguments.command == "open-file" && (!arguments.file || !arguments.answer)) return std::nullopt;
+    if (arguments.command == "verify-email" && !arguments.file) return std::nullopt;
     if (arguments.command != "open-file" && arguments.answer) return std::nullopt;
     if (arguments.command != "replay" && arguments.realTime) return std::nullopt;
     if ((arguments.command == "backup" || arguments.command == "app") && arguments.file) return std::nullopt;
@@ -92,7 +94,7 @@ std::optional<Arguments> parse(int argc, char** argv) {
     if (arguments.replayFile && arguments.gpsd) return std::nullopt;
     if (arguments.command != "app" && (arguments.showHidden || arguments.tablet)) return std::nullopt;
     if (arguments.command != "replay" && arguments.command != "backup" && arguments.command != "open-file" &&
-        arguments.command != "app")
+        arguments.command != "app" && arguments.command != "verify-email")
         return std::nullopt;
     return arguments;
 }
@@ -163,6 +165,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Drivlo cannot lock its container: %s\n", why.c_str());
         return 1;
     }
+    // However the command ends, the main run loop is closed before the lock is
+    // let go and the process's static objects are destroyed: the workers tied
+    // to it (place names, map tiles, routing, HTTP) stop while what they use
+    // still exists, and none posts into a run loop being torn down.
+    struct RunLoopCloser {
+        ~RunLoopCloser() { RunLoop::main().close(); }
+    } closeRunLoop;
+    // Only the account service is asked: nothing of the application starts.
+    if (arguments->command == "verify-email") return Commands::verifyEmail(*arguments->file);
     std::shared_ptr<LocationSource> source;
     if (arguments->command == "replay") {
         source = Commands::replaySource(arguments->file);

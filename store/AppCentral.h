@@ -33,6 +33,10 @@ public:
     // True while the user records a trip by hand: automatic detection waits for its end.
     void setIsUserTrackingOn(bool on) { isUserTrackingOn_ = on; }
     bool isUserTrackingOn() const { return isUserTrackingOn_; }
+    // True while a drive is replayed to the application: automatic detection
+    // runs whatever the person's setting, which stays as they left it.
+    void setIsDetectionForced(bool on) { isDetectionForced_ = on; }
+    bool isDetectionForced() const { return isDetectionForced_; }
     void setMeters(double meters) { meters_ = meters; }
     double getMeters() const { return meters_; }
     void setIsHistoryDataReloaded(bool v) { isHistoryReloaded_ = v; }
@@ -58,5 +62,6 @@ private:
     bool isAddressReloaded_ = false;
     bool isTripViewReloaded_ = false;
     bool isUserTrackingOn_ = false;
+    bool isDetectionForced_ = false;
     std::shared_ptr<AutoDetector> autoDetector_;
 };

@@ -11,17 +11,18 @@
 #include "store/AppConstants.h"
 
 std::shared_ptr<DeleteAccountView> DeleteAccountView::create(CGRect frame,
-                                                             std::weak_ptr<DeleteAccountViewDelegate> delegate) {
+                                                             std::weak_ptr<DeleteAccountViewDelegate> delegate,
+                                                             bool removed) {
     auto view = std::make_shared<DeleteAccountView>(Token{}, frame);
     view->delegate_ = std::move(delegate);
-    view->build();
+    view->build(removed);
     view->openInAnimation();
     return view;
 }
 
 DeleteAccountView::DeleteAccountView(Token, CGRect frame) : UIView(frame) {}
 
-void DeleteAccountView::build() {
+void DeleteAccountView::build(bool removed) {
     const CGFloat W = bounds().size.width;
     const CGFloat H = bounds().size.height;
     bgView_ = std::make_shared<UIView>(bounds());
@@ -35,7 +36,9 @@ void DeleteAccountView::build() {
     image->setContentMode(UIViewContentModeScaleAspectFit);
     bgView_->addSubview(image);
     auto message = CatalogLook::label(CGRectMake(30, H * 0.22 + 150, W - 60, 120),
-                                      "Your account will be removed within 7 days.\n\nThank you for driving with us.",
+                                      std::string(removed ? "Your account has been removed."
+                                                          : "Your account will be removed within 7 days.") +
+                                          "\n\nThank you for driving with us.",
                                       CatalogLook::avenirMedium(18), UIColor::whiteColor(), NSTextAlignment::Center);
     message->setNumberOfLines(0);
     bgView_->addSubview(message);

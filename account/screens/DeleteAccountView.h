@@ -19,7 +19,9 @@ class DeleteAccountView : public UIView {
     struct Token {};
 
 public:
-    static std::shared_ptr<DeleteAccountView> create(CGRect frame, std::weak_ptr<DeleteAccountViewDelegate> delegate);
+    // `removed`: the account is already gone, rather than due within 7 days.
+    static std::shared_ptr<DeleteAccountView> create(CGRect frame, std::weak_ptr<DeleteAccountViewDelegate> delegate,
+                                                     bool removed = false);
     DeleteAccountView(Token, CGRect frame);
 
     void exitButtonTapped();
@@ -34,5 +36,5 @@ public:
     std::weak_ptr<DeleteAccountViewDelegate> delegate_;
 
 private:
-    void build();
+    void build(bool removed);
 };

@@ -1,6 +1,7 @@
 #include "account/screens/ForgotPasswordView.h"
 
 #include "account/screens/AccountLook.h"
+#include "account/services/SignInMessages.h"
 #include "account/services/ZVFIRAuthentication.h"
 #include "catalog/screens/CatalogLook.h"
 #include "platform/ui/UIButton.h"
@@ -11,8 +12,13 @@
 #include "store/AppConstants.h"
 
 namespace {
-constexpr CGFloat kCardHeight = 250;
+constexpr CGFloat kCardHeight = 290;
+
+void showAll(const std::vector<std::weak_ptr<UIView>>& views, bool shown) {
+    for (const auto& view : views)
+        if (auto v = view.lock()) v->setHidden(!shown);
 }
+}  // namespace
 
 std::shared_ptr<ForgotPasswordView> ForgotPasswordView::create(CGRect frame,
                                                                std::shared_ptr<ZVFIRAuthentication> auth) {
@@ -27,8 +33,12 @@ ForgotPasswordView::ForgotPasswordView(Token, CGRect frame, std::shared_ptr<ZVFI
     setBackgroundColor(UIColor::clearColor());
 }
 
+std::weak_ptr<ForgotPasswordView> ForgotPasswordView::weakSelf() {
+    return std::static_pointer_cast<ForgotPasswordView>(shared_from_this());
+}
+
 void ForgotPasswordView::build() {
-    std::weak_ptr<ForgotPasswordView> weak = std::static_pointer_cast<ForgotPasswordView>(shared_from_this());
+    auto weak = weakSelf();
     bgView_ = std::make_shared<UIView>(bounds());
     addSubview(bgView_);
     const CGFloat width = bounds().size.width - 30;
@@ -47,7 +57,7 @@ void ForgotPasswordView::build() {
                                         CatalogLook::avenirHeavy(18), AppConstants::app_navBar_title_color(),
                                         NSTextAlignment::Center));
     auto hint = CatalogLook::label(CGRectMake(20, 50, width - 40, 40),
-                                   "Enter the email of your account and we will send you a link to reset the password.",
+                                   "Enter the email of your account and we will send you an email to reset the password.",
                                    CatalogLook::avenirMedium(13), AppConstants::app_tablecell_detail_text_color(),
                                    NSTextAlignment::Center);
     hint->setNumberOfLines(0);
@@ -79,12 +89,82 @@ void ForgotPasswordView::build() {
         if (auto popup = weak.lock()) popup->resetPassBtnTapped();
     });
     card->addSubview(reset);
+    // A person back with the mail's code comes here again: the second step is one tap away.
+    auto enterCode = CatalogLook::barButton(CGRectMake(20, 240, width - 40, 30), "Enter Code");
+    enterCode->setTitleColor(AppConstants::app_theme_color(), UIControlStateNormal);
+    enterCode->titleLabel()->setFont(CatalogLook::avenirMedium(15));
+    enterCode->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
+        if (auto popup = weak.lock()) popup->showCodeStep();
+    });
+    card->addSubview(enterCode);
 
     popupView_ = card;
     popupViewFrame_ = card->frame();
     emailTextField_ = email;
     emailErrLbl_ = error;
     resetBtn_ = reset;
+    enterCodeBtn_ = enterCode;
+    emailStep_ = {hint, email, error, reset, enterCode};
+    buildCodeStep(*card, width);
+    showAll(codeStep_, false);
+}
+
+void ForgotPasswordView::buildCodeStep(UIView& card, CGFloat width) {
+    auto weak = weakSelf();
+    auto self = std::static_pointer_cast<ForgotPasswordView>(shared_from_this());
+    auto hint = CatalogLook::label(CGRectMake(20, 50, width - 40, 40),
+                                   "Enter the code from the email and your new password.",
+                                   CatalogLook::avenirMedium(13), AppConstants::app_tablecell_detail_text_color(),
+                                   NSTextAlignment::Center);
+    hint->setNumberOfLines(0);
+    card.addSubview(hint);
+    auto field = [&](CGFloat y, const std::string& placeholder) {
+        auto f = AccountLook::inputField(CGRectMake(20, y, width - 40, 46), placeholder);
+        f->setAutocapitalizationType(UITextAutocapitalizationTypeNone);
+        f->layer()->setBorderColor(AppConstants::app_textfield_border_color());
+        f->layer()->setBorderWidth(0.66);
+        f->layer()->setCornerRadius(0.33 * 46);
+        f->setDelegate(self);
+        f->setInputAccessoryView(CatalogLook::keyboardBar("Done", [weak] {
+            if (auto popup = weak.lock()) popup->doneToolbarTapped();
+        }));
+        card.addSubview(f);
+        return f;
+    };
+    auto code = field(100, "Code");
+    code->setAutocapitalizationType(UITextAutocapitalizationTypeAllCharacters);
+    code->setKeyboardType(UIKeyboardTypeASCIICapable);
+    code->setReturnKeyType(UIReturnKeyNext);
+    auto password = field(156, "New password");
+    password->setSecureTextEntry(true);
+    password->setReturnKeyType(UIReturnKeyDone);
+    auto error = CatalogLook::label(CGRectMake(35, 204, width - 55, 16), "The password must be 6 characters long or more",
+                                    CatalogLook::avenirMedium(12), AccountLook::errorColor(), NSTextAlignment::Left);
+    error->setHidden(true);
+    card.addSubview(error);
+    auto set = std::make_shared<UIButton>(CGRectMake(20, 232, width - 40, 46));
+    set->setTitle("Set Password", UIControlStateNormal);
+    set->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    set->titleLabel()->setFont(CatalogLook::avenirHeavy(16));
+    set->setBackgroundColor(AppConstants::sign_in_button_color());
+    set->layer()->setCornerRadius(23);
+    set->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
+        if (auto popup = weak.lock()) popup->setPasswordBtnTapped();
+    });
+    card.addSubview(set);
+
+    codeTextField_ = code;
+    newPasswordTextField_ = password;
+    newPasswordErrLbl_ = error;
+    setPasswordBtn_ = set;
+    codeStep_ = {hint, code, password, error, set};
+}
+
+void ForgotPasswordView::showCodeStep() {
+    doneToolbarTapped();
+    showAll(emailStep_, false);
+    showAll(codeStep_, true);
+    if (auto error = newPasswordErrLbl_.lock()) error->setHidden(true);
 }
 
 void ForgotPasswordView::openInAnimation() {
@@ -117,11 +197,17 @@ void ForgotPasswordView::closeView() {
 }
 
 void ForgotPasswordView::doneToolbarTapped() {
-    if (auto field = emailTextField_.lock()) field->resignFirstResponder();
+    for (const auto& field : {emailTextField_.lock(), codeTextField_.lock(), newPasswordTextField_.lock()})
+        if (field) field->resignFirstResponder();
 }
 
 bool ForgotPasswordView::textFieldShouldReturn(const std::shared_ptr<UITextField>& textField) {
     textField->resignFirstResponder();
+    if (textField == codeTextField_.lock()) {
+        if (auto password = newPasswordTextField_.lock()) password->becomeFirstResponder();
+    } else if (textField == newPasswordTextField_.lock()) {
+        setPasswordBtnTapped();
+    }
     return true;
 }
 
@@ -134,4 +220,24 @@ void ForgotPasswordView::resetPassBtnTapped() {
     } else {
         emailErrLbl_.lock()->setHidden(false);
     }
+}
+
+void ForgotPasswordView::setPasswordBtnTapped() {
+    doneToolbarTapped();
+    const std::string code = codeTextField_.lock()->text();
+    const std::string password = newPasswordTextField_.lock()->text();
+    auto error = newPasswordErrLbl_.lock();
+    // The service's own rule, told before a code is spent on a password it would refuse.
+    error->setHidden(password.size() >= 6);
+    if (password.size() < 6 || !auth_) return;
+    if (code.empty()) return AccountLook::showOkAlert("Warning", "Please enter the code from the email.");
+    auto weak = weakSelf();
+    auth_->confirmPasswordReset(code, password, [weak](PasswordResetResult result) {
+        const bool changed = result == PasswordResetResult::Changed;
+        AccountLook::showOkAlert(changed ? "Password Changed" : "Warning",
+                                 SignInMessages::passwordResetResultMessage(result), [weak, changed] {
+                                     auto popup = weak.lock();
+                                     if (popup && changed) popup->closeView();
+                                 });
+    });
 }

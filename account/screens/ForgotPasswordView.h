@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "platform/ui/UITextFieldDelegate.h"
 #include "platform/ui/UIView.h"
@@ -10,8 +11,11 @@ class UITextField;
 class ZVFIRAuthentication;
 
 // Asks for an e-mail address and has the authentication service send the
-// password-reset mail to it; the service's delegate hears the outcome. The
-// card slides in from the right and leaves to the right.
+// password-reset mail to it; the service's delegate hears the outcome. Its
+// second step ("Enter Code", or showCodeStep once the mail went out) takes the
+// code of that mail and a new password, which the popup sets itself and
+// answers with an alert; the person then signs in with it. The card slides in
+// from the right and leaves to the right.
 class ForgotPasswordView : public UIView, public UITextFieldDelegate {
     struct Token {};
 
@@ -21,6 +25,9 @@ public:
     ForgotPasswordView(Token, CGRect frame, std::shared_ptr<ZVFIRAuthentication> auth);
 
     void resetPassBtnTapped();
+    // The second step: the code of the mail and the new password.
+    void showCodeStep();
+    void setPasswordBtnTapped();
     void backBtnTapped() { closeView(); }
     void cancelButtonTapped() { closeView(); }
     void doneToolbarTapped();
@@ -35,8 +42,17 @@ public:
     std::weak_ptr<UITextField> emailTextField_;
     std::weak_ptr<UILabel> emailErrLbl_;
     std::weak_ptr<UIButton> resetBtn_;
+    std::weak_ptr<UIButton> enterCodeBtn_;
+    std::weak_ptr<UITextField> codeTextField_;
+    std::weak_ptr<UITextField> newPasswordTextField_;
+    std::weak_ptr<UILabel> newPasswordErrLbl_;
+    std::weak_ptr<UIButton> setPasswordBtn_;
 
 private:
     void build();
+    void buildCodeStep(UIView& card, CGFloat width);
+    std::weak_ptr<ForgotPasswordView> weakSelf();
+    // The views of the first step and of the second; one set shows at a time.
+    std::vector<std::weak_ptr<UIView>> emailStep_, codeStep_;
     std::shared_ptr<ZVFIRAuthentication> auth_;
 };

@@ -185,6 +185,7 @@ void LoginViewController::forgotPasswordButtonTapped(const std::shared_ptr<UICon
     view()->endEditing(true);
     auto popup = ForgotPasswordView::create(view()->bounds(), auth_);
     view()->addSubview(popup);
+    forgotPasswordView_ = popup;
 }
 
 void LoginViewController::googleButtonTapped(const std::shared_ptr<UIControl>&) {
@@ -365,7 +366,10 @@ void LoginViewController::didSignInWithError(long code) {
 void LoginViewController::didSendPasswordResetSuccess() {
     std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
     AccountLook::showOkAlert("Email Sent", SignInMessages::passwordResetSentMessage(), [weak] {
-        if (auto screen = weak.lock()) screen->stopLoader();
+        auto screen = weak.lock();
+        if (!screen) return;
+        screen->stopLoader();
+        if (auto popup = screen->forgotPasswordView_.lock(); popup && popup->superview()) popup->showCodeStep();
     });
 }
 

@@ -127,4 +127,6 @@ private:
     // the list only once it exists.
     std::string pendingSubscriptionName_;
     bool subscribeAfterSignUp_ = false;
+    // The forgot-password popup, which takes the mail's code once the mail went out.
+    std::weak_ptr<class ForgotPasswordView> forgotPasswordView_;
 };

@@ -42,6 +42,16 @@ const char* const kCellIdentififer = "kCellIdentififer";
 
 std::shared_ptr<UIWindow> keyWindow() { return UIApplication::sharedApplication().keyWindow(); }
 
+// What became of the request: the hosted service's operators carry it out
+// within days; the embedded services already have. The trips are the device's, not the account's.
+std::string removalMessage(bool removed) {
+    if (!removed)
+        return "Request for removing your account has been received. All your account details will be "
+               "permanently removed within 7 days from now.";
+    return "Your account has been removed. All your account details have been permanently removed. "
+           "The trips on this device stay on it.";
+}
+
 std::shared_ptr<UIImageView> templateIcon(const std::string& name) {
     auto view = std::make_shared<UIImageView>(
         templateImageWithColor(UIImage::imageNamed(name), AppConstants::app_theme_color()));
@@ -419,9 +429,7 @@ void ProfileViewCtrl::accountDeleteConfirmed() {
                                      "Your request could not be sent. Please check your connection and try again.");
             return;
         }
-        AccountLook::showOkAlert("Alert",
-                                 "Request for removing your account has been received. All your account details "
-                                 "will be permanently removed within 7 days from now.",
+        AccountLook::showOkAlert("Alert", removalMessage(ZVFIRUserProfileTable::instance().removalIsImmediate()),
                                  [weak] {
                                      if (auto s = weak.lock()) s->signoutWithExitView();
                                  });
@@ -437,7 +445,8 @@ void ProfileViewCtrl::signoutWithExitView() {
         auto top = AppCentral::instance().currentTopViewController();
         auto window = top && top->view() ? top->view()->window() : keyWindow();
         if (!window) return;
-        window->addSubview(DeleteAccountView::create(window->bounds(), weak));
+        window->addSubview(
+            DeleteAccountView::create(window->bounds(), weak, ZVFIRUserProfileTable::instance().removalIsImmediate()));
     });
 }
 

@@ -41,10 +41,23 @@ std::string SignInMessages::passwordResetMessage(long code) {
 }
 
 std::string SignInMessages::passwordResetSentMessage() {
-    return "We have sent you a link to reset the password. Please check your email.";
+    return "We have sent you an email to reset the password. Please check your email.";
 }
 
 std::string SignInMessages::passwordChangedMessage() { return "Your password has been changed."; }
+
+std::string SignInMessages::passwordResetResultMessage(PasswordResetResult result) {
+    switch (result) {
+    case PasswordResetResult::Changed: return "Your password has been changed. Please sign in with your new password.";
+    case PasswordResetResult::BadCode:
+        return "This code is not valid or has expired. Please check it, or ask for a new email.";
+    case PasswordResetResult::WeakPassword: return "Weak password. The password must be 6 characters long or more";
+    case PasswordResetResult::Disabled: return "Account is disabled";
+    case PasswordResetResult::Network: return kNetwork;
+    case PasswordResetResult::Failed: break;
+    }
+    return kUnknown;
+}
 
 std::string SignInMessages::providerUnavailableMessage(const std::string& provider) {
     return "Sign in with " + provider + " is not available on this system.";

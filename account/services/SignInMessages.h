@@ -19,6 +19,9 @@ enum SignInCode : long {
     kSignInCodeCancelled = 11,
 };
 
+// What came of setting a new password with the code of a reset mail.
+enum class PasswordResetResult { Changed, BadCode, WeakPassword, Disabled, Network, Failed };
+
 namespace SignInMessages {
 std::string signUpMessage(long code);
 std::string signInMessage(long code);
@@ -26,6 +29,8 @@ std::string passwordResetMessage(long code);
 // What the user is told after a reset mail went out and after a password change.
 std::string passwordResetSentMessage();
 std::string passwordChangedMessage();
+// The answer to a new password set with a reset mail's code.
+std::string passwordResetResultMessage(PasswordResetResult result);
 // The one answer of a provider button ("Google", "Apple") where no such
 // provider is set up on this system.
 std::string providerUnavailableMessage(const std::string& provider);

@@ -42,6 +42,33 @@ std::optional<long> codeIn(const CodeTable& table, const std::shared_ptr<NSError
 }
 
 void log(const std::string& line) { FileLogger::instance().writeToTextFileWithText(line); }
+
+PasswordResetResult resetResultOf(const std::shared_ptr<NSError>& error) {
+    if (!error) return PasswordResetResult::Changed;
+    switch (error->code()) {
+    case FIRAuthErrorCodeInvalidActionCode:
+    case FIRAuthErrorCodeExpiredActionCode: return PasswordResetResult::BadCode;
+    case FIRAuthErrorCodeWeakPassword: return PasswordResetResult::WeakPassword;
+    case FIRAuthErrorCodeUserDisabled: return PasswordResetResult::Disabled;
+    case FIRAuthErrorCodeNetworkError: return PasswordResetResult::Network;
+    default: return PasswordResetResult::Failed;
+    }
+}
+
+// The signed-in account's record read back: the profile (which the export
+// screen's employee name comes from) and its kept copy, and the account
+// dictionary's name where this device has none.
+void restoreProfileFromRecord() {
+    ZVFIRUserProfileCallbacks::instance().getUserRecordWithCompletion(
+        [](bool, std::shared_ptr<UserProfileData> profile) {
+            if (!profile || profile->isNull) return;
+            UserProfileSettings::saveUserProfileData(*profile);
+            auto& settings = UserAuthSettings::instance();
+            if (!settings.getStringForKey("name").empty() || profile->name_.empty()) return;
+            settings.setString(profile->name_, "name");
+            settings.save();
+        });
+}
 }  // namespace
 
 void ZVFIRAuthentication::createUser(const std::string& email, const std::string& password,
@@ -87,6 +114,14 @@ void ZVFIRAuthentication::sendpasswordReset(const std::string& email) {
                     : error->code() == FIRAuthErrorCodeNetworkError ? kSignInCodeNetwork
                                                                     : kSignInCodeUnknown;
         delegate->didSendPasswordResetError(code);
+    });
+}
+
+void ZVFIRAuthentication::confirmPasswordReset(const std::string& code, const std::string& newPassword,
+                                               std::function<void(PasswordResetResult)> completion) {
+    FIRAuth::auth().confirmPasswordResetWithCode(code, newPassword, [completion](std::shared_ptr<NSError> error) {
+        log(error ? "Password reset with a code failed" : "Password reset with a code");
+        if (completion) completion(resetResultOf(error));
     });
 }
 
@@ -137,6 +172,7 @@ void ZVFIRAuthentication::saveUserSignInStatus() {
     }
     settings.setValue(true, "userSignedIn");
     settings.save();
+    if (user) restoreProfileFromRecord();
 }
 
 void ZVFIRAuthentication::signInGoogleWithCompletion(BoolCompletion completion) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "account/services/SignInMessages.h"
 #include "platform/cloud/ASAuthorization.h"
 #include "platform/cloud/GIDSignIn.h"
 #include "platform/foundation/NSError.h"
@@ -42,6 +43,10 @@ public:
     void createUser(const std::string& email, const std::string& password, BoolCompletion completion);
     void signIn(const std::string& email, const std::string& password, BoolCompletion completion);
     void sendpasswordReset(const std::string& email);
+    // Sets the new password of the account a reset mail's code was sent for;
+    // nobody need be signed in, and nobody is signed in by it.
+    void confirmPasswordReset(const std::string& code, const std::string& newPassword,
+                              std::function<void(PasswordResetResult)> completion);
     // completion(0) for the right password, (3) for a wrong one, another code for any other failure.
     void oldPasswordVerificationWithEmail(const std::string& email, const std::string& password,
                                           CodeCompletion completion);
@@ -49,6 +54,8 @@ public:
     void changePassword(const std::string& password, CodeCompletion completion);
     void reloadUser();
     bool isUserSignedIn();
+    // Writes the local account record; then the account's own name and
+    // profile copy come back from its cloud record, since a sign-out forgot them here.
     void saveUserSignInStatus();
 
     void signInGoogleWithCompletion(BoolCompletion completion);

@@ -162,3 +162,5 @@ void ZVFIRUserProfileTable::delete_user_record(const std::shared_ptr<UserProfile
             if (completion) completion(!error);
         });
 }
+
+bool ZVFIRUserProfileTable::removalIsImmediate() const { return FIRDatabase::database().removesAccountsOnRequest(); }

@@ -31,4 +31,8 @@ public:
     // Files the removal request; completion(NO) with nobody signed in or when
     // the write failed, YES once it has landed. Missing fields go as "".
     void delete_user_record(const std::shared_ptr<UserProfileData>& profile, Completion completion);
+    // Whether a filed request has already been carried out (the embedded
+    // services remove the account and its records as it lands) rather than
+    // waiting for the hosted service's operators.
+    bool removalIsImmediate() const;
 };

@@ -21,8 +21,9 @@ namespace {
 class EditorAnswerToList : public TripDetailsViewDelegate {
 public:
     explicit EditorAnswerToList(std::weak_ptr<HistoryViewController> list) : list_(std::move(list)) {}
-    void didTripAdded(const std::shared_ptr<TripDataEx>& trip) override {
-        if (auto list = list_.lock()) list->didTripAdded(trip);
+    bool didTripAdded(const std::shared_ptr<TripDataEx>& trip) override {
+        auto list = list_.lock();
+        return list && list->didTripAdded(trip);
     }
     void didTripUpdated(const std::shared_ptr<TripDataEx>& trip) override {
         if (auto list = list_.lock()) list->didTripUpdated(trip);

@@ -93,7 +93,10 @@ void ZovSplitViewCtrl::animateViewCntrl(const std::shared_ptr<UINavigationContro
     const CGFloat h = right->bounds().size.height;
     auto pageView = page->view();
     pageView->setFrame(CGRectMake(w, 0, w, h));
-    // Pages shown before stay underneath; the chosen one comes to the front.
+    // Pages shown before stay underneath; the chosen one comes to the front,
+    // onto the screen afresh as a tab's page does, so it hears that it appears
+    // (a list seen again shows the trips as they are now).
+    pageView->removeFromSuperview();
     right->addSubview(pageView);
     UIView::animateWithDuration(
         kSlideDuration, 0, 1.0, 1.0, UIViewAnimationOptionCurveEaseIn,

@@ -10,7 +10,6 @@
 #include "platform/location/LocationSource.h"
 #include "store/AppCentral.h"
 #include "store/AppNotifications.h"
-#include "store/AppSettingManager.h"
 #include "store/TripDataEx.h"
 #include "store/repository/TripDataDBInterface.h"
 #include "store/tables/TripDataTable.h"
@@ -24,12 +23,6 @@ ReplaySession::ReplaySession(std::shared_ptr<TripViewCtrl> tripScreen,
     // Only the identifiers: a store of years of trips is not gathered whole.
     for (const auto& trip : TripDataTable().getAll())
         if (trip) tripsBefore_.insert(trip->t_id_);
-    detectionBefore_ = AppSettingManager::isAutoDetect();
-    AppSettingManager::setIsAutoDetect(true);
-    std::weak_ptr<bool> switched = userSwitchedDetection_;
-    NSNotificationCenter::defaultCenter().addObserver(switched, kAutoDetectSwitchChanged, [switched](const NSNotification&) {
-        if (auto flag = switched.lock()) *flag = true;
-    });
     if (!initializer_) {
         initializer_ = std::make_shared<DetectionTickInitializer>();
         initializer_->setupLocationManager();
@@ -37,11 +30,22 @@ ReplaySession::ReplaySession(std::shared_ptr<TripViewCtrl> tripScreen,
     }
     if (!tripScreen_) tripScreen_ = std::make_shared<TripViewCtrl>();
     tripScreen_->loadViewIfNeeded();
+    // Detection runs for the replay without touching the person's setting; once
+    // they switch it themselves, their choice rules for the rest of the run.
+    AppCentral::instance().setIsDetectionForced(true);
+    std::weak_ptr<TripViewCtrl> screen = tripScreen_;
+    NSNotificationCenter::defaultCenter().addObserver(switchObservation_, kAutoDetectSwitchChanged,
+                                                      [screen](const NSNotification&) {
+                                                          AppCentral::instance().setIsDetectionForced(false);
+                                                          if (auto shown = screen.lock()) shown->autoDetSwitchChanged();
+                                                      });
+    // The start button gives way to detection as it does for the setting.
+    tripScreen_->autoDetSwitchChanged();
 }
 
 ReplaySession::~ReplaySession() {
-    // The user's own choice made during the session stands.
-    if (!*userSwitchedDetection_) AppSettingManager::setIsAutoDetect(detectionBefore_);
+    AppCentral::instance().setIsDetectionForced(false);
+    tripScreen_->autoDetSwitchChanged();
 }
 
 void ReplaySession::play(const std::shared_ptr<LocationSource>& source, ReplayTime time, double tail,

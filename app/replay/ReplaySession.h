@@ -14,9 +14,10 @@ class TripViewCtrl;
 
 // A drive played to the application: what launch and the trip screen start
 // (the location start-up with its 30-second tick, the trip screen with its
-// tracking objects), with automatic detection switched on, fed with recorded
-// or made-up fixes. Detection is on for the session only: when it ends the
-// setting is what it was, unless the user switched it meanwhile.
+// tracking objects), with automatic detection on, fed with recorded or made-up
+// fixes. Detection is on for the session only and never stored: the person's
+// setting stays as it is, and once they switch it during the session their
+// choice rules.
 class ReplaySession {
 public:
     // Seconds the application keeps running after the last fix, long enough
@@ -51,10 +52,8 @@ private:
     void sleepUntil(double wake, const std::function<void()>& afterEachStep);
 
     std::set<std::string> tripsBefore_;
-    bool detectionBefore_ = false;
-    // Set when the user switches detection during the session; also the owner
-    // of that observation.
-    std::shared_ptr<bool> userSwitchedDetection_ = std::make_shared<bool>(false);
+    // Owns the observation of the person's detection switch.
+    std::shared_ptr<char> switchObservation_ = std::make_shared<char>();
     std::shared_ptr<DetectionTickInitializer> initializer_;
     std::shared_ptr<TripViewCtrl> tripScreen_;
 };

@@ -46,6 +46,7 @@ public:
     CGFloat heightForHeaderInSection(const std::shared_ptr<UITableView>&, long) override { return 20; }
     CGFloat heightForFooterInSection(const std::shared_ptr<UITableView>&, long) override { return 0.001; }
     void didSelectRowAtIndexPath(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) override;
+    bool respondsToCommitEditingStyle() const override { return true; }
     void commitEditingStyle(const std::shared_ptr<UITableView>& tableView, UITableViewCellEditingStyle editingStyle,
                             const NSIndexPath& indexPath) override;
 

@@ -154,6 +154,15 @@ void FIRAuth::sendPasswordResetWithEmail(const std::string& email, ErrorCallback
     backend_->sendPasswordReset(email, std::move(done));
 }
 
+void FIRAuth::confirmPasswordResetWithCode(const std::string& code, const std::string& newPassword,
+                                           ErrorCallback done) {
+    backend_->confirmPasswordReset(code, newPassword, std::move(done));
+}
+
+void FIRAuth::applyActionCode(const std::string& code, ErrorCallback done) {
+    backend_->applyActionCode(code, std::move(done));
+}
+
 bool FIRAuth::signOut() {
     forget();
     return true;

@@ -65,6 +65,10 @@ public:
     void signInWithEmail(const std::string& email, const std::string& password, UserCallback done);
     void signInWithCredential(const FIRAuthCredential& credential, UserCallback done);
     void sendPasswordResetWithEmail(const std::string& email, ErrorCallback done);
+    // With the code of a reset mail: the account's new password. Nobody need be signed in.
+    void confirmPasswordResetWithCode(const std::string& code, const std::string& newPassword, ErrorCallback done);
+    // With the code of an address-check mail: the account's address counts as verified.
+    void applyActionCode(const std::string& code, ErrorCallback done);
     // Forgets the session here; the service keeps the account. Always succeeds.
     bool signOut();
 

@@ -45,6 +45,11 @@ public:
     virtual void signInWithIdp(const FIRAuthCredential& credential, FIRAuthSessionCallback done) = 0;
     virtual void sendPasswordReset(const std::string& email, FIRAuthErrorCallback done) = 0;
     virtual void sendEmailVerification(const FIRAuthSession& session, FIRAuthErrorCallback done) = 0;
+    // Sets the password of the account a reset mail's code was sent for; the code is then used up.
+    virtual void confirmPasswordReset(const std::string& code, const std::string& newPassword,
+                                      FIRAuthErrorCallback done) = 0;
+    // Applies an address-check mail's code: the account's address counts as verified.
+    virtual void applyActionCode(const std::string& code, FIRAuthErrorCallback done) = 0;
     // The answer carries new tokens: the old ones are no longer good.
     virtual void updatePassword(const FIRAuthSession& session, const std::string& password,
                                 FIRAuthSessionCallback done) = 0;

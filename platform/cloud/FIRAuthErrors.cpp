@@ -26,6 +26,8 @@ long FIRAuthErrorCodeForMessage(const std::string& message) {
         {"INVALID_ID_TOKEN", FIRAuthErrorCodeInvalidUserToken},
         {"INVALID_REFRESH_TOKEN", FIRAuthErrorCodeInvalidUserToken},
         {"INVALID_IDP_RESPONSE", FIRAuthErrorCodeInvalidCredential},
+        {"EXPIRED_OOB_CODE", FIRAuthErrorCodeExpiredActionCode},
+        {"INVALID_OOB_CODE", FIRAuthErrorCodeInvalidActionCode},
     };
     auto it = codes.find(word);
     return it != codes.end() ? it->second : FIRAuthErrorCodeInternalError;

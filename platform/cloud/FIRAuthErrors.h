@@ -21,6 +21,8 @@ enum FIRAuthErrorCode : long {
     FIRAuthErrorCodeUserTokenExpired = 17021,
     FIRAuthErrorCodeUserMismatch = 17024,
     FIRAuthErrorCodeWeakPassword = 17026,
+    FIRAuthErrorCodeExpiredActionCode = 17029,
+    FIRAuthErrorCodeInvalidActionCode = 17030,
     FIRAuthErrorCodeInternalError = 17999,
 };
 

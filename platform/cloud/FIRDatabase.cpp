@@ -2,6 +2,7 @@
 
 #include "platform/cloud/DatabasePaths.h"
 #include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/LocalAuthBackend.h"
 #include "platform/cloud/LocalDatabaseBackend.h"
 #include "platform/cloud/RestDatabaseBackend.h"
 #include "platform/foundation/Dispatch.h"
@@ -17,7 +18,10 @@ std::unique_ptr<FIRDatabase>& slot() {
 std::unique_ptr<FIRDatabaseBackend> configuredBackend() {
     if (CloudConfiguration::usesHostedBackend())
         return std::make_unique<RestDatabaseBackend>(CloudConfiguration::databaseURL());
-    return std::make_unique<LocalDatabaseBackend>();
+    // The embedded services are one service: a removal request takes the account with the records.
+    return std::make_unique<LocalDatabaseBackend>(LocalDatabaseBackend::defaultFile(), [](const std::string& uid) {
+        if (auto* accounts = dynamic_cast<LocalAuthBackend*>(&FIRAuth::auth().backend())) accounts->removeAccount(uid);
+    });
 }
 
 std::shared_ptr<NSError> invalidKey() {

@@ -36,6 +36,10 @@ public:
     // Updates the children of the node at `path`: each listed child is replaced, the others stay.
     void updateChildValues(const std::string& path, const nlohmann::json& children, Completion done = {});
 
+    // Whether a removal request is carried out as it lands (the embedded
+    // database), rather than by the service's operators within days.
+    bool removesAccountsOnRequest() const { return backend_->removesAccountsOnRequest(); }
+
     // Test hooks: the tree as it stands, a read failure to inject, and waiting
     // until what was sent has been answered on the main loop.
     Snapshot valueAtPath(const std::string& path) const { return backend_->valueAtPath(path); }

@@ -32,4 +32,7 @@ public:
     // The tree as it stands here (the embedded database; a hosted one answers none).
     virtual std::optional<nlohmann::json> valueAtPath(const std::string& path) const = 0;
     virtual void waitUntilIdle() {}
+    // Whether a removal request ("user_records_deleted/<uid>") is carried out
+    // as it lands; the hosted service's operators carry it out within days.
+    virtual bool removesAccountsOnRequest() const { return false; }
 };

@@ -189,6 +189,15 @@ void IdentityToolkitAuthBackend::sendEmailVerification(const FIRAuthSession& ses
     call("sendOobCode", {{"requestType", "VERIFY_EMAIL"}, {"idToken", session.idToken}}, answering(std::move(done)));
 }
 
+void IdentityToolkitAuthBackend::confirmPasswordReset(const std::string& code, const std::string& newPassword,
+                                                      FIRAuthErrorCallback done) {
+    call("resetPassword", {{"oobCode", code}, {"newPassword", newPassword}}, answering(std::move(done)));
+}
+
+void IdentityToolkitAuthBackend::applyActionCode(const std::string& code, FIRAuthErrorCallback done) {
+    call("update", {{"oobCode", code}}, answering(std::move(done)));
+}
+
 void IdentityToolkitAuthBackend::updatePassword(const FIRAuthSession& session, const std::string& password,
                                                 FIRAuthSessionCallback done) {
     call("update", {{"idToken", session.idToken}, {"password", password}, {"returnSecureToken", true}},

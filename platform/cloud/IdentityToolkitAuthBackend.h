@@ -25,6 +25,9 @@ public:
     void signInWithIdp(const FIRAuthCredential& credential, FIRAuthSessionCallback done) override;
     void sendPasswordReset(const std::string& email, FIRAuthErrorCallback done) override;
     void sendEmailVerification(const FIRAuthSession& session, FIRAuthErrorCallback done) override;
+    void confirmPasswordReset(const std::string& code, const std::string& newPassword,
+                              FIRAuthErrorCallback done) override;
+    void applyActionCode(const std::string& code, FIRAuthErrorCallback done) override;
     void updatePassword(const FIRAuthSession& session, const std::string& password,
                         FIRAuthSessionCallback done) override;
     void lookup(const FIRAuthSession& session, FIRAuthSessionCallback done) override;
@@ -42,7 +45,7 @@ public:
     // signUp, signInWithPassword.
     static SessionAnswer signInAnswerOf(const CurlOutcome& outcome);
     static SessionAnswer idpSignInAnswerOf(const CurlOutcome& outcome);
-    // sendOobCode, delete: only whether it worked.
+    // sendOobCode, resetPassword, delete: only whether it worked.
     static std::shared_ptr<NSError> plainAnswerOf(const CurlOutcome& outcome);
     static SessionAnswer updateAnswerOf(const FIRAuthSession& session, const CurlOutcome& outcome);
     static SessionAnswer lookupAnswerOf(const FIRAuthSession& session, const CurlOutcome& outcome);

@@ -4,15 +4,19 @@
 #include <regex>
 #include <stdexcept>
 
+#include "platform/cloud/ActionCode.h"
 #include "platform/cloud/CloudCrypto.h"
 #include "platform/cloud/IdpToken.h"
 #include "platform/cloud/JsonFile.h"
+#include "platform/cloud/LocalAuthMail.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Dispatch.h"
 
 namespace {
 constexpr double kTokenLifetime = 3600;
+constexpr const char* kResetPassword = "resetPassword";
+constexpr const char* kVerifyEmail = "verifyEmail";
 
 std::string lowercased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -113,8 +117,7 @@ void LocalAuthBackend::signInWithPassword(const std::string& email, const std::s
             (*user)["password"] = *hash;
             save();
         }
-    for (auto& [uid, candidate] : users_.items())
-        if (&candidate == user) return answer(done, sessionFor(uid));
+    answer(done, sessionFor(uidOf(user)));
 }
 
 void LocalAuthBackend::signInWithIdp(const FIRAuthCredential& credential, FIRAuthSessionCallback done) {
@@ -142,14 +145,94 @@ void LocalAuthBackend::signInWithIdp(const FIRAuthCredential& credential, FIRAut
     answer(done, sessionFor(uid));
 }
 
+std::string LocalAuthBackend::uidOf(const nlohmann::json* user) const {
+    for (const auto& [uid, candidate] : users_.items())
+        if (&candidate == user) return uid;
+    return "";
+}
+
+long LocalAuthBackend::mailCode(const std::string& uid, const std::string& kind) {
+    auto& user = users_[uid];
+    std::string code;
+    try {
+        code = ActionCode::make();
+    } catch (const std::runtime_error&) {
+        return FIRAuthErrorCodeInternalError;
+    }
+    const std::string email = user.value("email", "");
+    const bool reset = kind == kResetPassword;
+    // The code is kept only once its mail is written: a code nobody received opens nothing.
+    if ((reset ? LocalAuthMail::sendPasswordReset(email, code) : LocalAuthMail::sendVerification(email, code)))
+        return FIRAuthErrorCodeInternalError;
+    const double lifetime = reset ? LocalAuthMail::kPasswordResetLifetime : LocalAuthMail::kVerificationLifetime;
+    if (!user["actionCodes"].is_object()) user["actionCodes"] = nlohmann::json::object();
+    user["actionCodes"][kind] = {{"digest", ActionCode::digest(code)},
+                                 {"expiresAt", Clock::current().now() + lifetime}};
+    save();
+    return 0;
+}
+
+LocalAuthBackend::CodeOwner LocalAuthBackend::ownerOfCode(const std::string& typed, const std::string& kind) {
+    const std::string digest = ActionCode::digest(typed);
+    if (digest.empty()) return {"", FIRAuthErrorCodeInvalidActionCode};
+    for (auto& [uid, user] : users_.items()) {
+        auto codes = user.find("actionCodes");
+        if (codes == user.end() || !codes->is_object() || !codes->contains(kind)) continue;
+        const auto& kept = (*codes)[kind];
+        if (!kept.is_object() || !ActionCode::sameDigest(kept.value("digest", ""), digest)) continue;
+        const double expiresAt = kept.value("expiresAt", 0.0);
+        if (expiresAt > Clock::current().now()) return {uid, 0};
+        codes->erase(kind);
+        save();
+        return {"", FIRAuthErrorCodeExpiredActionCode};
+    }
+    return {"", FIRAuthErrorCodeInvalidActionCode};
+}
+
 void LocalAuthBackend::sendPasswordReset(const std::string& email, FIRAuthErrorCallback done) {
     if (!isValidEmail(email)) return answer(done, FIRAuthErrorCodeInvalidEmail, "INVALID_EMAIL");
-    if (!userByEmail(email)) return answer(done, FIRAuthErrorCodeUserNotFound, "EMAIL_NOT_FOUND");
+    auto* user = userByEmail(email);
+    if (!user) return answer(done, FIRAuthErrorCodeUserNotFound, "EMAIL_NOT_FOUND");
+    if (long error = mailCode(uidOf(user), kResetPassword)) return answer(done, error, "INTERNAL_ERROR");
     answer(done);
 }
 
 void LocalAuthBackend::sendEmailVerification(const FIRAuthSession& session, FIRAuthErrorCallback done) {
     if (!users_.contains(session.uid)) return answer(done, FIRAuthErrorCodeUserNotFound, "USER_NOT_FOUND");
+    if (long error = mailCode(session.uid, kVerifyEmail)) return answer(done, error, "INTERNAL_ERROR");
+    answer(done);
+}
+
+void LocalAuthBackend::confirmPasswordReset(const std::string& code, const std::string& newPassword,
+                                            FIRAuthErrorCallback done) {
+    const auto owner = ownerOfCode(code, kResetPassword);
+    if (owner.error)
+        return answer(done, owner.error,
+                      owner.error == FIRAuthErrorCodeExpiredActionCode ? "EXPIRED_OOB_CODE" : "INVALID_OOB_CODE");
+    auto& user = users_[owner.uid];
+    if (user.value("disabled", false)) return answer(done, FIRAuthErrorCodeUserDisabled, "USER_DISABLED");
+    // A password the service refuses leaves the code for a better one.
+    if (newPassword.size() < 6)
+        return answer(done, FIRAuthErrorCodeWeakPassword, "WEAK_PASSWORD : Password should be at least 6 characters");
+    const auto hash = storedPassword(newPassword);
+    if (!hash) return answer(done, FIRAuthErrorCodeInternalError, "INTERNAL_ERROR");
+    user["password"] = *hash;
+    // As with the hosted service, a reset through the account's mail shows the address is the owner's.
+    user["emailVerified"] = true;
+    user["actionCodes"].erase(kResetPassword);
+    save();
+    answer(done);
+}
+
+void LocalAuthBackend::applyActionCode(const std::string& code, FIRAuthErrorCallback done) {
+    const auto owner = ownerOfCode(code, kVerifyEmail);
+    if (owner.error)
+        return answer(done, owner.error,
+                      owner.error == FIRAuthErrorCodeExpiredActionCode ? "EXPIRED_OOB_CODE" : "INVALID_OOB_CODE");
+    auto& user = users_[owner.uid];
+    user["emailVerified"] = true;
+    user["actionCodes"].erase(kVerifyEmail);
+    save();
     answer(done);
 }
 
@@ -188,6 +271,13 @@ void LocalAuthBackend::deleteAccount(const FIRAuthSession& session, FIRAuthError
     users_.erase(session.uid);
     save();
     answer(done);
+}
+
+bool LocalAuthBackend::removeAccount(const std::string& uid) {
+    if (!users_.contains(uid)) return false;
+    users_.erase(uid);
+    save();
+    return true;
 }
 
 void LocalAuthBackend::setDisabled(const std::string& email, bool disabled) {

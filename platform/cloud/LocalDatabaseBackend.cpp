@@ -5,7 +5,17 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Dispatch.h"
 
-LocalDatabaseBackend::LocalDatabaseBackend(std::filesystem::path file) : file_(std::move(file)) {
+namespace {
+constexpr const char* kRemovalRequests = "user_records_deleted";
+
+// The user a path under a "user_*" branch belongs to; empty for any other path.
+std::string userOfPath(const std::vector<std::string>& keys) {
+    return keys.size() >= 2 && keys[0].rfind("user_", 0) == 0 ? keys[1] : "";
+}
+}  // namespace
+
+LocalDatabaseBackend::LocalDatabaseBackend(std::filesystem::path file, AccountRemover remover)
+    : file_(std::move(file)), remover_(std::move(remover)) {
     if (auto stored = JsonFile::read(file_, 64u << 20, "starting with an empty local database"))
         root_ = std::move(*stored);
 }
@@ -35,15 +45,36 @@ void LocalDatabaseBackend::read(const std::string& path, const std::string&, Rea
 }
 
 void LocalDatabaseBackend::update(const nlohmann::json& pathValues, const std::string&, WriteCallback done) {
+    // A removed user's token opens nothing any more: the whole update is refused, as the service refuses it.
+    for (const auto& [path, value] : pathValues.items())
+        if (removed_.count(userOfPath(databaseKeysOf(path)))) {
+            if (done)
+                dispatch_async_main([done] {
+                    done(NSError::errorWithDomain(FIRDatabaseErrorDomain, FIRDatabaseErrorPermissionDenied,
+                                                  "Permission denied"));
+                });
+            return;
+        }
+    std::set<std::string> removals;
     for (const auto& [path, value] : pathValues.items()) {
+        const auto keys = databaseKeysOf(path);
+        if (remover_ && keys.size() >= 2 && keys[0] == kRemovalRequests && !value.is_null()) removals.insert(keys[1]);
         nlohmann::json* node = &root_;
         // Like the service, a plain value in the way of a deeper path gives way to a node.
-        for (const auto& key : databaseKeysOf(path)) {
+        for (const auto& key : keys) {
             if (!node->is_object()) *node = nlohmann::json::object();
             node = &(*node)[key];
         }
         *node = value;
     }
+    for (const auto& uid : removals) carryOutRemoval(uid);
     save();
     if (done) dispatch_async_main([done] { done(nullptr); });
+}
+
+void LocalDatabaseBackend::carryOutRemoval(const std::string& uid) {
+    for (auto& [branch, users] : root_.items())
+        if (branch.rfind("user_", 0) == 0 && users.is_object()) users.erase(uid);
+    removed_.insert(uid);
+    remover_(uid);
 }

@@ -25,18 +25,77 @@ RunLoop& RunLoop::main() {
 
 void RunLoop::resetMain() { main().clear(); }
 
+// Under the tie's lock, so that an owner letting go of the tie waits for it.
+void RunLoop::stopWorker(WorkerTie::State& worker) {
+    std::lock_guard lock(worker.mutex);
+    auto stop = std::move(worker.stop);
+    worker.stop = nullptr;
+    if (stop) stop();
+}
+
+void RunLoop::dropEntries(std::map<Key, Entry>& entries) {
+    for (auto& [key, entry] : entries)
+        if (entry.timer) entry.timer->drop();
+    entries.clear();
+}
+
+RunLoop::WorkerTie::~WorkerTie() {
+    std::lock_guard lock(state_->mutex);
+    state_->stop = nullptr;
+}
+
+std::unique_ptr<RunLoop::WorkerTie> RunLoop::tieWorker(std::function<void()> stop) {
+    auto state = std::make_shared<WorkerTie::State>();
+    state->stop = std::move(stop);
+    bool closed = false;
+    {
+        std::lock_guard lock(mutex_);
+        closed = closed_;
+        if (!closed) {
+            std::erase_if(workers_, [](const auto& worker) { return worker.expired(); });
+            workers_.push_back(state);
+        }
+    }
+    std::unique_ptr<WorkerTie> tie(new WorkerTie(state));
+    if (closed) stopWorker(*state);
+    return tie;
+}
+
+void RunLoop::close() {
+    std::map<Key, Entry> dropped;
+    std::vector<std::shared_ptr<WorkerTie::State>> workers;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) return;
+        closed_ = true;
+        stopRequested_ = true;
+        ++changes_;
+        dropped.swap(pending_);
+        spareNodes_.clear();
+        for (const auto& worker : workers_)
+            if (auto state = worker.lock()) workers.push_back(std::move(state));
+        workers_.clear();
+    }
+    wake_.notify_all();
+    // What the workers post while they stop is dropped as it comes.
+    for (const auto& worker : workers) stopWorker(*worker);
+    dropEntries(dropped);
+}
+
 void RunLoop::post(std::function<void()> block) {
-    if (!block) return;
+    // Checked before the clock is read: at exit the clock may be gone.
+    if (!block || isClosed()) return;
     schedule(Clock::current().now(), Lane::Work, nextOrder(), Entry{std::move(block), nullptr});
 }
 
 void RunLoop::postAfter(double seconds, std::function<void()> block) {
-    if (!block) return;
+    if (!block || isClosed()) return;
     double delay = seconds > 0 ? seconds : 0;  // also turns NaN into 0
     schedule(Clock::current().now() + delay, Lane::Work, nextOrder(), Entry{std::move(block), nullptr});
 }
 
 RunLoop::Key RunLoop::postInputAt(double instant, std::function<void()> block) {
+    if (isClosed()) return Key{instant, Lane::Input, nextOrder()};
     const double now = Clock::current().now();
     const double due = instant > now ? instant : now;  // also turns NaN into now
     return schedule(due, Lane::Input, nextOrder(), Entry{std::move(block), nullptr});
@@ -50,7 +109,13 @@ std::uint64_t RunLoop::nextOrder() {
 RunLoop::Key RunLoop::schedule(double due, Lane lane, std::uint64_t order, Entry entry) {
     const Key key{due, lane, order};
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (closed_) {
+            lock.unlock();
+            // Let go here, outside the lock (its captures may post in their destructors).
+            if (entry.timer) entry.timer->drop();
+            return key;
+        }
         if (spareNodes_.empty()) {
             pending_.emplace(key, std::move(entry));
         } else {
@@ -84,9 +149,9 @@ void RunLoop::clear() {
         dropped.swap(pending_);
         spareNodes_.clear();
         stopRequested_ = false;
+        closed_ = false;
     }
-    for (auto& [key, entry] : dropped)
-        if (entry.timer) entry.timer->drop();
+    dropEntries(dropped);
 }
 
 bool RunLoop::takeDue(double limit, Key& key, Entry& entry) {
@@ -174,6 +239,7 @@ void RunLoop::runLoop(double deadline) {
     for (;;) {
         {
             std::lock_guard lock(mutex_);
+            if (closed_) return;
             if (stopRequested_) {
                 stopRequested_ = false;
                 return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -27,6 +28,12 @@ class NSTimer;
 //
 // Any thread may post; the blocks run on the thread that calls advance,
 // runUntilIdle, runUntil or run.
+//
+// The application closes the main run loop when it is done, before the
+// process's static objects go: the worker threads tied to it (see tieWorker)
+// are stopped and waited for, and from then on whatever is posted, from any
+// thread, is dropped unrun, without reading the clock. So no worker outlives
+// the run loop or posts into one that is being torn down.
 class RunLoop {
 public:
     // Where a pending entry stands: its instant, its group, and its place in
@@ -45,8 +52,40 @@ public:
     };
 
     static RunLoop& main();
-    // Drops every pending block and timer (the dropped timers become invalid).
+    // Drops every pending block and timer (the dropped timers become invalid)
+    // and opens the run loop again if it was closed.
     static void resetMain();
+
+    // A worker thread's tie to the run loop it posts to; see tieWorker.
+    class WorkerTie {
+    public:
+        // Lets go: waits for a stop under way, and the worker is never stopped by the run loop after.
+        ~WorkerTie();
+        WorkerTie(const WorkerTie&) = delete;
+        WorkerTie& operator=(const WorkerTie&) = delete;
+
+    private:
+        friend class RunLoop;
+        struct State {
+            std::mutex mutex;
+            std::function<void()> stop;
+        };
+        explicit WorkerTie(std::shared_ptr<State> state) : state_(std::move(state)) {}
+        std::shared_ptr<State> state_;
+    };
+    // Ties a worker thread that posts here to the run loop's life: close()
+    // calls `stop`, which must end the worker's work and wait for its thread.
+    // The worker's owner keeps the tie while the thread may run and lets it
+    // go before it stops the thread itself. On a closed run loop `stop` is
+    // called at once.
+    [[nodiscard]] std::unique_ptr<WorkerTie> tieWorker(std::function<void()> stop);
+
+    // The application is done with this run loop: it stops the workers tied to
+    // it (each waited for in turn), drops every pending block and timer, and
+    // makes a run under way return; from then on posting drops the block and
+    // the runs run nothing. Main thread; a second call does nothing more.
+    void close();
+    bool isClosed() const { return closed_.load(); }
 
     // Runs `block` on a later turn, never inside this call.
     void post(std::function<void()> block);
@@ -91,6 +130,8 @@ private:
     std::uint64_t nextOrder();
     Key schedule(double due, Lane lane, std::uint64_t order, Entry entry);
     void clear();
+    static void stopWorker(WorkerTie::State& worker);
+    static void dropEntries(std::map<Key, Entry>& entries);
     // Takes the first entry due at or before `limit`, if any.
     bool takeDue(double limit, Key& key, Entry& entry);
     static void runEntry(Entry& entry);
@@ -107,4 +148,6 @@ private:
     std::uint64_t nextOrder_ = 0;
     std::uint64_t changes_ = 0;  // bumped on every schedule/stop to wake a sleeping run
     bool stopRequested_ = false;
+    std::atomic<bool> closed_{false};  // set and cleared with mutex_ held; read without
+    std::vector<std::weak_ptr<WorkerTie::State>> workers_;
 };

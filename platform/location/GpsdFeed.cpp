@@ -67,7 +67,10 @@ GpsdFeed::Handlers GpsdFeed::mainRunLoopHandlers() {
         }};
 }
 
-GpsdFeed::~GpsdFeed() { stop(); }
+GpsdFeed::~GpsdFeed() {
+    tie_.reset();
+    stop();
+}
 
 std::optional<std::pair<std::string, std::string>> GpsdFeed::parseAddress(const std::string& text) {
     auto colon = text.rfind(':');
@@ -134,6 +137,7 @@ void GpsdFeed::start() {
     }
     live_->store(true);
     thread_ = std::thread([this] { run(); });
+    tie_ = RunLoop::main().tieWorker([this] { stop(); });
 }
 
 void GpsdFeed::stop() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <thread>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/location/CLLocation.h"
 
 struct gps_data_t;
@@ -19,7 +20,8 @@ struct gps_data_t;
 // Reports without a position or a time are skipped; each receiver cycle
 // gives one fix, handed over when the next cycle begins. A connection that cannot be made or
 // is lost is reported through the managers' failure path (once per outage)
-// and tried again every few seconds until stop.
+// and tried again every few seconds until stop. The thread is tied to the
+// main run loop: closing it stops the feed.
 class GpsdFeed {
 public:
     static constexpr double kRetrySeconds = 2;
@@ -89,4 +91,5 @@ private:
     // Shared with the blocks posted to the run loop, which drop what they carry once the feed has stopped.
     std::shared_ptr<std::atomic<bool>> live_ = std::make_shared<std::atomic<bool>>(true);
     bool outageReported_ = false;
+    std::unique_ptr<RunLoop::WorkerTie> tie_;
 };

@@ -17,6 +17,10 @@ struct MailAttachment {
 
 // What the mail screen holds when the user sends it.
 struct MailMessage {
+    // Who sends it: the device's mail account when empty, else a service
+    // writing to the user of this device (its address and shown name).
+    std::string senderAddress;
+    std::string senderName;
     std::vector<std::string> toRecipients;
     std::string subject;
     std::string body;

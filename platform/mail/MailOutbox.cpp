@@ -90,7 +90,12 @@ GRef<GMimePart> attachmentPart(const MailAttachment& attachment, std::string* er
 
 GRef<GMimeMessage> buildMessage(const MailMessage& message, std::string* error) {
     GRef<GMimeMessage> mail(g_mime_message_new(TRUE));
-    g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM, nullptr, MailOutbox::kAccountAddress);
+    if (message.senderAddress.empty())
+        g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM, nullptr, MailOutbox::kAccountAddress);
+    else
+        g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM,
+                                   message.senderName.empty() ? nullptr : message.senderName.c_str(),
+                                   message.senderAddress.c_str());
     for (const auto& to : message.toRecipients)
         g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_TO, nullptr, to.c_str());
     g_mime_message_set_subject(mail.get(), message.subject.c_str(), "utf-8");

@@ -11,7 +11,7 @@
 // "Outbox" of the container, so a person or a test can open it.
 class MailOutbox {
 public:
-    // The device's mail account, the sender of every message.
+    // The device's mail account, the sender of every message the user sends.
     static constexpr const char* kAccountAddress = "user@localhost";
 
     static std::filesystem::path directory();

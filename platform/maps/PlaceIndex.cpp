@@ -95,8 +95,10 @@ struct TownFields {
 // town is held at a time, never the whole document.
 class TownReader : public nlohmann::json_sax<json> {
 public:
-    explicit TownReader(std::function<void(const TownFields&)> take) : take_(std::move(take)) {}
+    TownReader(std::function<void(const TownFields&)> take, const PlaceIndex::Stopped& stopped)
+        : take_(std::move(take)), stopped_(stopped) {}
     bool listSeen() const { return listSeen_; }
+    bool wasStopped() const { return wasStopped_; }
 
     bool null() override { return value(json()); }
     bool boolean(bool v) override { return value(v); }
@@ -117,7 +119,13 @@ public:
         return true;
     }
     bool end_object() override {
-        if (--depth_ == 1) take_(town_);
+        if (--depth_ == 1) {
+            take_(town_);
+            if (stopped_ && ++taken_ % kTownsBetweenAsks == 0 && stopped_()) {
+                wasStopped_ = true;
+                return false;
+            }
+        }
         slot_ = nullptr;
         return true;
     }
@@ -142,11 +150,15 @@ private:
         return true;
     }
 
+    static constexpr std::size_t kTownsBetweenAsks = 256;
     std::function<void(const TownFields&)> take_;
+    const PlaceIndex::Stopped& stopped_;
     TownFields town_;
     json* slot_ = nullptr;
     int depth_ = 0;
+    std::size_t taken_ = 0;
     bool listSeen_ = false;
+    bool wasStopped_ = false;
 };
 // A name as it is compared: case folded, accents taken off ("Zürich" and
 // "zurich" are one), so a person types a town as they would say it.
@@ -169,12 +181,13 @@ std::string folded(const std::string& text) {
 
 }  // namespace
 
-std::shared_ptr<const PlaceIndex> PlaceIndex::shared(const std::string& folder, std::string* error) {
+std::shared_ptr<const PlaceIndex> PlaceIndex::shared(const std::string& folder, std::string* error,
+                                                     const Stopped& stopped) {
     static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const PlaceIndex>> loaded;
     std::lock_guard lock(mutex);
     if (auto it = loaded.find(folder); it != loaded.end()) return it->second;
-    auto index = load(folder, error);
+    auto index = load(folder, error, stopped);
     if (index) loaded.emplace(folder, index);
     return index;
 }
@@ -203,13 +216,21 @@ std::vector<Town> PlaceIndex::townsWithin(double south, double west, double nort
     return towns;
 }
 
-void PlaceIndex::prepareNameSearch() const {
-    std::call_once(byNameMade_, [this] {
-        byName_.reserve(towns_.size());
-        for (std::size_t i = 0; i < towns_.size(); ++i)
-            byName_.emplace_back(folded(pool_.c_str() + towns_[i].name), static_cast<std::uint32_t>(i));
-        std::sort(byName_.begin(), byName_.end());
-    });
+bool PlaceIndex::prepareNameSearch(const Stopped& stopped) const {
+    if (byNameMade_.load(std::memory_order_acquire)) return true;
+    std::lock_guard lock(byNameMutex_);
+    if (byNameMade_.load(std::memory_order_relaxed)) return true;
+    constexpr std::size_t kNamesBetweenAsks = 256;
+    std::vector<std::pair<std::string, std::uint32_t>> byName;
+    byName.reserve(towns_.size());
+    for (std::size_t i = 0; i < towns_.size(); ++i) {
+        if (stopped && i % kNamesBetweenAsks == 0 && stopped()) return false;
+        byName.emplace_back(folded(pool_.c_str() + towns_[i].name), static_cast<std::uint32_t>(i));
+    }
+    std::sort(byName.begin(), byName.end());
+    byName_ = std::move(byName);
+    byNameMade_.store(true, std::memory_order_release);
+    return true;
 }
 
 std::vector<Town> PlaceIndex::townsNamed(const std::string& prefix, std::optional<std::pair<double, double>> near,
@@ -235,7 +256,7 @@ std::vector<Town> PlaceIndex::townsNamed(const std::string& prefix, std::optiona
     return towns;
 }
 
-std::shared_ptr<PlaceIndex> PlaceIndex::load(const std::string& folder, std::string* error) {
+std::shared_ptr<PlaceIndex> PlaceIndex::load(const std::string& folder, std::string* error, const Stopped& stopped) {
     const std::string path = folder + "/cities.json";
     const auto bytes = readFile(path, kLargestTownsFile, error);
     if (!bytes) return nullptr;
@@ -272,8 +293,12 @@ std::shared_ptr<PlaceIndex> PlaceIndex::load(const std::string& folder, std::str
         town.country[0] = country.size() > 0 ? country[0] : ' ';
         town.country[1] = country.size() > 1 ? country[1] : ' ';
         index->towns_.push_back(town);
-    });
+    }, stopped);
     const bool parsed = json::sax_parse(*bytes, &reader);
+    if (reader.wasStopped()) {
+        if (error) *error = path + " was not read to its end: the reading was stopped";
+        return nullptr;
+    }
     if (!reader.listSeen()) {
         if (error) *error = path + " is not a list of towns";
         return nullptr;

@@ -35,10 +35,10 @@ struct PlaceNamesLoader::Reading {
 
 namespace {
 
-std::shared_ptr<const PlaceIndex> readAndSort(const std::string& folder) {
+std::shared_ptr<const PlaceIndex> readAndSort(const std::string& folder, const PlaceIndex::Stopped& stopped) {
     std::string error;  // the geocoder says in the log why there are no place names
-    auto index = PlaceIndex::shared(folder, &error);
-    if (index) index->prepareNameSearch();
+    auto index = PlaceIndex::shared(folder, &error, stopped);
+    if (index && !index->prepareNameSearch(stopped)) return nullptr;
     return index;
 }
 
@@ -52,10 +52,17 @@ std::shared_ptr<PlaceNamesLoader>& installed() {
 
 PlaceNamesLoader::PlaceNamesLoader() : PlaceNamesLoader(readAndSort) {}
 
-PlaceNamesLoader::PlaceNamesLoader(Reader reader) : reader_(std::move(reader)) {}
+PlaceNamesLoader::PlaceNamesLoader(Reader reader)
+    : reader_(std::move(reader)), tie_(RunLoop::main().tieWorker([this] { stop(); })) {}
 
 PlaceNamesLoader::~PlaceNamesLoader() {
-    for (auto& thread : threads_) thread.join();
+    tie_.reset();
+    stop();
+}
+
+void PlaceNamesLoader::stop() {
+    *stopped_ = true;
+    waitUntilIdle();
 }
 
 std::shared_ptr<PlaceNamesLoader> PlaceNamesLoader::shared() {
@@ -74,11 +81,15 @@ std::shared_ptr<PlaceNamesLoader::Reading> PlaceNamesLoader::readingOf(const std
     std::lock_guard lock(mutex_);
     auto& reading = readings_[folder];
     if (reading) return reading;
+    if (*stopped_) {
+        readings_.erase(folder);
+        return nullptr;
+    }
     reading = std::make_shared<Reading>();
     auto promise = std::make_shared<std::promise<std::shared_ptr<const PlaceIndex>>>();
     reading->towns = promise->get_future().share();
-    threads_.emplace_back([reader = reader_, folder, promise, reading] {
-        promise->set_value(reader(folder));
+    threads_.emplace_back([reader = reader_, folder, promise, reading, stopped = stopped_] {
+        promise->set_value(reader(folder, [&stopped] { return stopped->load(); }));
         // The towns are there before anyone is told.
         dispatch_async_main([reading] { reading->tell(); });
     });

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <future>
 #include <map>
@@ -8,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/maps/PlaceIndex.h"
 
 // The towns of the place-name data, read on a thread of their own: the whole
@@ -15,14 +17,20 @@
 // wait for it. The first ask for a folder starts its reading; until that has
 // ended the folder has no towns, and those who asked meanwhile are called
 // back on the main run loop once it has (read or not).
+//
+// The readings are tied to the main run loop: closing it stops the loader,
+// as its destructor does. A stopped loader gives up the readings under way,
+// waits for their threads and reads nothing more.
 class PlaceNamesLoader {
 public:
-    using Reader = std::function<std::shared_ptr<const PlaceIndex>(const std::string& folder)>;
+    // Reads the folder's towns, giving up (nullptr) once `stopped` says so.
+    using Reader = std::function<std::shared_ptr<const PlaceIndex>(const std::string& folder,
+                                                                   const PlaceIndex::Stopped& stopped)>;
 
     // Reads with PlaceIndex::shared and makes the names ready for search.
     PlaceNamesLoader();
     explicit PlaceNamesLoader(Reader reader);
-    // Waits for the readings under way: their threads must not outlive the loader.
+    // Stops: the threads of its readings must not outlive the loader.
     ~PlaceNamesLoader();
     PlaceNamesLoader(const PlaceNamesLoader&) = delete;
     PlaceNamesLoader& operator=(const PlaceNamesLoader&) = delete;
@@ -48,9 +56,12 @@ public:
 private:
     struct Reading;
     std::shared_ptr<Reading> readingOf(const std::string& folder);
+    void stop();
 
     Reader reader_;
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<Reading>> readings_;
     std::vector<std::thread> threads_;
+    std::shared_ptr<std::atomic<bool>> stopped_ = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<RunLoop::WorkerTie> tie_;
 };

@@ -112,24 +112,33 @@ struct RoutinoDirectionsProvider::Engine {
 };
 
 RoutinoDirectionsProvider::RoutinoDirectionsProvider(std::string databaseFolder)
-    : folder_(std::move(databaseFolder)), worker_([this] { run(); }) {}
+    : folder_(std::move(databaseFolder)),
+      worker_([this] { run(); }),
+      tie_(RunLoop::main().tieWorker([this] { stop(); })) {}
 
 RoutinoDirectionsProvider::~RoutinoDirectionsProvider() {
+    tie_.reset();
+    stop();
+    std::lock_guard lock(routinoMutex());
+    engine_.reset();
+}
+
+void RoutinoDirectionsProvider::stop() {
+    std::deque<std::function<void()>> dropped;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        jobs_.clear();
+        dropped.swap(jobs_);
     }
     changed_.notify_all();
-    worker_.join();
-    std::lock_guard lock(routinoMutex());
-    engine_.reset();
+    if (worker_.joinable()) worker_.join();
 }
 
 void RoutinoDirectionsProvider::calculateDirections(const MKDirectionsRequest& request, MKDirectionsHandler answer) {
     const auto from = coordinateOf(request.source), to = coordinateOf(request.destination);
     {
         std::lock_guard lock(mutex_);
+        if (stopping_) return;
         jobs_.push_back([this, from, to, answer = std::move(answer)] {
             std::unique_lock lock(routinoMutex());
             if (!engine_) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/maps/DirectionsProvider.h"
 
 // Road routes for a car from an embedded router (Routino) over a database
@@ -15,6 +16,8 @@
 // profile (the folder's own profiles.xml when it has one, else the one Routino
 // installs). Requests run one at a time on a thread of the provider's own, so
 // the run loop never waits for the router; answers come from that thread.
+// That thread is tied to the main run loop: closing it stops the provider as
+// its destructor does, and a stopped provider answers nothing more.
 //
 // A place with no road for cars near it is MKErrorPlacemarkNotFound, places
 // the roads do not join are MKErrorDirectionsNotFound, and a folder without a
@@ -35,6 +38,7 @@ public:
 private:
     struct Engine;
     void run();
+    void stop();
 
     std::string folder_;
     std::unique_ptr<Engine> engine_;  // the worker's only
@@ -44,4 +48,5 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     std::thread worker_;
+    std::unique_ptr<RunLoop::WorkerTie> tie_;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/net/CloudConfiguration.h"
+#include "platform/net/MailingListKit.h"
 #include "platform/net/NSURL.h"
 
 namespace {
@@ -28,7 +29,12 @@ std::optional<std::string> refusal() {
     struct Address {
         const char* what;
         const char* where;
-        std::string url;
+        std::string url;  // as the requests will use it
+        bool dataCentreMissing = false;
+    };
+    // The address itself is not repeated: the configuration is kept from others' eyes.
+    auto refuse = [](const Address& address, const std::string& why) {
+        return "Drivlo refuses the " + std::string(address.what) + "'s address (" + address.where + "): " + why + ".";
     };
     std::vector<Address> addresses;
     if (CloudConfiguration::usesHostedBackend()) {
@@ -38,13 +44,21 @@ std::optional<std::string> refusal() {
         addresses.push_back(
             {"realtime database", "DRIVLO_DATABASE_URL or database_url", CloudConfiguration::databaseURL()});
     }
-    addresses.push_back(
-        {"mailing list", "DRIVLO_MAILING_LIST_URL or mailing_list_url", CloudConfiguration::mailingListURL()});
-    // The address itself is not repeated: the configuration is kept from others' eyes.
-    for (const auto& address : addresses)
-        if (!address.url.empty() && !isAcceptable(address.url))
-            return "Drivlo refuses the " + std::string(address.what) + "'s address (" + address.where +
-                   "): hosted services are reached over https://, plain http:// only on this machine's loopback.";
+    const std::string listURL = CloudConfiguration::mailingListURL();
+    const std::string listAddress = MailingListKit::addressFor(listURL, CloudConfiguration::mailingListKey());
+    // Only a "{dc}" the key cannot fill leaves a configured address empty.
+    addresses.push_back({"mailing list", "DRIVLO_MAILING_LIST_URL or mailing_list_url", listAddress,
+                         listAddress.empty() && !listURL.empty()});
+    for (const auto& address : addresses) {
+        if (address.dataCentreMissing)
+            return refuse(address,
+                          "its {dc} stands for the data centre at the end of the key (DRIVLO_MAILING_LIST_KEY or "
+                          "mailing_list_key, \"<key>-<data centre>\" in letters and digits), and the key names none");
+        if (address.url.empty() || isAcceptable(address.url)) continue;
+        if (!NSURL::URLWithString(address.url))
+            return refuse(address, "it is not an https:// address with a host name");
+        return refuse(address, "hosted services are reached over https://, plain http:// only on this machine's loopback");
+    }
     return std::nullopt;
 }
 }  // namespace CloudAddresses

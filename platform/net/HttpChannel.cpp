@@ -18,11 +18,18 @@ bool isRead(const CurlRequest& request) { return request.method == "GET"; }
 HttpChannel::HttpChannel() {
     initialiseCurlOnce();  // on this thread, not the worker's
     worker_ = std::thread([this] { work(); });
+    tie_ = RunLoop::main().tieWorker([this] { closeChannel(); });
 }
 
 HttpChannel::~HttpChannel() {
+    tie_.reset();
+    closeChannel();
+}
+
+void HttpChannel::closeChannel() {
     {
         std::lock_guard lock(mutex_);
+        if (stopping_) return;
         stopping_ = true;
         giveUpAtNs_ = steadyNowNs() + static_cast<std::int64_t>(kClosingGraceSeconds * 1e9);
     }
@@ -40,7 +47,7 @@ void HttpChannel::send(CurlRequest request, Completion completion) {
 
 void HttpChannel::waitUntilIdle() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queue_.empty() && !busy_; });
+    changed_.wait(lock, [this] { return (queue_.empty() && !busy_) || ended_; });
 }
 
 void HttpChannel::work() {
@@ -51,8 +58,12 @@ void HttpChannel::work() {
             changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (stopping_)
                 std::erase_if(queue_, [](const Item& queued) { return isRead(queued.request); });
-            if (queue_.empty()) return;  // stopping, and everything queued was sent
-            if (stopping_ && steadyNowNs() >= giveUpAtNs_) return;  // the rest is cancelled
+            // Stopping, and everything queued was sent or the rest is cancelled.
+            if (stopping_ && (queue_.empty() || steadyNowNs() >= giveUpAtNs_)) {
+                ended_ = true;
+                changed_.notify_all();
+                return;
+            }
             item = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;

@@ -9,12 +9,15 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/CurlTransfer.h"
 
 // A queue of HTTP requests sent one at a time, in the order they were queued,
 // on a worker thread of its own; each completion runs on the main run loop.
 // A web API client that must never let an older write land after a newer one
-// sends all its requests through one channel.
+// sends all its requests through one channel. The worker is tied to the main
+// run loop: closing it closes the channel as its destructor does, and a
+// channel closed sends nothing more.
 class HttpChannel {
 public:
     using Completion = std::function<void(const CurlOutcome&)>;
@@ -44,13 +47,17 @@ private:
         Completion completion;
     };
     void work();
+    // Ends the worker as the destructor says and waits for it; then does nothing.
+    void closeChannel();
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Item> queue_;
     bool busy_ = false;
+    bool ended_ = false;  // the worker has ended: what is queued now is never sent
     std::atomic<bool> stopping_{false};  // also read by a transfer in flight, without the lock
     // Once stopping: the steady-clock time after which nothing more is sent.
     std::atomic<std::int64_t> giveUpAtNs_{std::numeric_limits<std::int64_t>::max()};
     std::thread worker_;
+    std::unique_ptr<RunLoop::WorkerTie> tie_;
 };

@@ -1,5 +1,7 @@
 #include "platform/net/MailingListKit.h"
 
+#include <algorithm>
+#include <cctype>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/CloudConfiguration.h"
@@ -21,13 +23,29 @@ MailingListKit& MailingListKit::sharedKit() {
 
 void MailingListKit::resetSharedKit() { slot().reset(); }
 
-MailingListKit::MailingListKit(std::string baseURL, std::string apiKey) : apiKey_(std::move(apiKey)) {
+MailingListKit::MailingListKit(std::string baseURL, std::string apiKey)
+    : baseURL_(addressFor(std::move(baseURL), apiKey)), apiKey_(std::move(apiKey)) {}
+
+std::optional<std::string> MailingListKit::dataCentreOf(const std::string& apiKey) {
+    const auto dash = apiKey.rfind('-');
+    if (dash == std::string::npos) return std::nullopt;
+    std::string centre = apiKey.substr(dash + 1);
+    // It becomes part of a host name: nothing that could end the host or add to the path.
+    const bool label = !centre.empty() && std::all_of(centre.begin(), centre.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0;
+    });
+    return label ? std::optional(centre) : std::nullopt;
+}
+
+std::string MailingListKit::addressFor(std::string baseURL, const std::string& apiKey) {
+    static const std::string kDataCentre = "{dc}";
     while (!baseURL.empty() && baseURL.back() == '/') baseURL.pop_back();
-    if (auto at = baseURL.find("{dc}"); at != std::string::npos) {
-        auto dash = apiKey_.rfind('-');
-        baseURL.replace(at, 4, dash == std::string::npos ? "" : apiKey_.substr(dash + 1));
-    }
-    baseURL_ = std::move(baseURL);
+    if (baseURL.find(kDataCentre) == std::string::npos) return baseURL;
+    const auto centre = dataCentreOf(apiKey);
+    if (!centre) return {};
+    for (auto at = baseURL.find(kDataCentre); at != std::string::npos; at = baseURL.find(kDataCentre, at + centre->size()))
+        baseURL.replace(at, kDataCentre.size(), *centre);
+    return baseURL;
 }
 
 void MailingListKit::callApiMethod(const std::string& method, const nlohmann::json& params, Handler handler) {

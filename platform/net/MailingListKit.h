@@ -14,7 +14,8 @@
 // "apikey". The key and the address come from the cloud configuration only
 // (CloudConfiguration: the mailing-list key and address; a
 // "{dc}" in the address is the data centre named by the key's suffix). The key
-// is never logged. Without a key or an address a call fails at once.
+// is never logged. Without a key or an address (or with a "{dc}" the key names
+// no data centre for) a call fails at once.
 class MailingListKit {
 public:
     using Handler = std::function<void(std::shared_ptr<NSHTTPURLResponse> response, std::optional<std::string> data,
@@ -25,6 +26,14 @@ public:
     static void resetSharedKit();
 
     MailingListKit(std::string baseURL, std::string apiKey);
+
+    // The data centre a key "<key>-<data centre>" names: the letters and
+    // digits after its last "-"; nothing when there are none, or other signs.
+    static std::optional<std::string> dataCentreOf(const std::string& apiKey);
+    // The address the calls go to: `baseURL` without trailing slashes, each
+    // "{dc}" replaced by the key's data centre; empty when the address has a
+    // "{dc}" and the key names no data centre.
+    static std::string addressFor(std::string baseURL, const std::string& apiKey);
 
     const std::string& apiKey() const { return apiKey_; }
     // Calls `method` with `params`; the handler runs once on the main run loop.

@@ -13,11 +13,13 @@ std::shared_ptr<NSURLSession> NSURLSession::sessionWithConfiguration(NSURLSessio
     return std::make_shared<NSURLSession>(configuration);
 }
 
-NSURLSession::NSURLSession(NSURLSessionConfiguration configuration) : configuration_(configuration) {}
+// A task's reply answers nobody once its session or the run loop is gone (at
+// exit, say): what is still out is cancelled rather than waited for up to its timeout.
+NSURLSession::NSURLSession(NSURLSessionConfiguration configuration)
+    : configuration_(configuration), tie_(RunLoop::main().tieWorker([this] { waitUntilIdle(); })) {}
 
-// A task's reply answers nobody once its session is gone (at exit, say): what
-// is still out is cancelled rather than waited for up to its timeout.
 NSURLSession::~NSURLSession() {
+    tie_.reset();
     invalidated_ = true;
     waitUntilIdle();
 }
@@ -44,8 +46,10 @@ void NSURLSession::start(std::shared_ptr<NSURL> url, NSURLSessionDataCompletion 
         if (!url) {
             error = NSError::errorWithDomain(NSURLErrorDomain, NSURLErrorBadURL, "The address is not valid.");
         } else {
-            CurlOutcome outcome = performCurlGet(url->absoluteString(), configuration_.timeoutIntervalForRequest,
-                                                 configuration_.maximumReplyBytes, [this] { return invalidated_.load(); });
+            CurlOutcome outcome =
+                performCurlGet(url->absoluteString(), configuration_.timeoutIntervalForRequest,
+                               configuration_.maximumReplyBytes,
+                               [this] { return invalidated_.load() || RunLoop::main().isClosed(); });
             if (outcome.reply) {
                 response = std::make_shared<NSHTTPURLResponse>();
                 response->URL = outcome.reply->effectiveURL;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/foundation/NSError.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/NSURL.h"
 
 // The domain and codes of the errors the HTTP client reports.
@@ -54,7 +55,9 @@ class NSURLSessionDataTask;
 // An HTTP client over libcurl. Each started task runs on a worker thread of
 // its session and calls its completion exactly once, on that worker thread,
 // never on the main run loop: a completion parses the reply there and hands
-// the result to the main run loop with dispatch_async_main.
+// the result to the main run loop with dispatch_async_main. The session's
+// workers are tied to the main run loop: while it is closed, tasks are
+// cancelled as the destructor cancels them, and closing it waits for their completions.
 class NSURLSession : public std::enable_shared_from_this<NSURLSession> {
 public:
     static std::shared_ptr<NSURLSession> sharedSession();
@@ -95,6 +98,7 @@ private:
     std::list<Worker> workers_;
     int running_ = 0;
     std::atomic<bool> invalidated_{false};  // set by the destructor
+    std::unique_ptr<RunLoop::WorkerTie> tie_;
 };
 
 class NSURLSessionDataTask {

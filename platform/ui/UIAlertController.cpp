@@ -1,7 +1,7 @@
 #include "platform/ui/UIAlertController.h"
 
 #include "platform/ui/AlertSheetView.h"
-#include "platform/ui/UIApplication.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
@@ -54,12 +54,10 @@ void UIAlertController::performAction(const std::shared_ptr<UIAlertAction>& acti
 }
 
 std::shared_ptr<UIAlertController> UIAlertController::frontmostAlert() {
-    for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
-        if (!window || window->isHidden() || window->subviews().empty()) continue;
-        // Presented views lie on top of the window's own screen, the latest last.
-        return std::dynamic_pointer_cast<UIAlertController>(owningController(*window->subviews().back()));
-    }
-    return nullptr;
+    // Presented views lie on top of the window's own screen, the latest last;
+    // the keyboard's bar, in a window of its own over the application's, is none.
+    auto front = KeyboardFocus::frontmostScreen();
+    return front ? std::dynamic_pointer_cast<UIAlertController>(owningController(*front)) : nullptr;
 }
 
 bool UIAlertController::pressKey(Key key) {

@@ -49,7 +49,7 @@ public:
     // and nothing happens, when no alert is in front, it has no such action, or
     // the key belongs to a text input being edited.
     static bool pressKey(Key key);
-    // The alert whose view is the top-most one in the front-most visible window, or nullptr.
+    // The alert that is the front-most screen (see KeyboardFocus), or nullptr.
     static std::shared_ptr<UIAlertController> frontmostAlert();
 
     void loadView() override;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/foundation/SystemLog.h"
+#include "platform/ui/TableRowSwipe.h"
 #include "platform/ui/UITableViewHeaderFooterView.h"
 
 CGFloat UITableViewDelegate::heightForRowAtIndexPath(const std::shared_ptr<UITableView>& tableView,
@@ -61,8 +62,11 @@ UITableView::UITableView(CGRect frame, UITableViewStyle style)
       sectionFooterHeight_(style == UITableViewStylePlain ? kPlainSectionHeaderHeight : kGroupedSectionHeaderHeight) {
     setBackgroundColor(style == UITableViewStylePlain ? UIColor::whiteColor() : UIColor::colorWithWhite(0.95, 1));
     setAlwaysBounceVertical(true);
+    rowSwipe_ = std::make_unique<TableRowSwipe>(*this);
     appearance().applyTo(*this);
 }
+
+UITableView::~UITableView() = default;
 
 std::shared_ptr<UITableView> UITableView::self() { return std::static_pointer_cast<UITableView>(shared_from_this()); }
 
@@ -175,6 +179,7 @@ void UITableView::reloadData() {
 }
 
 void UITableView::putAway(const std::shared_ptr<UITableViewCell>& cell) {
+    rowSwipe_->forget(*cell);
     if (cell->superview().get() == this) cell->removeFromSuperview();
     pool_.enqueue(cell);
 }
@@ -389,6 +394,7 @@ bool UITableView::layoutPass() {
         // same size: its parts are laid out afresh, as for a new cell.
         cell->setNeedsLayout();
         if (cell->superview().get() != this) insertSubview(cell, backgroundView_ ? 1 : 0);
+        if (ds && ds->respondsToCommitEditingStyle()) rowSwipe_->attach(cell);
         cell->setSelected(selected_.count(indexPath) != 0, false);
         if (d) d->willDisplayCell(me, cell, indexPath);
     }
@@ -539,6 +545,8 @@ std::vector<NSIndexPath> UITableView::indexPathsForSelectedRows() const { return
 bool UITableView::userSelectRow(const NSIndexPath& indexPath) {
     layoutNow();
     if (!exists(indexPath)) return false;
+    // A tap while a row is open on its Delete button only closes it.
+    if (rowSwipe_->close(true)) return false;
     if (!allowsSelection_ || (editing_ && !allowsSelectionDuringEditing_)) return false;
     if (!cellForRowAtIndexPath(indexPath)) {
         // The finger can only reach a row on screen: it scrolls there first.
@@ -573,18 +581,24 @@ bool UITableView::userSelectRow(const NSIndexPath& indexPath) {
     return true;
 }
 
-bool UITableView::userDeleteRow(const NSIndexPath& indexPath) {
+bool UITableView::canSwipeToDelete(const NSIndexPath& indexPath) {
     layoutNow();
     auto ds = dataSource();
-    if (!ds || !exists(indexPath)) return false;
+    if (!ds || !ds->respondsToCommitEditingStyle() || !exists(indexPath)) return false;
     auto me = self();
     if (!ds->canEditRowAtIndexPath(me, indexPath)) return false;
     auto d = delegate();
     auto style = d ? d->editingStyleForRowAtIndexPath(me, indexPath) : UITableViewCellEditingStyleDelete;
-    if (style != UITableViewCellEditingStyleDelete) return false;
-    ds->commitEditingStyle(me, UITableViewCellEditingStyleDelete, indexPath);
+    return style == UITableViewCellEditingStyleDelete;
+}
+
+bool UITableView::userDeleteRow(const NSIndexPath& indexPath) {
+    if (!canSwipeToDelete(indexPath)) return false;
+    dataSource()->commitEditingStyle(self(), UITableViewCellEditingStyleDelete, indexPath);
     return true;
 }
+
+void UITableView::didScroll() { rowSwipe_->close(true); }
 
 // --- Updates ------------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
 
+class TableRowSwipe;
 class UITouchDriver;
 
 enum UITableViewStyle {
@@ -59,6 +60,9 @@ inline constexpr CGFloat UITableViewAutomaticDimension = -1;
 // reuse queue of their identifier. Updates (insert, delete, reload) are
 // checked against the data source's new counts; an inconsistent update is
 // logged and the table reloads instead (the platform would stop the program).
+//
+// A row the user may delete (see canSwipeToDelete) moves with a sideways drag
+// and shows its Delete button (see TableRowSwipe).
 class UITableView : public UIScrollView {
 public:
     static UIAppearance<UITableView>& appearance() { return UIAppearance<UITableView>::shared(); }
@@ -67,6 +71,7 @@ public:
     static constexpr CGFloat kGroupedSectionHeaderHeight = 18;
 
     explicit UITableView(CGRect frame = CGRectZero, UITableViewStyle style = UITableViewStylePlain);
+    ~UITableView() override;
 
     UITableViewStyle style() const { return style_; }
     std::shared_ptr<UITableViewDataSource> dataSource() const { return dataSource_.lock(); }
@@ -177,9 +182,19 @@ public:
     std::optional<NSIndexPath> indexPathForSelectedRow() const;
     std::vector<NSIndexPath> indexPathsForSelectedRows() const;
 
+    // Whether a swipe on the row offers Delete: the data source implements
+    // commitEditingStyle and can edit the row, and the delegate's editing
+    // style for it is delete.
+    bool canSwipeToDelete(const NSIndexPath& indexPath);
+
     void layoutSubviews() override;
 
+protected:
+    // A scroll closes the row open on its Delete button.
+    void didScroll() override;
+
 private:
+    friend class TableRowSwipe;
     friend class UITouchDriver;
     struct Section {
         long rows = 0;
@@ -215,7 +230,7 @@ private:
     void applyUpdates(Updates updates);
     // The user's tap on a row (UITouchDriver): highlight, selection and the delegate calls.
     bool userSelectRow(const NSIndexPath& indexPath);
-    // The user's swipe to delete and its Delete button.
+    // The user's tap on the Delete button of a row swiped open: the delete is committed.
     bool userDeleteRow(const NSIndexPath& indexPath);
 
     UITableViewStyle style_;
@@ -247,4 +262,5 @@ private:
     std::set<NSIndexPath> selected_;
     int updateDepth_ = 0;
     Updates pending_;
+    std::unique_ptr<TableRowSwipe> rowSwipe_;
 };

@@ -37,6 +37,9 @@ public:
         (void)indexPath;
         return true;
     }
+    // Whether this data source implements commitEditingStyle: the platform
+    // offers swipe-to-delete only to one that does, so one that does answers true.
+    virtual bool respondsToCommitEditingStyle() const { return false; }
     // The user confirmed deleting (or inserting) the row; the data source
     // changes its data and tells the table (deleteRowsAtIndexPaths).
     virtual void commitEditingStyle(const std::shared_ptr<UITableView>& tableView,

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/foundation/NSCalendar.h"
+#include "platform/ui/TableRowSwipe.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -306,7 +307,24 @@ bool UITouchDriver::tapItem(const std::shared_ptr<UICollectionView>& collectionV
 }
 
 bool UITouchDriver::swipeToDeleteRow(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath) {
-    return tableView && tableView->userDeleteRow(indexPath);
+    if (!tableView || !tableView->canSwipeToDelete(indexPath)) return false;
+    // The finger can only reach a row on screen: it scrolls there first.
+    if (!tableView->cellForRowAtIndexPath(indexPath)) {
+        tableView->scrollToRowAtIndexPath(indexPath, UITableViewScrollPositionNone, false);
+        tableView->layoutIfNeeded();
+    }
+    auto cell = tableView->cellForRowAtIndexPath(indexPath);
+    auto window = tableView->window();
+    if (!cell || !window) return false;
+    const CGRect bounds = cell->bounds();
+    const CGPoint middle = cell->convertPoint(CGPointMake(CGRectGetMidX(bounds), CGRectGetMidY(bounds)), window);
+    const CGPoint halfway = CGPointMake(-bounds.size.width / 2, 0);
+    auto drag = beginDrag(window, middle, halfway);
+    if (!drag) return false;
+    drag->end(halfway);
+    const auto& button = tableView->rowSwipe_->deleteButton();
+    if (tableView->rowSwipe_->openCell() != cell) return false;
+    return tapView(button) == button;
 }
 
 bool UITouchDriver::dragScrollView(const std::shared_ptr<UIScrollView>& scrollView, CGPoint translation) {

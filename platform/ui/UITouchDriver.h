@@ -100,9 +100,10 @@ public:
     static bool tapRow(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath);
     // The same for a collection view's item (shouldSelect instead of willSelect).
     static bool tapItem(const std::shared_ptr<UICollectionView>& collectionView, const NSIndexPath& indexPath);
-    // Swipes a row to the left and taps its Delete button: the data source is
-    // asked canEditRowAtIndexPath, the delegate editingStyleForRowAtIndexPath,
-    // then the data source commitEditingStyle. Returns whether it was committed.
+    // Drags a row halfway to the left and taps the Delete button it uncovers
+    // (the row is scrolled into view first): for a row that can be swiped
+    // (UITableView::canSwipeToDelete), the data source then hears
+    // commitEditingStyle. Returns whether it did.
     static bool swipeToDeleteRow(const std::shared_ptr<UITableView>& tableView, const NSIndexPath& indexPath);
 
     // A finger dragging a scroll view's content by `translation` (down and to

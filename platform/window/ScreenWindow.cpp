@@ -10,8 +10,8 @@
 #include "platform/foundation/RunLoopActivity.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UIAlertController.h"
-#include "platform/ui/UIResponder.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
@@ -81,6 +81,8 @@ void ScreenWindow::handle(const SDL_Event& event) {
                         event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                         event.window.event == SDL_WINDOWEVENT_RESTORED);
     if (shown || (event.type != SDL_WINDOWEVENT && !hovering)) changed_ = true;
+    // What came over the field being edited since the last drawing takes its bar away.
+    if (event.type == SDL_MOUSEBUTTONDOWN) KeyboardFocus::showInputBarOnlyWithKeys();
     switch (event.type) {
     case SDL_QUIT:
         closed_ = true;
@@ -117,7 +119,7 @@ void ScreenWindow::handle(const SDL_Event& event) {
 }
 
 void ScreenWindow::typeText(const std::string& text) {
-    auto responder = UIResponder::currentFirstResponder();
+    auto responder = KeyboardFocus::keyReceiver();
     if (auto field = std::dynamic_pointer_cast<UITextField>(responder)) UITextInputDriver::typeText(field, text);
     else if (auto view = std::dynamic_pointer_cast<UITextView>(responder)) UITextInputDriver::typeText(view, text);
 }
@@ -127,7 +129,8 @@ void ScreenWindow::pressKey(int keycode) {
     if (keycode == SDLK_ESCAPE && UIAlertController::pressKey(UIAlertController::Key::Escape)) return;
     if ((keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && UIAlertController::pressKey(UIAlertController::Key::Return))
         return;
-    auto responder = UIResponder::currentFirstResponder();
+    // Nothing under an alert, a sheet or a popup takes keys.
+    auto responder = KeyboardFocus::keyReceiver();
     auto field = std::dynamic_pointer_cast<UITextField>(responder);
     auto view = std::dynamic_pointer_cast<UITextView>(responder);
     if (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) {
@@ -152,6 +155,7 @@ CGFloat ScreenWindow::pixelsPerPoint() const {
 }
 
 void ScreenWindow::draw() {
+    KeyboardFocus::showInputBarOnlyWithKeys();
     changed_ = false;
     drawnAfter_ = runLoopEntriesRun();
     // Drawn at the window's own pixel size: nothing is drawn that SDL would

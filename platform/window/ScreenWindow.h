@@ -15,8 +15,9 @@ union SDL_Event;
 // showing every visible application window, back to front, drawn at the
 // window's own pixel size (the display's scale, not the phone's). The mouse is
 // the finger (see PointerTouchInterpreter), the wheel scrolls, and the
-// keyboard types into the first responder through its delegate (an alert in
-// front takes Escape and Return first). The screen is
+// keyboard types into the first responder through its delegate, while it lies
+// in the front-most screen, whose keyboard bar shows only then (see
+// KeyboardFocus; an alert in front takes Escape and Return first). The screen is
 // drawn again only when something may have changed it: input or a window
 // event came, or the run loop ran a block or a timer; input is answered at
 // once, in the turn that handles it. (The renderer draws each view's final
@@ -44,7 +45,8 @@ public:
     // event, runs the work that is due and draws if anything may have changed
     // the screen. False once the user has closed the window.
     bool turn(double longestSleep = kLongestSleep);
-    // Turns until the window is closed.
+    // Turns until the window is closed (SDL takes SIGINT and SIGTERM for a
+    // close while the window is open).
     void run();
 
     // A point in the window (its size may differ from the screen's) in screen points.

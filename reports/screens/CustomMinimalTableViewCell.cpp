@@ -159,7 +159,8 @@ void CustomMinimalTableViewCell::updateCellView(const std::shared_ptr<TripDataEx
     fromAddressLbl_->setText(origin ? origin->address_ : "");
     toAddressLbl_->setText(destination ? destination->address_ : "");
     const auto& vehicle = trip->vehicleData_;
-    vehicleLabel_->setText(vehicle && !vehicle->name_.empty() ? vehicle->name_ : "My Car");
+    // A trip without a vehicle names none; "My Car" stands only for a vehicle without a name.
+    vehicleLabel_->setText(!vehicle ? "" : vehicle->name_.empty() ? "My Car" : vehicle->name_);
     auto icon = VehicleIconContainer::sharedInstance().getFrontImageFrom(
         vehicle ? static_cast<int>(vehicle->vehicle_icon_index_.value_or(0)) : 0);
     vehicleBtn_->setImage(icon ? UIImage::imageNamed(*icon) : nullptr, UIControlStateNormal);

@@ -6,6 +6,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "store/AppCentral.h"
 #include "store/backup/BackupRestoreConstant.h"
+#include "store/backup/ZipArchiveReader.h"
 #include "store/backup/ZipArchiveWriter.h"
 #include "store/logging/FileLogger.h"
 
@@ -36,7 +37,7 @@ std::shared_ptr<AppError> BackupProcess::generateBackup() {
     if (!isFileExist(sqlitePath_)) return result(BackupErrorCode::SqliteNotFound);
     checkpointStore();
     if (!writeArchive() || !isFileExist(backupZipPath_)) return result(BackupErrorCode::ZipNotFound);
-    if (getFileSize(backupZipPath_) < backupFileSizeInBytes_) return result(BackupErrorCode::InvalidFileSize);
+    if (!holdsWholeStore()) return result(BackupErrorCode::InvalidFileSize);
     return result(BackupErrorCode::AOk);
 }
 
@@ -68,4 +69,25 @@ bool BackupProcess::writeArchive() const {
     std::error_code ec;
     std::filesystem::remove(backupZipPath_, ec);
     return false;
+}
+
+bool BackupProcess::holdsWholeStore() const {
+    // However small a store packs (a new one is a few kilobytes), its archive
+    // is of the right size when each entry is as long as its file: read back,
+    // so a short write shows, and with a main file that is not empty, which
+    // no store is.
+    std::string error;
+    auto archive = ZipArchiveReader::open(backupZipPath_, &error);
+    if (!archive) {
+        log("Backup: " + error);
+        return false;
+    }
+    const std::string sources[] = {sqlitePath_, storePathShm_, storePathWal_};
+    const auto& entries = archive->entries();
+    if (entries.size() != std::size(sources)) return false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].name != std::filesystem::path(sources[i]).filename().string()) return false;
+        if (entries[i].uncompressedSize != getFileSize(sources[i])) return false;
+    }
+    return entries.front().uncompressedSize > 0;
 }

@@ -13,9 +13,10 @@ public:
 
     // 1001 when there is no "Dorod.sqlite" (an earlier archive is left as it
     // is); 1002 when the archive could not be made (nothing half-written is
-    // left); 1003 when it is under backupFileSizeInBytes_; else 1004. The open
-    // store's "-wal" file is first written into the main file (a checkpoint),
-    // so "Dorod.sqlite" in the archive is a whole store.
+    // left); 1003 when it does not hold the store's files whole (the archive
+    // is still there); else 1004. The open store's "-wal" file is first
+    // written into the main file (a checkpoint), so "Dorod.sqlite" in the
+    // archive is a whole store.
     std::shared_ptr<AppError> generateBackup();
     bool isFileExist(const std::string& path) const;
     // 0 for a missing file.
@@ -25,10 +26,12 @@ public:
     std::string storePathShm_;
     std::string storePathWal_;
     std::string backupZipPath_;
-    std::uint64_t backupFileSizeInBytes_ = 15000;
     std::shared_ptr<AppErrorCode> appErrorCode_;
 
 private:
     void checkpointStore() const;
     bool writeArchive() const;
+    // The archive read back: an entry of each store file, as long as the file,
+    // and the main file not empty.
+    bool holdsWholeStore() const;
 };

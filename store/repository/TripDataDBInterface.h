@@ -71,8 +71,9 @@ public:
     // Stores a new trip with its places, expenses, merchant and vehicle links,
     // auto-tracking row and two live-trip rows, and gives the trip and new
     // places and expenses their identifiers. When the signed-in user's profile
-    // has been read, the trip's mileage type is counted in it.
-    void save(const std::shared_ptr<TripDataEx>& tripDataEx);
+    // has been read, the trip's mileage type is counted in it. Answers whether
+    // the trip was stored: a trip the store refuses leaves nothing behind.
+    bool save(const std::shared_ptr<TripDataEx>& tripDataEx);
     // Writes a stored trip back with its places, pending changes and vehicle
     // link, and moves its live-trip rows on. No route points, no profile.
     void update(const std::shared_ptr<TripDataEx>& tripDataEx);

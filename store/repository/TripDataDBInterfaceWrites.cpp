@@ -61,8 +61,8 @@ void deleteReceiptOf(const ExpenseData& expense) {
 }
 }  // namespace
 
-void TripDataDBInterface::save(const std::shared_ptr<TripDataEx>& tripDataEx) {
-    if (!hasTrip(tripDataEx)) return;
+bool TripDataDBInterface::save(const std::shared_ptr<TripDataEx>& tripDataEx) {
+    if (!hasTrip(tripDataEx)) return false;
     // All rows of the new trip in one transaction: stored whole or not at all.
     std::optional<StoreBatch> batch(std::in_place);
     updateOriginDestinationForTrip(tripDataEx);
@@ -71,7 +71,7 @@ void TripDataDBInterface::save(const std::shared_ptr<TripDataEx>& tripDataEx) {
         // already written: they would belong to no trip.
         SystemLog::write("Trip not saved: no trip row could be made");
         batch->rollback();
-        return;
+        return false;
     }
     const std::string& tripId = tripDataEx->tData_->t_id_;
     if (tripDataEx->tRouteData_) tripDataEx->tRouteData_->t_id_ = tripId;
@@ -87,6 +87,7 @@ void TripDataDBInterface::save(const std::shared_ptr<TripDataEx>& tripDataEx) {
     updateVehicleRelation(tripDataEx);
     batch.reset();
     countMileageTypeInProfile(tripDataEx->tData_);
+    return true;
 }
 
 void TripDataDBInterface::countMileageTypeInProfile(const std::shared_ptr<TripData>& trip) {

@@ -100,14 +100,26 @@ TEST_F(MailingListTest, MergeFieldsGoOutWithTheNextSubscription) {
     EXPECT_FALSE(body["merge_vars"].contains("MMERGE2"));
 }
 
+// Nothing is sent to an address the configuration does not complete.
 TEST_F(MailingListTest, WithoutConfigurationTheCallFailsAtOnce) {
-    unsetenv("DRIVLO_MAILING_LIST_KEY");
-    MailingListKit::resetSharedKit();
-    UserEmailSubscription s;
-    auto o = subscribe(s, "pat@example.com");
-    EXPECT_FALSE(o.success);
-    ASSERT_NE(o.error, nullptr);
-    EXPECT_TRUE(server_.requests().empty());
+    struct Case {
+        const char* name;
+        const char* key;  // nullptr: none
+    } cases[] = {
+        {"no key", nullptr},
+        {"a key that names no data centre for {dc}", "0123456789abcdef0123456789abcdef"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.key) setenv("DRIVLO_MAILING_LIST_KEY", c.key, 1);
+        else unsetenv("DRIVLO_MAILING_LIST_KEY");
+        MailingListKit::resetSharedKit();
+        UserEmailSubscription s;
+        auto o = subscribe(s, "pat@example.com");
+        EXPECT_FALSE(o.success);
+        ASSERT_NE(o.error, nullptr);
+        EXPECT_TRUE(server_.requests().empty());
+    }
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "account/services/MileageUsageData.h"
 #include "account/services/ZVFIRUserProfileCallbacks.h"
 #include "account/services/ZVFIRUserProfileTable.h"
+#include "platform/cloud/LocalDatabaseBackend.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "tests/account/AccountFixture.h"
 
@@ -128,6 +129,9 @@ TEST_F(ProfileServicesTest, AMissingRecordMarksTheProfileNullAndDropsAnotherAcco
 }
 
 TEST_F(ProfileServicesTest, ARemovalRequestReportsWhatHappened) {
+    // The request as the hosted service files it (the embedded one carries it out at once).
+    FIRDatabase::useBackend(std::make_unique<LocalDatabaseBackend>(home() / "filed.json"));
+    EXPECT_FALSE(ZVFIRUserProfileTable::instance().removalIsImmediate());
     std::vector<bool> answers;
     auto record = [&](bool ok) { answers.push_back(ok); };
     ZVFIRUserProfileTable::instance().delete_user_record(UserProfileData::instance(), record);

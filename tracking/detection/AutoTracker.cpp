@@ -5,11 +5,11 @@
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/DeviceInfoProvider.h"
 #include "store/AppCentral.h"
-#include "store/AppSettingManager.h"
 #include "store/repository/TripDataDBInterface.h"
 #include "tracking/classifier/AutoClassifier.h"
-#include "tracking/recording/TripController.h"
+#include "tracking/detection/DetectionSwitch.h"
 #include "tracking/detection/TrackingSupport.h"
+#include "tracking/recording/TripController.h"
 #include "tracking/recording/TripRemoval.h"
 #include "tracking/recording/TripUpdater.h"
 
@@ -53,7 +53,7 @@ void AutoTracker::updateAutoTrackingButton() {
     if (!autoTrackBarBtn_value_) return;
     // A trip the user started keeps its stop button until it ends, even when
     // detection is switched on meanwhile.
-    const bool unavailable = AppSettingManager::isAutoDetect() && !isAutoTrackOn_value_;
+    const bool unavailable = DetectionSwitch::isOn() && !isAutoTrackOn_value_;
     autoTrackBarBtn_value_->setEnabled(!unavailable);
     autoTrackBarBtn_value_->setTintColor(unavailable ? UIColor::clearColor() : nullptr);
     if (std::strtod(DeviceInfoProvider::current().systemVersion.c_str(), nullptr) >= kHidingSystemVersion)

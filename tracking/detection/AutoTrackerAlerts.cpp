@@ -1,12 +1,12 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "shell/popups/ZVAlertView.h"
-#include "store/AppSettingManager.h"
 #include "tracking/detection/AutoTracker.h"
+#include "tracking/detection/DetectionSwitch.h"
 #include "tracking/location/TrackingNotifications.h"
 
 void AutoTracker::checkAutoTracking(const std::shared_ptr<TripDataEx>& trip) {
     auto alert = ZVAlertView::create();
-    if (AppSettingManager::isAutoDetect() && !isAutoTrackOn_value_) {
+    if (DetectionSwitch::isOn() && !isAutoTrackOn_value_) {
         // The two would share the one recorded-trip slot. A trip the user
         // started before detection was switched on can still be stopped.
         alert->alertWithTitle("Warning", "AutoDetect is On", "Ok", "", 0, [](bool) {});

@@ -2,9 +2,9 @@
 
 #include "shell/notifications/AppNotificationSettings.h"
 #include "store/AppCentral.h"
-#include "store/AppSettingManager.h"
 #include "tracking/detection/AppTimer.h"
 #include "tracking/detection/AutoDetector.h"
+#include "tracking/detection/DetectionSwitch.h"
 
 void DetectionTickInitializer::checkAutoCallback() {
     // Nothing until the trip screen has made the detector.
@@ -12,7 +12,7 @@ void DetectionTickInitializer::checkAutoCallback() {
     appNotifSettings_.removeTodayReminderAlertIfAppIsActive();
     AppTimer::instance().longTimerCallback();
     if (!detector) return;
-    if (!AppSettingManager::isAutoDetect())
+    if (!DetectionSwitch::isOn())
         detector->stop();
     else if (!AppCentral::instance().isUserTrackingOn())
         // A trip the user started keeps the location source and the recorded

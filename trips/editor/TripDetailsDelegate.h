@@ -46,7 +46,8 @@ public:
     void didSelectMileageRate(const std::string& mileageType, const std::string& purpose) override;
     void didSetOrigin(const std::shared_ptr<PlaceData>& origin, const std::shared_ptr<PlaceData>& destination,
                       Decimal meters) override;
-    void didFillOrigin(const std::shared_ptr<PlaceData>& origin, const std::shared_ptr<PlaceData>& destination);
+    // The places alone: the distance and the odometers stay as entered.
+    void didFillOrigin(const std::shared_ptr<PlaceData>& origin, const std::shared_ptr<PlaceData>& destination) override;
     void didShowTripExpenseArray(const ExpenseList& expenses, const Decimal& totalExpense) override;
     void didConsolidatedExpenseListUpdated(const std::shared_ptr<ConsolidatedExpenseList>& pending) override;
     void didMerchantListSelected(const MerchantList& merchants) override;

@@ -9,6 +9,8 @@
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/UIAlertAction.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
@@ -22,6 +24,7 @@
 #include "shell/controls/ZVParentViewController.h"
 #include "shell/controls/ZVStringUtils.h"
 #include "shell/popups/PopupAnimator.h"
+#include "shell/popups/UIAlertControllerPrivate.h"
 #include "store/AppCentral.h"
 #include "store/AppConstants.h"
 #include "trips/maps/PlaceContainerView.h"
@@ -288,18 +291,31 @@ void TripDetailsView::saveButtonTapped() {
     if (auto event = savedTripEvents().find(mileageRate_); event != savedTripEvents().end())
         FIRAnalytics::logEventWithName(event->second);
 
+    if (!isEdit_) {
+        // Stored before the editor goes: should the store refuse the trip,
+        // the person still has everything they entered.
+        AppCentral::instance().setIsMainViewReloaded(false);
+        auto receiver = delegate_.lock();
+        if (receiver && !receiver->didTripAdded(tripDataEx_)) {
+            showTripNotSaved();
+            return;
+        }
+        closeViewWithCompletion([] {});
+        return;
+    }
     std::weak_ptr<TripDetailsViewDelegate> delegate = delegate_;
     auto trip_ = tripDataEx_;
-    const bool isEdit = isEdit_;
-    closeViewWithCompletion([delegate, trip_, isEdit] {
+    closeViewWithCompletion([delegate, trip_] {
         AppCentral::instance().setIsMainViewReloaded(false);
-        auto receiver = delegate.lock();
-        if (!receiver) return;
-        if (isEdit)
-            receiver->didTripUpdated(trip_);
-        else
-            receiver->didTripAdded(trip_);
+        if (auto receiver = delegate.lock()) receiver->didTripUpdated(trip_);
     });
+}
+
+void TripDetailsView::showTripNotSaved() {
+    auto alert = UIAlertController::alertControllerWithTitle("Warning", "The trip could not be saved. Please try again.",
+                                                             UIAlertControllerStyleAlert);
+    alert->addAction(UIAlertAction::actionWithTitle("Ok", UIAlertActionStyleCancel, nullptr));
+    UIAlertControllerPrivate::show(alert);
 }
 
 void TripDetailsView::closeViewWithCompletion(std::function<void()> completion) {

@@ -18,13 +18,16 @@ class ZVParentViewController;
 class TripDetailsViewDelegate {
 public:
     virtual ~TripDetailsViewDelegate() = default;
-    virtual void didTripAdded(const std::shared_ptr<TripDataEx>& trip) = 0;
+    // Answers whether the new trip is stored; the editor stays open when not.
+    virtual bool didTripAdded(const std::shared_ptr<TripDataEx>& trip) = 0;
     virtual void didTripUpdated(const std::shared_ptr<TripDataEx>& trip) = 0;
 };
 
 // The trip editor: a panel with every field of a trip as a row; a tap opens
 // the popup of that field, Save writes the fields into the trip and hands it
-// to the opener, which stores it. "Add Trip" has Cancel, "Edit Trip" not.
+// to the opener, which stores it. "Add Trip" has Cancel, "Edit Trip" not. A
+// new trip is stored before the editor closes: one the store refuses is said
+// to be unsaved, and the editor stays open with everything entered.
 class TripDetailsView : public TripDetailsDelegate, public UITableViewDataSource, public UITableViewDelegate {
     struct Token {};
 
@@ -66,6 +69,7 @@ protected:
 
 private:
     void build();
+    void showTripNotSaved();
     // The anchor of a row's popup: its top in the editor, plus half a row.
     CGRect anchorFor(const NSIndexPath& indexPath, CGFloat x) const;
     std::shared_ptr<UIView> popupHost() const;

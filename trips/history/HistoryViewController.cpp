@@ -169,6 +169,8 @@ void HistoryViewController::viewDidLoad() {
     }
     tableView_->setRowHeight(UITableViewAutomaticDimension);
     tableView_->setEstimatedRowHeight(250);
+    // The first read is on its way: the first appearance need not read as well.
+    readStamp_ = ShownTripsStamp::now();
     refreshAddress();
 }
 
@@ -177,6 +179,11 @@ void HistoryViewController::viewWillAppear(bool animated) {
     // The search bar waits above the first row until the list is pulled down.
     tableView_->setContentOffset(CGPointMake(0, searchBar_->frame().size.height));
     showCurrentPeriodIfLeft();
+    // A trip changed on another page (its type, distance, vehicle...) shows as it is now.
+    if (!(readStamp_ == ShownTripsStamp::now())) {
+        loaderView_->startLoader();
+        reloadTableData();
+    }
 }
 
 void HistoryViewController::showCurrentPeriodIfLeft() {
@@ -206,6 +213,7 @@ void HistoryViewController::applicationWillEnterForeground() {
 // --- The period --------------------------------------------------------------
 
 TripDataExList HistoryViewController::readPeriod() {
+    readStamp_ = ShownTripsStamp::now();
     auto trips = tripDBInterface_->getTripRowsByDate(selectedDate_, filterType_);
     withoutParts_.clear();
     for (const auto& trip : trips) withoutParts_.emplace(trip.get(), trip);
@@ -580,7 +588,11 @@ void HistoryViewController::didTripUpdated(const std::shared_ptr<TripDataEx>& tr
     });
 }
 
-void HistoryViewController::didTripAdded(const std::shared_ptr<TripDataEx>&) { loaderView_->startLoader(); }
+// The trip screen stores and announces new trips; the list stores none.
+bool HistoryViewController::didTripAdded(const std::shared_ptr<TripDataEx>&) {
+    loaderView_->startLoader();
+    return false;
+}
 
 void HistoryViewController::notifyDeleteBtnTag(long row) {
     SystemLog::write(stringWithFormat("Delete button tag %ld", row));

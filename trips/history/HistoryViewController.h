@@ -17,6 +17,7 @@
 #include "trips/history/HistoryController.h"
 #include "trips/history/HistoryFilterView.h"
 #include "trips/history/HistoryYearTotals.h"
+#include "trips/history/ShownTripsStamp.h"
 #include "trips/history/SwipeTableViewCell.h"
 #include "trips/history/ZVHistorySortView.h"
 
@@ -98,7 +99,7 @@ public:
     void didDateSelected(NSDate date) override;
     void didUpdateVehicleData(const std::shared_ptr<VehicleData>& vehicle) override;
     void didTripUpdated(const std::shared_ptr<TripDataEx>& trip);
-    void didTripAdded(const std::shared_ptr<TripDataEx>& trip);
+    bool didTripAdded(const std::shared_ptr<TripDataEx>& trip);
     void removeTripFromRow(long row);
     void setDefaultLocationCategory(const std::shared_ptr<TripDataEx>& trip);
     // A swipe's classification of the row's trip as it was filled.
@@ -202,6 +203,8 @@ private:
     std::string editedTripId_;
     TripOpener tripOpener_;
     HistoryYearTotalsCache yearTotals_;
+    // The store as the period was last read.
+    ShownTripsStamp readStamp_;
     // The entries read without their parts (by object).
     mutable std::unordered_map<const TripDataEx*, std::weak_ptr<TripDataEx>> withoutParts_;
 };

@@ -93,7 +93,8 @@ void SwipeTableViewCell::updateCellView(const std::shared_ptr<TripDataEx>& trip)
     auto icon = VehicleIconContainer::sharedInstance().getFrontImageFrom(iconIndex);
     vehicleBtn_->setImage(icon ? UIImage::imageNamed(*icon) : nullptr, UIControlStateNormal);
     vehicleBtn_->setTintColor(AppConstants::app_theme_color());
-    vehicleLabel_->setText(vehicle && !vehicle->name_.empty() ? vehicle->name_ : "My Car");
+    // A trip without a vehicle names none; "My Car" stands only for a vehicle without a name.
+    vehicleLabel_->setText(!vehicle ? "" : vehicle->name_.empty() ? "My Car" : vehicle->name_);
 
     expenseView_->setHidden(!(data.totalExpense_ && *data.totalExpense_ > Decimal(0)));
     bool receipt = false;

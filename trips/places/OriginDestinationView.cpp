@@ -3,6 +3,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/location/CLLocation.h"
+#include "platform/maps/MKDirections.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
@@ -236,6 +237,10 @@ void OriginDestinationView::roadDistanceArrived(bool success, long errorCode, do
     requesting_ = false;
     if (closing_) return;  // cancelled while the distance was asked for: nothing is reported
     if (auto loader = outlets_.loaderView.lock()) loader->stopLoader();
+    if (!success && errorCode == MKErrorRoutingNotSetUp) {
+        keepPlacesWithoutDistance();
+        return;
+    }
     if (!success) {
         const auto failure = RoadDistanceFailure::forCode(errorCode);
         SystemLog::write(failure.consoleLine);
@@ -247,6 +252,16 @@ void OriginDestinationView::roadDistanceArrived(bool success, long errorCode, do
     auto origin = PlaceCopies::commit(callerOrigin_, originPlaceData_);
     auto destination = PlaceCopies::commit(callerDestination_, destPlaceData_);
     if (auto delegate = originDestDelegate()) delegate->didSetOrigin(origin, destination, Decimal::fromDouble(meters).value_or(Decimal(0)));
+    closeView();
+}
+
+void OriginDestinationView::keepPlacesWithoutDistance() {
+    const auto failure = RoadDistanceFailure::forCode(MKErrorRoutingNotSetUp);
+    SystemLog::write(failure.consoleLine);
+    if (RoadDistanceFailure::missingRoadsUntold()) showAlertMessage(failure.message);
+    auto origin = PlaceCopies::commit(callerOrigin_, originPlaceData_);
+    auto destination = PlaceCopies::commit(callerDestination_, destPlaceData_);
+    if (auto delegate = originDestDelegate()) delegate->didFillOrigin(origin, destination);
     closeView();
 }
 

@@ -23,6 +23,9 @@ public:
     virtual ~OriginDestinationViewDelegate() = default;
     virtual void didSetOrigin(const std::shared_ptr<PlaceData>& origin, const std::shared_ptr<PlaceData>& destination,
                               Decimal meters) = 0;
+    // The places without a road distance (this device has no road routing).
+    virtual void didFillOrigin(const std::shared_ptr<PlaceData>& origin,
+                               const std::shared_ptr<PlaceData>& destination) = 0;
 };
 
 // The popup in which the user sets a trip's origin and destination: each by
@@ -30,6 +33,9 @@ public:
 // the directions service for the road distance and reports the places and the
 // distance. The popup edits copies: the caller's places change only when a
 // Save went through, so Cancel, or a failed request, leaves them as they were.
+// Without road routing no distance can come, however often Save is pressed:
+// Save then reports the places alone and closes, and the first time it says
+// that road distances need road data.
 class OriginDestinationView : public UIView,
                               public UITextViewDelegate,
                               public SearchAddressObserver,
@@ -97,6 +103,7 @@ private:
     void setStar(const std::shared_ptr<UIButton>& star, const std::string& address);
     void requestRoadDistance();
     void roadDistanceArrived(bool success, long errorCode, double meters);
+    void keepPlacesWithoutDistance();
 
     std::shared_ptr<UIView> bgView_;
     Outlets outlets_;

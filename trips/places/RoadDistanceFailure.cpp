@@ -18,12 +18,20 @@ RoadDistanceFailure RoadDistanceFailure::forCode(long code) {
             return {"OriginDest -> Directions Not Found", "Invalid address. Distance cannot be calculated."};
         case MKErrorRoutingNotSetUp:
             return {"OriginDest -> No Road Routing",
-                    "No road routing is set up: set DRIVLO_ROUTING_DATA to a road database made with planetsplitter "
-                    "or DRIVLO_ROUTING_URL to a routing service, as the README says."};
+                    "Road distances need road data, which this device does not have. The places are kept without "
+                    "a road distance."};
         default:
             return {stringWithFormat("OriginDest -> Distance Failed %ld", code),
                     "Distance cannot be calculated. Please check your connection and try again."};
     }
+}
+
+bool RoadDistanceFailure::missingRoadsUntold() {
+    static std::weak_ptr<DirectionsProvider> toldFor;
+    auto provider = MKDirections::provider();
+    if (toldFor.lock() == provider) return false;
+    toldFor = provider;
+    return true;
 }
 
 void showRoadDistanceWarning(const std::string& message) {

@@ -5,12 +5,16 @@
 // not be had: a console line and the text of a "Warning" alert. Codes other
 // than the four the directions service names (another code, a network error)
 // get a message of their own: they are failures too, never a distance of 0 m.
-// A device without road routing says how to set it up.
+// A device without road routing says that road distances need road data.
 struct RoadDistanceFailure {
     std::string consoleLine;
     std::string message;
 
     static RoadDistanceFailure forCode(long code);
+    // True the first time it is asked for the directions service's provider
+    // in use: the routing is chosen at start-up, so a person is told once a
+    // run that there are no road data, not at every trip.
+    static bool missingRoadsUntold();
 };
 
 // A "Warning" alert with `message` and one "Ok" button, in a window of its own.

@@ -242,15 +242,15 @@ void TripViewCtrl::restoreUpdateView() {
     updateCurrentTripLater();
 }
 
-void TripViewCtrl::didTripAdded(const std::shared_ptr<TripDataEx>& trip) {
-    if (!trip) return;
+bool TripViewCtrl::didTripAdded(const std::shared_ptr<TripDataEx>& trip) {
+    if (!trip || !tripDBInterface_->save(trip)) return false;
     tripDataEx_ = trip;
-    tripDBInterface_->save(trip);
     AppCentral::instance().setDefaultTripData(trip);
     titleFrom(trip);
     mainView_->setTripDataEx_(trip);
     mainView_->reloadData();
     NSNotificationCenter::defaultCenter().postNotificationName(kNewTripNotification);
+    return true;
 }
 
 void TripViewCtrl::didTripUpdated(const std::shared_ptr<TripDataEx>& trip) {

@@ -51,7 +51,7 @@ public:
     // MainViewDelegate
     void didEditTripTapped(const std::shared_ptr<UIView>& sender, const std::shared_ptr<TripDataEx>& trip) override;
     // TripDetailsViewDelegate
-    void didTripAdded(const std::shared_ptr<TripDataEx>& trip) override;
+    bool didTripAdded(const std::shared_ptr<TripDataEx>& trip) override;
     void didTripUpdated(const std::shared_ptr<TripDataEx>& trip) override;
     // AutoDetectorDelegate
     void did_start_tripDataEx(const std::shared_ptr<TripDataEx>& trip, std::function<void(bool)> completion) override;

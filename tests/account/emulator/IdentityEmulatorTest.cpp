@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "account/profile/UserProfileSettings.h"
 #include "account/services/SignInMessages.h"
 #include "platform/cloud/IdentityToolkitAuthBackend.h"
 #include "platform/net/CurlTransfer.h"
@@ -44,6 +45,22 @@ protected:
     void wait() {
         FIRAuth::auth().waitUntilIdle();
         settle();
+    }
+    // The newest code of `requestType` the emulator made for `email` (it mails
+    // nothing; its list stands for the mailbox).
+    std::string mailedCode(const std::string& email, const std::string& requestType) {
+        CurlRequest request;
+        request.method = "GET";
+        request.url = url_ + "/emulator/v1/projects/demo-drivlo/oobCodes";
+        auto outcome = performCurlRequest(request);
+        if (!outcome.reply || outcome.reply->statusCode != 200) return "";
+        std::string code;
+        auto listed = nlohmann::json::parse(outcome.reply->body, nullptr, false);
+        if (listed.is_object() && listed["oobCodes"].is_array())
+            for (const auto& entry : listed["oobCodes"])
+                if (entry.value("email", "") == email && entry.value("requestType", "") == requestType)
+                    code = entry.value("oobCode", "");
+        return code;
     }
     Events signIn(const std::string& email, const std::string& password) {
         events().clear();
@@ -130,6 +147,60 @@ TEST_F(IdentityEmulatorTest, ResetCheckAndChangeOfThePassword) {
     ZVFIRAuthentication::signoutWithCompletion({});
     EXPECT_EQ(signIn(pat, "secret1"), Events{"signInError 3"});
     EXPECT_EQ(signIn(pat, "secret2"), Events{"signIn"});
+}
+
+TEST_F(IdentityEmulatorTest, TheCodesTheServiceMailedResetThePasswordAndVerifyTheAddress) {
+    const auto pat = address("pat");
+    auth_->createUser(pat, "secret1", {});
+    wait();
+    std::optional<bool> sent;
+    Authorization().sendEmailVerificationWithCompletion([&](bool ok, auto) { sent = ok; });
+    auth_->sendpasswordReset(pat);
+    wait();
+    EXPECT_EQ(sent, true);
+    const std::string verify = mailedCode(pat, "VERIFY_EMAIL");
+    const std::string reset = mailedCode(pat, "PASSWORD_RESET");
+    ASSERT_FALSE(verify.empty());
+    ASSERT_FALSE(reset.empty());
+
+    std::shared_ptr<NSError> applied = NSError::errorWithDomain("test", -1, "no answer");
+    FIRAuth::auth().applyActionCode(verify, [&](std::shared_ptr<NSError> e) { applied = e; });
+    wait();
+    EXPECT_EQ(applied, nullptr);
+    FIRAuth::auth().reloadUser([](auto) {});
+    wait();
+    EXPECT_TRUE(FIRAuth::auth().currentUser()->isEmailVerified);
+
+    ZVFIRAuthentication::signoutWithCompletion({});
+    std::vector<PasswordResetResult> results;
+    auto note = [&](PasswordResetResult r) { results.push_back(r); };
+    auth_->confirmPasswordReset(reset, "abc", note);
+    auth_->confirmPasswordReset(reset, "better-2", note);
+    auth_->confirmPasswordReset(reset, "third-3", note);
+    wait();
+    EXPECT_EQ(results, (std::vector<PasswordResetResult>{PasswordResetResult::WeakPassword,
+                                                         PasswordResetResult::Changed, PasswordResetResult::BadCode}));
+    EXPECT_EQ(signIn(pat, "secret1"), Events{"signInError 3"});
+    EXPECT_EQ(signIn(pat, "better-2"), Events{"signIn"});
+}
+
+TEST_F(IdentityEmulatorTest, SigningBackInBringsTheNameBackFromTheRecord) {
+    const auto pat = address("pat");
+    UserAuthSettings::instance().setUserName("Pat Lee");
+    auth_->createUser(pat, "secret1", {});
+    wait();
+    ZVFIRAuthentication::signoutWithCompletion({});
+    ASSERT_EQ(UserProfileData::instance()->name_, "");
+
+    // What the login screen does after a sign-in.
+    EXPECT_EQ(signIn(pat, "secret1"), Events{"signIn"});
+    auth_->saveUserSignInStatus();
+    wait();
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("name"), "Pat Lee");
+    EXPECT_EQ(UserProfileData::instance()->name_, "Pat Lee");
+    auto kept = UserProfileSettings::getUserProfileData();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->name_, "Pat Lee");
 }
 
 TEST_F(IdentityEmulatorTest, GoogleAndAppleTokensSignInThroughTheIdentityProviderCall) {

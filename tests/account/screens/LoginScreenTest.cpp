@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
+
+#include "account/profile/UserProfileSettings.h"
 #include "account/screens/ForgotPasswordView.h"
 #include "account/screens/LoginViewController.h"
 #include "account/screens/TermsOfUsePage.h"
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/cloud/FIRAuth.h"
 #include "platform/cloud/GIDSignIn.h"
+#include "platform/mail/MailOutbox.h"
 #include "platform/net/MailingListKit.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -14,6 +18,7 @@
 #include "shell/loaders/ZVLoaderView.h"
 #include "store/AppSettingManager.h"
 #include "tests/account/screens/AccountScreenFixture.h"
+#include "tests/platform/mail/ParsedMail.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace {
@@ -330,7 +335,7 @@ TEST_F(LoginScreenTest, TheForgotPasswordRowAsksForAResetMail) {
 
     popup->emailTextField_.lock()->setText("pat@example.com");
     screen::tap(popup->resetBtn_.lock());
-    EXPECT_EQ(alertText(), "Email Sent: We have sent you a link to reset the password. Please check your email.");
+    EXPECT_EQ(alertText(), "Email Sent: We have sent you an email to reset the password. Please check your email.");
     screen::render("forgot-sent");
     answerAlert("Ok");
     EXPECT_FALSE(loaderTurning());
@@ -338,5 +343,78 @@ TEST_F(LoginScreenTest, TheForgotPasswordRowAsksForAResetMail) {
     popup->backBtnTapped();
     settleAll();
     EXPECT_EQ(popup->superview(), nullptr) << "it slid away to the right and left";
+}
+
+// A person locked out of their trips: the reset mail's code, typed into the
+// popup with a new password, opens the account again.
+TEST_F(LoginScreenTest, AResetMailsCodeSetsTheNewPasswordThatSignsIn) {
+    existingAccount("pat@example.com", "secret1");
+    switchToSignIn();
+    settleAll();
+    screen::tap(login_->forgotPasswordButton_.lock());
+    auto popup = screen::find<ForgotPasswordView>(login_->view());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->codeTextField_.lock()->isHidden()) << "first the address";
+    screen::type(popup->emailTextField_.lock(), "pat@example.com");
+    screen::tap(popup->resetBtn_.lock());
+    answerAlert("Ok");
+
+    const auto messages = MailOutbox::messages();
+    ASSERT_EQ(messages.size(), 1u) << "the mail is in the outbox";
+    auto mail = ParsedMail::read(messages[0]);
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->to, "pat@example.com");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(mail->body, found, std::regex("[0-9A-Z]{4}(-[0-9A-Z]{4}){3}"))) << mail->body;
+    const std::string code = found.str();
+
+    EXPECT_FALSE(popup->codeTextField_.lock()->isHidden()) << "the code step follows the mail";
+    EXPECT_TRUE(popup->emailTextField_.lock()->isHidden());
+    screen::render("forgot-code");
+    auto setPassword = [&](const std::string& typedCode, const std::string& newPassword) {
+        retype(popup->codeTextField_.lock(), typedCode);
+        retype(popup->newPasswordTextField_.lock(), newPassword);
+        screen::tap(popup->setPasswordBtn_.lock());
+        settleAll();
+    };
+    setPassword(code, "abc");
+    EXPECT_FALSE(popup->newPasswordErrLbl_.lock()->isHidden()) << "too short: the code is not spent";
+    EXPECT_EQ(openAlert(), nullptr);
+    setPassword("ABCD-EFGH-JKMN-PQRS", "better-2");
+    EXPECT_EQ(alertText(), "Warning: This code is not valid or has expired. Please check it, or ask for a new email.");
+    answerAlert("Ok");
+    setPassword(code, "better-2");
+    EXPECT_EQ(alertText(), "Password Changed: Your password has been changed. Please sign in with your new password.");
+    answerAlert("Ok");
+    EXPECT_EQ(popup->superview(), nullptr) << "the popup has left";
+    EXPECT_EQ(FIRAuth::auth().currentUser(), nullptr) << "nobody is signed in by a reset";
+
+    fill("", "pat@example.com", "secret1");
+    submit();
+    EXPECT_EQ(alertText(), "Warning: Incorrect password. Please type in the correct password");
+    answerAlert("Ok");
+    retype(password(), "better-2");
+    submit();
+    ASSERT_NE(FIRAuth::auth().currentUser(), nullptr);
+    EXPECT_EQ(FIRAuth::auth().currentUser()->email, "pat@example.com");
+    EXPECT_EQ(dismissal_->told, 1);
+}
+
+// Signing out forgets the account's name on this device; signing in brings it
+// back from the account's record, for the profile and the export's employee name.
+TEST_F(LoginScreenTest, SigningBackInBringsTheAccountsNameBack) {
+    existingAccount("pat@example.com", "secret1", "Pat Lee");
+    ASSERT_EQ(UserProfileData::instance()->name_, "");
+    switchToSignIn();
+    fill("", "pat@example.com", "secret1");
+    submit();
+    ASSERT_NE(FIRAuth::auth().currentUser(), nullptr);
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("name"), "Pat Lee");
+    EXPECT_EQ(UserProfileData::instance()->name_, "Pat Lee");
+    auto kept = UserProfileSettings::getUserProfileData();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->name_, "Pat Lee");
+    UserAuthSettings::resetInstance();
+    EXPECT_EQ(UserAuthSettings::instance().getStringForKey("name"), "Pat Lee") << "stored, not only in memory";
 }
 }  // namespace

@@ -273,41 +273,81 @@ TEST_F(ProfileScreenTest, SwitchingTheListOffTakesTheAddressOffItAndOnPutsItBack
     EXPECT_EQ(record("email_subscription"), "Yes");
 }
 
-TEST_F(ProfileScreenTest, ARemovalRequestIsFiledThenTheUserIsSignedOutAndSaidGoodbye) {
-    tapRow(3, 0);
-    EXPECT_EQ(alertText(),
-              "Delete Account?: Are you sure you want to delete?\n\nBy deleting your account, your account details "
-              "will be deleted permanently.");
-    expectWholeMessage();
-    screen::render("question");
-    answerAlert("Cancel");
-    EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records_deleted"));
+// The embedded services carry a removal out as it lands; the hosted one (here
+// a database that only files the request) leaves it to its operators.
+TEST_F(ProfileScreenTest, ARemovalRequestIsCarriedOutOrFiledAsTheServiceDoesAndTheAlertsSaySo) {
+    struct Case {
+        const char* service;
+        bool removesAtOnce;
+        const char* told;
+        const char* farewell;
+    } cases[] = {
+        {"embedded", true,
+         "Alert: Your account has been removed. All your account details have been permanently removed. The trips "
+         "on this device stay on it.",
+         "Your account has been removed.\n\nThank you for driving with us."},
+        {"hosted", false,
+         "Alert: Request for removing your account has been received. All your account details will be "
+         "permanently removed within 7 days from now.",
+         "Your account will be removed within 7 days.\n\nThank you for driving with us."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.service);
+        if (!c.removesAtOnce) {
+            // A fresh account on a database that files requests only.
+            FIRDatabase::useBackend(std::make_unique<LocalDatabaseBackend>(home() / "hosted.json"));
+            signUp("lee@example.com", "secret1", "Lee");
+            auth_->saveUserSignInStatus();
+            settleAll();
+            nav()->presentViewController(profile_->navigationController(), true, nullptr);
+            settleAll();
+        }
+        const std::string account = uid();
+        const std::string email = FIRAuth::auth().currentUser()->email;
+        ASSERT_TRUE(FIRDatabase::database().valueAtPath("user_records/" + account));
+        tapRow(3, 0);
+        EXPECT_EQ(alertText(),
+                  "Delete Account?: Are you sure you want to delete?\n\nBy deleting your account, your account "
+                  "details will be deleted permanently.");
+        expectWholeMessage();
+        screen::render(std::string("question-") + c.service);
+        answerAlert("Cancel");
+        EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records_deleted"));
 
-    const std::string account = uid();
-    tapRow(3, 0);
-    ASSERT_NE(UITouchDriver::tapView(screen::button(openAlert(), "Yes")), nullptr);
-    screen::settle(0.45);
-    EXPECT_FALSE(profile_->darkView_->isHidden()) << "the full loader shows for at least 0.5 s";
-    EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records_deleted"));
+        tapRow(3, 0);
+        ASSERT_NE(UITouchDriver::tapView(screen::button(openAlert(), "Yes")), nullptr);
+        screen::settle(0.45);
+        EXPECT_FALSE(profile_->darkView_->isHidden()) << "the full loader shows for at least 0.5 s";
+        EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records_deleted"));
+        settleAll();
+        EXPECT_TRUE(profile_->darkView_->isHidden());
+        EXPECT_EQ(alertText(), c.told);
+        expectWholeMessage();
+        screen::render(std::string("told-") + c.service);
+        EXPECT_EQ(!!FIRDatabase::database().valueAtPath("user_records_deleted/" + account), !c.removesAtOnce)
+            << "the request, once carried out, is gone with the rest";
+        EXPECT_EQ(!!FIRDatabase::database().valueAtPath("user_records/" + account), !c.removesAtOnce);
+        answerAlert("Ok");
+        EXPECT_EQ(FIRAuth::auth().currentUser(), nullptr);
+        EXPECT_EQ(UserAuthSettings::instance().getStringForKey("email"), "") << "the device keeps no account";
+        EXPECT_EQ(passwordWorks(email, "secret1"), !c.removesAtOnce);
+        FIRAuth::auth().signOut();
+        auto farewell = screen::find<DeleteAccountView>(window());
+        ASSERT_NE(farewell, nullptr);
+        EXPECT_EQ(farewell->messageLabel_.lock()->text(), c.farewell);
+        screen::render(std::string("farewell-") + c.service);
+        const int before = host_->onboardings;
+        screen::tap(farewell->exitButton_.lock());
+        EXPECT_EQ(host_->onboardings, before + 1) << "the exit leads back to onboarding";
+        EXPECT_EQ(nav()->presentedViewController(), nullptr);
+        settleAll();
+        EXPECT_EQ(farewell->superview(), nullptr);
+    }
+    // The removed account's address is free for a new account.
+    std::optional<bool> created;
+    auth_->createUser("pat@example.com", "another1", [&](bool ok) { created = ok; });
     settleAll();
-    EXPECT_TRUE(FIRDatabase::database().valueAtPath("user_records_deleted/" + account));
-    EXPECT_TRUE(profile_->darkView_->isHidden());
-    EXPECT_EQ(alertText(),
-              "Alert: Request for removing your account has been received. All your account details will be "
-              "permanently removed within 7 days from now.");
-    expectWholeMessage();
-    screen::render("received");
-    answerAlert("Ok");
-    EXPECT_EQ(FIRAuth::auth().currentUser(), nullptr);
-    auto farewell = screen::find<DeleteAccountView>(window());
-    ASSERT_NE(farewell, nullptr);
-    screen::render("farewell");
-    const int before = host_->onboardings;
-    screen::tap(farewell->exitButton_.lock());
-    EXPECT_EQ(host_->onboardings, before + 1) << "the exit leads back to onboarding";
-    EXPECT_EQ(nav()->presentedViewController(), nullptr);
-    settleAll();
-    EXPECT_EQ(farewell->superview(), nullptr);
+    EXPECT_EQ(created, true);
 }
 
 TEST_F(ProfileScreenTest, AFailedRemovalRequestSaysSoAndKeepsTheUserSignedIn) {

@@ -134,9 +134,11 @@ TEST_F(SplitViewTest, EachMenuRowSlidesItsPageInAndIsDrawnAsChosenHalfASecondLat
         EXPECT_EQ(frontPage()->view()->frame(), CGRectMake(0, 20, 768, 768));
         EXPECT_TRUE(frontScreen()->view()->window()) << "the page is on screen";
         EXPECT_EQ(*screen::label(menu(), row.name)->textColor(), *AppConstants::app_theme_color_dark());
-        for (const char* other : {"Trips", "History", "Reports", "Settings"})
-            if (std::string(other) != row.name)
+        for (const char* other : {"Trips", "History", "Reports", "Settings"}) {
+            if (std::string(other) != row.name) {
                 EXPECT_EQ(*screen::label(menu(), other)->textColor(), *AppConstants::app_tablecell_text_color()) << other;
+            }
+        }
         screen::render(row.name);
     }
 }

@@ -29,16 +29,10 @@
 
 namespace {
 
-// The application as `drivlo app` starts it, with a road database prepared as
-// the README says and nothing scripted: the user sets a trip's places through
-// the origin and destination popup.
-class TripPlacesTest : public LaunchTest {
+// The application as `drivlo app` starts it, nothing scripted: the user sets
+// a trip's places through the origin and destination popup.
+class PlacesPopupTest : public LaunchTest {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
-        setenv("DRIVLO_ROUTING_DATA", (home() / "roads").c_str(), 1);
-    }
     void TearDown() override {
         LaunchTest::TearDown();
         unsetenv("DRIVLO_ROUTING_DATA");
@@ -91,6 +85,27 @@ protected:
         screen::tap(editor->doneBtn());
         screen::settle();
     }
+    // The trip screen's + button: a new trip's editor.
+    std::shared_ptr<TripDetailsView> addTrip() {
+        auto home = std::dynamic_pointer_cast<UINavigationController>(tabs()->viewControllers().at(0));
+        auto trips = std::dynamic_pointer_cast<TripViewCtrl>(home->viewControllers().front());
+        EXPECT_NE(trips, nullptr);
+        EXPECT_NE(trips->tabbarAddBtn(), nullptr) << "the tab bar's + button";
+        screen::tap(trips->tabbarAddBtn());
+        screen::settle();
+        auto editors = screen::onScreen<TripDetailsView>();
+        return editors.size() == 1 ? editors[0] : nullptr;
+    }
+};
+
+// With a road database prepared as the README says.
+class TripPlacesTest : public PlacesPopupTest {
+protected:
+    void SetUp() override {
+        PlacesPopupTest::SetUp();
+        if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
+        setenv("DRIVLO_ROUTING_DATA", (home() / "roads").c_str(), 1);
+    }
 };
 
 TEST_F(TripPlacesTest, ATripsPlacesSetThroughThePopupAreStoredWithTheRoadDistance) {
@@ -138,13 +153,8 @@ TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistance) {
     clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
     launch();
     ASSERT_NE(tabs(), nullptr);
-    auto home = std::dynamic_pointer_cast<UINavigationController>(tabs()->viewControllers().at(0));
-    auto trips = std::dynamic_pointer_cast<TripViewCtrl>(home->viewControllers().front());
-    ASSERT_NE(trips, nullptr);
-    ASSERT_NE(trips->tabbarAddBtn(), nullptr) << "the tab bar's + button";
-    screen::tap(trips->tabbarAddBtn());
-    screen::settle();
-    auto editor = screen::onScreen<TripDetailsView>().at(0);
+    auto editor = addTrip();
+    ASSERT_NE(editor, nullptr);
     auto popup = openPlaces(editor);
     ASSERT_NE(popup, nullptr);
     search(popup, true, "pula", "Pula", "Istria");
@@ -171,6 +181,79 @@ TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistance) {
     const auto shown = screen::texts(list->view());
     for (const char* text : {"Pula, Istria", "Rovinj, Istria", "20.7"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+}
+
+// Without road data (no road database, no routing service) the places a
+// person picks are kept without a distance, the distance is theirs to enter on
+// the odometers, and they are told once that road distances need road data.
+TEST_F(PlacesPopupTest, WithoutRoadDataThePlacesAreKeptAndTheDistanceComesFromTheOdometers) {
+    setenv("DRIVLO_PLACE_NAMES", RoadDatabase::testData("istria-towns").c_str(), 1);
+    signedUpUser();
+    const NSDate noon = ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0);
+    clock().set(noon.timeIntervalSince1970());
+    launch();
+    ASSERT_NE(tabs(), nullptr);
+    struct Trip {
+        const char *from, *fromTown, *to, *toTown, *endOdometer;
+        bool told;
+    };
+    const Trip trips[] = {{"pula", "Pula", "Rovi", "Rovinj", "18.5", true},
+                          {"Rovi", "Rovinj", "pula", "Pula", "11.0", false}};
+    for (const Trip& trip : trips) {
+        SCOPED_TRACE(trip.fromTown);
+        // Each trip starts later than the one before, so it is the last trip.
+        clock().set(noon.dateByAddingTimeInterval(3600.0 * double(&trip - trips)).timeIntervalSince1970());
+        auto editor = addTrip();
+        ASSERT_NE(editor, nullptr);
+        auto popup = openPlaces(editor);
+        ASSERT_NE(popup, nullptr);
+        search(popup, true, trip.from, trip.fromTown, "Istria");
+        search(popup, false, trip.to, trip.toTown, "Istria");
+        screen::tap(popup->outlets().saveButton.lock());
+        screen::settle();
+        auto alert = screen::shownAlert();
+        if (trip.told) {
+            ASSERT_NE(alert, nullptr);
+            EXPECT_EQ(alert->message(),
+                      "Road distances need road data, which this device does not have. The places are kept without "
+                      "a road distance.");
+            screen::render("told");
+            UITouchDriver::tapAlertAction(alert, "Ok");
+            screen::settle();
+        } else {
+            EXPECT_EQ(alert, nullptr) << "said once";
+        }
+        EXPECT_TRUE(screen::onScreen<OriginDestinationView>().empty()) << "the popup closed";
+        editor->tableView()->layoutIfNeeded();
+        const auto shown = screen::texts(editor->tableView());
+        for (const std::string town : {trip.fromTown, trip.toTown})
+            EXPECT_NE(std::find(shown.begin(), shown.end(), town + ", Istria"), shown.end()) << town;
+
+        // The end odometer, typed as on the keyboard.
+        editor->tableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(1, 5), UITableViewScrollPositionMiddle,
+                                                    false);
+        editor->tableView()->layoutIfNeeded();
+        auto end = screen::find<UITextField>(editor->tableView(), [](const UITextField& field) {
+            return field.tag() == TripDetailsDelegate::kEndOdometerTag && !field.isHidden();
+        });
+        ASSERT_NE(end, nullptr);
+        screen::tap(end);
+        end->setText("");
+        screen::type(end, trip.endOdometer);
+        screen::render("editor");
+        screen::tap(editor->doneBtn());
+        screen::settle();
+        ASSERT_TRUE(screen::onScreen<TripDetailsView>().empty());
+
+        auto stored = TripDataDBInterface().getLastTrip();
+        ASSERT_TRUE(stored && stored->originPlaceData_ && stored->destinationPlaceData_);
+        EXPECT_EQ(stored->originPlaceData_->address_, std::string(trip.fromTown) + ", Istria");
+        EXPECT_EQ(stored->destinationPlaceData_->address_, std::string(trip.toTown) + ", Istria");
+        const double miles = std::stod(trip.endOdometer) - stored->tData_->startOdometer_->doubleValue();
+        ASSERT_TRUE(stored->tData_->meters_);
+        EXPECT_NEAR(stored->tData_->meters_->doubleValue(), miles * 1609.344, 1e-6);
+        EXPECT_GT(miles, 0);
+    }
 }
 
 }  // namespace

@@ -37,6 +37,19 @@ case $2 in
     expect "$out" "Permission asked: notifications"
     expect "$out" "Screen: Home"
     ;;
+  verify-email)
+    # The sign-up's check mail carries a code; the command confirms the address with it, once.
+    "$app" >/dev/null 2>&1
+    mail=$(grep -l "Verify your email for Drivlo" "$home"/Outbox/*.eml) || { echo "no check mail in the outbox"; exit 1; }
+    command=$(grep -o "drivlo verify-email [0-9A-Z-]*" "$mail") || { echo "no code in the mail"; exit 1; }
+    code=${command#drivlo verify-email }
+    out=$("$app" verify-email "$code")
+    expect "$out" "The address is verified."
+    grep -q '"emailVerified": *true' "$home/Library/Application Support/LocalAuth.json" || { echo "not verified"; exit 1; }
+    if out=$("$app" verify-email "$code"); then echo "a code works once"; exit 1; fi
+    expect "$out" "This code is not valid or has expired."
+    if "$app" verify-email 2>/dev/null; then echo "verify-email needs a code"; exit 1; fi
+    ;;
   backup-and-restore)
     "$app" >/dev/null
     out=$("$app" backup)
@@ -89,9 +102,9 @@ case $2 in
     for command in "app" "app --replay $track" "app --gpsd localhost:2947"; do
       fresh
       # shellcheck disable=SC2086
-      if env -u DISPLAY -u WAYLAND_DISPLAY "$app" $command >"$home/out" 2>&1; then
-        echo "$command: no display must fail"; exit 1
-      fi
+      status=0
+      env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$app" $command >"$home/out" 2>&1 || status=$?
+      [ "$status" = 1 ] || { cat "$home/out"; echo "$command: no display must exit with status 1, not $status"; exit 1; }
       expect "$(cat "$home/out")" "display"
     done
     ;;

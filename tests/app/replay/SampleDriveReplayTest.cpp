@@ -16,6 +16,8 @@
 #include "store/AppSettingManager.h"
 #include "store/TripDataEx.h"
 #include "tests/store/StoreFixture.h"
+#include "tracking/detection/AutoDetector.h"
+#include "trips/screen/TripViewCtrl.h"
 
 namespace {
 class SampleDriveReplayTest : public StoreTest {};
@@ -101,32 +103,48 @@ TEST_F(SampleDriveReplayTest, YearsBetweenTwoMorningsCostAFewStepsNotMillionsOfT
     }
 }
 
-// A replay switches detection on for its own run: afterwards the setting is
-// what the user had, and a switch the user made during the replay stands.
-TEST_F(SampleDriveReplayTest, AReplayLeavesTheUsersDetectionSettingAsItWas) {
+// A replay detects on its own, never through the person's setting: the
+// settings file keeps their choice while it detects (so a kill then leaves it
+// as they set it), and a switch they make during the replay stands and rules
+// from then on.
+TEST_F(SampleDriveReplayTest, AReplayDetectsWithoutChangingThePersonsSetting) {
     struct Case {
         const char* name;
         bool before;
         std::optional<bool> switchedDuringReplay;
         bool after;
     };
+    const auto stored = [this] {
+        return NSUserDefaults(home() / "Library/Preferences/drivlo.settings.json").boolForKey("kAutoDetect");
+    };
     for (const Case& c : {Case{"off", false, std::nullopt, false}, Case{"on", true, std::nullopt, true},
-                          Case{"switched off meanwhile", true, false, false}}) {
+                          Case{"switched off meanwhile", true, false, false},
+                          Case{"switched on meanwhile", false, true, true}}) {
         SCOPED_TRACE(c.name);
         AppSettingManager::setIsAutoDetect(c.before);
         {
             ReplaySession session;
+            const auto detector = session.tripScreen()->autoDetector();
             bool detectingDuringReplay = false;
+            bool detectingAtTheEnd = false;
+            std::optional<bool> storedWhileDetecting;
+            bool switched = false;
             session.play(SyntheticFixSource::withFixes(SampleDrive::fixes(NSDate::date().dateByAddingTimeInterval(60))),
                          ReplayTime::AsRecorded, ReplaySession::kDefaultTail, [&] {
-                             detectingDuringReplay |= AppSettingManager::isAutoDetect();
-                             if (c.switchedDuringReplay && AppSettingManager::isAutoDetect() != *c.switchedDuringReplay) {
+                             auto sampling = detector->locUpdateTimer_();
+                             detectingAtTheEnd = sampling && sampling->isValid();
+                             detectingDuringReplay |= detectingAtTheEnd;
+                             if (detectingAtTheEnd && !storedWhileDetecting) storedWhileDetecting = stored();
+                             if (c.switchedDuringReplay && detectingAtTheEnd && !switched) {
                                  // As the settings screen stores the switch.
                                  AppSettingManager::setIsAutoDetect(*c.switchedDuringReplay);
                                  NSNotificationCenter::defaultCenter().postNotificationName(kAutoDetectSwitchChanged);
+                                 switched = true;
                              }
                          });
             EXPECT_TRUE(detectingDuringReplay);
+            EXPECT_EQ(storedWhileDetecting, std::optional<bool>(c.before)) << "a kill now leaves the person's setting";
+            EXPECT_EQ(detectingAtTheEnd, c.switchedDuringReplay.value_or(true)) << "once switched, the person's choice rules";
         }
         EXPECT_EQ(AppSettingManager::isAutoDetect(), c.after);
         NSUserDefaults::resetStandardUserDefaults();

@@ -20,8 +20,8 @@
 #include "platform/window/ScreenWindow.h"
 #include "shell/loaders/DropDownPopup.h"
 #include "store/AppNotifications.h"
-#include "tests/app/launch/LaunchFixture.h"
 #include "tests/app/walker/WalkerTable.h"
+#include "tests/app/walker/WindowApp.h"
 #include "tests/app/walker/WindowWalker.h"
 
 namespace {
@@ -42,40 +42,8 @@ std::string describe(const std::shared_ptr<UIView>& view) {
     return typeid(*view).name();
 }
 
-// A signed-in user's application with a few trips, in its window on SDL's
-// dummy display; every click goes in through SDL's event queue.
-class WindowAppTest : public LaunchTest {
+class WindowAppTest : public WindowApp {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        // The checks compare whole pictures of the screen: one pixel a point is enough.
-        UIScreen::mainScreen().setScale(1);
-        launchWithMarchTrips();
-        // The trips came after the launch: the trip screen shows the last, as after a restore.
-        NSNotificationCenter::defaultCenter().postNotificationName(kAppRefreshNotification);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string failure;
-        window_ = ScreenWindow::open(failure);
-        ASSERT_NE(window_, nullptr) << failure;
-        walker_ = std::make_unique<WindowWalker>(*window_);
-        walker_->handle();
-    }
-    void TearDown() override {
-        walker_.reset();
-        window_.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        UIScreen::mainScreen().reset();
-        LaunchTest::TearDown();
-    }
-
-    void clickTab(std::size_t index) {
-        auto bar = tabs()->tabBar();
-        const CGRect frame = bar->convertRect(bar->bounds(), nullptr);
-        const auto count = static_cast<CGFloat>(tabs()->viewControllers().size());
-        walker_->click(CGPointMake(frame.origin.x + frame.size.width * (static_cast<CGFloat>(index) + 0.5) / count,
-                                   CGRectGetMidY(frame)));
-    }
-
     // The tab's first screen is in front, nothing over it.
     bool atTabRoot(std::size_t tab) const {
         if (tabs()->selectedIndex() != tab) return false;
@@ -150,9 +118,6 @@ protected:
         EXPECT_TRUE(atTabRoot(tab)) << "no way back to the tab after " << pathText(path) << "; in front: "
                                     << describe(WindowWalker::receiver());
     }
-
-    std::unique_ptr<ScreenWindow> window_;
-    std::unique_ptr<WindowWalker> walker_;
 };
 
 class WalkerTest : public WindowAppTest, public ::testing::WithParamInterface<TabWalks> {};

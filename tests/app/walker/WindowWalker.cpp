@@ -12,6 +12,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/window/ScreenWindow.h"
 #include "tests/support/ScreenKit.h"
@@ -35,6 +36,22 @@ void WindowWalker::click(const std::shared_ptr<UIView>& view) {
     // A window's frame is in the screen's points (the keyboard's bar has a window of its own at the foot).
     const CGPoint origin = view->window() ? view->window()->frame().origin : CGPointZero;
     click(CGPointMake(origin.x + CGRectGetMidX(frame), origin.y + CGRectGetMidY(frame)));
+}
+
+void WindowWalker::drag(CGPoint from, CGPoint to, Pace pace) {
+    took(sdl_events::button(SDL_MOUSEBUTTONDOWN, from));
+    if (pace == Pace::Slow) {
+        for (int i = 1; i <= kSlowMoves; ++i) {
+            const CGFloat part = static_cast<CGFloat>(i) / kSlowMoves;
+            took(sdl_events::motion(CGPointMake(from.x + (to.x - from.x) * part, from.y + (to.y - from.y) * part)));
+            handle();
+        }
+    } else {
+        took(sdl_events::motion(to));
+        if (pace == Pace::Held) handle();
+    }
+    took(sdl_events::button(SDL_MOUSEBUTTONUP, to));
+    handle();
 }
 
 void WindowWalker::press(SDL_Keycode key) {
@@ -66,6 +83,7 @@ std::string wordsOf(const UIView& view) {
     if (auto label = dynamic_cast<const UILabel*>(&view)) return label->text();
     if (auto button = dynamic_cast<const UIButton*>(&view)) return button->titleForState(UIControlStateNormal);
     if (auto field = dynamic_cast<const UITextField*>(&view)) return field->text().empty() ? field->placeholder() : field->text();
+    if (auto text = dynamic_cast<const UITextView*>(&view)) return text->text();
     return "";
 }
 

@@ -19,9 +19,17 @@ class WindowWalker {
 public:
     explicit WindowWalker(ScreenWindow& window) : window_(window) {}
 
+    // How a drag is made: at once (one move), slowly (small moves, each taken
+    // in a turn of its own) or held (the moves taken and the clock run before
+    // the button comes up).
+    enum class Pace { Fast, Slow, Held };
+    static constexpr int kSlowMoves = 12;
+
     void click(CGPoint point);
     // Clicks the middle of `view` (whatever lies on top there takes it).
     void click(const std::shared_ptr<UIView>& view);
+    // The button down at `from`, moved to `to` and let go there.
+    void drag(CGPoint from, CGPoint to, Pace pace = Pace::Fast);
     void press(SDL_Keycode key);
     void type(const std::string& text);
     void wheel(CGPoint at, int notches);
@@ -29,7 +37,7 @@ public:
     void handle();
 
     // The front-most visible view showing `text` (a label's text, a button's
-    // title, a field's text or placeholder), scrolled into the screen with the
+    // title, a field's text or placeholder, a text view's text), scrolled into the screen with the
     // wheel when it lies outside it; nullptr when none shows it.
     std::shared_ptr<UIView> shown(const std::string& text);
     // The same among `within`'s subviews.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -275,4 +276,92 @@ TEST_F(RunLoopTest, RealClockRunReturnsOnStopAndRunUntilOnItsDeadline) {
             loop().run();
         },
         std::logic_error);
+}
+
+namespace {
+// A virtual clock that counts how often it is read: at exit the clock may
+// already be destroyed, so a closed run loop must not read it.
+class CountingClock : public VirtualClock {
+public:
+    using VirtualClock::VirtualClock;
+    double now() const override {
+        ++reads;
+        return VirtualClock::now();
+    }
+    mutable std::atomic<int> reads{0};
+};
+
+// A worker as the platform's are: it posts its results to the main run loop
+// until it is stopped, and its stop waits for its thread.
+class PostingWorker {
+public:
+    PostingWorker() : thread_([this] {
+        while (!stopping_) {
+            dispatch_async_main([this] { ++resultsRun; });
+            std::this_thread::yield();
+        }
+    }) {}
+    ~PostingWorker() { stop(); }
+    void stop() {
+        ++stops;
+        stopping_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+    std::atomic<int> resultsRun{0};
+    int stops = 0;
+
+private:
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;
+};
+}  // namespace
+
+// Quitting: closing the run loop stops the workers tied to it while they post,
+// drops what is pending, and from then on whatever is posted, from any thread,
+// is dropped without a look at the clock.
+TEST_F(RunLoopTest, ClosingStopsTiedWorkersAndDropsWhatIsPostedThenWithoutReadingTheClock) {
+    auto counting = std::make_shared<CountingClock>(kStartTime);
+    Clock::setCurrent(counting);
+    loop().post(record("pending"));
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(1, true, [&](NSTimer&) { record("timer")(); });
+    auto worker = std::make_unique<PostingWorker>();
+    auto tie = loop().tieWorker([&] { worker->stop(); });
+    int letGoStops = 0;
+    loop().tieWorker([&] { ++letGoStops; }).reset();  // its owner let go before the close
+
+    loop().close();
+
+    EXPECT_TRUE(loop().isClosed());
+    EXPECT_EQ(worker->stops, 1) << "the tied worker was stopped by the close";
+    EXPECT_EQ(letGoStops, 0) << "a tie let go is never stopped";
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_EQ(loop().nextDueDate(), std::nullopt) << "what the worker posted while it stopped was dropped";
+    const int readsAtClose = counting->reads;
+    std::thread late([&] {
+        dispatch_async_main(record("late post"));
+        dispatch_after_main(1, record("late delay"));
+        loop().postInputAt(kStartTime + 1, record("late input"));
+    });
+    late.join();
+    loop().post(record("main post"));
+    EXPECT_EQ(counting->reads, readsAtClose) << "posting into a closed run loop read the clock";
+    int stoppedAtOnce = 0;
+    auto lateTie = loop().tieWorker([&] { ++stoppedAtOnce; });
+    EXPECT_EQ(stoppedAtOnce, 1) << "a worker tied to a closed run loop is stopped at once";
+    loop().advance(5);
+    loop().runUntilIdle();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(worker->resultsRun, 0);
+
+    loop().close();  // a second close does nothing more
+    EXPECT_EQ(worker->stops, 1);
+    tie.reset();
+    worker.reset();
+
+    RunLoop::resetMain();
+    EXPECT_FALSE(loop().isClosed());
+    loop().post(record("reopened"));
+    loop().runUntilIdle();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].first, "reopened");
 }

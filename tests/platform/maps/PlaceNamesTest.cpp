@@ -7,6 +7,7 @@
 #include <future>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -165,7 +166,7 @@ TEST_F(PlaceNamesTest, TheLoaderReadsEachFolderOnceOffTheRunLoopAndTellsThoseWho
     std::promise<void> open;
     std::shared_future<void> opened = open.get_future().share();
     std::atomic<int> reads{0};
-    PlaceNamesLoader loader([&reads, opened](const std::string& data) {
+    PlaceNamesLoader loader([&reads, opened](const std::string& data, const PlaceIndex::Stopped&) {
         ++reads;
         opened.wait();
         std::string error;
@@ -198,4 +199,52 @@ TEST_F(PlaceNamesTest, TheLoaderReadsEachFolderOnceOffTheRunLoopAndTellsThoseWho
     RunLoop::main().runUntilIdle();
     EXPECT_EQ(told, 4) << "asking after the end calls nobody back";
     EXPECT_EQ(reads, 2) << "each folder is read once";
+}
+
+// Quitting while the towns are read: closing the main run loop gives the
+// reading up and waits for its thread; nobody is called back, and the loader
+// reads nothing more.
+TEST_F(PlaceNamesTest, ClosingTheRunLoopGivesUpTheReadingAndTellsNobody) {
+    std::atomic<int> reads{0};
+    std::atomic<bool> gaveUp{false};
+    PlaceNamesLoader loader([&](const std::string&, const PlaceIndex::Stopped& stopped) {
+        ++reads;
+        while (!stopped()) std::this_thread::yield();  // a list that takes as long as it is let
+        gaveUp = true;
+        return std::shared_ptr<const PlaceIndex>();
+    });
+    int told = 0;
+    EXPECT_EQ(loader.towns(folder().string(), [&told] { ++told; }), nullptr);
+
+    RunLoop::main().close();
+
+    EXPECT_TRUE(gaveUp) << "the close returned before the reading's thread ended";
+    EXPECT_EQ(RunLoop::main().nextDueDate(), std::nullopt) << "the reading's end was posted into the closed run loop";
+    RunLoop::resetMain();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(loader.isLoading((folder() / "other").string()));
+    EXPECT_EQ(reads, 1) << "a stopped loader reads nothing more";
+}
+
+// The application's own reading gives up part-way, in the list and in the
+// sorting by name, so quitting does not wait for the whole world's towns.
+TEST_F(PlaceNamesTest, TheReadingAndTheSortingByNameGiveUpWhenAsked) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 1000; ++i) names.push_back("Town " + std::to_string(i));
+    std::vector<TownRow> rows;
+    for (int i = 0; i < 1000; ++i) rows.push_back({names[i].c_str(), 45 + i * 0.001, 13.9, "HR", "18"});
+    writeData(folder(), rows);
+
+    std::string error;
+    int asks = 0;
+    EXPECT_EQ(PlaceIndex::load(folder().string(), &error, [&asks] { return ++asks == 2; }), nullptr);
+    EXPECT_NE(error.find("stopped"), std::string::npos) << error;
+    EXPECT_EQ(asks, 2) << "the reading went on after it was asked to stop";
+
+    auto index = PlaceIndex::load(folder().string(), &error, [] { return false; });
+    ASSERT_NE(index, nullptr) << error;
+    EXPECT_EQ(index->size(), 1000u);
+    EXPECT_FALSE(index->prepareNameSearch([] { return true; }));
+    EXPECT_EQ(index->townsNamed("town 99", std::nullopt, 20).size(), 11u) << "a sorting given up is done again";
 }

@@ -50,6 +50,7 @@ struct Rows : UITableViewDataSource, UITableViewDelegate {
     bool canEditRowAtIndexPath(const std::shared_ptr<UITableView>&, const NSIndexPath& indexPath) override {
         return indexPath.row != 0;
     }
+    bool respondsToCommitEditingStyle() const override { return true; }
     void commitEditingStyle(const std::shared_ptr<UITableView>&, UITableViewCellEditingStyle style,
                             const NSIndexPath& indexPath) override {
         if (style == UITableViewCellEditingStyleDelete) committed.push_back(indexPath);

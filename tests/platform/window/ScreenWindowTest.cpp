@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/AlertSheetView.h"
 #include "platform/ui/UIAlertController.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextFieldDelegate.h"
+#include "platform/ui/UIToolbar.h"
 #include "platform/window/ScreenWindow.h"
 #include "tests/platform/window/WindowEvents.h"
 #include "store/screens/EmailBackupViewCtrl.h"
@@ -350,6 +353,86 @@ TEST_F(ScreenWindowTest, AnAlertInFrontAnswersEscapeReturnAndClicks) {
     EXPECT_EQ(ran, (std::vector<std::string>{"Cancel", "Delete", "Cancel"}));
     key(SDLK_RETURN);
     EXPECT_EQ(delegate->returns, 1) << "with the alert gone, Return is the field's again";
+}
+
+// Nothing under a presented alert or a popup over the whole window takes
+// keys or clicks: not the field being edited, nor its keyboard bar (in a
+// window of its own in front); a field in the popup does.
+TEST_F(ScreenWindowTest, NoKeyReachesAFieldUnderAnAlertOrAPopup) {
+    auto delegate = std::make_shared<LettersOnly>();
+    auto field = std::make_shared<UITextField>(CGRectMake(20, 200, 300, 40));
+    field->setDelegate(delegate);
+    auto bar = std::make_shared<UIToolbar>(CGRectMake(0, 0, 120, 44));
+    int barDone = 0;
+    bar->setItems({std::make_shared<UIBarButtonItem>("Done", UIBarButtonItemStylePlain, [&barDone] { ++barDone; })});
+    field->setInputAccessoryView(bar);
+    top()->view()->addSubview(field);
+    click(field);
+    text("ab");
+    ASSERT_EQ(field->text(), "ab");
+    bar->layoutIfNeeded();
+    auto barButton = screen::button(bar, "Done");
+    ASSERT_NE(barButton, nullptr);
+    const CGPoint onBar = middleOf(barButton);
+
+    struct Cover {
+        const char* name;
+        std::function<void()> show;
+        std::function<void()> answer;
+    };
+    std::shared_ptr<UIView> popup;
+    std::shared_ptr<UITextField> popupField;
+    const std::vector<Cover> covers = {
+        {"alert",
+         [&] {
+             auto alert = UIAlertController::alertControllerWithTitle("Warning", "Only Alphabets are allowed in the text",
+                                                                      UIAlertControllerStyleAlert);
+             // No preferred action: Return is not the alert's.
+             alert->addAction(UIAlertAction::actionWithTitle("Ok", UIAlertActionStyleCancel, nullptr));
+             alert->addAction(UIAlertAction::actionWithTitle("Retry", UIAlertActionStyleDefault, nullptr));
+             top()->presentViewController(alert, true, nullptr);
+             screen::settle();
+         },
+         [&] {
+             key(SDLK_ESCAPE);
+             EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr) << "Escape answers the alert";
+         }},
+        {"popup",
+         [&] {
+             popup = std::make_shared<UIView>(window()->bounds());
+             popup->setBackgroundColor(UIColor::colorWithWhite(0, 0.5));
+             popupField = std::make_shared<UITextField>(CGRectMake(40, 400, 200, 40));
+             popup->addSubview(popupField);
+             window()->addSubview(popup);
+         },
+         [&] { popup->removeFromSuperview(); }},
+    };
+    for (const auto& cover : covers) {
+        SCOPED_TRACE(cover.name);
+        ASSERT_TRUE(field->isFirstResponder());
+        cover.show();
+        text("cd");
+        key(SDLK_BACKSPACE);
+        key(SDLK_RETURN);
+        EXPECT_EQ(field->text(), "ab");
+        EXPECT_EQ(delegate->returns, 0);
+        drag(onBar, onBar);
+        EXPECT_EQ(barDone, 0) << "the field's keyboard bar goes with its keys";
+        cover.answer();
+        window_->draw();
+        EXPECT_FALSE(bar->window()->isHidden()) << "and comes back with them";
+        text("c");
+        EXPECT_EQ(field->text(), "abc") << "uncovered, the field takes keys again";
+        key(SDLK_BACKSPACE);
+    }
+
+    // A field of the popup itself takes them.
+    covers[1].show();
+    click(popupField);
+    text("xy");
+    EXPECT_EQ(popupField->text(), "xy");
+    EXPECT_EQ(field->text(), "ab");
+    covers[1].answer();
 }
 
 class ScreenWindowOpeningTest : public DrivloTest {};

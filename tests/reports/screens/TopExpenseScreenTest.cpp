@@ -317,7 +317,7 @@ TEST_F(TopExpenseScreenTest, TheTripCardShowsItsFiguresColoursAndMarks) {
     EXPECT_EQ(cell->fromTimeLbl_->text(), "9:00 AM");
     EXPECT_EQ(cell->fromAddressLbl_->text(), "1 Elm St");
     EXPECT_EQ(cell->toAddressLbl_->text(), "9 Oak Rd");
-    EXPECT_EQ(cell->vehicleLabel_->text(), "My Car");
+    EXPECT_EQ(cell->vehicleLabel_->text(), "") << "the trip has no vehicle";
     EXPECT_EQ(cell->categoryBtn_->titleForState(UIControlStateNormal), "Clinic visit");
     EXPECT_EQ(*cell->categoryBtn_->titleColorForState(UIControlStateNormal), *MileageTypeColors::textColor("Medical"));
     EXPECT_EQ(*cell->triangleShapeLayer_->fillColor(), *MileageTypeColors::stripColor("Medical"));

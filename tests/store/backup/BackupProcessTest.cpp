@@ -2,6 +2,7 @@
 #include <unzip.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/foundation/NSFileManager.h"
 #include "store/AppCentral.h"
@@ -9,6 +10,7 @@
 #include "store/backup/BackupController.h"
 #include "store/backup/BackupProcess.h"
 #include "store/backup/ZipArchiveReader.h"
+#include "store/logging/FileLogger.h"
 #include "tests/store/backup/BackupFixture.h"
 
 namespace fs = std::filesystem;
@@ -39,8 +41,7 @@ TEST_F(BackupTest, TheArchiveHoldsTheThreeStoreFilesDeflatedWithTheSavedTripsInT
     addTrips("A", 3);
     ASSERT_GT(fs::file_size(live("Dorod.sqlite-wal")), 0u) << "the trips wait in the -wal file";
 
-    auto result = BackupProcess().generateBackup();
-    EXPECT_TRUE(result->code_ == BackupErrorCode::InvalidFileSize || result->code_ == BackupErrorCode::AOk);
+    EXPECT_EQ(BackupProcess().generateBackup()->code_, BackupErrorCode::AOk);
 
     auto entries = storedEntries(archivePath());
     ASSERT_EQ(entries.size(), 3u);
@@ -82,17 +83,37 @@ TEST_F(BackupTest, MissingWalAndShmFilesGetEmptyEntries) {
     }
 }
 
-TEST_F(BackupTest, TheArchiveSizeDecidesBetween1003And1004) {
+// However small the store packs, a backup that holds it whole is no error;
+// 1003 (logged, its archive kept) is for an archive that does not hold a store.
+TEST_F(BackupTest, OnlyAnArchiveThatDoesNotHoldTheStoreIs1003) {
+    const std::string invalid = "Error 1003. The file size of backup file is invalid.";
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        long code;
+    };
+    const Case cases[] = {
+        {"a new store", [] {}, BackupErrorCode::AOk},
+        {"a few trips", [this] { addTrips("A", 3); }, BackupErrorCode::AOk},
+        {"years of notes", [this] { addTrips("B", 200, 200); }, BackupErrorCode::AOk},
+        {"an empty store file",
+         [this] {
+             delegate().closeStore();
+             fs::resize_file(live("Dorod.sqlite"), 0);
+         },
+         BackupErrorCode::InvalidFileSize},
+    };
     BackupProcess process;
-    auto small = process.generateBackup();
-    EXPECT_EQ(small->code_, BackupErrorCode::InvalidFileSize) << "a nearly empty store packs small";
-    EXPECT_TRUE(fs::exists(archivePath())) << "1003 keeps its archive";
-
-    addTrips("A", 200, 200);
-    auto large = process.generateBackup();
-    EXPECT_EQ(large->code_, BackupErrorCode::AOk);
-    EXPECT_GE(fs::file_size(archivePath()), 15000u);
-    EXPECT_EQ(process.getFileSize(process.backupZipPath_), fs::file_size(archivePath()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const auto logged = bytesOf(FileLogger::logFilePath()).size();
+        EXPECT_EQ(process.generateBackup()->code_, c.code);
+        EXPECT_TRUE(fs::exists(archivePath())) << "the archive is kept either way";
+        const auto bytes = bytesOf(FileLogger::logFilePath());
+        const std::string added(bytes.begin() + static_cast<std::ptrdiff_t>(logged), bytes.end());
+        EXPECT_EQ(added.find(invalid) != std::string::npos, c.code == BackupErrorCode::InvalidFileSize) << added;
+    }
 }
 
 TEST_F(BackupTest, NoStoreFileIs1001AndTheEarlierArchiveStays) {

@@ -6,6 +6,7 @@
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UITouchDriver.h"
+#include "store/logging/FileLogger.h"
 #include "store/screens/EmailBackupViewCtrl.h"
 #include "tests/store/screens/BackupScreensFixture.h"
 
@@ -57,23 +58,26 @@ TEST_F(EmailBackupViewCtrlTest, TheBackupButtonMailsTheArchiveOrSaysWhyNot) {
         bool mailShown;
         std::vector<std::string> alerts;
         bool archiveMade;
+        const char* loggedError;  // the backup's error line in the log, if any
     };
     const Case cases[] = {
-        {"mail account", [] {}, true, {}, true},
+        {"mail account", [] {}, true, {}, true, nullptr},
         {"no mail account", [] { MFMailComposeViewController::setCanSendMail(false); }, false,
-         {"Please configure your mail account"}, true},
+         {"Please configure your mail account"}, true, nullptr},
         {"no store to back up",
          [this] {
              delegate().closeStore();
              fs::remove(live("Dorod.sqlite"));
          },
-         false, {"Unable to take a backup due to an error 1001. Please try again!"}, false},
+         false, {"Unable to take a backup due to an error 1001. Please try again!"}, false,
+         "Error 1001. Missing SQL-Lite file when taking a backup."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MFMailComposeViewController::setCanSendMail(true);
         fs::remove(archivePath());
         c.arrange();
+        const auto logged = bytesOf(FileLogger::logFilePath()).size();
 
         tapBackup();
         EXPECT_EQ(MailComposeDriver::presentedComposer() != nullptr, c.mailShown);
@@ -82,6 +86,11 @@ TEST_F(EmailBackupViewCtrlTest, TheBackupButtonMailsTheArchiveOrSaysWhyNot) {
             shown.push_back(alert->message());
         EXPECT_EQ(shown, c.alerts);
         EXPECT_EQ(fs::exists(archivePath()), c.archiveMade);
+        const auto log = bytesOf(FileLogger::logFilePath());
+        const std::string added(log.begin() + static_cast<std::ptrdiff_t>(logged), log.end());
+        const auto error = added.find("Error 10");
+        if (c.loggedError) EXPECT_NE(added.find(c.loggedError), std::string::npos) << added;
+        else EXPECT_EQ(error, std::string::npos) << "no error line for a backup that worked: " << added;
 
         if (auto composer = MailComposeDriver::presentedComposer())
             MailComposeDriver::finish(composer, MFMailComposeResultCancelled);

@@ -250,11 +250,42 @@ TEST_F(HistoryTest, TheRecordedTripShowsPendingAndTheMarksFollowItsExpenses) {
     EXPECT_EQ(cell(0)->categoryBtn_->titleForState(UIControlStateNormal), "Pending...");
     EXPECT_FALSE(cell(0)->inProgressView_->isHidden());
     EXPECT_EQ(cell(1)->categoryBtn_->titleForState(UIControlStateNormal), "Business");
-    EXPECT_EQ(cell(1)->vehicleLabel_->text(), "My Car");
     EXPECT_TRUE(cell(1)->expenseView_->isHidden());
     EXPECT_EQ(cell(2)->categoryBtn_->titleForState(UIControlStateNormal), "Lunch meeting");
     EXPECT_FALSE(cell(2)->expenseView_->isHidden());
     EXPECT_FALSE(cell(2)->imageReceiptView_->isHidden());
+    screen::render();
+}
+
+// The card names the trip's vehicle; a trip without one (saved when no vehicle
+// was stored: the editor's Vehicle row is empty) names none, and only a vehicle
+// without a name is "My Car".
+TEST_F(HistoryTest, TheCardNamesTheTripsVehicleAndNoneForATripWithout) {
+    setNow(localTime(2024, 3, 15, 12));
+    struct Case {
+        const char* trip;
+        std::shared_ptr<VehicleData> vehicle;
+        const char* shown;
+    };
+    auto unnamed = storedVehicle("");
+    const std::vector<Case> cases = {
+        {"none", nullptr, ""},
+        {"the editor's empty vehicle", std::make_shared<VehicleData>(), ""},
+        {"named", storedVehicle("Van"), "Van"},
+        {"unnamed", unnamed, "My Car"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        auto trip = newTrip(localTime(2024, 3, 14, 9).dateByAddingTimeInterval(-3600.0 * double(i)), cases[i].trip);
+        trip->vehicleData_ = cases[i].vehicle;
+        repo_->save(trip);
+    }
+    open();
+    ASSERT_EQ(rows().size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].trip);
+        ASSERT_EQ(rows()[i], cases[i].trip);
+        EXPECT_EQ(cell(long(i))->vehicleLabel_->text(), cases[i].shown);
+    }
     screen::render();
 }
 

@@ -206,11 +206,12 @@ TEST_F(AddressSearchTest, OfflineTheSearchAlsoFindsTownsByNameNearestFirstAfterT
 class HeldPlaceNames {
 public:
     HeldPlaceNames() : opened_(open_.get_future().share()) {
-        PlaceNamesLoader::setShared(std::make_shared<PlaceNamesLoader>([opened = opened_](const std::string& folder) {
-            opened.wait();
-            std::string error;
-            return PlaceIndex::shared(folder, &error);
-        }));
+        PlaceNamesLoader::setShared(
+            std::make_shared<PlaceNamesLoader>([opened = opened_](const std::string& folder, const PlaceIndex::Stopped&) {
+                opened.wait();
+                std::string error;
+                return PlaceIndex::shared(folder, &error);
+            }));
     }
     ~HeldPlaceNames() {
         if (!released_) release();

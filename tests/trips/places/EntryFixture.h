@@ -25,7 +25,13 @@ struct EntryReports : OriginDestinationViewDelegate {
                       Decimal meters) override {
         reports.push_back({origin, destination, meters});
     }
+    void didFillOrigin(const std::shared_ptr<PlaceData>& origin,
+                       const std::shared_ptr<PlaceData>& destination) override {
+        placesAlone.push_back({origin, destination, Decimal()});
+    }
     std::vector<EntryReport> reports;
+    // Places reported without a road distance.
+    std::vector<EntryReport> placesAlone;
 };
 
 // The origin and destination popup over the fixture's places, reporting to `delegate_`.

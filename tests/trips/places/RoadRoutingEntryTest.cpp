@@ -64,7 +64,10 @@ TEST_F(RoadRoutingEntryTest, SaveGivesBothPlacesAndTheDistanceByTheRoadsACarMayT
     screen::settle();
 }
 
-TEST_F(RoadRoutingEntryTest, WithoutRoadRoutingTheAlertSaysHowToSetItUp) {
+// Without road data no distance can come however often Save is pressed: Save
+// keeps the places as chosen, without a distance (never one of 0 m), and the
+// person is told so once, in plain words.
+TEST_F(RoadRoutingEntryTest, WithoutRoadRoutingSaveKeepsThePlacesAndSaysOnceThatRoadDataAreMissing) {
     installRoadRouting();
     auto popup = open();
     choose(popup, false, found("Peoria Airport", "Peoria, IL", 40.66, -89.69));
@@ -73,15 +76,26 @@ TEST_F(RoadRoutingEntryTest, WithoutRoadRoutingTheAlertSaysHowToSetItUp) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "Warning");
     EXPECT_EQ(alert->message(),
-              "No road routing is set up: set DRIVLO_ROUTING_DATA to a road database made with planetsplitter or "
-              "DRIVLO_ROUTING_URL to a routing service, as the README says.");
+              "Road distances need road data, which this device does not have. The places are kept without a road "
+              "distance.");
     screen::render();
-    EXPECT_EQ(popup->superview(), window());
-    EXPECT_EQ(text(popup->outlets().destTextView), "Peoria Airport, Peoria, IL");
-    EXPECT_EQ(text(popup->outlets().originTextView), "1 Main St, Springfield");
+    EXPECT_EQ(popup->superview(), nullptr) << "nothing is left to wait for";
     EXPECT_TRUE(delegate_->reports.empty()) << "never a distance of 0 m";
+    ASSERT_EQ(delegate_->placesAlone.size(), 1u);
+    EXPECT_EQ(delegate_->placesAlone[0].destination->address_, "Peoria Airport, Peoria, IL");
+    EXPECT_NEAR(delegate_->placesAlone[0].destination->latitude_->doubleValue(), 40.66, 1e-9);
+    EXPECT_EQ(delegate_->placesAlone[0].origin->address_, "1 Main St, Springfield");
+    EXPECT_EQ(delegate_->placesAlone[0].destination, destination_) << "the caller's own place took the choice";
     UITouchDriver::tapAlertAction(alert, "Ok");
     screen::settle();
+
+    auto again = open();
+    choose(again, true, found("Peoria Airport", "Peoria, IL", 40.66, -89.69));
+    saveAndWait(again);
+    EXPECT_EQ(shownAlert(), nullptr) << "said once";
+    EXPECT_EQ(again->superview(), nullptr);
+    ASSERT_EQ(delegate_->placesAlone.size(), 2u);
+    EXPECT_EQ(delegate_->placesAlone[1].origin->address_, "Peoria Airport, Peoria, IL");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITouchDriver.h"
+#include "platform/ui/UIAlertController.h"
 #include "shell/controls/ZVStringUtils.h"
 #include "shell/dates/ZVDateSelectionView.h"
 #include "store/PlaceData.h"
@@ -259,31 +261,50 @@ TEST_F(TripEditorTest, EditingAnAutomaticTripHasNoOdometerRowsAndReportsAnUpdate
 
 // The store refuses the new trip's row (as a full disk would) after its two
 // places were written: the whole save is dropped, so no place rows are left
-// behind that belong to no trip, and the next save stores the trip whole.
-TEST_F(TripEditorTest, ASaveThatFailsAtTheTripRowLeavesNoPlaceRows) {
+// behind that belong to no trip. The person is told, and the editor stays open
+// with everything entered, so Save once the store takes it again stores the
+// trip whole.
+TEST_F(TripEditorTest, ASaveThatFailsSaysSoAndKeepsTheEditorWithWhatWasEntered) {
     StoreFile file;
     const long long placesBefore = file.count("PlaceDataRecord");
     ASSERT_TRUE(file.exec("CREATE TRIGGER refuse_trips BEFORE INSERT ON \"TripDataRecord\" "
                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     auto editor = openNewTrip();
+    editor->didSelectMileageRate("Business", "Client visit");
     editor->didSetOrigin(placeAt(40.7, -74.0, "1 Home St"), placeAt(40.8, -73.9, "9 Office Ave"),
                          *Decimal::fromDouble(10 * kMile));
     screen::tap(editor->doneBtn());
     screen::settle();
     EXPECT_EQ(file.count("TripDataRecord"), 0);
     EXPECT_EQ(file.count("PlaceDataRecord"), placesBefore);
+    auto alert = screen::shownAlert();
+    ASSERT_NE(alert, nullptr) << "a save that failed is said";
+    EXPECT_EQ(alert->title(), "Warning");
+    EXPECT_EQ(alert->message(), "The trip could not be saved. Please try again.");
+    ASSERT_EQ(screen::onScreen<TripDetailsView>(), std::vector{editor}) << "the editor stays open";
+    screen::render("refused");
+    UITouchDriver::tapAlertAction(alert, "Ok");
+    screen::settle();
+    EXPECT_EQ(screen::shownAlert(), nullptr);
+    EXPECT_FALSE(screen_->noTripMainView()->isHidden()) << "no trip is shown that is not stored";
+    EXPECT_EQ(row(editor, 0, 1)->detailTextLabel_->text(), "Client visit");
+    EXPECT_EQ(row(editor, 1, 0)->originAddressLabel_->text(), "1 Home St");
+    EXPECT_EQ(row(editor, 1, 1)->detailTextLabel_->text(), "10.00");
 
     ASSERT_TRUE(file.exec("DROP TRIGGER refuse_trips"));
-    editor = openNewTrip();
-    editor->didSetOrigin(placeAt(40.7, -74.0, "1 Home St"), placeAt(40.8, -73.9, "9 Office Ave"),
-                         *Decimal::fromDouble(10 * kMile));
     screen::tap(editor->doneBtn());
     screen::settle();
+    EXPECT_EQ(screen::shownAlert(), nullptr);
+    EXPECT_TRUE(screen::onScreen<TripDetailsView>().empty());
     EXPECT_EQ(file.count("TripDataRecord"), 1);
     EXPECT_EQ(file.count("PlaceDataRecord"), placesBefore + 2);
     auto stored = TripDataDBInterface().getLastTrip();
     ASSERT_TRUE(stored && stored->originPlaceData_ && stored->destinationPlaceData_);
+    EXPECT_EQ(stored->tData_->tripName_, "Client visit");
     EXPECT_EQ(stored->originPlaceData_->address_, "1 Home St");
+    EXPECT_EQ(stored->destinationPlaceData_->address_, "9 Office Ave");
+    EXPECT_NEAR(value(stored->tData_->meters_), 10 * kMile, 1e-6);
+    EXPECT_EQ(screen_->tripDataEx()->tData_->t_id_, stored->tData_->t_id_);
 }
 
 TEST_F(TripEditorTest, NotesAreMeasuredWrappedInsideTheRowsInsets) {

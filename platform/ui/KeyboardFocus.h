@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+class UIResponder;
+class UIView;
+
+// Where a keyboard's keys go. The first responder (the text input being
+// edited) takes them only while it lies in the front-most screen: the
+// top-most view over the middle of the screen in the front-most window that
+// holds one. A presented controller, an alert, an action sheet or a popup
+// covers the window's own screen and becomes the front-most one, so a field
+// under it takes no keys, as it takes no touches; the bars at the screen's
+// edges (the keyboard's bar, a banner) are not screens.
+class KeyboardFocus {
+public:
+    // Nullptr when no visible window holds a view over the middle of the screen.
+    static std::shared_ptr<UIView> frontmostScreen();
+    // The first responder when the keys reach it, else nullptr.
+    static std::shared_ptr<UIResponder> keyReceiver();
+    // The keyboard's bar of the input being edited shows only while the keys
+    // reach that input: under an alert or a popup it goes, as the phone's
+    // keyboard does, and comes back with the keys.
+    static void showInputBarOnlyWithKeys();
+};

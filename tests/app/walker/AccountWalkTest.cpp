@@ -1,0 +1,192 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "account/profile/UserAuthSettings.h"
+#include "account/services/ZVFIRAuthentication.h"
+#include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/FIRDatabase.h"
+#include "platform/mail/MailOutbox.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITextField.h"
+#include "platform/window/ScreenWindow.h"
+#include "tests/app/launch/LaunchFixture.h"
+#include "tests/app/walker/WindowWalker.h"
+#include "tests/platform/mail/ParsedMail.h"
+
+namespace {
+constexpr const char* kEmail = "pat@example.com";
+
+// A person at the window with an account of their own: every click and
+// keystroke goes in through SDL's event queue.
+class AccountWalkTest : public LaunchTest {
+protected:
+    void SetUp() override {
+        LaunchTest::SetUp();
+        UIScreen::mainScreen().setScale(1);
+    }
+    void TearDown() override {
+        walker_.reset();
+        window_.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        UIScreen::mainScreen().reset();
+        LaunchTest::TearDown();
+    }
+    // The account "Pat Lee" made on an earlier run, with its cloud record;
+    // signed out unless `signedIn`.
+    static void earlierAccount(bool signedIn) {
+        UserAuthSettings::instance().setUserName("Pat Lee");
+        auto auth = std::make_shared<ZVFIRAuthentication>();
+        auth->createUser(kEmail, "secret1", [](bool) {});
+        FIRAuth::auth().waitUntilIdle();
+        FIRDatabase::database().waitUntilIdle();
+        RunLoop::main().runUntilIdle();
+        ASSERT_NE(FIRAuth::auth().currentUser(), nullptr);
+        auth->saveUserSignInStatus();
+        RunLoop::main().runUntilIdle();
+        if (!signedIn) ZVFIRAuthentication::signoutWithCompletion({});
+        UserAuthSettings::resetInstance();
+        UserProfileData::resetInstance();
+    }
+    void launchInWindow() {
+        launch();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::string failure;
+        window_ = ScreenWindow::open(failure);
+        ASSERT_NE(window_, nullptr) << failure;
+        walker_ = std::make_unique<WindowWalker>(*window_);
+        walker_->handle();
+    }
+
+    void click(const std::string& words) {
+        auto view = walker_->shown(words);
+        ASSERT_NE(view, nullptr) << "nothing shows " << words;
+        walker_->click(view);
+    }
+    void clickButton(const std::string& title) {
+        auto view = walker_->shown([&](const UIView& v) {
+            auto button = dynamic_cast<const UIButton*>(&v);
+            return button && button->titleForState(UIControlStateNormal) == title;
+        });
+        ASSERT_NE(view, nullptr) << "no button " << title;
+        walker_->click(view);
+    }
+    std::shared_ptr<UITextField> field(const std::string& placeholder) {
+        return std::dynamic_pointer_cast<UITextField>(walker_->shown([&](const UIView& v) {
+            auto f = dynamic_cast<const UITextField*>(&v);
+            return f && f->placeholder() == placeholder;
+        }));
+    }
+    void typeInto(const std::string& placeholder, const std::string& text) {
+        auto f = field(placeholder);
+        ASSERT_NE(f, nullptr) << "no field " << placeholder;
+        walker_->click(f);
+        walker_->type(text);
+    }
+    void clickTab(std::size_t index) {
+        auto bar = tabs()->tabBar();
+        const CGRect frame = bar->convertRect(bar->bounds(), nullptr);
+        const auto count = static_cast<CGFloat>(tabs()->viewControllers().size());
+        walker_->click(CGPointMake(frame.origin.x + frame.size.width * (static_cast<CGFloat>(index) + 0.5) / count,
+                                   CGRectGetMidY(frame)));
+    }
+    // The profile button at the right of the settings' navigation bar.
+    void openProfile() {
+        clickTab(4);
+        auto button = walker_->shown([](const UIView& view) {
+            if (!dynamic_cast<const UIButton*>(&view)) return false;
+            for (auto above = view.superview(); above; above = above->superview())
+                if (std::dynamic_pointer_cast<UINavigationBar>(above))
+                    return view.convertRect(view.bounds(), above).origin.x > above->bounds().size.width * 2 / 3;
+            return false;
+        });
+        ASSERT_NE(button, nullptr);
+        walker_->click(button);
+    }
+    // Onboarding's pages, then the login screen's sign-in with the address and `password`.
+    void passOnboardingAndSignIn(const std::string& password) {
+        click("Small Business");
+        for (int page = 0; page < 8 && walker_->shown("Continue"); ++page) click("Continue");
+        click("Sign In");
+        typeInto("Email", kEmail);
+        typeInto("Password", password);
+        clickButton("Sign In");
+    }
+    bool signedIn() const { return FIRAuth::auth().currentUser() != nullptr; }
+
+    std::unique_ptr<ScreenWindow> window_;
+    std::unique_ptr<WindowWalker> walker_;
+};
+
+TEST_F(AccountWalkTest, SigningOutAndBackInKeepsTheNameForTheProfileAndTheReport) {
+    earlierAccount(true);
+    launchInWindow();
+    openProfile();
+    EXPECT_NE(walker_->shown("Pat Lee"), nullptr) << "the name, before signing out";
+    click("Sign out");
+    click("Ok");
+    ASSERT_FALSE(signedIn());
+
+    passOnboardingAndSignIn("secret1");
+    ASSERT_TRUE(signedIn());
+    ASSERT_NE(tabs(), nullptr);
+    openProfile();
+    EXPECT_NE(walker_->shown("Pat Lee"), nullptr) << "the profile's name, after signing in again";
+    screen::render("profile-after-sign-in");
+    click("Back");
+
+    clickTab(3);
+    click("Export PDF/CSV Report");
+    auto employee = field("Employee Name");
+    ASSERT_NE(employee, nullptr);
+    EXPECT_EQ(employee->text(), "Pat Lee");
+    click("Send PDF / CSV Report via Email");
+    EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr) << "no \"Enter employee name\" refusal";
+    EXPECT_NE(walker_->shown("Drivlo Report.pdf"), nullptr) << "the report's mail opens";
+}
+
+TEST_F(AccountWalkTest, AForgottenPasswordIsSetAgainFromTheMailedCodeAndOpensTheTrips) {
+    earlierAccount(false);
+    launchInWindow();
+    click("Small Business");
+    for (int page = 0; page < 8 && walker_->shown("Continue"); ++page) click("Continue");
+    click("Sign In");
+    click("Forgot password?");
+    typeInto("Email", kEmail);
+    clickButton("Reset Password");
+    click("Ok");
+
+    const auto messages = MailOutbox::messages();
+    ASSERT_EQ(messages.size(), 1u) << "the reset mail is in the outbox";
+    auto mail = ParsedMail::read(messages.back());
+    ASSERT_TRUE(mail);
+    std::smatch code;
+    ASSERT_TRUE(std::regex_search(mail->body, code, std::regex("[0-9A-Z]{4}(-[0-9A-Z]{4}){3}"))) << mail->body;
+
+    typeInto("Code", code.str());
+    typeInto("New password", "better-2");
+    clickButton("Set Password");
+    EXPECT_NE(walker_->shown("Password Changed"), nullptr);
+    click("Ok");
+
+    typeInto("Email", kEmail);
+    typeInto("Password", "secret1");
+    clickButton("Sign In");
+    EXPECT_FALSE(signedIn()) << "the old password is refused";
+    click("Ok");
+    typeInto("Password", "");
+    for (int i = 0; i < 7; ++i) walker_->press(SDLK_BACKSPACE);
+    walker_->type("better-2");
+    clickButton("Sign In");
+    EXPECT_TRUE(signedIn());
+    EXPECT_NE(tabs(), nullptr) << "the trips are open again";
+}
+}  // namespace
