@@ -1,30 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/launch/TabletDevice.h"
-#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/location/GpxTrackSource.h"
 #include "platform/maps/GMSMapView.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBar.h"
-#include "platform/window/ScreenWindow.h"
-#include "store/AppNotifications.h"
 #include "store/PlaceData.h"
 #include "store/tables/TripRouteDataTable.h"
-#include "tests/app/launch/LaunchFixture.h"
+#include "tests/app/walker/LayoutWindowApp.h"
 #include "tests/app/walker/WindowWalker.h"
 #include "tests/support/TestEnvironment.h"
 #include "trips/maps/FullMapView.h"
 
 namespace {
-
-enum class Layout { Phone, Tablet };
 
 std::shared_ptr<PlaceData> placeAt(CLLocationCoordinate2D at, std::string name) {
     auto place = std::make_shared<PlaceData>();
@@ -86,36 +79,11 @@ std::vector<std::string> drawnOutOfSight(const std::shared_ptr<GMSMapView>& map,
     return out;
 }
 
-// A signed-in user whose last trip is a drive recorded near Višnjan, with its
-// route, in the application's window on a phone or a tablet; every click,
-// drag and wheel turn goes in through SDL's event queue.
-class TripMapWalkTest : public LaunchTest, public ::testing::WithParamInterface<Layout> {
+// The application whose last trip is a drive recorded near Višnjan, with its
+// route, on a phone and on a tablet.
+class TripMapWalkTest : public LayoutWindowApp {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        if (GetParam() == Layout::Tablet) holdAsTablet();
-        UIScreen::mainScreen().setScale(1);
-        signedUpUser();
-        clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
-        launch();
-        storeRecordedDrive();
-        NSNotificationCenter::defaultCenter().postNotificationName(kAppRefreshNotification);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string failure;
-        window_ = ScreenWindow::open(failure);
-        ASSERT_NE(window_, nullptr) << failure;
-        walker_ = std::make_unique<WindowWalker>(*window_);
-        walker_->handle();
-        screen::settle();
-        walker_->handle();
-    }
-    void TearDown() override {
-        walker_.reset();
-        window_.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        UIScreen::mainScreen().reset();
-        LaunchTest::TearDown();
-    }
+    void storeMore() override { storeRecordedDrive(); }
 
     static void storeRecordedDrive() {
         auto track = GpxTrackSource::fromFile(sharedDir() / "tracks" / "gpxpy_around-visnjan-with-car.gpx");
@@ -149,8 +117,6 @@ protected:
             walker_->shown([](const UIView& v) { return dynamic_cast<const GMSMapView*>(&v) != nullptr; }));
     }
 
-    std::unique_ptr<ScreenWindow> window_;
-    std::unique_ptr<WindowWalker> walker_;
 };
 
 // The trip card's map fits the drive into the part of it a person sees: the
@@ -207,6 +173,6 @@ TEST_P(TripMapWalkTest, TheFullMapKeepsTheRouteFromUnderItsBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TripMapWalkTest, ::testing::Values(Layout::Phone, Layout::Tablet),
-                         [](const auto& info) { return info.param == Layout::Phone ? "Phone" : "Tablet"; });
+                         LayoutWindowApp::layoutName);
 
 }  // namespace
