@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/foundation/NSFileManager.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/ImageFileDialogView.h"
 #include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
 #include "tests/app/walker/LayoutWindowApp.h"
 #include "tests/app/walker/WindowWalker.h"
 #include "trips/places/OriginDestinationView.h"
@@ -18,6 +30,23 @@ protected:
     std::shared_ptr<UIView> originAddress() {
         auto popup = walker_->shown([](const UIView& view) { return dynamic_cast<const OriginDestinationView*>(&view); });
         return popup ? std::dynamic_pointer_cast<OriginDestinationView>(popup)->outlets().originTextView.lock() : nullptr;
+    }
+    // The button with `words` in a label of its own ("Add a Vehicle" under its icon).
+    std::shared_ptr<UIView> buttonCaptioned(const std::string& words) {
+        return walker_->shown([&](const UIView& view) {
+            if (!dynamic_cast<const UIButton*>(&view)) return false;
+            for (const auto& sub : view.subviews())
+                if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == words) return true;
+            return false;
+        });
+    }
+    // Every text shown on the screen (labels, buttons, fields).
+    static std::vector<std::string> shownTexts() {
+        std::vector<std::string> texts;
+        for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack())
+            if (window && !window->isHidden())
+                for (const auto& text : screen::texts(window)) texts.push_back(text);
+        return texts;
     }
 };
 
@@ -46,6 +75,57 @@ TEST_P(PlainWordsWalkTest, WithoutRoadDataTheWarningOffersTheStepsToSetItUp) {
     screen::render("steps");
     click("Ok");
     EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr);
+}
+
+// The photo picker opens on the person's pictures folder, named as a person
+// names it, lists the pictures only and shows the one selected before it is
+// chosen.
+TEST_P(PlainWordsWalkTest, ThePhotoPickerOpensOnThePicturesFolderAndShowsThePictureSelected) {
+    const std::string realHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home().c_str(), 1);
+    struct Back {
+        std::string home;
+        ~Back() {
+            setenv("HOME", home.c_str(), 1);
+            unsetenv("XDG_PICTURES_DIR");
+        }
+    } back{realHome};
+    const auto pictures = home() / "Photos of the car";
+    std::filesystem::create_directories(pictures / "Older");
+    std::vector<std::uint32_t> pixels(64 * 48, 0xFF4080C0u);
+    NSFileManager::createFileAtPath((pictures / "van.png").string(),
+                                    *UIImagePNGRepresentation(UIImage::imageWithPixels(64, 48, 1, pixels)));
+    NSFileManager::createFileAtPath((pictures / "invoice.pdf").string(), Bytes{'%', 'P', 'D', 'F'});
+    setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+    UIImagePickerController::setInitialDirectory({});
+
+    goTo("Settings");
+    click("Mileage Settings");
+    click("Vehicles");
+    click(buttonCaptioned("Add a Vehicle"), "Add a Vehicle");
+    click("Image");
+    click("Library");
+    auto picker = std::dynamic_pointer_cast<ImageFileDialogView>(
+        walker_->shown([](const UIView& view) { return dynamic_cast<const ImageFileDialogView*>(&view) != nullptr; }));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->directory(), pictures);
+    const auto texts = shownTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Home \u203A Photos of the car"), texts.end());
+    for (const auto& text : texts) {
+        EXPECT_EQ(text.find(home().string()), std::string::npos) << text;
+        EXPECT_EQ(text.find("invoice.pdf"), std::string::npos) << text;
+        EXPECT_NE(text, "..");
+    }
+    EXPECT_NE(walker_->shown("Older"), nullptr);
+    click("van.png");
+    ASSERT_FALSE(picker->preview()->isHidden());
+    EXPECT_GT(WindowWalker::pixelsDrawnBy(picker->preview()), 1000) << "the picture selected is shown";
+    EXPECT_NE(picker->window(), nullptr) << "still choosing";
+    screen::render("picker");
+    click("Choose");
+    EXPECT_EQ(picker->window(), nullptr);
+    EXPECT_NE(walker_->shown("Done"), nullptr) << "back in the vehicle editor";
+    screen::render("chosen");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PlainWordsWalkTest, ::testing::Values(Layout::Phone, Layout::Tablet),
