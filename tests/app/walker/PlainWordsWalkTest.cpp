@@ -10,14 +10,19 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/ImageFileDialogView.h"
+#include "platform/foundation/DeviceInfoProvider.h"
+#include "platform/mail/MailOutbox.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITextView.h"
+#include "store/DeviceModelInfo.h"
 #include "tests/app/walker/LayoutWindowApp.h"
 #include "tests/app/walker/WindowWalker.h"
+#include "tests/platform/mail/ParsedMail.h"
 #include "trips/places/OriginDestinationView.h"
 
 namespace {
@@ -126,6 +131,34 @@ TEST_P(PlainWordsWalkTest, ThePhotoPickerOpensOnThePicturesFolderAndShowsThePict
     EXPECT_EQ(picker->window(), nullptr);
     EXPECT_NE(walker_->shown("Done"), nullptr) << "back in the vehicle editor";
     screen::render("chosen");
+}
+
+// The support mail names the system the application runs on, and what the
+// person types into it starts on a line of its own.
+TEST_P(PlainWordsWalkTest, TheSupportMailNamesTheSystemAndTakesTheWordsTypedOnALineOfTheirOwn) {
+    goTo("Settings");
+    click("Support");
+    auto body = std::dynamic_pointer_cast<UITextView>(walker_->shown([](const UIView& view) {
+        auto text = dynamic_cast<const UITextView*>(&view);
+        return text && text->text().find("Device : ") != std::string::npos;
+    }));
+    ASSERT_NE(body, nullptr) << "no mail screen";
+    const std::string system = DeviceModelInfo().getDeviceSystemName();
+    EXPECT_NE(body->text().find(" System : " + system), std::string::npos) << body->text();
+    EXPECT_EQ(body->text().find("iOS"), std::string::npos) << body->text();
+    EXPECT_EQ(body->text().find(DeviceInfoProvider::host().systemVersion), std::string::npos) << "the kernel's release";
+    walker_->click(body);
+    walker_->type("The odometer jumps.");
+    screen::render("typed");
+    click("Send");
+    const auto sent = MailOutbox::messages();
+    ASSERT_EQ(sent.size(), 1u);
+    auto mail = ParsedMail::read(sent[0]);
+    ASSERT_TRUE(mail);
+    const std::string device = tablet() ? "iPad" : "iPhone";
+    // A one-part mail's text ends with a line break of the mail's own.
+    if (mail->body.ends_with("\n")) mail->body.pop_back();
+    EXPECT_EQ(mail->body, "\n\n\n\n\n\n Device : " + device + " \n System : " + system + "\nThe odometer jumps.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PlainWordsWalkTest, ::testing::Values(Layout::Phone, Layout::Tablet),

@@ -20,6 +20,7 @@
 #include "shell/settings/InfoViewCtrl.h"
 #include "shell/settings/MileageSettingsViewCtrl.h"
 #include "shell/settings/SettingsViewCtrl.h"
+#include "store/DeviceModelInfo.h"
 #include "store/AppSettingManager.h"
 #include "store/AppNotifications.h"
 #include "store/screens/BackupRestoreViewCtrl.h"
@@ -201,7 +202,8 @@ TEST_F(SettingsScreensTest, SupportWritesAMailOnlyWhenTheDeviceCanSendMail) {
         ASSERT_EQ(composer != nullptr, canSend);
         if (!composer) continue;
         EXPECT_EQ(composer->message().subject, "Drivlo - 1.0.0:Comments");
-        EXPECT_EQ(composer->message().body.rfind("\n\n\n\n\n\n Device : ", 0), 0u);
+        EXPECT_EQ(composer->message().body, "\n\n\n\n\n\n Device : iPhone \n System : " +
+                                                DeviceModelInfo().getDeviceSystemName());
         EXPECT_EQ(composer->message().toRecipients.size(), 1u);
     }
 }
