@@ -161,6 +161,21 @@ TEST_P(PlainWordsWalkTest, TheSupportMailNamesTheSystemAndTakesTheWordsTypedOnAL
     EXPECT_EQ(mail->body, "\n\n\n\n\n\n Device : " + device + " \n System : " + system + "\nThe odometer jumps.");
 }
 
+// Distances are in miles, so the short-trip setting states its lengths in miles.
+TEST_P(PlainWordsWalkTest, TheShortTripsSettingStatesItsLengthsInMiles) {
+    goTo("Settings");
+    click("Capture Short Trips");
+    auto words = walker_->shown([](const UIView& view) {
+        auto label = dynamic_cast<const UILabel*>(&view);
+        return label && label->text().starts_with("Turn this on if you often drive short distances.");
+    });
+    ASSERT_NE(words, nullptr);
+    const std::string text = std::static_pointer_cast<UILabel>(words)->text();
+    EXPECT_NE(text.find("longer than 0.12 miles instead of 0.31 miles"), std::string::npos) << text;
+    EXPECT_EQ(text.find("meters"), std::string::npos) << text;
+    screen::render();
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, PlainWordsWalkTest, ::testing::Values(Layout::Phone, Layout::Tablet),
                          LayoutWindowApp::layoutName);
 

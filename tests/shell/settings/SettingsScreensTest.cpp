@@ -283,4 +283,23 @@ TEST_F(SettingsScreensTest, TheShortTripsSwitchStoresTheSettingAndSwitchesTheThr
     EXPECT_DOUBLE_EQ(parameters->deleteTripDistance(), 500.0);
 }
 
+// The screen states the lengths a trip must pass in the unit the person reads distances in.
+TEST_F(SettingsScreensTest, TheShortTripsTextStatesItsLengthsInTheChosenUnit) {
+    const struct {
+        const char* unit;
+        const char* lengths;
+    } cases[] = {{"mi", "longer than 0.12 miles instead of 0.31 miles."},
+                 {"Km", "longer than 200 meters instead of 500 meters."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        AppSettingManager::setAppUnitString(c.unit);
+        auto shortTrips = tapRowOpening<CaptureShortTripsViewCtrl>(settings_->tableView, 0, 0);
+        ASSERT_TRUE(shortTrips);
+        const std::string text = shortTrips->descLbl_.lock()->text();
+        EXPECT_TRUE(text.ends_with(c.lengths)) << text;
+        screen::render(c.unit);
+        tapBack(shortTrips);
+    }
+}
+
 }  // namespace
