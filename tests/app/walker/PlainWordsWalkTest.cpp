@@ -23,6 +23,7 @@
 #include "tests/app/walker/LayoutWindowApp.h"
 #include "tests/app/walker/WindowWalker.h"
 #include "tests/platform/mail/ParsedMail.h"
+#include "catalog/screens/MileageRateView.h"
 #include "trips/places/OriginDestinationView.h"
 
 namespace {
@@ -173,6 +174,31 @@ TEST_P(PlainWordsWalkTest, TheShortTripsSettingStatesItsLengthsInMiles) {
     const std::string text = std::static_pointer_cast<UILabel>(words)->text();
     EXPECT_NE(text.find("longer than 0.12 miles instead of 0.31 miles"), std::string::npos) << text;
     EXPECT_EQ(text.find("meters"), std::string::npos) << text;
+    screen::render();
+}
+
+// The type picker shows each type by its picture: Personal's is the person the
+// trip card shows for Personal, not a row of dots.
+TEST_P(PlainWordsWalkTest, TheTypePickerShowsPersonalAsAPerson) {
+    click(newTripButton(), "the add-trip button");
+    click("Mileage category");
+    auto picker = walker_->shown([](const UIView& view) { return dynamic_cast<const MileageRateView*>(&view) != nullptr; });
+    ASSERT_NE(picker, nullptr);
+    auto pictureOf = [&](long index) {
+        auto button = std::dynamic_pointer_cast<UIButton>(picker->viewWithTag(200 + index));
+        return button ? button->imageForState(UIControlStateNormal) : nullptr;
+    };
+    auto personal = pictureOf(1);
+    auto person = UIImage::imageNamed("m_personal.png");
+    ASSERT_NE(personal, nullptr);
+    ASSERT_NE(person, nullptr);
+    ASSERT_EQ(personal->size(), person->size());
+    EXPECT_EQ(screen::differingPixels(*personal, *person), 0) << "Personal is drawn as the person";
+    for (long other : {0, 2, 3}) {
+        auto picture = pictureOf(other);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_NE(screen::differingPixels(*personal, *picture), 0) << "told apart from type " << other;
+    }
     screen::render();
 }
 
