@@ -18,6 +18,7 @@
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "store/DeviceModelInfo.h"
 #include "tests/app/walker/LayoutWindowApp.h"
@@ -200,6 +201,39 @@ TEST_P(PlainWordsWalkTest, TheTypePickerShowsPersonalAsAPerson) {
         EXPECT_NE(screen::differingPixels(*personal, *picture), 0) << "told apart from type " << other;
     }
     screen::render();
+}
+
+// A name with a car in it shows the car, in its colours: the colour emoji
+// font takes the characters the text font lacks.
+TEST_P(PlainWordsWalkTest, ACarInANameIsDrawnAsTheCar) {
+    goTo("Settings");
+    click("Mileage Settings");
+    click("Vehicles");
+    click(buttonCaptioned("Add a Vehicle"), "Add a Vehicle");
+    click(walker_->shown([](const UIView& view) {
+              auto field = dynamic_cast<const UITextField*>(&view);
+              return field && field->placeholder() == "Enter name";
+          }),
+          "the name field");
+    walker_->type("Van \U0001F697");
+    click("Done");
+    click("Done");
+    screen::render();
+    auto name = walker_->shown([](const UIView& view) {
+        auto label = dynamic_cast<const UILabel*>(&view);
+        return label && label->text().starts_with("Van") && label->text().ends_with("\U0001F697");
+    });
+    ASSERT_NE(name, nullptr) << "the list shows the new vehicle";
+    // The car is red; the text around it is drawn in greys.
+    auto picture = WindowWalker::screenImage();
+    const CGRect frame = name->convertRect(name->bounds(), nullptr);
+    long red = 0;
+    for (int y = static_cast<int>(frame.origin.y); y < static_cast<int>(CGRectGetMaxY(frame)); ++y)
+        for (int x = static_cast<int>(frame.origin.x); x < static_cast<int>(CGRectGetMaxX(frame)); ++x) {
+            const auto pixel = picture->pixelAt(x, y);
+            if (pixel.r > 170 && pixel.g < 110 && pixel.b < 110) ++red;
+        }
+    EXPECT_GT(red, 20) << "no car in its colours";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PlainWordsWalkTest, ::testing::Values(Layout::Phone, Layout::Tablet),
