@@ -110,3 +110,8 @@ void DeviceModelInfo::setDeviceInfo(const std::shared_ptr<UserProfileData>& prof
 }
 
 std::string DeviceModelInfo::getDeviceOSVersion() const { return DeviceInfoProvider::current().systemVersion; }
+
+std::string DeviceModelInfo::getDeviceSystemName() const {
+    const auto device = DeviceInfoProvider::current();
+    return device.systemName.empty() ? device.systemVersion : device.systemName;
+}

@@ -17,4 +17,7 @@ public:
     // Sets the profile's device_type_ (model name) and device_os_version_.
     void setDeviceInfo(const std::shared_ptr<UserProfileData>& profile) const;
     std::string getDeviceOSVersion() const;
+    // The operating system as a person names it ("Debian GNU/Linux 12
+    // (bookworm)"); a device that gives no name gives its version.
+    std::string getDeviceSystemName() const;
 };

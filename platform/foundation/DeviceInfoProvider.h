@@ -3,8 +3,8 @@
 #include <string>
 
 // What the device says about itself. On Linux the host's values stand in:
-// uname's machine and release, on a phone. Tests and the demo set a phone or
-// tablet of their choice.
+// uname's machine and release and the system's name from os-release, on a
+// phone. Tests and the demo set a phone or tablet of their choice.
 struct DeviceInfoProvider {
     enum class Idiom { Phone, Pad };
 
@@ -13,10 +13,16 @@ struct DeviceInfoProvider {
     Idiom idiom = Idiom::Phone;
     // The operating system's version text.
     std::string systemVersion;
+    // The operating system as a person names it ("Debian GNU/Linux 12
+    // (bookworm)"); empty where only its version is known.
+    std::string systemName = {};
 
     // The device set by setCurrent, else host().
     static DeviceInfoProvider current();
     // nullopt goes back to the host's values.
     static void setCurrent(std::optional<DeviceInfoProvider> device);
     static DeviceInfoProvider host();
+    // The name an os-release file gives its system (PRETTY_NAME, else NAME
+    // and VERSION); empty when it gives none.
+    static std::string systemNameIn(const std::string& osRelease);
 };

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-// The face a font name is drawn with. Only the DejaVu families are installed,
-// so every font the screens ask for by name is drawn with the DejaVu face that
-// comes closest in width and weight.
+// The face a font name is drawn with. Only the DejaVu families are installed
+// for text, so every font the screens ask for by name is drawn with the DejaVu
+// face that comes closest in width and weight; characters DejaVu lacks (emoji)
+// fall back to the colour emoji font that the set-up installs.
 struct FontFace {
     std::string family;      // a fontconfig family, e.g. "DejaVu Sans"
     int weight = 400;        // CSS / fontconfig weight: 400 regular, 700 bold

@@ -147,7 +147,9 @@ const Table& table() {
         t["t_expense"] = icon(Receipt, 24, kTheme);
         t["t_vehicle"] = icon(DirectionsCar, 24, kTheme);
 
-        // Mileage types: t_ in rows, g_ and m_ in the type cards.
+        // Mileage types: t_ in rows, g_ and m_ in the type cards. The type
+        // cards, the swipe and the purpose picker call Personal's picture
+        // "others": it is the person, as Personal's is everywhere else.
         for (const char* prefix : {"t_", "g_", "m_"}) {
             std::string p = prefix;
             CGFloat side = p == "t_" ? 24 : 30;
@@ -155,7 +157,7 @@ const Table& table() {
             t[p + "charity"] = icon(Favorite, side, kTheme);
             t[p + "medical"] = icon(Hospital, side, kTheme);
             t[p + "personal"] = icon(Person, side, kTheme);
-            t[p + "others"] = icon(MoreHoriz, side, kTheme);
+            t[p + "others"] = icon(Person, side, kTheme);
         }
 
         // Expense categories.

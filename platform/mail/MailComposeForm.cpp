@@ -96,8 +96,15 @@ void MailComposeForm::fill() {
     if (!to_) return;
     to_->setText(joined(recipients_));
     subject_->setText(subjectShown_);
-    body_->setText(bodyShown_);
+    body_->setText(bodyOnScreen());
     layOut();
+}
+
+std::string MailComposeForm::bodyOnScreen() const {
+    // What the person types starts on a line of its own, not glued to the
+    // given body's last line.
+    if (bodyShown_.empty() || bodyShown_.back() == '\n') return bodyShown_;
+    return bodyShown_ + "\n";
 }
 
 void MailComposeForm::applyEdits(MailMessage& message) const {
@@ -105,7 +112,7 @@ void MailComposeForm::applyEdits(MailMessage& message) const {
     message.toRecipients = addressesIn(to_->text());
     message.subject = subject_->text();
     // An HTML body stays as it came unless the user changed it.
-    if (body_->text() != bodyShown_) {
+    if (body_->text() != bodyOnScreen()) {
         message.body = body_->text();
         message.bodyIsHTML = false;
     }

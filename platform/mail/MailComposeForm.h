@@ -12,7 +12,8 @@ class UITextView;
 
 // The mail screen's page: Cancel and Send on its bar, the subject as its title
 // ("New Message" while empty), then the To and Subject fields, the names of
-// the attachments and the body, all of which the user may edit.
+// the attachments and the body, all of which the user may edit; the body
+// keeps a line of its own for the user's text after what was given.
 class MailComposeForm : public UIViewController {
 public:
     MailComposeForm();
@@ -29,6 +30,8 @@ public:
 private:
     void fill();
     void layOut();
+    // The body as the text view shows it: the given body and a line for the person's text.
+    std::string bodyOnScreen() const;
 
     std::function<void()> cancel_;
     std::function<void()> send_;

@@ -43,7 +43,8 @@ GMSCameraUpdate GMSCameraUpdate::setTarget(CLLocationCoordinate2D target, float 
     return setCamera(GMSCameraPosition::cameraWithTarget(target, zoom));
 }
 
-GMSCameraPosition GMSCameraUpdate::cameraForMap(CGSize size, const GMSCameraPosition& current) const {
+GMSCameraPosition GMSCameraUpdate::cameraForMap(CGSize size, const GMSCameraPosition& current,
+                                                UIEdgeInsets covered) const {
     if (kind_ == Kind::Set) return camera_;
     if (!bounds_.isValid()) return current;
     auto ne = bounds_.northEast();
@@ -52,25 +53,35 @@ GMSCameraPosition GMSCameraUpdate::cameraForMap(CGSize size, const GMSCameraPosi
     double north = projectY(ne.latitude), south = projectY(sw.latitude);
     // Room for the markers' pins, which stand above their point: at least a
     // pin's height above the box and half its width at its sides. A view too
-    // small for the padding keeps only that room.
-    double side = std::max<double>(padding_, GMSMapView::kPinRadius + 1);
-    double top = std::max<double>(padding_, GMSMapView::kPinHeight + 1);
-    double bottom = padding_;
-    if (size.width - 2 * side <= 0 || size.height - top - bottom <= 0) {
-        side = GMSMapView::kPinRadius + 1;
-        top = GMSMapView::kPinHeight + 1;
-        bottom = 1;
-    }
-    const double width = size.width - 2 * side;
-    const double height = size.height - top - bottom;
+    // small for the padding keeps only that room; one too small for that
+    // too forgets what covers it.
+    const double pinSide = GMSMapView::kPinRadius + 1, pinTop = GMSMapView::kPinHeight + 1;
+    struct Margins {
+        double left, top, right, bottom;
+    };
+    const Margins padded{std::max<double>(padding_, pinSide), std::max<double>(padding_, pinTop),
+                         std::max<double>(padding_, pinSide), padding_};
+    const Margins least{pinSide, pinTop, pinSide, 1};
+    auto under = [&covered](Margins m) {
+        return Margins{m.left + covered.left, m.top + covered.top, m.right + covered.right, m.bottom + covered.bottom};
+    };
+    auto fits = [&size](const Margins& m) {
+        return size.width - m.left - m.right > 0 && size.height - m.top - m.bottom > 0;
+    };
+    Margins m = under(padded);
+    if (!fits(m)) m = under(least);
+    if (!fits(m)) m = least;
+    const double width = size.width - m.left - m.right;
+    const double height = size.height - m.top - m.bottom;
     GMSCameraPosition camera = current;
     if (width > 0 && height > 0) {
         const double zoom = std::min(zoomFor(width, east - west), zoomFor(height, south - north));
         camera.zoom = float(std::clamp(zoom, double(kGMSMinZoomLevel), double(kGMSMaxZoomLevel)));
     }
-    // The box's middle lies in the middle of the room left, which is lower
-    // than the view's when more is kept above.
-    const double shift = (top - bottom) / 2 / (kTileSize * std::pow(2.0, camera.zoom));
-    camera.target = unproject((west + east) / 2, (north + south) / 2 - shift);
+    // The box's middle lies in the middle of the room left, which is off the
+    // view's middle where more is kept on one side.
+    const double scale = kTileSize * std::pow(2.0, camera.zoom);
+    camera.target = unproject((west + east) / 2 - (m.left - m.right) / 2 / scale,
+                              (north + south) / 2 - (m.top - m.bottom) / 2 / scale);
     return camera;
 }

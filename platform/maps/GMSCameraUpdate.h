@@ -13,10 +13,12 @@ public:
     static GMSCameraUpdate setCamera(const GMSCameraPosition& camera);
     static GMSCameraUpdate setTarget(CLLocationCoordinate2D target, float zoom);
 
-    // The camera after this update on a map of `size` points now at `current`.
-    // An invalid box leaves the camera as it is; a view no larger than the
-    // padding fits the box inside what its pins need.
-    GMSCameraPosition cameraForMap(CGSize size, const GMSCameraPosition& current) const;
+    // The camera after this update on a map of `size` points now at `current`
+    // whose edges `covered` are hidden under other views (the map's padding):
+    // the box is fitted into the rest. An invalid box leaves the camera as it
+    // is; a view no larger than the padding fits the box inside what its pins need.
+    GMSCameraPosition cameraForMap(CGSize size, const GMSCameraPosition& current,
+                                   UIEdgeInsets covered = UIEdgeInsetsZero) const;
 
 private:
     enum class Kind { Fit, Set };

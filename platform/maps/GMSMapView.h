@@ -64,9 +64,18 @@ public:
 
     const GMSCameraPosition& camera() const { return camera_; }
     void setCamera(const GMSCameraPosition& camera) { camera_ = camera; }
-    void moveCamera(const GMSCameraUpdate& update) { camera_ = update.cameraForMap(bounds().size, camera_); }
+    void moveCamera(const GMSCameraUpdate& update) { camera_ = update.cameraForMap(bounds().size, camera_, padding_); }
     void animateWithCameraUpdate(const GMSCameraUpdate& update) { moveCamera(update); }
     void animateToCameraPosition(const GMSCameraPosition& camera) { camera_ = camera; }
+
+    // The edges of the map that other views lie over (a translucent bar):
+    // cameras fitted to a box keep it out from under them, and the lines,
+    // pins and my-location dot are not drawn there; the ground is.
+    UIEdgeInsets padding() const { return padding_; }
+    void setPadding(UIEdgeInsets padding) {
+        padding_ = padding;
+        setNeedsDisplay();
+    }
 
     bool isMyLocationEnabled() const { return myLocationEnabled_; }
     void setMyLocationEnabled(bool enabled) { myLocationEnabled_ = enabled; }
@@ -113,6 +122,7 @@ private:
     void pinched(const UIPinchGestureRecognizer& pinch);
 
     GMSCameraPosition camera_;
+    UIEdgeInsets padding_ = UIEdgeInsetsZero;
     bool myLocationEnabled_ = false;
     GMSUISettings settings_;
     std::shared_ptr<CLLocation> myLocation_;

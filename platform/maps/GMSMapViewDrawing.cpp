@@ -47,6 +47,8 @@ void GMSMapView::drawRect(CGContext& context) {
     context.saveGState();
     context.clipToRect(area);
     MapGround::draw(*this, context);
+    // What lies on the ground keeps out from under the views over the map.
+    context.clipToRect(UIEdgeInsetsInsetRect(area, padding_));
 
     for (const auto& polyline : polylines()) {
         if (!polyline->path || polyline->path->count() < 2) continue;

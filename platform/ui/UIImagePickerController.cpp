@@ -1,8 +1,7 @@
 #include "platform/ui/UIImagePickerController.h"
 
-#include <cstdlib>
-
 #include "platform/ui/ImageFileDialogView.h"
+#include "platform/ui/PicturesFolder.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
 
@@ -30,12 +29,7 @@ std::filesystem::path& UIImagePickerController::chosenDirectory() {
 
 std::filesystem::path UIImagePickerController::initialDirectory() {
     if (!chosenDirectory().empty()) return chosenDirectory();
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return std::filesystem::current_path();
-    std::error_code ec;
-    if (std::filesystem::is_directory(std::filesystem::path(home) / "Pictures", ec))
-        return std::filesystem::path(home) / "Pictures";
-    return home;
+    return picturesFolder();
 }
 
 void UIImagePickerController::setInitialDirectory(std::filesystem::path directory) {

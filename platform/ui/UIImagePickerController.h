@@ -32,12 +32,12 @@ public:
 
 // The system's photo picker on the camera or the photo library. This machine
 // has neither: its page is a file dialog (ImageFileDialogView) that opens in
-// the pictures folder and hands the picture chosen to the delegate, as a
-// photo taken or picked would be. UIImagePickerDriver plays the user's choice.
+// the person's pictures folder and hands the picture chosen to the delegate,
+// as a photo taken or picked would be. UIImagePickerDriver plays the user's choice.
 class UIImagePickerController : public UIViewController {
 public:
-    // Where the file dialog opens: the folder set, else ~/Pictures when there
-    // is one, else the home folder.
+    // Where the file dialog opens: the folder set, else the person's pictures
+    // folder (picturesFolder).
     static std::filesystem::path initialDirectory();
     static void setInitialDirectory(std::filesystem::path directory);
 

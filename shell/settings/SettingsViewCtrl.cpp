@@ -67,8 +67,10 @@ void SettingsViewCtrl::profileButtonTapped() {
 void SettingsViewCtrl::supportEmail() {
     const std::string subject = stringWithFormat("Drivlo - %@:Comments", AppVersion::shortVersionString());
     const DeviceModelInfo device;
-    const std::string body = stringWithFormat("\n\n\n\n\n\n Device : %@ \n iOS Version : %@",
-                                              device.getDeviceModel()->deviceModelStr_, device.getDeviceOSVersion());
+    // The phone's line names its system's version ("iOS Version : 17.4"); a
+    // desktop's kernel version says nothing to support, its system's name does.
+    const std::string body = stringWithFormat("\n\n\n\n\n\n Device : %@ \n System : %@",
+                                              device.getDeviceModel()->deviceModelStr_, device.getDeviceSystemName());
     auto composer = ZVMailComposer::initWithSubject(subject, body, "", {SupportAddresses::kSupport},
                                                     std::optional<Bytes>(), "");
     if (composer->canSendMail_) presenter()->presentViewController(composer, true, nullptr);

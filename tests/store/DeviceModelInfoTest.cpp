@@ -83,3 +83,30 @@ TEST_F(DeviceModelInfoTest, SetDeviceInfoFillsTheProfile) {
     EXPECT_EQ(profile->email_, "a@b.c");
     DeviceModelInfo().setDeviceInfo(nullptr);  // nothing to fill, nothing breaks
 }
+
+// The support mail names the system the application runs on as a person
+// names it: os-release's PRETTY_NAME, else its NAME and VERSION.
+TEST_F(DeviceModelInfoTest, TheSystemIsNamedAsItsOsReleaseFileNamesIt) {
+    struct Case {
+        const char* osRelease;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nNAME=\"Debian GNU/Linux\"\nVERSION_ID=\"12\"\n",
+         "Debian GNU/Linux 12 (bookworm)"},
+        {"# a comment\nNAME=Fedora\nVERSION='40 (Workstation Edition)'\n", "Fedora 40 (Workstation Edition)"},
+        {"NAME=\"Arch Linux\"\nPRETTY_NAME=\"Arch \\\"rolling\\\" Linux\"", "Arch \"rolling\" Linux"},
+        {"NAME=Alpine\n", "Alpine"},
+        {"PRETTY_NAME=\nID=unknown\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DeviceInfoProvider::systemNameIn(c.osRelease), c.name) << c.osRelease;
+
+    useDevice("iPhone15,3", Idiom::Phone, "17.2");
+    EXPECT_EQ(DeviceModelInfo().getDeviceSystemName(), "17.2") << "a device that gives no name gives its version";
+    DeviceInfoProvider::setCurrent(std::nullopt);
+    const auto host = DeviceInfoProvider::host();
+    EXPECT_FALSE(host.systemName.empty());
+    EXPECT_NE(host.systemName, host.systemVersion) << "the kernel's release is not the system's name";
+    EXPECT_EQ(DeviceModelInfo().getDeviceSystemName(), host.systemName);
+}

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/ui/NSAttributedString.h"
 #include "platform/ui/NibRegistry.h"
@@ -15,7 +16,9 @@
 #include "shell/controls/ZVBackButton.h"
 #include "store/AppConstants.h"
 #include "store/AppSettingManager.h"
+#include "store/ZVMetricConvertor.h"
 #include "tracking/location/TrackingNotifications.h"
+#include "tracking/location/TrackingParameters.h"
 
 namespace {
 constexpr CGFloat kMargin = 15;
@@ -23,9 +26,22 @@ constexpr CGFloat kTop = 20;
 constexpr CGFloat kSwitchRowHeight = 60;
 constexpr CGFloat kDescHeight = 110;
 
-const char* const kDescription =
-    "Turn this on if you often drive short distances. Trips are then detected at lower speeds, and a trip is "
-    "kept when it is longer than 200 meters instead of 500 meters.";
+// A trip's least kept length in the person's unit: miles to two places
+// where distances are in miles, whole meters where they are in kilometres.
+std::string keptLength(double meters) {
+    if (ZVMetricConvertor::unitText() == "mi")
+        return stringWithFormat("%.2f miles", ZVMetricConvertor::getMiles(meters));
+    return stringWithFormat("%.0f meters", meters);
+}
+
+std::string description() {
+    auto parameters = TrackingParameters::instance();
+    return stringWithFormat(
+        "Turn this on if you often drive short distances. Trips are then detected at lower speeds, and a trip is "
+        "kept when it is longer than %@ instead of %@.",
+        keptLength(parameters->shortDistParam()->deleteTripDistance_),
+        keptLength(parameters->normalParam()->deleteTripDistance_));
+}
 
 NibRegistry::Objects captureShortTripsScreen(CaptureShortTripsViewCtrl& owner) {
     // The application's width: the page column in the split layout.
@@ -53,7 +69,7 @@ NibRegistry::Objects captureShortTripsScreen(CaptureShortTripsViewCtrl& owner) {
     card->addSubview(toggle);
 
     auto desc = std::make_shared<UILabel>(CGRectMake(kMargin, kSwitchRowHeight, width - 2 * kMargin, kDescHeight - kMargin));
-    desc->setText(kDescription);
+    desc->setText(description());
     desc->setNumberOfLines(0);
     desc->setFont(UIFont::fontWithName("Avenir-Medium", 15));
     desc->setTextColor(AppConstants::app_tablecell_detail_text_color());

@@ -95,6 +95,8 @@ void FullMapView::layoutBarAndMap() {
     closeButton_->setFrame(
         CGRectMake(std::floor(width - kCloseRightMargin - kCloseWidth), statusBar, kCloseWidth, kBarHeight));
     mapView_->setFrame(bounds());
+    // The ground shows through the bar; the route and the pins keep below it.
+    mapView_->setPadding(UIEdgeInsetsMake(navView_->frame().size.height, 0, 0, 0));
 }
 
 void FullMapView::openInAnimation() {

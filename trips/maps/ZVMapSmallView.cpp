@@ -29,17 +29,13 @@ ZVMapSmallView::ZVMapSmallView(Token, CGRect frame) : UIView(frame) {}
 
 void ZVMapSmallView::setup() {
     mapController_ = std::make_shared<MapController>();
-    // The card keeps 15-point margins inside the view (the main screen's width
-    // when the view spans it), so a narrower screen card does not cut it off.
-    const CGFloat width = std::min(UIScreen::mainScreen().bounds().size.width, frame().size.width);
-    auto container = std::make_shared<PlaceContainerView>(CGRectMake(15, 0, width - 30, frame().size.height));
-    setCardShadow(*container);
-    addSubview(container);
+    container_ = std::make_shared<PlaceContainerView>(CGRectZero);
+    setCardShadow(*container_);
+    addSubview(container_);
 
     auto here = TripUpdater::instance().getCurrentLocation();
     const CLLocationCoordinate2D target = here ? here->coordinate() : CLLocationCoordinate2D{};
-    mapView_ = GMSMapView::mapWithFrame(CGRectInset(container->bounds(), kMapInset, kMapInset),
-                                        GMSCameraPosition::cameraWithTarget(target, kStartZoom));
+    mapView_ = GMSMapView::mapWithFrame(CGRectZero, GMSCameraPosition::cameraWithTarget(target, kStartZoom));
     mapView_->settings().myLocationButton = false;
     mapView_->settings().consumesGesturesInView = false;
     mapView_->settings().zoomGestures = false;
@@ -48,7 +44,27 @@ void ZVMapSmallView::setup() {
     mapView_->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](const auto&) {
         if (auto self = weak.lock()) self->mapViewTapped();
     }));
-    container->addSubview(mapView_);
+    container_->addSubview(mapView_);
+    layOutCard();
+}
+
+void ZVMapSmallView::setFrame(CGRect frame) {
+    UIView::setFrame(frame);
+    if (!container_) return;
+    const CGSize drawnIn = mapView_ ? mapView_->bounds().size : CGSizeZero;
+    layOutCard();
+    // A camera fitted to the places fits them to the map's size: a map
+    // drawn at another size is fitted again, or the route runs off its foot.
+    if (drawn_ && mapView_ && drawnIn != mapView_->bounds().size) drawMarkerWithPolyLine();
+}
+
+void ZVMapSmallView::layOutCard() {
+    // The card keeps 15-point margins inside the view (the main screen's width
+    // when the view spans it), so a narrower screen card does not cut it off;
+    // it is as high as the view, whatever height the view is given later.
+    const CGFloat width = std::min(UIScreen::mainScreen().bounds().size.width, frame().size.width);
+    container_->setFrame(CGRectMake(15, 0, std::max<CGFloat>(0, width - 30), frame().size.height));
+    if (mapView_) mapView_->setFrame(CGRectInset(container_->bounds(), kMapInset, kMapInset));
 }
 
 void ZVMapSmallView::refreshMapView() {
@@ -60,6 +76,7 @@ void ZVMapSmallView::refreshMapView() {
         });
         return;
     }
+    drawn_ = false;
     follower_.follow(mapView_);
     dispatch_async_main([weak] {
         if (auto self = weak.lock(); self && self->mapView_) self->mapView_->setMyLocationEnabled(true);
@@ -67,7 +84,9 @@ void ZVMapSmallView::refreshMapView() {
 }
 
 void ZVMapSmallView::drawMarkerWithPolyLine() {
-    if (mapView_) mapController_->drawMarkerWithPolyLine(mapView_, originPlaceData_, destPlaceData_, trData_);
+    if (!mapView_) return;
+    drawn_ = true;
+    mapController_->drawMarkerWithPolyLine(mapView_, originPlaceData_, destPlaceData_, trData_);
 }
 
 void ZVMapSmallView::mapViewTapped() {

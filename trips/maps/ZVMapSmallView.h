@@ -21,6 +21,8 @@ public:
     ZVMapSmallView(Token, CGRect frame);
 
     void setup();
+    // The card and its map take the view's new height.
+    void setFrame(CGRect frame) override;
     // Stored; nothing is redrawn until refreshMapView.
     void setOriginPlaceData(std::shared_ptr<PlaceData> place) { originPlaceData_ = std::move(place); }
     void setDestPlaceData(std::shared_ptr<PlaceData> place) { destPlaceData_ = std::move(place); }
@@ -41,7 +43,12 @@ public:
     const MyLocationFollower& follower() const { return follower_; }
 
 private:
+    void layOutCard();
+
     std::shared_ptr<MapController> mapController_;
+    std::shared_ptr<UIView> container_;
+    // True once the places were drawn (and the camera fitted to them).
+    bool drawn_ = false;
     std::shared_ptr<GMSMapView> mapView_;
     std::shared_ptr<PlaceData> originPlaceData_;
     std::shared_ptr<PlaceData> destPlaceData_;

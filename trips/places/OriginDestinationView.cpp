@@ -258,7 +258,7 @@ void OriginDestinationView::roadDistanceArrived(bool success, long errorCode, do
 void OriginDestinationView::keepPlacesWithoutDistance() {
     const auto failure = RoadDistanceFailure::forCode(MKErrorRoutingNotSetUp);
     SystemLog::write(failure.consoleLine);
-    if (RoadDistanceFailure::missingRoadsUntold()) showAlertMessage(failure.message);
+    if (RoadDistanceFailure::missingRoadsUntold()) showMissingRoadDataWarning();
     auto origin = PlaceCopies::commit(callerOrigin_, originPlaceData_);
     auto destination = PlaceCopies::commit(callerDestination_, destPlaceData_);
     if (auto delegate = originDestDelegate()) delegate->didFillOrigin(origin, destination);

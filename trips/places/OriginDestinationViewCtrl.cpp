@@ -6,6 +6,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/location/CLLocation.h"
+#include "platform/maps/MKDirections.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
@@ -191,7 +192,8 @@ void OriginDestinationViewCtrl::roadDistanceArrived(bool success, long errorCode
     if (!success) {
         const auto failure = RoadDistanceFailure::forCode(errorCode);
         SystemLog::write(failure.consoleLine);
-        showAlertMessage(failure.message);
+        if (errorCode == MKErrorRoutingNotSetUp) showMissingRoadDataWarning();
+        else showAlertMessage(failure.message);
         // The change is still pending, so the next "Done" asks again.
         setIsViewDataChanged_(true);
         return;

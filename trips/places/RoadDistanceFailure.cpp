@@ -39,3 +39,26 @@ void showRoadDistanceWarning(const std::string& message) {
     alert->addAction(UIAlertAction::actionWithTitle("Ok", UIAlertActionStyleCancel, nullptr));
     UIAlertControllerPrivate::show(alert);
 }
+
+namespace {
+// The README's "Road distances" section, as a person follows it.
+const char* const kRoadDataSteps =
+    "Drivlo measures a trip along the roads once it has road data of your region.\n\n"
+    "1. Download an OpenStreetMap extract of your region (a .osm.pbf file).\n"
+    "2. Make a road database of it with planetsplitter, from the routino package, in a folder of its own.\n"
+    "3. Name that folder as \"routing_data\" in ~/.config/drivlo/cloud.json, then start Drivlo again.\n\n"
+    "The README's \"Road distances\" section also names route services that do instead.";
+}  // namespace
+
+void showMissingRoadDataWarning() {
+    auto alert = UIAlertController::alertControllerWithTitle(
+        "Warning", RoadDistanceFailure::forCode(MKErrorRoutingNotSetUp).message, UIAlertControllerStyleAlert);
+    alert->addAction(UIAlertAction::actionWithTitle("Ok", UIAlertActionStyleCancel, nullptr));
+    alert->addAction(UIAlertAction::actionWithTitle("How to set up", UIAlertActionStyleDefault, [](const auto&) {
+        auto steps =
+            UIAlertController::alertControllerWithTitle("Road Distances", kRoadDataSteps, UIAlertControllerStyleAlert);
+        steps->addAction(UIAlertAction::actionWithTitle("Ok", UIAlertActionStyleCancel, nullptr));
+        UIAlertControllerPrivate::show(steps);
+    }));
+    UIAlertControllerPrivate::show(alert);
+}

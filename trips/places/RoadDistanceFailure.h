@@ -19,3 +19,6 @@ struct RoadDistanceFailure {
 
 // A "Warning" alert with `message` and one "Ok" button, in a window of its own.
 void showRoadDistanceWarning(const std::string& message);
+// The "Warning" that road data are missing, with "Ok" and "How to set up",
+// which shows in plain steps how a device is given road data.
+void showMissingRoadDataWarning();

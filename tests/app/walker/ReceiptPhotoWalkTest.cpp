@@ -105,6 +105,7 @@ TEST_F(ReceiptPhotoWalkTest, ANewTripCancelledTakesItsExpensesPhotosWithIt) {
         click("Image receipt");
         click("Library");
         click("receipt.png");
+        click("Choose");
         click("Done");
     }
     EXPECT_EQ(receiptFiles().size(), 2u) << "each photo is written when it is picked";

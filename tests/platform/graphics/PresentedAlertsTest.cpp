@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/ui/ImageFileDialogView.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITouchDriver.h"
@@ -191,6 +193,13 @@ public:
 };
 
 TEST_F(PresentedAlertsTest, ThePhotoPickerListsAFoldersPicturesAndHandsOnTheOneChosen) {
+    // The case's folder is the person's home, which the picker names "Home".
+    const std::string realHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home().c_str(), 1);
+    struct HomeBack {
+        std::string home;
+        ~HomeBack() { setenv("HOME", home.c_str(), 1); }
+    } homeBack{realHome};
     const auto folder = home() / "Pictures";
     std::filesystem::create_directories(folder / "Trips");
     ASSERT_TRUE(NSFileManager::createFileAtPath((folder / "car.png").string(),
@@ -207,20 +216,33 @@ TEST_F(PresentedAlertsTest, ThePhotoPickerListsAFoldersPicturesAndHandsOnTheOneC
     auto page = std::dynamic_pointer_cast<ImageFileDialogView>(picker->view());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(pixelAt(CGPointMake(195, 700)), (RGBA8{255, 255, 255, 255})) << "the page covers the screen";
-    for (const char* shown : {"..", "Trips/", "broken.jpg", "car.png"}) EXPECT_NE(page->row(shown), nullptr) << shown;
+    EXPECT_EQ(page->location(), "Home \u203A Pictures");
+    for (const char* shown : {"\u2039 Home", "Trips", "broken.jpg", "car.png"}) EXPECT_NE(page->row(shown), nullptr) << shown;
     for (const char* left : {"notes.txt", ".hidden.png"}) EXPECT_EQ(page->row(left), nullptr) << left;
-    EXPECT_GT(middle(page->row("car.png")).y, middle(page->row("Trips/")).y) << "folders first";
+    EXPECT_GT(middle(page->row("car.png")).y, middle(page->row("Trips")).y) << "folders first";
 
-    UITouchDriver::tapScreen(middle(page->row("Trips/")));
+    UITouchDriver::tapScreen(middle(page->row("Trips")));
     EXPECT_EQ(page->directory(), folder / "Trips");
-    UITouchDriver::tapScreen(middle(page->row("..")));
+    EXPECT_EQ(page->location(), "Home \u203A Pictures \u203A Trips");
+    UITouchDriver::tapScreen(middle(page->row("\u2039 Pictures")));
     EXPECT_EQ(page->directory(), folder);
 
     UITouchDriver::tapScreen(middle(page->row("broken.jpg")));
-    EXPECT_TRUE(delegate->picked.empty());
     EXPECT_NE(page->problem().find("broken.jpg"), std::string::npos) << page->problem();
+    EXPECT_TRUE(page->preview()->isHidden());
+    EXPECT_FALSE(page->chooseButton()->isEnabled());
 
+    // A picture is selected and shown first; Choose hands it on.
     UITouchDriver::tapScreen(middle(page->row("car.png")));
+    EXPECT_TRUE(delegate->picked.empty());
+    EXPECT_EQ(page->problem(), "");
+    ASSERT_FALSE(page->preview()->isHidden());
+    ASSERT_NE(page->preview()->image(), nullptr);
+    EXPECT_EQ(page->preview()->image()->pixelWidth(), 4);
+    EXPECT_FALSE(CGRectIntersectsRect(page->preview()->frame(), page->row("car.png")->convertRect(
+                                                                     page->row("car.png")->bounds(), page)))
+        << "the preview leaves the list in sight";
+    UITouchDriver::tapScreen(middle(page->chooseButton()));
     ASSERT_EQ(delegate->picked.size(), 1u);
     ASSERT_NE(delegate->picked[0], nullptr);
     EXPECT_EQ(delegate->picked[0]->pixelWidth(), 4);

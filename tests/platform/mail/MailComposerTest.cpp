@@ -233,10 +233,12 @@ TEST_F(MailComposerTest, TheMailScreenShowsItsFieldsAndItsBarsSendSendsWhatTheUs
             EXPECT_NE(findIn<UILabel>(view, [&](const UILabel& l) { return l.text() == words; }), nullptr) << words;
         auto to = findIn<UITextField>(view, [](const UITextField& f) { return f.text() == "support@drivlo.example"; });
         ASSERT_NE(to, nullptr);
-        EXPECT_NE(findIn<UITextView>(view, [](const UITextView& t) { return t.text().starts_with("Line one."); }),
-                  nullptr);
+        auto body = findIn<UITextView>(view, [](const UITextView& t) { return t.text().starts_with("Line one."); });
+        ASSERT_NE(body, nullptr);
         ASSERT_TRUE(UITextInputDriver::beginEditing(to));
         UITextInputDriver::typeText(to, ", kim@drivlo.example");
+        ASSERT_TRUE(UITextInputDriver::beginEditing(body));
+        UITextInputDriver::typeText(body, "Thanks!");
 
         auto button = findIn<UIButton>(view, [&](const UIButton& b) { return b.currentTitle() == choice; });
         ASSERT_NE(button, nullptr);
@@ -252,5 +254,6 @@ TEST_F(MailComposerTest, TheMailScreenShowsItsFieldsAndItsBarsSendSendsWhatTheUs
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->to, "support@drivlo.example, kim@drivlo.example");
     EXPECT_EQ(parsed->subject, "Drivlo - 2.0:Comments");
+    EXPECT_EQ(parsed->body, "Line one.\n\nLine two, with \u00fc.\nThanks!") << "typed on a line of its own";
 }
 }  // namespace

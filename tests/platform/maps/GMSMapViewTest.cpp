@@ -77,6 +77,26 @@ TEST_F(CameraFitTest, ThePinsAtTheBoxsCornersStayWholeInsideTheMap) {
     }
 }
 
+// Edges under other views (a bar over the map's top, a tab bar over its
+// foot) take no part of the box: its pins stay whole in the rest.
+TEST_F(CameraFitTest, TheBoxKeepsOutOfTheEdgesOtherViewsCover) {
+    const UIEdgeInsets covered[] = {UIEdgeInsetsMake(100, 0, 0, 0), UIEdgeInsetsMake(0, 0, 250, 0),
+                                    UIEdgeInsetsMake(0, 120, 0, 40), UIEdgeInsetsMake(150, 30, 200, 0)};
+    for (const auto& c : covered) {
+        SCOPED_TRACE(c.top + 1000 * c.bottom + 1e6 * c.left);
+        map_->setPadding(c);
+        map_->moveCamera(GMSCameraUpdate::fitBounds(GMSCoordinateBounds({1, 1}, {3, 4}), 20));
+        const CGRect open = UIEdgeInsetsInsetRect(map_->bounds(), c);
+        for (CLLocationCoordinate2D corner : {CLLocationCoordinate2D{1, 1}, CLLocationCoordinate2D{3, 4}}) {
+            const CGPoint tip = map_->pointForCoordinate(corner);
+            EXPECT_GE(tip.x - GMSMapView::kPinRadius, open.origin.x - 1e-6);
+            EXPECT_LE(tip.x + GMSMapView::kPinRadius, CGRectGetMaxX(open) + 1e-6);
+            EXPECT_GE(tip.y - GMSMapView::kPinHeight, open.origin.y - 1e-6);
+            EXPECT_LE(tip.y, CGRectGetMaxY(open) + 1e-6);
+        }
+    }
+}
+
 TEST(GMSMapViewTest, HoldsMarkersAndLinesUntilCleared) {
     auto map = GMSMapView::mapWithFrame(CGRectMake(0, 0, 300, 150), GMSCameraPosition::cameraWithLatitude(0, 0, 12));
     auto marker = GMSMarker::markerWithPosition({1, 2});

@@ -20,6 +20,7 @@
 #include "shell/settings/InfoViewCtrl.h"
 #include "shell/settings/MileageSettingsViewCtrl.h"
 #include "shell/settings/SettingsViewCtrl.h"
+#include "store/DeviceModelInfo.h"
 #include "store/AppSettingManager.h"
 #include "store/AppNotifications.h"
 #include "store/screens/BackupRestoreViewCtrl.h"
@@ -201,7 +202,8 @@ TEST_F(SettingsScreensTest, SupportWritesAMailOnlyWhenTheDeviceCanSendMail) {
         ASSERT_EQ(composer != nullptr, canSend);
         if (!composer) continue;
         EXPECT_EQ(composer->message().subject, "Drivlo - 1.0.0:Comments");
-        EXPECT_EQ(composer->message().body.rfind("\n\n\n\n\n\n Device : ", 0), 0u);
+        EXPECT_EQ(composer->message().body, "\n\n\n\n\n\n Device : iPhone \n System : " +
+                                                DeviceModelInfo().getDeviceSystemName());
         EXPECT_EQ(composer->message().toRecipients.size(), 1u);
     }
 }
@@ -279,6 +281,25 @@ TEST_F(SettingsScreensTest, TheShortTripsSwitchStoresTheSettingAndSwitchesTheThr
     screen::tap(shortTrips->shortTripSwitch_.lock());
     EXPECT_FALSE(AppSettingManager::isCaptureShortTrips());
     EXPECT_DOUBLE_EQ(parameters->deleteTripDistance(), 500.0);
+}
+
+// The screen states the lengths a trip must pass in the unit the person reads distances in.
+TEST_F(SettingsScreensTest, TheShortTripsTextStatesItsLengthsInTheChosenUnit) {
+    const struct {
+        const char* unit;
+        const char* lengths;
+    } cases[] = {{"mi", "longer than 0.12 miles instead of 0.31 miles."},
+                 {"Km", "longer than 200 meters instead of 500 meters."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        AppSettingManager::setAppUnitString(c.unit);
+        auto shortTrips = tapRowOpening<CaptureShortTripsViewCtrl>(settings_->tableView, 0, 0);
+        ASSERT_TRUE(shortTrips);
+        const std::string text = shortTrips->descLbl_.lock()->text();
+        EXPECT_TRUE(text.ends_with(c.lengths)) << text;
+        screen::render(c.unit);
+        tapBack(shortTrips);
+    }
 }
 
 }  // namespace

@@ -78,6 +78,9 @@ TEST_F(RoadRoutingEntryTest, WithoutRoadRoutingSaveKeepsThePlacesAndSaysOnceThat
     EXPECT_EQ(alert->message(),
               "Road distances need road data, which this device does not have. The places are kept without a road "
               "distance.");
+    std::vector<std::string> actions;
+    for (const auto& action : alert->actions()) actions.push_back(action->title());
+    EXPECT_EQ(actions, (std::vector<std::string>{"Ok", "How to set up"}));
     screen::render();
     EXPECT_EQ(popup->superview(), nullptr) << "nothing is left to wait for";
     EXPECT_TRUE(delegate_->reports.empty()) << "never a distance of 0 m";
