@@ -14,6 +14,22 @@
 namespace {
 CGPoint between(CGPoint from, CGPoint to) { return CGPointMake(to.x - from.x, to.y - from.y); }
 
+// The point on the screen in `view`'s bounds (a window's frame is in screen coordinates).
+CGPoint inView(const std::shared_ptr<UIView>& view, CGPoint point) {
+    auto window = view->window();
+    if (!window) return point;
+    return view->convertPoint_fromView(
+        CGPointMake(point.x - window->frame().origin.x, point.y - window->frame().origin.y), window);
+}
+
+template <class Input>
+void placeCaretAt(const std::shared_ptr<Input>& input, CGPoint point) {
+    // The tap itself may have ended editing or taken the input away (a clear button, a row's action).
+    if (!input->window()) return;
+    if (!input->isFirstResponder() && !UITextInputDriver::beginEditing(input)) return;
+    UITextInputDriver::placeCaret(input, inView(input, point));
+}
+
 template <class Recognizer>
 bool hasEnabled(const UIView& view) {
     for (const auto& recognizer : view.gestureRecognizers())
@@ -59,14 +75,15 @@ void PointerTouchInterpreter::ended(CGPoint point) {
     const CGPoint translation = between(start, point);
     if (!dragging_ && std::hypot(translation.x, translation.y) <= kTapSlop) {
         start_.reset();
-        // A tap into a text input starts editing it, as the keyboard coming up does.
+        // A tap into a text input starts editing it, as the keyboard coming
+        // up does, with the caret where it was clicked.
         for (auto view = UITouchDriver::tapScreen(start); view; view = view->superview()) {
             if (auto field = std::dynamic_pointer_cast<UITextField>(view)) {
-                if (!field->isFirstResponder()) UITextInputDriver::beginEditing(field);
+                placeCaretAt(field, start);
                 break;
             }
             if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) {
-                if (!textView->isFirstResponder()) UITextInputDriver::beginEditing(textView);
+                placeCaretAt(textView, start);
                 break;
             }
         }
