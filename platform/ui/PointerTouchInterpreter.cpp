@@ -22,12 +22,18 @@ CGPoint inView(const std::shared_ptr<UIView>& view, CGPoint point) {
         CGPointMake(point.x - window->frame().origin.x, point.y - window->frame().origin.y), window);
 }
 
+// A tap into an input starts editing it with the caret at the end of its
+// text, where its delegate may have put a prefix to type after; a tap into
+// the input being edited puts the caret where it was clicked.
 template <class Input>
-void placeCaretAt(const std::shared_ptr<Input>& input, CGPoint point) {
-    // The tap itself may have ended editing or taken the input away (a clear button, a row's action).
-    if (!input->window()) return;
-    if (!input->isFirstResponder() && !UITextInputDriver::beginEditing(input)) return;
-    UITextInputDriver::placeCaret(input, inView(input, point));
+void tapInto(const std::shared_ptr<Input>& input, CGPoint point, const std::shared_ptr<UIResponder>& editedBefore) {
+    // The tap itself may have begun the editing (a row's action): that is no caret's click either.
+    if (!input->isFirstResponder() || input != editedBefore) {
+        UITextInputDriver::beginEditing(input);
+        return;
+    }
+    // The tap itself may have taken the input away (a row's action).
+    if (input->window()) UITextInputDriver::placeCaret(input, inView(input, point));
 }
 
 template <class Recognizer>
@@ -76,14 +82,15 @@ void PointerTouchInterpreter::ended(CGPoint point) {
     if (!dragging_ && std::hypot(translation.x, translation.y) <= kTapSlop) {
         start_.reset();
         // A tap into a text input starts editing it, as the keyboard coming
-        // up does, with the caret where it was clicked.
+        // up does, or places its caret.
+        const auto editedBefore = UIResponder::currentFirstResponder();
         for (auto view = UITouchDriver::tapScreen(start); view; view = view->superview()) {
             if (auto field = std::dynamic_pointer_cast<UITextField>(view)) {
-                placeCaretAt(field, start);
+                tapInto(field, start, editedBefore);
                 break;
             }
             if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) {
-                placeCaretAt(textView, start);
+                tapInto(textView, start, editedBefore);
                 break;
             }
         }
