@@ -22,6 +22,10 @@ std::string CurrencyAmountText::textAtBeginEditing(const std::string& text) cons
 bool CurrencyAmountText::acceptsChange(const std::string& text, NSRange range, const std::string& replacement) const {
     if (!ZVStringUtils::keepCurrencySymPrefixed(text, range, replacement)) return false;
     const std::string result = UTF16Text::replacing(text, range, replacement);
+    // The blank after the symbol is the prefix's as much as the symbol: a
+    // caret beside it must not take it away ("$ 12" never becomes "$12").
+    const std::string symbol = ZVCurrencyList::currentCurrencySymbol();
+    if (!symbol.empty() && text.starts_with(symbol + " ") && !result.starts_with(symbol + " ")) return false;
     const auto point = result.find('.');
     if (point == std::string::npos) return true;
     if (result.find('.', point + 1) != std::string::npos) return false;

@@ -18,8 +18,9 @@ public:
     // its symbol (the "0.00" a field falls back to), becomes the symbol and a
     // blank; "%@ 0.00" (or "%@ 0.000") becomes "%@ " so the user types at once.
     std::string textAtBeginEditing(const std::string& text) const;
-    // Whether the edit may go in: the text keeps its symbol, holds at most one
-    // point and no more decimals than allowed.
+    // Whether the edit may go in: the text keeps its symbol (and the blank
+    // after it, once it has one), holds at most one point and no more
+    // decimals than allowed.
     bool acceptsChange(const std::string& text, NSRange range, const std::string& replacement) const;
     // The number in the text, read straight into a decimal (no rounding
     // through a binary float): the first run of digits and points, a trailing

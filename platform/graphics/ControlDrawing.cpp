@@ -64,26 +64,49 @@ std::vector<TextSpan> spansOf(const NSAttributedString& attributed, bool enabled
     return spans;
 }
 
-constexpr CGFloat kCaretWidth = 2;
+// The selection's highlight: the caret's colour, faint, behind the text.
+std::shared_ptr<UIColor> selectionColor(const std::shared_ptr<UIColor>& caret) {
+    return UIColor::colorWithRed(caret->red(), caret->green(), caret->blue(), 0.25);
+}
 
-// The line being edited: the whole text, never cut short; when it is wider
-// than the box it moves left so that its end, where the caret stands, shows.
-void drawEditedLine(CGContext& context, const std::string& text, CGRect box, TextStyle style,
-                    const std::shared_ptr<UIColor>& caretColor) {
+// The selection of `text` (UTF-16 units) in the layout with its top-left
+// corner at `origin`: a highlight behind the text, or, with nothing selected,
+// the caret over it.
+void drawHighlight(CGContext& context, const TextLayout& layout, const std::string& text, NSRange selected,
+                   CGPoint origin, const std::shared_ptr<UIColor>& caretColor) {
+    if (selected.length == 0) return;
+    context.setFillColor(selectionColor(caretColor));
+    const auto covered = layout.rectsCovering(UTF16Text::byteOffset(text, selected.location),
+                                              UTF16Text::byteOffset(text, NSMaxRange(selected)));
+    for (const CGRect& rect : covered) context.fillRect(CGRectOffset(rect, origin.x, origin.y));
+}
+
+void drawCaret(CGContext& context, const TextLayout& layout, const std::string& text, NSRange selected,
+               CGPoint origin, const std::shared_ptr<UIColor>& caretColor) {
+    if (selected.length > 0) return;
+    const CGRect caret = layout.caretRect(UTF16Text::byteOffset(text, selected.location));
+    context.setFillColor(caretColor);
+    context.fillRect(
+        CGRectMake(origin.x + caret.origin.x, origin.y + caret.origin.y, UITextField::kCaretWidth, caret.size.height));
+}
+
+// The line being edited: the whole text, never cut short, from where the
+// field places it (moved left when wider than its room, so the caret shows),
+// with the selection or the caret.
+void drawEditedLine(CGContext& context, UITextField& field, const std::string& text, CGRect box, TextStyle style) {
     style.lineBreakMode = NSLineBreakMode::ByClipping;
-    CGRect room = box;
-    room.size.width -= kCaretWidth;
-    if (TextLayout(text, style, 0, false).size().width > room.size.width) style.alignment = NSTextAlignment::Right;
-    TextLayout layout(text, style, room.size.width, false);
-    const CGRect caret = layout.caretRectAtEnd();
-    const CGFloat top = box.origin.y + (box.size.height - caret.size.height) / 2;
+    style.alignment = NSTextAlignment::Left;
+    TextLayout layout(text, style, 0, false);
+    const CGFloat height = layout.caretRectAtEnd().size.height;
+    const CGPoint origin = CGPointMake(field.editedLineX(), box.origin.y + (box.size.height - height) / 2);
+    const NSRange selected = field.selectedRange();
+    const std::size_t start = field.shownIndex(selected.location);
+    const NSRange shown{start, field.shownIndex(NSMaxRange(selected)) - start};
     context.saveGState();
     context.clipToRect(box);
-    if (!text.empty())
-        context.drawTextLayout(layout, CGRectMake(room.origin.x, top, room.size.width, caret.size.height + 0.5),
-                               style.color);
-    context.setFillColor(caretColor);
-    context.fillRect(CGRectMake(room.origin.x + caret.origin.x, top + caret.origin.y, kCaretWidth, caret.size.height));
+    drawHighlight(context, layout, text, shown, origin, field.tintColor());
+    if (!text.empty()) context.drawTextLayout(layout, CGRectMake(origin.x, origin.y, 0, height + 0.5), style.color);
+    drawCaret(context, layout, text, shown, origin, field.tintColor());
     context.restoreGState();
 }
 
@@ -221,31 +244,10 @@ void drawTextField(CGContext& context, UITextField& field) {
         style.color = UIColor::colorWithWhite(0.7, 1);
     } else {
         style.color = field.textColor();
-        if (field.isSecureTextEntry()) {
-            std::string dots;
-            for (std::size_t i = 0, n = UTF16Text::characters(shown).size(); i < n; ++i) dots += "\u2022";
-            shown = dots;
-        }
+        shown = field.shownText();
     }
-    CGFloat inset = field.borderStyle() == UITextBorderStyleNone ? 0 : 7;
-    CGRect textBox = CGRectInset(box, inset, 0);
-    // The side views take their width from the text's room while they show.
-    auto shows = [&field](UITextFieldViewMode mode) {
-        return mode == UITextFieldViewModeAlways ||
-               (mode == UITextFieldViewModeWhileEditing && field.isEditing()) ||
-               (mode == UITextFieldViewModeUnlessEditing && !field.isEditing());
-    };
-    if (field.leftView() && shows(field.leftViewMode())) {
-        CGFloat width = field.leftView()->frame().size.width;
-        textBox.origin.x += width;
-        textBox.size.width -= width;
-    }
-    if (field.rightView() && shows(field.rightViewMode())) textBox.size.width -= field.rightView()->frame().size.width;
-    if (TextFieldClearButton::shows(field)) {
-        drawClearButton(context, TextFieldClearButton::disc(field));
-        const CGRect room = TextFieldClearButton::room(field);
-        textBox.size.width = std::min(textBox.size.width, room.origin.x - textBox.origin.x);
-    }
+    if (TextFieldClearButton::shows(field)) drawClearButton(context, TextFieldClearButton::disc(field));
+    const CGRect textBox = field.textRect();
     if (textBox.size.width <= 0) return;
     if (!field.isEditing()) {
         drawCentredText(context, shown, textBox, style, 1);
@@ -255,7 +257,8 @@ void drawTextField(CGContext& context, UITextField& field) {
         drawCentredText(context, shown, textBox, style, 1);
         shown.clear();
     }
-    drawEditedLine(context, shown, textBox, style, field.tintColor());
+    style.color = field.textColor();
+    drawEditedLine(context, field, shown, textBox, style);
 }
 
 void drawTextView(CGContext& context, UITextView& view) {
@@ -263,20 +266,16 @@ void drawTextView(CGContext& context, UITextView& view) {
     style.font = view.font();
     style.color = view.textColor();
     style.alignment = view.textAlignment();
-    UIEdgeInsets inset = view.textContainerInset();
     // The text lies in the content, from its top; the renderer's coordinates
-    // are the bounds', which scroll with the offset. Lines leave room at
-    // each side, as the platform's text container does.
-    constexpr CGFloat kPadding = UITextView::kLineFragmentPadding;
-    CGFloat width = view.bounds().size.width - inset.left - inset.right - 2 * kPadding;
+    // are the bounds', which scroll with the offset.
+    const CGFloat width = view.textWidth();
     if (width <= 0) return;
-    if (!view.text().empty())
-        context.drawTextInRect(view.text(), CGRectMake(inset.left + kPadding, inset.top, width, 0), style);
-    if (!view.isFirstResponder()) return;
-    const CGRect caret = TextLayout(view.text(), style, width, true).caretRectAtEnd();
-    context.setFillColor(view.tintColor());
-    context.fillRect(CGRectMake(inset.left + kPadding + caret.origin.x, inset.top + caret.origin.y, kCaretWidth,
-                                caret.size.height));
+    const CGPoint origin = view.textOrigin();
+    TextLayout layout(view.text(), style, width, true);
+    const bool editing = view.isFirstResponder();
+    if (editing) drawHighlight(context, layout, view.text(), view.selectedRange(), origin, view.tintColor());
+    if (!view.text().empty()) context.drawTextLayout(layout, CGRectMake(origin.x, origin.y, width, 0), style.color);
+    if (editing) drawCaret(context, layout, view.text(), view.selectedRange(), origin, view.tintColor());
 }
 
 std::shared_ptr<UIColor> hairline() { return UIColor::colorWithWhite(0, 0.3); }

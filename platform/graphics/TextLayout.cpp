@@ -153,11 +153,88 @@ CGSize TextLayout::size() const {
     return {std::max<CGFloat>(0, xOffset_ + right), static_cast<CGFloat>(logical.height) / PANGO_SCALE};
 }
 
-CGRect TextLayout::caretRectAtEnd() const {
+CGRect TextLayout::caretRectAtEnd() const { return caretRect(std::strlen(pango_layout_get_text(layout_))); }
+
+int TextLayout::characterStart(std::size_t byte) const {
+    const char* text = pango_layout_get_text(layout_);
+    const std::size_t size = std::strlen(text);
+    if (byte >= size) return static_cast<int>(size);
+    return static_cast<int>(g_utf8_find_prev_char(text, text + byte + 1) - text);
+}
+
+CGRect TextLayout::caretRect(std::size_t byte) const {
     PangoRectangle at;
-    pango_layout_index_to_pos(layout_, static_cast<int>(std::strlen(pango_layout_get_text(layout_))), &at);
+    pango_layout_get_cursor_pos(layout_, characterStart(byte), &at, nullptr);
     return CGRectMake(xOffset_ + static_cast<CGFloat>(at.x) / PANGO_SCALE, static_cast<CGFloat>(at.y) / PANGO_SCALE, 0,
                       static_cast<CGFloat>(at.height) / PANGO_SCALE);
+}
+
+std::size_t TextLayout::byteAt(CGPoint point) const {
+    if (empty_) return 0;
+    int index = 0;
+    int trailing = 0;
+    pango_layout_xy_to_index(layout_, toPango(point.x - xOffset_), toPango(point.y), &index, &trailing);
+    // `trailing` counts the characters of a grapheme whose far half was hit.
+    const char* text = pango_layout_get_text(layout_);
+    const char* at = text + index;
+    for (int i = 0; i < trailing && *at; ++i) at = g_utf8_next_char(at);
+    return static_cast<std::size_t>(at - text);
+}
+
+std::pair<std::size_t, std::size_t> TextLayout::lineAt(std::size_t byte) const {
+    const int index = characterStart(byte);
+    int number = 0;
+    pango_layout_index_to_line_x(layout_, index, FALSE, &number, nullptr);
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout_, number);
+    if (!line) return {0, 0};
+    const auto start = static_cast<std::size_t>(line->start_index);
+    std::size_t end = start + static_cast<std::size_t>(line->length);
+    const char* text = pango_layout_get_text(layout_);
+    const bool wrapped = number + 1 < pango_layout_get_line_count(layout_) && end > start && text[end] != '\n' &&
+                         text[end] != '\r' && text[end] != '\0';
+    // A wrapped line's end is the next line's start: the caret stops before the space it was broken at.
+    if (wrapped && g_unichar_isspace(g_utf8_get_char(g_utf8_find_prev_char(text, text + end))))
+        end = static_cast<std::size_t>(g_utf8_find_prev_char(text, text + end) - text);
+    return {start, end};
+}
+
+std::vector<CGRect> TextLayout::rectsCovering(std::size_t start, std::size_t end) const {
+    std::vector<CGRect> rects;
+    const int from = characterStart(start);
+    const int to = characterStart(end);
+    if (empty_ || to <= from) return rects;
+    const char* text = pango_layout_get_text(layout_);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_);
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        const int lineStart = line->start_index;
+        const int lineEnd = lineStart + line->length;
+        if (to <= lineStart || from > lineEnd) continue;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const CGFloat top = static_cast<CGFloat>(logical.y) / PANGO_SCALE;
+        const CGFloat height = static_cast<CGFloat>(logical.height) / PANGO_SCALE;
+        const int first = std::max(from, lineStart);
+        const int last = std::min(to, lineEnd);
+        if (first < last) {
+            int* ranges = nullptr;
+            int count = 0;
+            pango_layout_line_get_x_ranges(line, first, last, &ranges, &count);
+            for (int i = 0; i < count; ++i) {
+                const CGFloat left = static_cast<CGFloat>(ranges[2 * i]) / PANGO_SCALE;
+                const CGFloat right = static_cast<CGFloat>(ranges[2 * i + 1]) / PANGO_SCALE;
+                rects.push_back(CGRectMake(xOffset_ + left, top, right - left, height));
+            }
+            g_free(ranges);
+        }
+        // A selected line break shows as a little room after the line's last character.
+        if (to > lineEnd && (text[lineEnd] == '\n' || text[lineEnd] == '\r')) {
+            const CGFloat right = static_cast<CGFloat>(logical.x + logical.width) / PANGO_SCALE;
+            rects.push_back(CGRectMake(xOffset_ + right, top, height / 3, height));
+        }
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return rects;
 }
 
 int TextLayout::lineCount() const { return empty_ ? 0 : pango_layout_get_line_count(layout_); }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/TextStyle.h"
@@ -44,6 +45,20 @@ public:
     // Where a caret after the last character stands, from the box's top-left
     // corner: as high as the line (an empty text has one of the font's height).
     CGRect caretRectAtEnd() const;
+    // Where a caret before byte `byte` of the text stands, as caretRectAtEnd
+    // (a byte inside a character counts as that character's start).
+    CGRect caretRect(std::size_t byte) const;
+    // The caret position (a byte between user-perceived characters) nearest
+    // to `point`, from the box's top-left corner: left of a line its start,
+    // right of it its end, above the text the first line, below it the last.
+    std::size_t byteAt(CGPoint point) const;
+    // The bytes [start, end) of the line holding the caret before `byte`,
+    // without the break that ends it; a line broken by wrapping ends before
+    // the space it was broken at, so a caret there stays on the line.
+    std::pair<std::size_t, std::size_t> lineAt(std::size_t byte) const;
+    // The rectangles that cover bytes [start, end) of the text, one for each
+    // line they reach (a selection's highlight), from the box's top-left corner.
+    std::vector<CGRect> rectsCovering(std::size_t start, std::size_t end) const;
 
     // Draws with the box's top-left corner at `origin` in the current colour
     // (the caller sets the source). Lines reaching below `maxHeight` are left
@@ -65,6 +80,8 @@ private:
     // line's baseline starts.
     void forEachShownLine(cairo_t* cr, CGPoint origin, CGFloat maxHeight,
                           const std::function<void(PangoLayoutLine*)>& show) const;
+    // `byte` moved back to the start of its character, within the text.
+    int characterStart(std::size_t byte) const;
     PangoLayout* layout_ = nullptr;
     bool empty_ = true;
     // The target and linear part of the transform the text was last set for.

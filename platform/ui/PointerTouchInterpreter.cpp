@@ -14,6 +14,28 @@
 namespace {
 CGPoint between(CGPoint from, CGPoint to) { return CGPointMake(to.x - from.x, to.y - from.y); }
 
+// The point on the screen in `view`'s bounds (a window's frame is in screen coordinates).
+CGPoint inView(const std::shared_ptr<UIView>& view, CGPoint point) {
+    auto window = view->window();
+    if (!window) return point;
+    return view->convertPoint_fromView(
+        CGPointMake(point.x - window->frame().origin.x, point.y - window->frame().origin.y), window);
+}
+
+// A tap into an input starts editing it with the caret at the end of its
+// text, where its delegate may have put a prefix to type after; a tap into
+// the input being edited puts the caret where it was clicked.
+template <class Input>
+void tapInto(const std::shared_ptr<Input>& input, CGPoint point, const std::shared_ptr<UIResponder>& editedBefore) {
+    // The tap itself may have begun the editing (a row's action): that is no caret's click either.
+    if (!input->isFirstResponder() || input != editedBefore) {
+        UITextInputDriver::beginEditing(input);
+        return;
+    }
+    // The tap itself may have taken the input away (a row's action).
+    if (input->window()) UITextInputDriver::placeCaret(input, inView(input, point));
+}
+
 template <class Recognizer>
 bool hasEnabled(const UIView& view) {
     for (const auto& recognizer : view.gestureRecognizers())
@@ -59,14 +81,16 @@ void PointerTouchInterpreter::ended(CGPoint point) {
     const CGPoint translation = between(start, point);
     if (!dragging_ && std::hypot(translation.x, translation.y) <= kTapSlop) {
         start_.reset();
-        // A tap into a text input starts editing it, as the keyboard coming up does.
+        // A tap into a text input starts editing it, as the keyboard coming
+        // up does, or places its caret.
+        const auto editedBefore = UIResponder::currentFirstResponder();
         for (auto view = UITouchDriver::tapScreen(start); view; view = view->superview()) {
             if (auto field = std::dynamic_pointer_cast<UITextField>(view)) {
-                if (!field->isFirstResponder()) UITextInputDriver::beginEditing(field);
+                tapInto(field, start, editedBefore);
                 break;
             }
             if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) {
-                if (!textView->isFirstResponder()) UITextInputDriver::beginEditing(textView);
+                tapInto(textView, start, editedBefore);
                 break;
             }
         }

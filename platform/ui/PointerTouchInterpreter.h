@@ -7,7 +7,8 @@
 
 // Turns a pointer (a mouse standing in for the finger) into the touch driver's
 // gestures: down, moves and up in screen points. Letting go near where it went
-// down taps there (a tap into a text input starts editing it). Once it moves
+// down taps there (a tap into a text input starts editing it, with the caret
+// at the end; a tap into the input being edited places its caret). Once it moves
 // farther, it drags: the nearest view under where it began that takes a drag
 // that way follows it with every move (see UITouchDriver::beginDrag), a swipe
 // fires when let go. The wheel turns the date picker wheel under the pointer,

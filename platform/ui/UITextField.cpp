@@ -1,10 +1,14 @@
 #include "platform/ui/UITextField.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/TextFieldClearButton.h"
 #include "platform/ui/TextMeasuring.h"
+#include "platform/ui/TextPositions.h"
 #include "platform/ui/UITextInputDriver.h"
+#include "platform/ui/UITouch.h"
 #include "platform/ui/UTF16Text.h"
 
 namespace {
@@ -25,10 +29,107 @@ std::shared_ptr<UITextField> UITextField::self() { return std::static_pointer_ca
 
 void UITextField::setText(std::string text) {
     text_ = std::move(text);
+    selection_.placeCaret(length());
     setNeedsDisplay();
 }
 
 std::size_t UITextField::length() const { return UTF16Text::length(text_); }
+
+void UITextField::setSelectedRange(NSRange range) {
+    const std::size_t size = length();
+    range.location = std::min(range.location, size);
+    range.length = std::min(range.length, size - range.location);
+    selection_.select(UTF16Text::wholeCharacters(text_, range));
+    setNeedsDisplay();
+}
+
+CGRect UITextField::textRect() const {
+    CGRect room = CGRectInset(bounds(), borderStyle_ == UITextBorderStyleNone ? 0 : 7, 0);
+    if (leftView_ && showsSideView(leftViewMode_)) {
+        const CGFloat width = leftView_->frame().size.width;
+        room.origin.x += width;
+        room.size.width -= width;
+    }
+    if (rightView_ && showsSideView(rightViewMode_)) room.size.width -= rightView_->frame().size.width;
+    if (TextFieldClearButton::shows(*this))
+        room.size.width = std::min(room.size.width, TextFieldClearButton::room(*this).origin.x - room.origin.x);
+    return room;
+}
+
+std::string UITextField::shownText() const {
+    if (!isSecureTextEntry() || text_.empty()) return text_;
+    std::string dots;
+    for (std::size_t i = 0, n = UTF16Text::characters(text_).size(); i < n; ++i) dots += "\u2022";
+    return dots;
+}
+
+std::size_t UITextField::shownIndex(std::size_t index) const {
+    if (!isSecureTextEntry()) return index;
+    // One dot, one unit, for each character before the index.
+    return UTF16Text::characters(UTF16Text::substring(text_, NSRange{0, std::min(index, length())})).size();
+}
+
+namespace {
+// The text's index of the shown text's `shown` (a secure field shows each character as one dot).
+std::size_t textIndexOf(const UITextField& field, std::size_t shown) {
+    if (!field.isSecureTextEntry()) return shown;
+    std::size_t index = 0;
+    for (const auto& character : UTF16Text::characters(field.text())) {
+        if (shown-- == 0) break;
+        index += UTF16Text::length(character);
+    }
+    return index;
+}
+
+TextSetting lineSetting(const UITextField& field) { return TextSetting{field.font(), 0, NSTextAlignment::Left}; }
+}  // namespace
+
+CGFloat UITextField::editedLineX() {
+    const CGRect room = textRect();
+    const CGFloat width = room.size.width - kCaretWidth;
+    const std::string shown = shownText();
+    const TextSetting setting = lineSetting(*this);
+    const CGFloat natural = TextPositions::caretRect(shown, setting, UTF16Text::length(shown)).origin.x;
+    if (natural <= width) {
+        lineScroll_ = 0;
+        if (textAlignment_ == NSTextAlignment::Center) return room.origin.x + (width - natural) / 2;
+        if (textAlignment_ == NSTextAlignment::Right) return room.origin.x + width - natural;
+        return room.origin.x;
+    }
+    const CGFloat caret = TextPositions::caretRect(shown, setting, shownIndex(selection_.caret)).origin.x;
+    lineScroll_ = std::clamp(lineScroll_, caret - width, caret);
+    lineScroll_ = std::clamp<CGFloat>(lineScroll_, 0, natural - width);
+    return room.origin.x - lineScroll_;
+}
+
+std::size_t UITextField::characterIndexAtPoint(CGPoint point) {
+    const CGFloat x = editedLineX();
+    // One line: any height finds its characters.
+    return textIndexOf(*this, TextPositions::indexAt(shownText(), lineSetting(*this), CGPointMake(point.x - x, 1)));
+}
+
+bool UITextField::beginTrackingWithTouch(const std::shared_ptr<UITouch>& touch) {
+    if (!isFirstResponder() || !touch) return false;
+    selecting_ = true;
+    selection_.placeCaret(characterIndexAtPoint(touch->locationInView(self())));
+    setNeedsDisplay();
+    return true;
+}
+
+bool UITextField::continueTrackingWithTouch(const std::shared_ptr<UITouch>& touch) {
+    if (!selecting_ || !isFirstResponder() || !touch) return false;
+    selection_.extendTo(characterIndexAtPoint(touch->locationInView(self())));
+    setNeedsDisplay();
+    return true;
+}
+
+void UITextField::endTrackingWithTouch(const std::shared_ptr<UITouch>& touch) {
+    // A tap ends here too: only a drag that began selecting selects.
+    if (selecting_) continueTrackingWithTouch(touch);
+    selecting_ = false;
+}
+
+void UITextField::cancelTrackingWithEvent() { selecting_ = false; }
 
 void UITextField::setPlaceholder(std::string placeholder) {
     placeholder_ = std::move(placeholder);
@@ -141,6 +242,8 @@ bool UITextField::becomeFirstResponder() {
     auto me = self();
     if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(me)) return false;
     if (!UIControl::becomeFirstResponder()) return false;
+    selection_.placeCaret(length());
+    lineScroll_ = 0;
     accessoryHost_.show(inputAccessoryView_);
     setNeedsDisplay();  // the caret
     placeSideViews();
@@ -181,6 +284,7 @@ bool UITextField::userReplace(NSRange range, const std::string& replacement) {
     // the edit applies to the text as it is now, if the range still fits.
     if (!UTF16Text::contains(text_, whole)) return false;
     setText(UTF16Text::replacing(text_, whole, replacement));
+    selection_.placeCaret(std::min(whole.location + UTF16Text::length(replacement), length()));
     sendActionsForControlEvents(UIControlEventEditingChanged);
     return true;
 }

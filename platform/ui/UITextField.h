@@ -1,11 +1,13 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/InputAccessoryHost.h"
 #include "platform/ui/NSAttributedString.h"
 #include "platform/ui/NSParagraphStyle.h"
 #include "platform/ui/NSRange.h"
+#include "platform/ui/TextSelection.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UITextFieldDelegate.h"
 #include "platform/ui/UITextInputTraits.h"
@@ -33,14 +35,24 @@ enum UITextFieldViewMode {
 // textFieldShouldEndEditing, then tells it and sends EditingDidEnd. The user's
 // edits (UITextInputDriver) go through shouldChangeCharactersInRange with
 // UTF-16 ranges and send EditingChanged; setting the text in code asks no one.
+// While editing, a caret stands in the text, or a stretch of it is selected:
+// typing replaces the selection, at the caret's place.
 class UITextField : public UIControl {
 public:
+    // The caret's width in points.
+    static constexpr CGFloat kCaretWidth = 2;
+
     explicit UITextField(CGRect frame = CGRectZero);
 
     const std::string& text() const { return text_; }
+    // Puts the caret at the end of the new text.
     void setText(std::string text);
     // In UTF-16 code units.
     std::size_t length() const;
+    // The selection in UTF-16 code units; a caret is an empty range.
+    NSRange selectedRange() const { return selection_.range(); }
+    // Cut to the text and widened to whole characters; the caret ends up at its end.
+    void setSelectedRange(NSRange range);
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string placeholder);
     // The attributed placeholder last set (its string is the placeholder).
@@ -111,6 +123,26 @@ public:
 
     // A tap on the clear button it draws clears it.
     bool takeTapItself(CGPoint point) override;
+    // While editing, a drag from the text selects what it passes over.
+    bool beginTrackingWithTouch(const std::shared_ptr<UITouch>& touch) override;
+    bool continueTrackingWithTouch(const std::shared_ptr<UITouch>& touch) override;
+    void endTrackingWithTouch(const std::shared_ptr<UITouch>& touch) override;
+    void cancelTrackingWithEvent() override;
+
+    // The room the text is drawn in, in the bounds: inside the border and
+    // beside the side views and the clear button that show.
+    CGRect textRect() const;
+    // The text as drawn: a secure field's characters each as a dot.
+    std::string shownText() const;
+    // The shown text's UTF-16 index of the text's `index`.
+    std::size_t shownIndex(std::size_t index) const;
+    // While editing, the x in the bounds where the line is drawn from: placed
+    // by the alignment while it fits the room (less the caret), else moved
+    // the least that keeps the caret in the room since the last call.
+    CGFloat editedLineX();
+    // The caret position nearest to `point` (in the bounds) in the line as
+    // it is drawn while editing.
+    std::size_t characterIndexAtPoint(CGPoint point);
 
 private:
     friend class UITextInputDriver;
@@ -118,12 +150,22 @@ private:
     // The user's edit; false when not editing or the delegate refuses.
     // std::out_of_range for a range outside the text.
     bool userReplace(NSRange range, const std::string& replacement);
+    // The selection as the user's keys and clicks move it (no delegate is asked).
+    TextSelection& userSelection() { return selection_; }
+    void selectionMoved() { setNeedsDisplay(); }
+    // The line holding `index` (a field's one line: the whole text).
+    NSRange lineAt(std::size_t) const { return NSRange{0, length()}; }
+    // A field has no line above or below.
+    std::optional<std::size_t> indexOnNextLine(std::size_t, bool) const { return std::nullopt; }
     bool userReturn();
     bool userClear();
     void endEditingNow();
     void placeSideViews();
 
     std::string text_;
+    TextSelection selection_;
+    CGFloat lineScroll_ = 0;  // how far a line wider than the room is moved left
+    bool selecting_ = false;  // a drag is selecting
     std::string placeholder_;
     std::shared_ptr<NSAttributedString> attributedPlaceholder_;
     std::shared_ptr<UIFont> font_;

@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/InputAccessoryHost.h"
 #include "platform/ui/NSParagraphStyle.h"
 #include "platform/ui/NSRange.h"
+#include "platform/ui/TextSelection.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextInputTraits.h"
 #include "platform/ui/UITextViewDelegate.h"
@@ -15,19 +17,38 @@ class UITextInputDriver;
 // Scrolling, wrapped text, editable by default. Editing runs while it is the
 // first responder, as for UITextField; the user's edits (UITextInputDriver) go
 // through shouldChangeTextInRange with UTF-16 ranges. The content size follows
-// the text wrapped to the width less the text container insets.
+// the text wrapped to the width less the text container insets and the line
+// padding. While editing, a caret stands in the text, or a stretch of it is
+// selected; an edit or a key that moves the caret scrolls its line into view.
 class UITextView : public UIScrollView {
 public:
-    // Room lines leave at each side inside the text container, as the
-    // platform's text container does.
+    // The room left free at each side of the lines, in points.
     static constexpr CGFloat kLineFragmentPadding = 5;
 
     explicit UITextView(CGRect frame = CGRectZero);
 
     const std::string& text() const { return text_; }
+    // Puts the caret at the end of the new text.
     void setText(std::string text);
     // In UTF-16 code units.
     std::size_t length() const;
+    // The selection in UTF-16 code units; a caret is an empty range.
+    NSRange selectedRange() const { return selection_.range(); }
+    // Cut to the text and widened to whole characters; the caret ends up at its end.
+    void setSelectedRange(NSRange range);
+
+    // Where the text is set in the content: its top-left corner and the
+    // width its lines are broken at.
+    CGPoint textOrigin() const;
+    CGFloat textWidth() const;
+    // The caret before `index`, in the content, as high as its line.
+    CGRect caretRectForIndex(std::size_t index) const;
+    // The caret position nearest to `point` in the content.
+    std::size_t characterIndexAtPoint(CGPoint point) const;
+    // While editing, a drag selects from where it began (in the content) to
+    // where it is; false when not editing.
+    bool beginSelecting(CGPoint point);
+    void selectTo(CGPoint point);
 
     // The system font of 12 points unless one was set (see UILabel::font).
     std::shared_ptr<UIFont> font() const;
@@ -77,12 +98,22 @@ private:
     friend class UITextInputDriver;
     std::shared_ptr<UITextView> self();
     bool userReplace(NSRange range, const std::string& replacement);
+    // The selection as the user's keys and clicks move it (no delegate is asked).
+    TextSelection& userSelection() { return selection_; }
+    // After a key moved the caret: its line scrolls into view.
+    void selectionMoved();
+    // The line, as wrapped, holding the caret at `index`.
+    NSRange lineAt(std::size_t index) const;
+    // The caret position on the line below (or above) `index`, nearest to
+    // it across; nothing on the last (or first) line.
+    std::optional<std::size_t> indexOnNextLine(std::size_t index, bool below) const;
     void endEditingNow();
     // The text's height wrapped to the container width (measured).
     CGFloat textHeight(const std::string& text) const;
     void updateContentSize();
 
     std::string text_;
+    TextSelection selection_;
     std::shared_ptr<UIFont> font_;
     mutable std::shared_ptr<UIFont> defaultFont_;
     std::shared_ptr<UIColor> textColor_ = UIColor::blackColor();

@@ -21,6 +21,7 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -176,6 +177,11 @@ std::unique_ptr<UITouchDriver::Drag> UITouchDriver::beginDrag(const std::shared_
             drag->control_ = control;
             return drag;
         }
+        auto textView = std::dynamic_pointer_cast<UITextView>(view);
+        if (textView && textView->beginSelecting(landing.touch->locationInView(textView))) {
+            drag->textView_ = textView;
+            return drag;
+        }
         auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view);
         if (!scrollView) {
             // A recogniser that begins only for some moves reads the move's direction.
@@ -214,6 +220,8 @@ void UITouchDriver::Drag::move(CGPoint translation) {
             control_->cancelTrackingWithEvent();
             control_.reset();
         }
+    } else if (textView_) {
+        textView_->selectTo(touchAt(translation)->locationInView(textView_));
     }
 }
 

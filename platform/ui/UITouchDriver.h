@@ -16,6 +16,7 @@ class UICollectionView;
 class UIDatePicker;
 class UIScrollView;
 class UITableView;
+class UITextView;
 class UITabBarController;
 class UITouch;
 class UIView;
@@ -56,6 +57,7 @@ public:
         std::shared_ptr<UIPanGestureRecognizer> pan_;
         std::shared_ptr<UIControl> control_;
         std::shared_ptr<UISwipeGestureRecognizer> swipe_;
+        std::shared_ptr<UITextView> textView_;  // selecting in the text being edited
         std::shared_ptr<UIView> hit_;
         std::shared_ptr<UIWindow> window_;
         CGPoint start_{};
@@ -66,9 +68,10 @@ public:
     // `translation`: from the view it landed on up its superviews, the first
     // that takes the drag follows it: an enabled control that tracks it, a
     // pan recogniser that begins for a move that way, a swipe recogniser for
-    // that direction (it fires when the finger lifts), or a scroll view with
-    // scrolling on (willBeginDragging, didScroll with each move, then
-    // didEndDragging and the settling). Nothing when none does.
+    // that direction (it fires when the finger lifts), a text view being
+    // edited (it selects from where the finger went down to where it is), or
+    // a scroll view with scrolling on (willBeginDragging, didScroll with each
+    // move, then didEndDragging and the settling). Nothing when none does.
     static std::unique_ptr<Drag> beginDrag(const std::shared_ptr<UIWindow>& window, CGPoint point,
                                            CGPoint translation);
 

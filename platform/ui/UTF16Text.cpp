@@ -121,4 +121,35 @@ std::vector<std::string> characters(const std::string& text) {
     return out;
 }
 
+std::size_t previousCharacterStart(const std::string& text, std::size_t index) {
+    icu::UnicodeString u = units(text);
+    const auto size = static_cast<std::size_t>(u.length());
+    if (index > size) return size;
+    if (index == 0) return 0;
+    int32_t start = characterBreaks(u)->preceding(static_cast<int32_t>(index));
+    return start == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(start);
+}
+
+std::size_t nextCharacterEnd(const std::string& text, std::size_t index) {
+    icu::UnicodeString u = units(text);
+    const auto size = static_cast<std::size_t>(u.length());
+    if (index >= size) return size;
+    int32_t end = characterBreaks(u)->following(static_cast<int32_t>(index));
+    return end == icu::BreakIterator::DONE ? size : static_cast<std::size_t>(end);
+}
+
+std::size_t byteOffset(const std::string& text, std::size_t index) {
+    icu::UnicodeString u = units(text);
+    if (index >= static_cast<std::size_t>(u.length())) return text.size();
+    // A start on a pair's trailing half counts from its lead.
+    return utf8(u.tempSubString(0, widen(u, NSRange{index, 0}).location)).size();
+}
+
+std::size_t unitOffset(const std::string& text, std::size_t byte) {
+    if (byte >= text.size()) return length(text);
+    // Back to a character's first byte (continuation bytes are 10xxxxxx).
+    while (byte > 0 && (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80) --byte;
+    return length(text.substr(0, byte));
+}
+
 }  // namespace UTF16Text

@@ -40,4 +40,16 @@ NSRange lastCharacter(const std::string& text);
 // The user-perceived characters of the text, in order, each as UTF-8.
 std::vector<std::string> characters(const std::string& text);
 
+// Where the user-perceived character before (or after) `index` begins (or
+// ends): where a caret moving left (or right) from `index` stops. An index
+// at the start (or end) stays; one past the text is its length.
+std::size_t previousCharacterStart(const std::string& text, std::size_t index);
+std::size_t nextCharacterEnd(const std::string& text, std::size_t index);
+
+// The byte of the UTF-8 text where UTF-16 unit `index` begins (past the text:
+// its size), and back: the UTF-16 units before `byte` (a byte inside a
+// character counts from that character's start).
+std::size_t byteOffset(const std::string& text, std::size_t index);
+std::size_t unitOffset(const std::string& text, std::size_t byte);
+
 }  // namespace UTF16Text

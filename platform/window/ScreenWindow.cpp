@@ -16,6 +16,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITextView.h"
+#include "platform/window/TextEditingKeys.h"
 
 std::unique_ptr<ScreenWindow> ScreenWindow::open(std::string& failure) {
     const char* kNoDisplay = "No display to show the window on (DISPLAY or WAYLAND_DISPLAY is not set)";
@@ -111,7 +112,7 @@ void ScreenWindow::handle(const SDL_Event& event) {
         typeText(event.text.text);
         break;
     case SDL_KEYDOWN:
-        pressKey(event.key.keysym.sym);
+        pressKey(event.key.keysym.sym, event.key.keysym.mod);
         break;
     default:
         break;
@@ -124,22 +125,13 @@ void ScreenWindow::typeText(const std::string& text) {
     else if (auto view = std::dynamic_pointer_cast<UITextView>(responder)) UITextInputDriver::typeText(view, text);
 }
 
-void ScreenWindow::pressKey(int keycode) {
+void ScreenWindow::pressKey(int keycode, std::uint16_t modifiers) {
     // An alert in front answers Escape and Return before anything under it.
     if (keycode == SDLK_ESCAPE && UIAlertController::pressKey(UIAlertController::Key::Escape)) return;
     if ((keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && UIAlertController::pressKey(UIAlertController::Key::Return))
         return;
     // Nothing under an alert, a sheet or a popup takes keys.
-    auto responder = KeyboardFocus::keyReceiver();
-    auto field = std::dynamic_pointer_cast<UITextField>(responder);
-    auto view = std::dynamic_pointer_cast<UITextView>(responder);
-    if (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) {
-        if (field) UITextInputDriver::pressReturn(field);
-        else if (view) UITextInputDriver::typeText(view, "\n");
-    } else if (keycode == SDLK_BACKSPACE) {
-        if (field) UITextInputDriver::deleteBackward(field);
-        else if (view) UITextInputDriver::deleteBackward(view);
-    }
+    TextEditingKeys::press(keycode, modifiers);
 }
 
 bool ScreenWindow::drawIfNeeded() {

@@ -17,7 +17,9 @@ union SDL_Event;
 // the finger (see PointerTouchInterpreter), the wheel scrolls, and the
 // keyboard types into the first responder through its delegate, while it lies
 // in the front-most screen, whose keyboard bar shows only then (see
-// KeyboardFocus; an alert in front takes Escape and Return first). The screen is
+// KeyboardFocus; an alert in front takes Escape and Return first); its editing
+// keys move the caret, select and use the desktop's clipboard (see
+// TextEditingKeys). The screen is
 // drawn again only when something may have changed it: input or a window
 // event came, or the run loop ran a block or a timer; input is answered at
 // once, in the turn that handles it. (The renderer draws each view's final
@@ -61,7 +63,7 @@ private:
     ScreenWindow() = default;
     void handle(const SDL_Event& event);
     static void typeText(const std::string& text);
-    static void pressKey(int keycode);
+    static void pressKey(int keycode, std::uint16_t modifiers);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -37,10 +37,12 @@ inline bool text(const char* typed) {
     return push(event);
 }
 
-inline bool key(SDL_Keycode code) {
+// A key pressed with the modifiers held (KMOD_SHIFT, KMOD_CTRL, ...).
+inline bool key(SDL_Keycode code, Uint16 modifiers = KMOD_NONE) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = code;
+    event.key.keysym.mod = modifiers;
     return push(event);
 }
 

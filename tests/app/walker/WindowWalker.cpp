@@ -54,8 +54,8 @@ void WindowWalker::drag(CGPoint from, CGPoint to, Pace pace) {
     handle();
 }
 
-void WindowWalker::press(SDL_Keycode key) {
-    took(sdl_events::key(key));
+void WindowWalker::press(SDL_Keycode key, Uint16 modifiers) {
+    took(sdl_events::key(key, modifiers));
     handle();
 }
 

@@ -30,7 +30,8 @@ public:
     void click(const std::shared_ptr<UIView>& view);
     // The button down at `from`, moved to `to` and let go there.
     void drag(CGPoint from, CGPoint to, Pace pace = Pace::Fast);
-    void press(SDL_Keycode key);
+    // A key, with the modifiers held (KMOD_SHIFT, KMOD_CTRL, ...).
+    void press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
     void type(const std::string& text);
     void wheel(CGPoint at, int notches);
     // Lets the window take the events pushed, then the clock run.

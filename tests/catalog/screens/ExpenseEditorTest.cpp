@@ -149,7 +149,8 @@ TEST_F(ExpenseEditorTest, AnAmountFieldThatFellBackToZeroCanBeTypedIntoAgain) {
     ASSERT_TRUE(UITextInputDriver::beginEditing(field));
     EXPECT_EQ(field->text(), "$ ");
     EXPECT_FALSE(UITextInputDriver::replaceRange(field, NSRange{0, 1}, "")) << "the symbol stays";
-    while (field->text() != "$") ASSERT_TRUE(UITextInputDriver::deleteBackward(field));
+    EXPECT_FALSE(UITextInputDriver::deleteBackward(field)) << "and so does the blank after it";
+    ASSERT_TRUE(UITextInputDriver::tapClearButton(field));
     field->resignFirstResponder();
     EXPECT_EQ(field->text(), "0.00");
     EXPECT_EQ(editor->amount(), std::nullopt);

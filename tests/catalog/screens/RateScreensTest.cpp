@@ -190,9 +190,9 @@ TEST_F(RateScreensTest, TheYearScreenStoresAnyTypedRateOfTheShownCard) {
     EXPECT_EQ(screen->selectedPurpose_(), "Charity");
     while (UITextInputDriver::deleteBackward(charity)) {
     }
-    EXPECT_EQ(charity->text(), "$") << "the symbol stays";
+    EXPECT_EQ(charity->text(), "$ ") << "the symbol and the blank after it stay";
     UITextInputDriver::typeText(charity, " 0.5555");
-    EXPECT_EQ(charity->text(), "$0.555") << "the decimal pad has no space, and a fourth decimal is refused";
+    EXPECT_EQ(charity->text(), "$ 0.555") << "the decimal pad has no space, and a fourth decimal is refused";
     screen->updateToolbarTapped();
     EXPECT_EQ(rateOf(2021, "Charity"), *Decimal::fromString("0.555"));
     EXPECT_EQ(rateOf(2021, "Business"), *Decimal::fromString("0.56"));

@@ -32,6 +32,25 @@ TEST_F(CurrencyAmountTextTest, AFieldKeepsItsSymbolOnePointAndItsDecimals) {
     EXPECT_FALSE(amount.acceptsChange("$ 12", NSRange{0, 0}, "3")) << "nothing goes before the symbol";
 }
 
+// Edits at a caret anywhere in the text: the symbol and its blank stay in front.
+TEST_F(CurrencyAmountTextTest, TheBlankAfterTheSymbolStaysWithIt) {
+    const CurrencyAmountText amount(2);
+    struct Case {
+        std::string text;
+        NSRange range;
+        std::string replacement;
+        bool accepted;
+    } cases[] = {
+        {"$ 12", {1, 1}, "", false},  {"$ ", {1, 1}, "", false},    {"$ 12", {1, 0}, "5", false},
+        {"$ 12", {0, 4}, "", false},  {"$ 12", {0, 4}, "7", false}, {"$ 12", {2, 2}, "", true},
+        {"$ 12", {2, 0}, "3", true},  {"$ 12", {1, 2}, " ", true},  {"$", {1, 0}, "5", true},
+        {"$", {1, 0}, " ", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(amount.acceptsChange(c.text, c.range, c.replacement), c.accepted)
+            << c.text << " " << c.range << " \"" << c.replacement << "\"";
+}
+
 TEST_F(CurrencyAmountTextTest, EditingStartsAfterTheSymbolWhateverTheFieldShowed) {
     const CurrencyAmountText amount(2);
     EXPECT_EQ(amount.textAtBeginEditing(""), "$");

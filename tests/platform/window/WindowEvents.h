@@ -45,8 +45,8 @@ protected:
         took(sdl_events::text(typed));
         handle();
     }
-    void key(SDL_Keycode code) {
-        took(sdl_events::key(code));
+    void key(SDL_Keycode code, Uint16 modifiers = KMOD_NONE) {
+        took(sdl_events::key(code, modifiers));
         handle();
     }
     void handle() {

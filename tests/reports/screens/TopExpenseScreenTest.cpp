@@ -174,8 +174,10 @@ TEST_F(TopExpenseScreenTest, ARowOpensTheExpenseEditorAndItsDoneStoresTheEditWit
     EXPECT_EQ(editor->amountField()->text(), "$ 20.00") << "the largest expense, on the first row";
     auto field = editor->amountField();
     ASSERT_TRUE(UITextInputDriver::beginEditing(field));
-    while (field->text() != "$") ASSERT_TRUE(UITextInputDriver::deleteBackward(field));
-    UITextInputDriver::typeText(field, " 45.5");
+    while (UITextInputDriver::deleteBackward(field)) {
+    }
+    EXPECT_EQ(field->text(), "$ ");
+    UITextInputDriver::typeText(field, "45.5");
     render("editor");
     ASSERT_TRUE(tap(screen::button(editor->card(), "Done")));
     settle();

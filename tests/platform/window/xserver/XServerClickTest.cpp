@@ -12,53 +12,13 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/window/ScreenWindow.h"
 #include "store/screens/EmailBackupViewCtrl.h"
-#include "tests/platform/window/xserver/VirtualDisplay.h"
+#include "tests/platform/window/xserver/XServerWindowTest.h"
 #include "tests/support/ScreenKit.h"
 
 namespace {
 
-// The window on a real X server (Xvfb), clicked through the server with
-// xdotool and photographed with ImageMagick's import, as a person's pointer
-// and eyes would meet it.
-class XServerClickTest : public ScreenTest {
-protected:
-    void SetUp() override {
-        ScreenTest::SetUp();
-        if (!VirtualDisplay::available()) GTEST_SKIP() << "no Xvfb on the PATH (./dev installs it)";
-        display_ = std::make_unique<VirtualDisplay>();
-        ASSERT_FALSE(display_->name().empty()) << display_->failure();
-        const char* display = std::getenv("DISPLAY");
-        savedDisplay_ = display ? std::optional<std::string>(display) : std::nullopt;
-        setenv("DISPLAY", display_->name().c_str(), 1);
-        unsetenv("SDL_VIDEODRIVER");
-        std::string failure;
-        window_ = ScreenWindow::open(failure);
-        ASSERT_NE(window_, nullptr) << failure;
-    }
-    void TearDown() override {
-        window_.reset();
-        display_.reset();
-        if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1);
-        else unsetenv("DISPLAY");
-        ScreenTest::TearDown();
-    }
-    // Draws the screen and lets the server take it in.
-    void show() {
-        window_->draw();
-        window_->handleEvents();
-    }
-    // The window as the X server shows it, saved beside the screen tests' pictures.
-    std::shared_ptr<UIImage> screenshot(const std::string& name) {
-        auto path = screen::picturePath(name);
-        EXPECT_TRUE(runProgram({"import", "-window", windowId_, path.string()})) << "import failed";
-        return UIImage::imageWithContentsOfFile(path.string());
-    }
-
-    std::unique_ptr<VirtualDisplay> display_;
-    std::optional<std::string> savedDisplay_;
-    std::unique_ptr<ScreenWindow> window_;
-    std::string windowId_;
-};
+// The window on a real X server, clicked through it.
+class XServerClickTest : public XServerWindowTest {};
 
 TEST_F(XServerClickTest, AClickThroughTheServerRunsTheButtonAndChangesTheWindow) {
     MFMailComposeViewController::setCanSendMail(true);
@@ -68,9 +28,7 @@ TEST_F(XServerClickTest, AClickThroughTheServerRunsTheButtonAndChangesTheWindow)
     ASSERT_NE(backup, nullptr);
     show();
 
-    auto id = runProgram({"xdotool", "search", "--sync", "--name", "^Drivlo$"});
-    ASSERT_TRUE(id) << "xdotool found no window";
-    windowId_ = id->substr(0, id->find('\n'));
+    ASSERT_TRUE(findWindow());
     auto before = screenshot("before");
     ASSERT_NE(before, nullptr);
 
