@@ -134,6 +134,7 @@ std::shared_ptr<UIImage> WindowWalker::screenImage() { return ViewRenderer::rend
 
 long WindowWalker::pixelsDrawnBy(const std::shared_ptr<UIView>& view) {
     if (!view) return 0;
+    if (view->isHidden()) return 0;
     auto with = screenImage();
     view->setHidden(true);
     auto without = screenImage();
