@@ -37,6 +37,11 @@ void WindowWalker::click(const std::shared_ptr<UIView>& view) {
     click(CGPointMake(origin.x + CGRectGetMidX(frame), origin.y + CGRectGetMidY(frame)));
 }
 
+void WindowWalker::doubleClick(CGPoint point) {
+    took(sdl_events::doubleClick(point));
+    handle();
+}
+
 void WindowWalker::press(SDL_Keycode key) {
     took(sdl_events::key(key));
     handle();
@@ -47,9 +52,12 @@ void WindowWalker::type(const std::string& text) {
     handle();
 }
 
-void WindowWalker::wheel(CGPoint at, int notches) {
+void WindowWalker::wheel(CGPoint at, int notches, bool ctrl) {
+    // The keyboard's state, as SDL keeps it for the event's handling.
+    if (ctrl) SDL_SetModState(KMOD_LCTRL);
     took(sdl_events::wheel(window_.sdlWindow(), at, static_cast<float>(notches)));
     handle();
+    if (ctrl) SDL_SetModState(KMOD_NONE);
 }
 
 namespace {

@@ -22,9 +22,11 @@ public:
     void click(CGPoint point);
     // Clicks the middle of `view` (whatever lies on top there takes it).
     void click(const std::shared_ptr<UIView>& view);
+    void doubleClick(CGPoint point);
     void press(SDL_Keycode key);
     void type(const std::string& text);
-    void wheel(CGPoint at, int notches);
+    // With `ctrl`, the Ctrl key is held while the wheel turns.
+    void wheel(CGPoint at, int notches, bool ctrl = false);
     // Lets the window take the events pushed, then the clock run.
     void handle();
 
