@@ -25,7 +25,7 @@ void MKLocalSearchCompleter::setQueryFragment(const std::string& fragment) {
         self->results_.clear();
         for (auto& place : found) self->results_.push_back({std::move(place.title), std::move(place.subtitle)});
         if (delegate) delegate->completerDidUpdateResults(*self);
-    });
+    }, regionCenter_);
 }
 
 void MKLocalSearchCompleter::cancel() {

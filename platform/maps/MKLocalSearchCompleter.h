@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/NSError.h"
+#include "platform/location/CLLocation.h"
 
 // One suggestion of the search completer.
 struct MKLocalSearchCompletion {
@@ -30,6 +32,11 @@ public:
     void setDelegate(std::weak_ptr<MKLocalSearchCompleterDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<MKLocalSearchCompleterDelegate> delegate() const { return delegate_.lock(); }
 
+    // The middle of the region the suggestions are for: those nearer it come
+    // first. Taken by the next query fragment.
+    const std::optional<CLLocationCoordinate2D>& regionCenter() const { return regionCenter_; }
+    void setRegionCenter(std::optional<CLLocationCoordinate2D> center) { regionCenter_ = center; }
+
     const std::string& queryFragment() const { return queryFragment_; }
     // An empty fragment clears the suggestions without searching.
     void setQueryFragment(const std::string& fragment);
@@ -42,6 +49,7 @@ public:
 private:
     std::weak_ptr<MKLocalSearchCompleterDelegate> delegate_;
     std::string queryFragment_;
+    std::optional<CLLocationCoordinate2D> regionCenter_;
     std::vector<MKLocalSearchCompletion> results_;
     unsigned long generation_ = 0;
     bool searching_ = false;

@@ -47,8 +47,9 @@ std::string PlaceSearchResult::formattedAddress() const {
     return title + ", " + subtitle;
 }
 
-void PlaceSearch::search(const std::string& query, PlaceSearchAnswer completion) {
-    dispatch_async_main([query, completion = std::move(completion)]() mutable {
+void PlaceSearch::search(const std::string& query, PlaceSearchAnswer completion,
+                         std::optional<CLLocationCoordinate2D> near) {
+    dispatch_async_main([query, near, completion = std::move(completion)]() mutable {
         using Request = MainThreadCompletion<std::vector<PlaceSearchResult>, std::shared_ptr<NSError>>;
         auto request = std::make_shared<Request>(
             [completion = std::move(completion)](std::vector<PlaceSearchResult> results, std::shared_ptr<NSError> error) {
@@ -59,7 +60,7 @@ void PlaceSearch::search(const std::string& query, PlaceSearchAnswer completion)
         request->startTimeout(kRequestTimeout, {},
                               NSError::errorWithDomain(NSURLErrorDomain, NSURLErrorTimedOut,
                                                        "The place search did not answer in time."));
-        provider()->searchPlaces(query, request->answerFromAnyThread());
+        provider()->searchPlacesNear(query, near, request->answerFromAnyThread());
     });
 }
 

@@ -17,7 +17,9 @@ class PlaceSearch {
 public:
     static constexpr double kRequestTimeout = 30;
 
-    static void search(const std::string& query, PlaceSearchAnswer completion);
+    // `near`: the middle of the region searched, when the asker knows one.
+    static void search(const std::string& query, PlaceSearchAnswer completion,
+                       std::optional<CLLocationCoordinate2D> near = std::nullopt);
 
     static std::shared_ptr<PlaceSearchProvider> provider();
     static void setProvider(std::shared_ptr<PlaceSearchProvider> provider);

@@ -32,4 +32,11 @@ public:
     virtual ~PlaceSearchProvider() = default;
     // Places matching `query` (free text typed by the user), best first.
     virtual void searchPlaces(const std::string& query, PlaceSearchAnswer answer) = 0;
+    // The same for a search about the region around `near` (where the asker
+    // knows the place sought to be): a provider that ranks by distance puts
+    // what lies nearer first; others answer as searchPlaces does.
+    virtual void searchPlacesNear(const std::string& query, std::optional<CLLocationCoordinate2D> /*near*/,
+                                  PlaceSearchAnswer answer) {
+        searchPlaces(query, std::move(answer));
+    }
 };

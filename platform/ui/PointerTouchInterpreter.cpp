@@ -5,6 +5,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIPinchGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITextView.h"
@@ -75,12 +76,14 @@ void PointerTouchInterpreter::cancelled() {
     start_.reset();
 }
 
-void PointerTouchInterpreter::ended(CGPoint point) {
+void PointerTouchInterpreter::ended(CGPoint point, int clicks) {
     if (!start_) return;
     const CGPoint start = *start_;
     const CGPoint translation = between(start, point);
     if (!dragging_ && std::hypot(translation.x, translation.y) <= kTapSlop) {
         start_.reset();
+        // The first click of the pair was a tap already.
+        if (clicks == 2 && doubleTap(start)) return;
         // A tap into a text input starts editing it, as the keyboard coming
         // up does, or places its caret.
         const auto editedBefore = UIResponder::currentFirstResponder();
@@ -103,11 +106,37 @@ void PointerTouchInterpreter::ended(CGPoint point) {
     if (drag) drag->end(translation);
 }
 
-bool PointerTouchInterpreter::wheel(CGPoint point, CGFloat notchesX, CGFloat notchesY) {
+bool PointerTouchInterpreter::doubleTap(CGPoint point) {
+    auto hit = UIApplication::sharedApplication().hitTest(point);
+    for (auto view = hit; view; view = view->superview()) {
+        if (auto control = std::dynamic_pointer_cast<UIControl>(view); control && control->isEnabled()) return false;
+        for (const auto& recognizer : view->gestureRecognizers()) {
+            auto taps = std::dynamic_pointer_cast<UITapGestureRecognizer>(recognizer);
+            if (taps && taps->isEnabled() && taps->numberOfTapsRequired() == 2)
+                return UITouchDriver::tapScreen(point, 2) != nullptr;
+        }
+    }
+    return false;
+}
+
+bool PointerTouchInterpreter::zoomWheel(const std::shared_ptr<UIView>& hit, CGPoint inWindow, CGFloat notches) {
+    auto window = hit->window();
+    const CGFloat scale = std::pow(kWheelZoom, notches);
+    for (auto view = hit; view; view = view->superview()) {
+        if (hasEnabled<UIPinchGestureRecognizer>(*view)) return UITouchDriver::pinchAt(window, inWindow, scale);
+        auto scrollView = std::dynamic_pointer_cast<UIScrollView>(view);
+        if (scrollView && scrollView->maximumZoomScale() > scrollView->minimumZoomScale())
+            return UITouchDriver::pinch(scrollView, scale, scrollView->convertPoint_fromView(inWindow, window));
+    }
+    return false;
+}
+
+bool PointerTouchInterpreter::wheel(CGPoint point, CGFloat notchesX, CGFloat notchesY, bool zoom) {
     auto hit = UIApplication::sharedApplication().hitTest(point);
     auto window = hit ? hit->window() : nullptr;
     if (!window) return false;
     const CGPoint inWindow = CGPointMake(point.x - window->frame().origin.x, point.y - window->frame().origin.y);
+    if (zoom) return zoomWheel(hit, inWindow, notchesY);
     for (auto view = hit; view; view = view->superview()) {
         if (auto control = std::dynamic_pointer_cast<UIControl>(view); control && control->isEnabled())
             if (auto changed = control->wheelTurned(control->convertPoint_fromView(inWindow, window), notchesY))

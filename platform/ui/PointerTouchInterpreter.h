@@ -11,8 +11,11 @@
 // at the end; a tap into the input being edited places its caret). Once it moves
 // farther, it drags: the nearest view under where it began that takes a drag
 // that way follows it with every move (see UITouchDriver::beginDrag), a swipe
-// fires when let go. The wheel turns the date picker wheel under the pointer,
-// else pinches where a pinch recogniser is, else scrolls the scroll view.
+// fires when let go. A double click is a double tap where a double-tap
+// recogniser takes it (a control under the pointer takes each click as a tap).
+// The wheel turns the date picker wheel under the pointer, else pinches where
+// a pinch recogniser is, else scrolls the scroll view; turned with Ctrl held
+// it zooms what pinching zooms there (a pinch recogniser, a zooming scroll view).
 class PointerTouchInterpreter {
 public:
     // Farther than this between down and up, in points, is a drag, not a tap.
@@ -24,7 +27,8 @@ public:
 
     void began(CGPoint point);
     void moved(CGPoint point);
-    void ended(CGPoint point);
+    // `clicks`: the click's count in a quick series (2: a double click).
+    void ended(CGPoint point, int clicks = 1);
     // The pointer left the window or the gesture was lost: no tap or swipe; a
     // drag under way ends where it is.
     void cancelled();
@@ -32,12 +36,16 @@ public:
 
     // `notches` up (positive) or down, and right (positive) or left; returns
     // whether a view took them.
-    static bool wheel(CGPoint point, CGFloat notchesX, CGFloat notchesY);
+    // `zoom`: pinch with it (Ctrl held), up apart, down together.
+    static bool wheel(CGPoint point, CGFloat notchesX, CGFloat notchesY, bool zoom = false);
 
 private:
     // Past the tap slop, moved by `translation`: the view under the start
     // that takes such a drag gets it (nothing when none does).
     void startDragging(CGPoint translation);
+    // A double tap at `point` where a double-tap recogniser takes it; false: none does.
+    static bool doubleTap(CGPoint point);
+    static bool zoomWheel(const std::shared_ptr<UIView>& hit, CGPoint inWindow, CGFloat notches);
 
     std::optional<CGPoint> start_;
     CGPoint last_{};

@@ -1,5 +1,7 @@
 #include "platform/ui/UIBarButtonItem.h"
 
+#include "platform/ui/TextMeasuring.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIView.h"
 
 UIBarButtonItem::UIBarButtonItem(std::string title, UIBarButtonItemStyle style, Action action)
@@ -41,11 +43,15 @@ void UIBarButtonItem::setCustomView(std::shared_ptr<UIView> view) {
 
 void UIBarButtonItem::setEnabled(bool enabled) {
     enabled_ = enabled;
+    // A view of the caller's own stands for the item: it takes the item's state.
+    if (auto control = std::dynamic_pointer_cast<UIControl>(customView_)) control->setEnabled(enabled);
     changed();
 }
 
 void UIBarButtonItem::setImageName(std::string name) {
     imageName_ = std::move(name);
+    if (auto button = std::dynamic_pointer_cast<UIButton>(customView_); button && !imageName_.empty())
+        button->setImage(TextMeasuring::imageNamed(imageName_), UIControlStateNormal);
     changed();
 }
 
@@ -56,6 +62,12 @@ void UIBarButtonItem::setHidden(bool hidden) {
 
 void UIBarButtonItem::setTintColor(std::shared_ptr<UIColor> color) {
     tintColor_ = std::move(color);
+    if (customView_) {
+        customView_->setTintColor(tintColor_);
+        // The bar draws an item's picture in its tint: a fully clear tint
+        // leaves nothing to see, though the item keeps its place.
+        customView_->setHidden(tintColor_ && tintColor_->alpha() <= 0);
+    }
     changed();
 }
 

@@ -30,6 +30,9 @@ enum UIBarButtonSystemItem {
 
 // A button on a navigation bar or toolbar: a title, a system item or a view of
 // the caller's own. Its action runs when the user taps it (UITouchDriver::tapBarButtonItem).
+// A view of the caller's own shows what is set on the item afterwards: its
+// enabled state (a control), its image (a button) and its tint; a tint with
+// no opacity leaves it unseen and untouchable in its place.
 class UIBarButtonItem {
 public:
     using Action = std::function<void()>;

@@ -361,11 +361,25 @@ bool UITouchDriver::pullToRefresh(const std::shared_ptr<UIScrollView>& scrollVie
     return fired;
 }
 
-bool UITouchDriver::pinch(const std::shared_ptr<UIScrollView>& scrollView, CGFloat scale) {
+bool UITouchDriver::pinch(const std::shared_ptr<UIScrollView>& scrollView, CGFloat scale,
+                          std::optional<CGPoint> around) {
     if (!scrollView || !std::isfinite(scale) || scale <= 0) return false;
     auto delegate = scrollView->delegate();
     if (!delegate || !delegate->viewForZoomingInScrollView(scrollView)) return false;
-    scrollView->setZoomScale(scrollView->zoomScale() * scale, false);
+    const CGFloat before = scrollView->zoomScale();
+    const CGPoint offset = scrollView->contentOffset();
+    scrollView->setZoomScale(before * scale, false);
+    if (around) {
+        // Zooming scales the content about its origin: the point under the
+        // fingers moves by the ratio, and the offset follows it.
+        const CGFloat ratio = scrollView->zoomScale() / before;
+        const CGPoint low = scrollView->minimumContentOffset();
+        const CGPoint high = scrollView->maximumContentOffset();
+        const CGPoint target = CGPointMake(around->x * ratio - (around->x - offset.x),
+                                           around->y * ratio - (around->y - offset.y));
+        scrollView->setContentOffset(CGPointMake(std::clamp(target.x, low.x, std::max(low.x, high.x)),
+                                                 std::clamp(target.y, low.y, std::max(low.y, high.y))));
+    }
     return true;
 }
 

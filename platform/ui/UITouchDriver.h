@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/NSDate.h"
@@ -119,8 +120,11 @@ public:
     // sends value changed. Returns whether one did.
     static bool pullToRefresh(const std::shared_ptr<UIScrollView>& scrollView);
     // Two fingers pinching: the zoom scale is multiplied by `scale` (within its
-    // limits). Returns false when the scroll view has no view to zoom.
-    static bool pinch(const std::shared_ptr<UIScrollView>& scrollView, CGFloat scale);
+    // limits). With `around` (the fingers' middle, in the scroll view's
+    // coordinates) the content under it stays under it. Returns false when the
+    // scroll view has no view to zoom.
+    static bool pinch(const std::shared_ptr<UIScrollView>& scrollView, CGFloat scale,
+                      std::optional<CGPoint> around = std::nullopt);
     // Two fingers pinching around `point` (window coordinates) to `scale`:
     // the nearest pinch recogniser there begins, changes and ends. Returns
     // whether one did.

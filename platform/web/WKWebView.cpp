@@ -19,6 +19,8 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIScrollViewDelegate.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 
 namespace {
 
@@ -26,6 +28,9 @@ namespace {
 // long the file is.
 constexpr std::size_t kLinesPerBlock = 40;
 constexpr CGFloat kTextSize = 13;
+// The widest picture of a page, in pixels: a page zoomed in on a dense
+// screen is drawn no finer, so a few pages' pictures stay within memory.
+constexpr double kWidestPagePixels = 2400;
 
 // Tells the web view of every scroll, so it draws the pages coming into view.
 class PageScrollView : public UIScrollView {
@@ -50,7 +55,7 @@ std::string lowercaseExtension(const std::string& path) {
 std::shared_ptr<UIImage> renderPage(poppler::page& page, CGFloat width) {
     const double pageWidth = page.page_rect().width();
     if (pageWidth <= 0 || width <= 0) return nullptr;
-    const CGFloat scale = UIScreen::mainScreen().scale();
+    const CGFloat scale = std::min<double>(UIScreen::mainScreen().scale(), kWidestPagePixels / width);
     const double dpi = 72.0 * width / pageWidth * scale;
     poppler::page_renderer renderer;
     renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
@@ -68,6 +73,22 @@ std::shared_ptr<UIImage> renderPage(poppler::page& page, CGFloat width) {
 }
 
 }  // namespace
+
+// What pinching scales: the document's content view; once zoomed, the pages
+// are drawn again at the size shown.
+class WKWebView::Zooming : public UIScrollViewDelegate {
+public:
+    std::weak_ptr<UIView> content;
+    std::function<void()> zoomed;
+
+    std::shared_ptr<UIView> viewForZoomingInScrollView(const std::shared_ptr<UIScrollView>&) override {
+        return content.lock();
+    }
+    void scrollViewDidEndZooming(const std::shared_ptr<UIScrollView>&, const std::shared_ptr<UIView>&,
+                                 CGFloat) override {
+        if (zoomed) zoomed();
+    }
+};
 
 struct WKWebView::PdfDocument {
     std::unique_ptr<poppler::document> document;
@@ -106,10 +127,36 @@ void WKWebView::build() {
         if (auto self = weak.lock()) self->drawVisiblePages();
     };
     scrollView->setAlwaysBounceVertical(true);
+    scrollView->setMinimumZoomScale(1);
+    scrollView->setMaximumZoomScale(kMaximumZoom);
     scrollView_ = scrollView;
     content_ = std::make_shared<UIView>();
     scrollView_->addSubview(content_);
+    zooming_ = std::make_shared<Zooming>();
+    zooming_->content = content_;
+    zooming_->zoomed = [weak] {
+        if (auto self = weak.lock()) self->drawVisiblePages();
+    };
+    scrollView_->setDelegate(zooming_);
+    auto doubleTap = std::make_shared<UITapGestureRecognizer>([weak](const std::shared_ptr<UIGestureRecognizer>& tap) {
+        if (auto self = weak.lock()) self->doubleTapped(tap->locationInView(self->scrollView_));
+    });
+    doubleTap->setNumberOfTapsRequired(2);
+    scrollView_->addGestureRecognizer(doubleTap);
     addSubview(scrollView_);
+}
+
+void WKWebView::doubleTapped(CGPoint point) {
+    if (scrollView_->zoomScale() > scrollView_->minimumZoomScale()) {
+        scrollView_->setZoomScale(scrollView_->minimumZoomScale(), true);
+        return;
+    }
+    // The place tapped comes to the middle, kDoubleTapZoom times larger.
+    const CGPoint middle = content_->convertPoint_fromView(point, scrollView_);
+    const CGSize shown = scrollView_->bounds().size;
+    const CGSize seen = CGSizeMake(shown.width / kDoubleTapZoom, shown.height / kDoubleTapZoom);
+    scrollView_->zoomToRect(CGRectMake(middle.x - seen.width / 2, middle.y - seen.height / 2, seen.width, seen.height),
+                            true);
 }
 
 int WKWebView::pageCount() const { return pdf_ ? static_cast<int>(pdf_->pages.size()) : 0; }
@@ -121,8 +168,11 @@ bool WKWebView::isPageDrawn(int index) const {
 }
 
 void WKWebView::clear() {
+    // A new document starts at the width of the view.
+    if (scrollView_ && scrollView_->zoomScale() != 1) scrollView_->setZoomScale(1);
     for (const auto& page : pageViews_) page->removeFromSuperview();
     pageViews_.clear();
+    drawnAt_.clear();
     pdf_.reset();
     if (content_) content_->setBackgroundColor(nullptr);
 }
@@ -161,6 +211,7 @@ void WKWebView::showPdf(std::unique_ptr<PdfDocument> document) {
         pageViews_.push_back(view);
         y += height;
     }
+    drawnAt_.assign(pageViews_.size(), 0);
     content_->setFrame(CGRectMake(0, 0, width, y));
 }
 
@@ -204,19 +255,24 @@ bool WKWebView::showText(const std::string& path) {
 void WKWebView::drawVisiblePages() {
     if (!pdf_ || !scrollView_) return;
     // The visible part and a screen above and below it, so a scroll finds the
-    // next page drawn.
-    const CGFloat top = scrollView_->contentOffset().y;
-    const CGFloat height = std::max<CGFloat>(scrollView_->bounds().size.height, 1);
+    // next page drawn; in the pages' own coordinates, which zooming scales.
+    const CGFloat zoom = scrollView_->zoomScale();
+    const CGFloat top = scrollView_->contentOffset().y / zoom;
+    const CGFloat height = std::max<CGFloat>(scrollView_->bounds().size.height, 1) / zoom;
     const CGFloat from = top - height;
     const CGFloat to = top + 2 * height;
     for (std::size_t i = 0; i < pageViews_.size(); ++i) {
         auto view = std::static_pointer_cast<UIImageView>(pageViews_[i]);
         const CGRect frame = view->frame();
         const bool near = frame.origin.y < to && frame.origin.y + frame.size.height > from;
-        if (near && !view->image())
-            view->setImage(renderPage(*pdf_->pages[i], frame.size.width));
-        else if (!near && view->image())
+        if (near && (!view->image() || drawnAt_[i] != zoom)) {
+            // As large as it is shown, so zoomed text stays sharp.
+            view->setImage(renderPage(*pdf_->pages[i], frame.size.width * zoom));
+            drawnAt_[i] = zoom;
+        } else if (!near && view->image()) {
             view->setImage(nullptr);
+            drawnAt_[i] = 0;
+        }
     }
 }
 

@@ -95,7 +95,8 @@ void ScreenWindow::handle(const SDL_Event& event) {
         pointer_.moved(screenPoint(event.motion.x, event.motion.y));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT) pointer_.ended(screenPoint(event.button.x, event.button.y));
+        if (event.button.button == SDL_BUTTON_LEFT)
+            pointer_.ended(screenPoint(event.button.x, event.button.y), event.button.clicks);
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.cancelled();
@@ -105,7 +106,10 @@ void ScreenWindow::handle(const SDL_Event& event) {
         int y = 0;
         SDL_GetMouseState(&x, &y);
         const int flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-        PointerTouchInterpreter::wheel(screenPoint(x, y), flip * event.wheel.preciseX, flip * event.wheel.preciseY);
+        // With Ctrl held the wheel zooms, as pinching does on a phone.
+        const bool zoom = (SDL_GetModState() & KMOD_CTRL) != 0;
+        PointerTouchInterpreter::wheel(screenPoint(x, y), flip * event.wheel.preciseX, flip * event.wheel.preciseY,
+                                       zoom);
         break;
     }
     case SDL_TEXTINPUT:

@@ -14,7 +14,8 @@ union SDL_Event;
 // The phone's screen on the desktop: a window the main screen's size in points
 // showing every visible application window, back to front, drawn at the
 // window's own pixel size (the display's scale, not the phone's). The mouse is
-// the finger (see PointerTouchInterpreter), the wheel scrolls, and the
+// the finger (see PointerTouchInterpreter), a double click a double tap, the
+// wheel scrolls (with Ctrl held it zooms, as pinching), and the
 // keyboard types into the first responder through its delegate, while it lies
 // in the front-most screen, whose keyboard bar shows only then (see
 // KeyboardFocus; an alert in front takes Escape and Return first); its editing

@@ -37,7 +37,6 @@ void PDFPreviewViewController::viewDidLoad() {
     });
     emailItem_ = std::make_shared<UIBarButtonItem>(email);
     emailItem_->setEnabled(false);
-    email->setEnabled(false);
     shareItem_ = std::make_shared<UIBarButtonItem>(UIBarButtonSystemItemAction, [weak] {
         if (auto self = weak.lock()) self->shareBtnTapped();
     });
@@ -70,7 +69,6 @@ void PDFPreviewViewController::viewDidAppear(bool animated) {
     for (const auto& child : webView_->scrollView()->subviews())
         if (std::dynamic_pointer_cast<UIImageView>(child)) child->setHidden(true);
     emailItem_->setEnabled(true);
-    if (auto button = std::dynamic_pointer_cast<UIControl>(emailItem_->customView())) button->setEnabled(true);
 }
 
 void PDFPreviewViewController::backButtonTapped() {

@@ -105,7 +105,18 @@ void ReportExpenseViewController::viewDidLoad() {
     checkRightBtnEnabled();
     ReportScreenStyle::addBackButton(*this, 80);
     loaderView_->startLoader();
+    // The first read is on its way: the first appearance need not read as well.
+    readStamp_ = ShownTripsStamp::now();
     reloadTableData();
+}
+
+void ReportExpenseViewController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    // A trip changed on another page (its times, places, expenses...) shows as it is now.
+    if (!(readStamp_ == ShownTripsStamp::now())) {
+        loaderView_->startLoader();
+        reloadTableData();
+    }
 }
 
 void ReportExpenseViewController::buildLayout() {
@@ -217,6 +228,7 @@ void ReportExpenseViewController::reloadTableData() {
     dispatch_async_main([weak] {
         auto screen = weak.lock();
         if (!screen) return;
+        screen->readStamp_ = ShownTripsStamp::now();
         auto trips = std::make_shared<TripDataDBInterface>()->getTripsByDate(screen->selectedDate_, screen->filterType_);
         screen->tripDataExArr_.clear();
         for (const auto& trip : trips)

@@ -11,6 +11,7 @@ class UIButton;
 #include "reports/screens/TopExpenseView.h"
 #include "store/TripDataEx.h"
 #include "trips/history/HistoryFilterView.h"
+#include "trips/history/ShownTripsStamp.h"
 
 class UILabel;
 
@@ -39,13 +40,15 @@ public:
 
 // "Top Expense Reports": the trips of a day, month or year that carry
 // expenses, newest first, one card per trip; a card opens its expense break-up.
-// It starts on the current month.
+// It starts on the current month, and reads its trips again when it is seen
+// after a trip changed elsewhere.
 class ReportExpenseViewController : public UIViewController,
                                     public UITableViewDataSource,
                                     public UITableViewDelegate,
                                     public HistoryFilterViewDelegate {
 public:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void backButtonTapped();
 
     void prevBtnTapped();
@@ -81,4 +84,7 @@ private:
     void buildLayout();
     void step(int n);
     void reloadAfter(double seconds);
+
+    // The store as the list was last read.
+    ShownTripsStamp readStamp_;
 };

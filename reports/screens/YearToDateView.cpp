@@ -61,11 +61,16 @@ void YearToDateView::build() {
 
 void YearToDateView::reloadTableData() {
     loaderView_->stopLoader();
+    readStamp_ = ShownTripsStamp::now();
     ytdCtrl_->setSelectedDate(selectedDate_);
     yearToDateArr_ = ytdCtrl_->getTripDataArr(selectedDate_, filterType_);
     tableView_->reloadData();
     noReportMsgLbl_->setHidden(!yearToDateArr_.empty());
     tableView_->setHidden(yearToDateArr_.empty());
+}
+
+void YearToDateView::reloadIfTripsChanged() {
+    if (!(readStamp_ == ShownTripsStamp::now())) reloadTableData();
 }
 
 void YearToDateView::reloadLater() {
@@ -179,6 +184,12 @@ void YearToDateViewCtrl::viewDidLoad() {
     ytdView_ = YearToDateView::create(CGRectMake(0, 0, AppConstants::appScreenWidth(), height));
     view()->addSubview(ytdView_);
     ReportScreenStyle::addBackButton(*this, 80);
+}
+
+void YearToDateViewCtrl::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    // A trip changed on another page (its type, distance...) counts as it is now.
+    if (ytdView_) ytdView_->reloadIfTripsChanged();
 }
 
 void YearToDateViewCtrl::backButtonTapped() {

@@ -9,6 +9,7 @@
 #include "reports/screens/HistoryDateFilterView.h"
 #include "shell/loaders/ZVLoaderView.h"
 #include "trips/history/HistoryFilterView.h"
+#include "trips/history/ShownTripsStamp.h"
 
 class UILabel;
 
@@ -28,6 +29,8 @@ public:
     YearToDateView(Token, CGRect frame);
 
     void reloadTableData();
+    // Reads the period again when a trip changed since the last read.
+    void reloadIfTripsChanged();
     void didDateChanged(NSDate date) override;
     void didDateTapped() override;
     void didFilterTypeSelected(const std::string& filterType) override;
@@ -57,14 +60,19 @@ public:
 private:
     void build();
     void reloadLater();
+
+    // The store as the period was last read.
+    ShownTripsStamp readStamp_;
     // The amount colour of a section: its type's, or the detail colour on totals.
     std::shared_ptr<UIColor> sectionColor(long section) const;
 };
 
-// "Year to Date Report": hosts the year-to-date list, starting on this year.
+// "Year to Date Report": hosts the year-to-date list, starting on this year;
+// seen again after a trip changed elsewhere, the list shows it as it is now.
 class YearToDateViewCtrl : public UIViewController {
 public:
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void backButtonTapped();
     std::shared_ptr<YearToDateView> ytdView_;
 };

@@ -11,10 +11,12 @@
 namespace sdl_events {
 inline bool push(SDL_Event event) { return SDL_PushEvent(&event) == 1; }
 
-inline bool button(Uint32 type, CGPoint at) {
+// `clicks`: the count in a quick series, as SDL counts them (2: a double click's second).
+inline bool button(Uint32 type, CGPoint at, Uint8 clicks = 1) {
     SDL_Event event{};
     event.type = type;
     event.button.button = SDL_BUTTON_LEFT;
+    event.button.clicks = clicks;
     event.button.x = static_cast<int>(at.x);
     event.button.y = static_cast<int>(at.y);
     return push(event);
@@ -29,6 +31,10 @@ inline bool motion(CGPoint to) {
 }
 
 inline bool click(CGPoint at) { return button(SDL_MOUSEBUTTONDOWN, at) && button(SDL_MOUSEBUTTONUP, at); }
+
+inline bool doubleClick(CGPoint at) {
+    return click(at) && button(SDL_MOUSEBUTTONDOWN, at, 2) && button(SDL_MOUSEBUTTONUP, at, 2);
+}
 
 inline bool text(const char* typed) {
     SDL_Event event{};

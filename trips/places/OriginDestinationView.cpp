@@ -20,6 +20,7 @@
 #include "trips/places/PlaceCopies.h"
 #include "trips/places/PlaceNibs.h"
 #include "trips/places/RoadDistanceFailure.h"
+#include "trips/places/SearchRegion.h"
 #include "trips/services/MapController.h"
 
 namespace {
@@ -94,14 +95,16 @@ void OriginDestinationView::originLocButtonTapped(const std::shared_ptr<UIButton
     if (button) UIButtonAnimate::pulsate(*button);
     auto head = outlets_.originHeadLabel.lock();
     sa_handler_->openSearchAddress(head ? head->text() : kOriginPlaceType,
-                                   std::static_pointer_cast<OriginDestinationView>(shared_from_this()));
+                                   std::static_pointer_cast<OriginDestinationView>(shared_from_this()),
+                                   searchRegionCenter(destPlaceData_, outlets_.mapView.lock()));
 }
 
 void OriginDestinationView::destLocButtonTapped(const std::shared_ptr<UIButton>& button) {
     if (button) UIButtonAnimate::pulsate(*button);
     auto head = outlets_.destHeadLabel.lock();
     sa_handler_->openSearchAddress(head ? head->text() : "Destination",
-                                   std::static_pointer_cast<OriginDestinationView>(shared_from_this()));
+                                   std::static_pointer_cast<OriginDestinationView>(shared_from_this()),
+                                   searchRegionCenter(originPlaceData_, outlets_.mapView.lock()));
 }
 
 void OriginDestinationView::notify(const std::shared_ptr<ZVPlaceDataWithStatus>& result) {

@@ -18,6 +18,7 @@
 #include "store/PlaceData.h"
 #include "trips/places/PlaceCopies.h"
 #include "trips/places/RoadDistanceFailure.h"
+#include "trips/places/SearchRegion.h"
 #include "trips/services/MapController.h"
 
 namespace {
@@ -146,11 +147,15 @@ void OriginDestinationViewCtrl::closeView() {
 }
 
 void OriginDestinationViewCtrl::didOriginSearchTapped(const std::shared_ptr<ZVAddressView>& addressView) {
-    sa_handler_->openSearchAddress(addressView->headLbl()->text(), originDestPlaceView_);
+    sa_handler_->openSearchAddress(
+        addressView->headLbl()->text(), originDestPlaceView_,
+        searchRegionCenter(originDestPlaceView_->destPlaceData(), originDestPlaceView_->mapSmallView()));
 }
 
 void OriginDestinationViewCtrl::didDestSearchTapped(const std::shared_ptr<ZVAddressView>& addressView) {
-    sa_handler_->openSearchAddress(addressView->headLbl()->text(), originDestPlaceView_);
+    sa_handler_->openSearchAddress(
+        addressView->headLbl()->text(), originDestPlaceView_,
+        searchRegionCenter(originDestPlaceView_->originPlaceData(), originDestPlaceView_->mapSmallView()));
 }
 
 void OriginDestinationViewCtrl::didTouchTextField(const std::shared_ptr<UIView>&) {

@@ -11,13 +11,15 @@ std::shared_ptr<SearchAddressHandler> SearchAddressHandler::initWithParentVc(std
 }
 
 void SearchAddressHandler::openSearchAddress(const std::string& placeType,
-                                             std::weak_ptr<SearchAddressObserver> observer) {
+                                             std::weak_ptr<SearchAddressObserver> observer,
+                                             std::optional<CLLocationCoordinate2D> near) {
     place_type_ = placeType;
     observer_ = std::move(observer);
     auto window = this->window();
     if (!window) return;
     const CGSize size = window->frame().size;
     auto view = SearchAddressView::create(CGRectMake(0, 0, size.width, size.height));
+    view->setRegionCenter(near);
     view->setDelegate_(std::static_pointer_cast<SearchAddressViewDelegate>(
         std::static_pointer_cast<SearchAddressHandler>(shared_from_this())));
     window->addSubview(view);

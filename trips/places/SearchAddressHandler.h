@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/UIView.h"
@@ -20,8 +21,11 @@ class SearchAddressHandler : public UIView, public SearchAddressViewDelegate {
 public:
     static std::shared_ptr<SearchAddressHandler> initWithParentVc(std::shared_ptr<UIResponder> host);
 
-    // A later search replaces the place type and the observer.
-    void openSearchAddress(const std::string& placeType, std::weak_ptr<SearchAddressObserver> observer);
+    // A later search replaces the place type and the observer. `near`: where
+    // the place sought likely is (the trip's other place, the map's middle),
+    // so the suggestions nearer it come first when the device's position is unknown.
+    void openSearchAddress(const std::string& placeType, std::weak_ptr<SearchAddressObserver> observer,
+                           std::optional<CLLocationCoordinate2D> near = std::nullopt);
     void didSearchAddressTapped(const std::shared_ptr<PlaceData>& place) override;
 
     const std::weak_ptr<UIResponder>& parentVc_() const { return parentVc_m; }

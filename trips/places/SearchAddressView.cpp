@@ -1,5 +1,7 @@
 #include "trips/places/SearchAddressView.h"
 
+#include <algorithm>
+
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/UIFont.h"
@@ -107,8 +109,34 @@ void SearchAddressView::townsRead() {
     if (!closing_ && !text.empty()) search(text);
 }
 
+void SearchAddressView::setRegionCenter(std::optional<CLLocationCoordinate2D> center) {
+    localSearchCompleter_->setRegionCenter(center);
+}
+
+void SearchAddressView::showResults(const std::string& fragment, const std::vector<MKLocalSearchCompletion>& found) {
+    auto same = [](const MKLocalSearchCompletion& a, const MKLocalSearchCompletion& b) {
+        return a.title == b.title && a.subtitle == b.subtitle;
+    };
+    auto among = [&same](const std::vector<MKLocalSearchCompletion>& list, const MKLocalSearchCompletion& one) {
+        return std::any_of(list.begin(), list.end(), [&](const auto& other) { return same(other, one); });
+    };
+    if (fragment != shownFragment_ || completerResults_.empty()) {
+        completerResults_ = found;
+    } else {
+        // The same text asked again (its towns came in, a place was stored):
+        // the rows shown stay where they are, the new ones come after them.
+        std::vector<MKLocalSearchCompletion> rows;
+        for (const auto& shown : completerResults_)
+            if (among(found, shown)) rows.push_back(shown);
+        for (const auto& one : found)
+            if (!among(rows, one)) rows.push_back(one);
+        completerResults_ = std::move(rows);
+    }
+    shownFragment_ = fragment;
+}
+
 void SearchAddressView::completerDidUpdateResults(MKLocalSearchCompleter& completer) {
-    completerResults_ = completer.results();
+    showResults(completer.queryFragment(), completer.results());
     const bool loading = placeNamesLoading();
     if (auto table = tableView()) {
         table->setTableFooterView(loading ? loadingFooter_ : std::make_shared<UIView>());

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/maps/MKLocalSearchCompleter.h"
@@ -27,6 +29,9 @@ public:
 // popup open. A search that found nothing says "No places found"; while the
 // towns of the place-name data are still being read, a line under the
 // suggestions says "Loading places…" and the search runs again once they are in.
+// Suggestions nearer the search's region come first. While the text stays the
+// same, an answer keeps the rows shown where they are and adds the places it
+// found besides after them, so the row under the pointer stays the one aimed at.
 class SearchAddressView : public UIView,
                           public UITableViewDataSource,
                           public UITableViewDelegate,
@@ -42,6 +47,8 @@ public:
 
     void setup();
     void doneButtonTapped();
+    // The middle of the region searched (where the place sought likely is), when known.
+    void setRegionCenter(std::optional<CLLocationCoordinate2D> center);
     void openInAnimation();
     void closeInAnimation();
 
@@ -85,6 +92,8 @@ public:
 private:
     void search(const std::string& text);
     void townsRead();
+    // The completer's answer for `fragment`, the rows shown kept in place when it is their text's.
+    void showResults(const std::string& fragment, const std::vector<MKLocalSearchCompletion>& found);
 
     std::shared_ptr<UIView> bgView_;
     std::weak_ptr<UISearchBar> searchBar_;
@@ -94,6 +103,8 @@ private:
     bool awaitingTowns_ = false;
     std::shared_ptr<MKLocalSearchCompleter> localSearchCompleter_;
     std::vector<MKLocalSearchCompletion> completerResults_;
+    // The text the rows shown were found for.
+    std::string shownFragment_;
     std::weak_ptr<SearchAddressViewDelegate> delegate_;
     std::weak_ptr<UITableView> tableView_;
     bool closing_ = false;

@@ -67,19 +67,22 @@ PlaceSearchResult resultFor(const StoredPlace& place) {
     return result;
 }
 
-// The device's last known position, for the nearest towns first.
-std::optional<std::pair<double, double>> devicePosition() {
-    auto location = std::make_shared<CLLocationManager>()->location();
-    if (!location) return std::nullopt;
-    return std::make_pair(location->coordinate().latitude, location->coordinate().longitude);
+// The device's last known position, else the middle of the region searched:
+// the nearest towns to it come first.
+std::optional<std::pair<double, double>> bestPositionKnown(std::optional<CLLocationCoordinate2D> near) {
+    if (auto location = std::make_shared<CLLocationManager>()->location())
+        return std::make_pair(location->coordinate().latitude, location->coordinate().longitude);
+    // A coordinate of 0 is none.
+    if (near && near->latitude != 0 && near->longitude != 0) return std::make_pair(near->latitude, near->longitude);
+    return std::nullopt;
 }
 
 }  // namespace
 
 StoredPlacesSearch::StoredPlacesSearch(std::string placeNamesFolder) : placeNamesFolder_(std::move(placeNamesFolder)) {}
 
-void StoredPlacesSearch::addTowns(const std::string& query, std::vector<PlaceSearchResult>& results,
-                                  std::set<std::string>& offered) const {
+void StoredPlacesSearch::addTowns(const std::string& query, std::optional<CLLocationCoordinate2D> near,
+                                  std::vector<PlaceSearchResult>& results, std::set<std::string>& offered) const {
     if (placeNamesFolder_.empty() || results.size() >= kMaximumResults) return;
     const std::string name = trimmed(query);
     if (name.empty()) return;
@@ -87,7 +90,7 @@ void StoredPlacesSearch::addTowns(const std::string& query, std::vector<PlaceSea
     // search view asks again once they are in.
     auto towns = PlaceNamesLoader::shared()->towns(placeNamesFolder_);
     if (!towns) return;
-    for (const auto& town : towns->townsNamed(name, devicePosition(), kMaximumResults - results.size())) {
+    for (const auto& town : towns->townsNamed(name, bestPositionKnown(near), kMaximumResults - results.size())) {
         PlaceSearchResult result;
         result.title = town.name;
         result.subtitle = town.region;
@@ -98,6 +101,11 @@ void StoredPlacesSearch::addTowns(const std::string& query, std::vector<PlaceSea
 }
 
 void StoredPlacesSearch::searchPlaces(const std::string& query, PlaceSearchAnswer answer) {
+    searchPlacesNear(query, std::nullopt, std::move(answer));
+}
+
+void StoredPlacesSearch::searchPlacesNear(const std::string& query, std::optional<CLLocationCoordinate2D> near,
+                                          PlaceSearchAnswer answer) {
     std::vector<std::string> words;
     std::istringstream split(folded(query));
     for (std::string word; split >> word;) words.push_back(word);
@@ -117,7 +125,7 @@ void StoredPlacesSearch::searchPlaces(const std::string& query, PlaceSearchAnswe
         results.push_back(std::move(result));
         if (results.size() == kMaximumResults) break;
     }
-    addTowns(query, results, offered);
+    addTowns(query, near, results, offered);
     answer(std::move(results), nullptr);
 }
 

@@ -12,10 +12,11 @@
 // word of the query must appear in one of them, in any letter case. Each
 // place is offered once: the first part of its address as title, the rest as
 // subtitle. After them come the towns of the place-name data whose name
-// begins with the query, the nearest to the device first, each as its name
-// with its region as subtitle ("Pula", "Istria"); while the place-name data
-// is still being read (PlaceNamesLoader) there are no towns yet. Reads the
-// store, so it answers on the main run loop.
+// begins with the query, the nearest first, each as its name with its region
+// as subtitle ("Pula", "Istria"); while the place-name data is still being
+// read (PlaceNamesLoader) there are no towns yet. Nearest to the best position
+// known: the device's, else the middle of the region the search is about.
+// Reads the store, so it answers on the main run loop.
 class StoredPlacesSearch : public PlaceSearchProvider {
 public:
     static constexpr std::size_t kMaximumResults = 20;
@@ -24,13 +25,15 @@ public:
     explicit StoredPlacesSearch(std::string placeNamesFolder = {});
 
     void searchPlaces(const std::string& query, PlaceSearchAnswer answer) override;
+    void searchPlacesNear(const std::string& query, std::optional<CLLocationCoordinate2D> near,
+                          PlaceSearchAnswer answer) override;
     // Whether the towns are still being read; if so `whenRead` is called on
     // the main run loop once they are in.
     bool townsLoading(std::function<void()> whenRead = {}) const;
 
 private:
-    void addTowns(const std::string& query, std::vector<PlaceSearchResult>& results,
-                  std::set<std::string>& offered) const;
+    void addTowns(const std::string& query, std::optional<CLLocationCoordinate2D> near,
+                  std::vector<PlaceSearchResult>& results, std::set<std::string>& offered) const;
 
     std::string placeNamesFolder_;
 };

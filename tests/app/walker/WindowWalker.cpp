@@ -54,6 +54,11 @@ void WindowWalker::drag(CGPoint from, CGPoint to, Pace pace) {
     handle();
 }
 
+void WindowWalker::doubleClick(CGPoint point) {
+    took(sdl_events::doubleClick(point));
+    handle();
+}
+
 void WindowWalker::press(SDL_Keycode key, Uint16 modifiers) {
     took(sdl_events::key(key, modifiers));
     handle();
@@ -64,9 +69,12 @@ void WindowWalker::type(const std::string& text) {
     handle();
 }
 
-void WindowWalker::wheel(CGPoint at, int notches) {
+void WindowWalker::wheel(CGPoint at, int notches, bool ctrl) {
+    // The keyboard's state, as SDL keeps it for the event's handling.
+    if (ctrl) SDL_SetModState(KMOD_LCTRL);
     took(sdl_events::wheel(window_.sdlWindow(), at, static_cast<float>(notches)));
     handle();
+    if (ctrl) SDL_SetModState(KMOD_NONE);
 }
 
 namespace {
@@ -152,6 +160,7 @@ std::shared_ptr<UIImage> WindowWalker::screenImage() { return ViewRenderer::rend
 
 long WindowWalker::pixelsDrawnBy(const std::shared_ptr<UIView>& view) {
     if (!view) return 0;
+    if (view->isHidden()) return 0;
     auto with = screenImage();
     view->setHidden(true);
     auto without = screenImage();

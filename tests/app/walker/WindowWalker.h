@@ -31,9 +31,11 @@ public:
     // The button down at `from`, moved to `to` and let go there.
     void drag(CGPoint from, CGPoint to, Pace pace = Pace::Fast);
     // A key, with the modifiers held (KMOD_SHIFT, KMOD_CTRL, ...).
+    void doubleClick(CGPoint point);
     void press(SDL_Keycode key, Uint16 modifiers = KMOD_NONE);
     void type(const std::string& text);
-    void wheel(CGPoint at, int notches);
+    // With `ctrl`, the Ctrl key is held while the wheel turns.
+    void wheel(CGPoint at, int notches, bool ctrl = false);
     // Lets the window take the events pushed, then the clock run.
     void handle();
 

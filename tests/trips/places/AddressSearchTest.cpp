@@ -19,7 +19,9 @@
 #include "trips/places/FavoriteAddresses.h"
 #include "trips/places/SearchAddressHandler.h"
 #include "trips/places/StoredPlacesSearch.h"
-#include "tests/trips/places/PlacesFixture.h"
+#include "platform/maps/GMSMapView.h"
+#include "trips/maps/ZVMapSmallView.h"
+#include "tests/trips/places/EntryFixture.h"
 
 namespace {
 
@@ -283,6 +285,109 @@ TEST_F(AddressSearchTest, ASearchThatFindsNothingSaysSo) {
     EXPECT_EQ(view->noPlacesLabel()->text(), "No places found");
     EXPECT_EQ(view->tableView()->numberOfRowsInSection(0), 0);
     screen::render();
+}
+
+
+// While the text stays the same, an answer that brings more places (the towns
+// read, a place stored meanwhile) keeps the rows shown where they are: the row
+// under the pointer is still the place the person aimed at.
+TEST_F(AddressSearchTest, WhileTheTextStaysTheSameTheRowsShownStayWhereTheyAre) {
+    const auto names = home() / "place-names";
+    writePlaceNames(names);
+    PlaceDataTable().insert(place("Office", "4 Springfield Rd, Chatham", 39.67, -89.70));
+    HeldPlaceNames held;
+    PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>(names.string()));
+    LocationService::shared().setLastLocation(std::make_shared<CLLocation>(38.63, -90.2));  // St. Louis
+    auto view = open("Origin");
+    auto shown = [&] {
+        std::vector<std::string> rows;
+        for (const auto& suggestion : view->completerResults()) rows.push_back(suggestion.title);
+        return rows;
+    };
+
+    type(view, "spring");
+    ASSERT_EQ(shown(), std::vector<std::string>{"4 Springfield Rd"});
+    // A trip's place named meanwhile: the newest stored place, found first by a new search.
+    PlaceDataTable().insert(place("Depot", "2 Springfield Ave, Rochester", 39.75, -89.53));
+    held.release();
+    screen::settle();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"4 Springfield Rd", "2 Springfield Ave", "Springfield", "Springfield",
+                                                 "Springdale"}));
+    screen::render("kept");
+    ASSERT_TRUE(UITouchDriver::tapRow(view->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+    screen::settle();
+    ASSERT_EQ(observer_->results.size(), 1u);
+    EXPECT_EQ(observer_->results[0]->pData_->address_, "4 Springfield Rd, Chatham") << "the row aimed at";
+
+    view = open("Origin");
+    type(view, "springf");
+    EXPECT_EQ(shown(), (std::vector<std::string>{"2 Springfield Ave", "4 Springfield Rd", "Springfield", "Springfield"}))
+        << "another text is answered afresh";
+}
+
+// Towns of one name in four states, none of them first by name.
+void writeSpringfields(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "cities.json") << R"([
+      {"name": "Springfield", "lat": "26.67", "lng": "-81.91", "country": "US", "admin1": "FL"},
+      {"name": "Springfield", "lat": "37.40", "lng": "-102.62", "country": "US", "admin1": "CO"},
+      {"name": "Springfield", "lat": "37.21533", "lng": "-93.29824", "country": "US", "admin1": "MO"},
+      {"name": "Springfield", "lat": "39.80172", "lng": "-89.64371", "country": "US", "admin1": "IL"}])";
+    std::ofstream(folder / "admin1.json") << R"([{"code": "US.FL", "name": "Florida"},
+      {"code": "US.CO", "name": "Colorado"}, {"code": "US.MO", "name": "Missouri"}, {"code": "US.IL", "name": "Illinois"}])";
+}
+
+class TownSearchTest : public EntryTest {
+protected:
+    void SetUp() override {
+        EntryTest::SetUp();
+        const auto names = home() / "place-names";
+        writeSpringfields(names);
+        PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>(names.string()));
+        PlaceNamesLoader::shared()->startLoading(names.string());
+        PlaceNamesLoader::shared()->waitUntilIdle();
+    }
+};
+
+// The towns of the name typed come nearest the best position known first:
+// the device's, else the trip's other place, else the middle of the map.
+TEST_F(TownSearchTest, TownsNearestTheBestPositionKnownComeFirst) {
+    struct Case {
+        const char* name;
+        std::shared_ptr<CLLocation> device;
+        std::shared_ptr<PlaceData> origin;
+        std::optional<CLLocationCoordinate2D> mapMiddle;
+        std::vector<std::string> regions;
+    };
+    const auto chatham = place("Home", "1 Main St, Chatham", 39.68, -89.70);
+    const std::vector<Case> cases = {
+        {"the device in Denver", std::make_shared<CLLocation>(39.74, -104.99), chatham, std::nullopt,
+         {"Colorado", "Missouri", "Illinois", "Florida"}},
+        {"no device: the origin in Chatham, Illinois", nullptr, chatham, std::nullopt,
+         {"Illinois", "Missouri", "Colorado", "Florida"}},
+        {"no device, no origin: the map over Tampa", nullptr, place("", "", 0, 0),
+         CLLocationCoordinate2D{27.95, -82.46}, {"Florida", "Missouri", "Illinois", "Colorado"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationService::shared().setLastLocation(c.device);
+        origin_ = c.origin;
+        destination_ = place("", "", 0, 0);
+        auto popup = open();
+        if (c.mapMiddle) popup->outlets().mapView.lock()->mapView()->setCamera(GMSCameraPosition::cameraWithTarget(*c.mapMiddle, 8));
+        screen::tap(popup->outlets().destLocBtn.lock());
+        auto view = popup->searchHandler()->searchView();
+        ASSERT_NE(view, nullptr);
+        UITextInputDriver::typeText(view->searchBar()->searchTextField(), "Springfield");
+        RunLoop::main().advance(0);
+        std::vector<std::string> regions;
+        for (const auto& suggestion : view->completerResults()) regions.push_back(suggestion.subtitle);
+        EXPECT_EQ(regions, c.regions);
+        if (!c.device && !c.mapMiddle) screen::render("other-place");
+        screen::tap(std::static_pointer_cast<UIView>(view->doneButton()));
+        screen::tap(popup->outlets().cancelButton.lock());
+        screen::settle();
+    }
 }
 
 }  // namespace
