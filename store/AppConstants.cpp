@@ -87,6 +87,19 @@ CGRect AppConstants::appScreenBounds() {
     return CGRectMake(0, 0, appScreenWidth(), UIScreen::mainScreen().bounds().size.height);
 }
 
+CGRect AppConstants::appPageFrame() {
+    const CGRect screen = UIScreen::mainScreen().bounds();
+    const CGFloat width = appScreenWidth();
+    return CGRectMake(screen.size.width - width, 0, width, screen.size.height);
+}
+
+AppConstants::PopupPlacement AppConstants::popupPlacement(CGRect area) {
+    auto window = keyWindow();
+    const CGRect bounds = window ? window->bounds() : area;
+    const CGRect frame = CGRectUnion(bounds, area) == bounds ? bounds : area;
+    return {frame, CGRectOffset(area, -frame.origin.x, -frame.origin.y)};
+}
+
 CGFloat AppConstants::appPopUpWidth() {
     return isSplitView() ? splitViewSide() : UIScreen::mainScreen().bounds().size.width;
 }

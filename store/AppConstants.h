@@ -67,12 +67,28 @@ public:
     static std::string getCSVFileName();
 
     // The split layout with a side menu is chosen on a tablet, never on a phone.
-    // There the popups and pages take the detail column's side: 768 on a screen
-    // at least 1024 wide, else 512.
+    // There a page takes the column beside the menu: 768 on a screen at least
+    // 1024 wide, else 512. On a phone the page is the whole screen.
     static bool isSplitView();
+    // The page's width: what a page lays its content out to.
     static CGFloat appScreenWidth();
     // The screen's height at the page's width: where a page that fills the screen is laid out.
     static CGRect appScreenBounds();
+    // The page column in the window's coordinates, at the screen's right edge
+    // (the whole screen on a phone). What a page lays over the window puts its
+    // panel here; a screen laid over the whole window lays out across all of it.
+    static CGRect appPageFrame();
+    // Where a popup made for `area` of the window (the page column for what a
+    // page opens, the window for what a full-window screen opens) lies: over
+    // the key window's bounds when the area lies in them, so that its backdrop
+    // dims all of the window and nothing under it takes a touch (over the area
+    // itself without a key window); and the area in the popup's coordinates,
+    // where its panel goes.
+    struct PopupPlacement {
+        CGRect frame;
+        CGRect area;
+    };
+    static PopupPlacement popupPlacement(CGRect area);
     static CGFloat appPopUpWidth();
     static CGFloat appPopUpHeight();
 

@@ -88,7 +88,8 @@ void ProfileViewCtrl::viewDidLoad() {
     const CGFloat height = view()->bounds().size.height - CatalogLook::navigationBarHeight(*this) -
                            CatalogLook::tabBarHeight(*this) - AppConstants::statusBarHeight();
     auto self = std::static_pointer_cast<ProfileViewCtrl>(shared_from_this());
-    tableView = CatalogLook::settingsList(CGRectMake(0, 0, AppConstants::appScreenWidth(), height), self, self);
+    // Presented over the whole window: as wide as its view.
+    tableView = CatalogLook::settingsList(CGRectMake(0, 0, view()->bounds().size.width, height), self, self);
     tableView->setSectionHeaderHeight(10);
     tableView->setShowsVerticalScrollIndicator(false);
     tableView->setContentInset(UIEdgeInsetsZero);

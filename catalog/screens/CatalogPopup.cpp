@@ -3,7 +3,11 @@
 #include "catalog/screens/CatalogLook.h"
 #include "shell/popups/PopupAnimator.h"
 
-CatalogPopup::CatalogPopup(CGRect frame) : UIView(frame) { setBackgroundColor(UIColor::clearColor()); }
+CatalogPopup::CatalogPopup(CGRect area) : CatalogPopup(AppConstants::popupPlacement(area)) {}
+
+CatalogPopup::CatalogPopup(const AppConstants::PopupPlacement& place) : UIView(place.frame), area_(place.area) {
+    setBackgroundColor(UIColor::clearColor());
+}
 
 void CatalogPopup::makeCard(CGRect frame) {
     card_ = std::make_shared<UIView>(frame);

@@ -46,7 +46,8 @@ std::shared_ptr<ExpCategoryView> ExpCategoryView::create(CGRect frame, const std
 }
 
 void ExpCategoryView::build() {
-    makeCard(CGRectMake(20, 64, bounds().size.width - 40, bounds().size.height - 200));
+    const CGRect A = area();
+    makeCard(CGRectMake(A.origin.x + 20, A.origin.y + 64, A.size.width - 40, A.size.height - 200));
     const CGFloat cardWidth = card()->bounds().size.width, cardHeight = card()->bounds().size.height;
     card()->addSubview(CatalogLook::titleBar(CGRectMake(0, 0, cardWidth, 50), CGRectMake(0, 0, cardWidth, 50),
                                              isEdit_ ? "Edit Category" : "New Category",

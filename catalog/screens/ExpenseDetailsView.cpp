@@ -63,7 +63,8 @@ void ExpenseDetailsView::build() {
     });
     card()->addSubview(done);
 
-    tableView_ = std::make_shared<UITableView>(CGRectMake(0, S + 50, AppConstants::appScreenWidth(), H - 90),
+    // As wide as the panel, which covers the whole window.
+    tableView_ = std::make_shared<UITableView>(CGRectMake(0, S + 50, W, H - 90),
                                                UITableViewStyleInsetGrouped);
     CatalogLook::styleList(*tableView_);
     auto self = std::static_pointer_cast<ExpenseDetailsView>(shared_from_this());

@@ -66,7 +66,7 @@ std::shared_ptr<UITableViewCell> ExpenseListViewCtrl::cellForRowAtIndexPath(cons
 void ExpenseListViewCtrl::openEditor(const std::shared_ptr<ExpenseCategory>& category, bool isEdit) {
     auto keyWindow = AppConstants::keyWindow();
     if (!keyWindow) return;
-    auto editor = ExpCategoryView::create(keyWindow->frame(), category, isEdit);
+    auto editor = ExpCategoryView::create(AppConstants::appPageFrame(), category, isEdit);
     editor->setDelegate(std::static_pointer_cast<ExpenseListViewCtrl>(shared_from_this()));
     editor->setIsEdit_(isEdit);
     keyWindow->addSubview(editor);

@@ -19,13 +19,14 @@ CustomVehicleTableViewCell::CustomVehicleTableViewCell(std::string reuseIdentifi
     tickImageView_ = CatalogLook::tick(CGRectMake(250, 29.75, 13.5, 10.5));
 }
 
-HistoryVehicleListView::HistoryVehicleListView(CGRect frame, std::shared_ptr<VehicleData> vehicle)
-    : UIView(frame), vehicleData_m(std::move(vehicle)) {}
+HistoryVehicleListView::HistoryVehicleListView(const AppConstants::PopupPlacement& place,
+                                               std::shared_ptr<VehicleData> vehicle)
+    : UIView(place.frame), area_(place.area), vehicleData_m(std::move(vehicle)) {}
 
 std::shared_ptr<HistoryVehicleListView> HistoryVehicleListView::create(CGRect frame,
                                                                        const std::shared_ptr<VehicleData>& vehicle,
                                                                        CGRect) {
-    auto view = std::make_shared<HistoryVehicleListView>(frame, vehicle);
+    auto view = std::make_shared<HistoryVehicleListView>(AppConstants::popupPlacement(frame), vehicle);
     view->build();
     view->reload();
     PopupAnimator::openStandard(view, view->popupView_);
@@ -34,8 +35,8 @@ std::shared_ptr<HistoryVehicleListView> HistoryVehicleListView::create(CGRect fr
 
 void HistoryVehicleListView::build() {
     setClipsToBounds(true);
-    const CGFloat W = bounds().size.width, H = bounds().size.height;
-    popupView_ = std::make_shared<UIView>(CGRectMake(20, H * 0.15, W - 40, H * 0.6));
+    const CGFloat W = area_.size.width, H = area_.size.height;
+    popupView_ = std::make_shared<UIView>(CGRectMake(area_.origin.x + 20, area_.origin.y + H * 0.15, W - 40, H * 0.6));
     CatalogLook::styleCard(*popupView_);
     addSubview(popupView_);
     const CGFloat cardWidth = popupView_->bounds().size.width, cardHeight = popupView_->bounds().size.height;
@@ -111,7 +112,8 @@ void HistoryVehicleListView::accessoryButtonTappedForRowWithIndexPath(const std:
 void HistoryVehicleListView::openEditor(const std::shared_ptr<VehicleData>& vehicle, bool isEdit) {
     auto keyWindow = AppConstants::keyWindow();
     if (!keyWindow) return;
-    auto editor = VehicleDetailsView::create(keyWindow->bounds());
+    // Over the same area of the window as the list.
+    auto editor = VehicleDetailsView::create(convertRect(area_, keyWindow));
     editor->setDelegate(std::static_pointer_cast<HistoryVehicleListView>(shared_from_this()));
     editor->setIsEdit_(isEdit);
     if (isEdit) editor->setVehicleData_(vehicle);

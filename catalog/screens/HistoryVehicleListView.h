@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "catalog/screens/VehicleDetailsView.h"
+#include "store/AppConstants.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
 #include "store/tables/VehicleDataTable.h"
@@ -29,14 +30,15 @@ public:
 
 // The vehicle popup of a history row: a card with the vehicle list, Add,
 // Cancel and Done. Done reports the selected vehicle when it is a stored one;
-// otherwise it closes like Cancel.
+// otherwise it closes like Cancel. It covers the window, its card in the area
+// of the window it was made for (the page column, for the history).
 class HistoryVehicleListView : public UIView,
                                public UITableViewDataSource,
                                public UITableViewDelegate,
                                public VehicleDetailsDelegate {
 public:
     // initWithFrame:VehicleData:rectFrame: (create() also builds, fills and opens).
-    HistoryVehicleListView(CGRect frame, std::shared_ptr<VehicleData> vehicle);
+    HistoryVehicleListView(const AppConstants::PopupPlacement& place, std::shared_ptr<VehicleData> vehicle);
     static std::shared_ptr<HistoryVehicleListView> create(CGRect frame, const std::shared_ptr<VehicleData>& vehicle,
                                                           CGRect rectFrame);
 
@@ -66,6 +68,7 @@ private:
     void openEditor(const std::shared_ptr<VehicleData>& vehicle, bool isEdit);
     void close();
 
+    CGRect area_;
     std::shared_ptr<VehicleData> vehicleData_m;
     VehicleList vehicleArrList_;
     bool closing_ = false;

@@ -121,6 +121,5 @@ void MileTypeYearsViewCtrl::updateToolbarTapped() {
 void MileTypeYearsViewCtrl::addMileageType() {
     auto keyWindow = AppConstants::keyWindow();
     if (!keyWindow) return;
-    keyWindow->addSubview(MileageTypeDetailsView::create(
-        CGRectMake(0, 0, AppConstants::appScreenWidth(), keyWindow->bounds().size.height)));
+    keyWindow->addSubview(MileageTypeDetailsView::create(AppConstants::appPageFrame()));
 }

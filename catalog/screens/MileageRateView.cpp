@@ -57,7 +57,8 @@ CGRect MileageRateView::ringFrame() const {
 }
 
 void MileageRateView::build() {
-    const CGFloat W = bounds().size.width, H = bounds().size.height;
+    const CGRect A = area();
+    const CGFloat W = A.size.width, H = A.size.height;
     auto outside = std::make_shared<UIView>(bounds());
     outside->setBackgroundColor(UIColor::clearColor());
     auto weak = weakSelf<MileageRateView>();
@@ -65,7 +66,7 @@ void MileageRateView::build() {
         if (auto self = weak.lock()) self->saveButtonTapped();
     }));
     addSubview(outside);
-    makeCard(CGRectMake(0.05 * W, (H - kCardHeight) / 3.5, W - 2 * 0.05 * W, kCardHeight));
+    makeCard(CGRectMake(A.origin.x + 0.05 * W, A.origin.y + (H - kCardHeight) / 3.5, W - 2 * 0.05 * W, kCardHeight));
     const CGFloat cardWidth = card()->bounds().size.width;
 
     auto title = CatalogLook::label(CGRectMake(65, 0, cardWidth - 130, 50), "Select Type",
@@ -162,7 +163,7 @@ void MileageRateView::iconBtnTapped(long index) {
 void MileageRateView::selMileageNameTapped(long index) {
     if (index < 0 || index > 3) return;
     mileageRate_m = kTypes[index];
-    auto picker = std::make_shared<SelectMileageNameView>(bounds());
+    auto picker = std::make_shared<SelectMileageNameView>(area());
     picker->setDelegate_(std::static_pointer_cast<MileageRateView>(shared_from_this()));
     picker->setParentViewCtrl(parentVc_);
     picker->setMileagePurposeName(mileageName_m);

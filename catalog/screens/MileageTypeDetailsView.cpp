@@ -23,10 +23,14 @@ MileageTypeDetailsView::MileageTypeDetailsView(CGRect frame) : UIView(frame) {
 }
 
 std::shared_ptr<MileageTypeDetailsView> MileageTypeDetailsView::create(CGRect frame) {
-    auto view = std::make_shared<MileageTypeDetailsView>(frame);
+    const auto place = AppConstants::popupPlacement(frame);
+    auto view = std::make_shared<MileageTypeDetailsView>(place.frame);
     view->setBackgroundColor(UIColor::clearColor());
-    view->createPopupView();
-    const CGRect target = CGRectMake(20, 64, frame.size.width - 40, frame.size.height * 0.5);
+    // The card rises onto the opener's area of the window; the dimming covers all of it.
+    const CGRect area = place.area;
+    view->createPopupView(area);
+    const CGRect target =
+        CGRectMake(area.origin.x + 20, area.origin.y + 64, area.size.width - 40, area.size.height * 0.5);
     UIView::animateWithDuration(
         0.5, 0, 0.8, 0.8, UIViewAnimationOptionCurveLinear,
         [view, target] {
@@ -38,9 +42,9 @@ std::shared_ptr<MileageTypeDetailsView> MileageTypeDetailsView::create(CGRect fr
     return view;
 }
 
-void MileageTypeDetailsView::createPopupView() {
-    const CGFloat W = bounds().size.width, H = bounds().size.height;
-    popupView_m = std::make_shared<UIView>(CGRectMake(20, H, W - 40, H * 0.5));
+void MileageTypeDetailsView::createPopupView(CGRect area) {
+    const CGFloat W = area.size.width, H = area.size.height;
+    popupView_m = std::make_shared<UIView>(CGRectMake(area.origin.x + 20, CGRectGetMaxY(area), W - 40, H * 0.5));
     CatalogLook::styleCard(*popupView_m);
     addSubview(popupView_m);
     const CGFloat cardWidth = popupView_m->bounds().size.width, cardHeight = popupView_m->bounds().size.height;
@@ -65,7 +69,7 @@ void MileageTypeDetailsView::createPopupView() {
     };
     button(CGRectMake(5, 0, 60, 50), "Cancel", &MileageTypeDetailsView::cancelButtonTapped);
     button(CGRectMake(static_cast<int>(cardWidth - 60 - 5), 0, 60, 50), "Save", &MileageTypeDetailsView::saveButtonTapped);
-    tableView_ = std::make_shared<UITableView>(CGRectMake(0, 70, AppConstants::appScreenWidth(), cardHeight - 90),
+    tableView_ = std::make_shared<UITableView>(CGRectMake(0, 70, W, cardHeight - 90),
                                                UITableViewStyleInsetGrouped);
     CatalogLook::styleList(*tableView_);
     tableView_->setRowHeight(50);

@@ -55,7 +55,7 @@ public:
     void textFieldDidEndEditing(const std::shared_ptr<UITextField>& textField) override;
 
 private:
-    void createPopupView();
+    void createPopupView(CGRect area);
 
     std::shared_ptr<UIView> popupView_m;
     std::shared_ptr<UITableView> tableView_;

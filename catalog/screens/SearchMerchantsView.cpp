@@ -46,7 +46,7 @@ void SearchMerchantsView::build() {
     searchBar_->setBackgroundColor(AppConstants::app_background_color());
     addSubview(searchBar_);
 
-    tableView_ = std::make_shared<UITableView>(CGRectMake(0, 70, AppConstants::appScreenWidth(), H - 90),
+    tableView_ = std::make_shared<UITableView>(CGRectMake(0, 70, W, H - 90),
                                                UITableViewStyleInsetGrouped);
     CatalogLook::styleList(*tableView_);
     tableView_->registerClass<ZVShadowTableViewCell>(kCellIdentifier);

@@ -39,8 +39,7 @@ void SelectExpCategoryView::build() {
         if (auto self = weak.lock()) self->addCategoryTapped();
     });
     card()->addSubview(add);
-    tableView_ = std::make_shared<UITableView>(CGRectMake(0, CGRectGetMaxY(add->frame()),
-                                                          AppConstants::appScreenWidth(), H - 120),
+    tableView_ = std::make_shared<UITableView>(CGRectMake(0, CGRectGetMaxY(add->frame()), W, H - 120),
                                                UITableViewStyleInsetGrouped);
     CatalogLook::styleList(*tableView_);
     tableView_->setShowsVerticalScrollIndicator(false);

@@ -36,8 +36,9 @@ void SelectMileageNameView::setMileageName(const std::string& mileageType) {
 }
 
 void SelectMileageNameView::build() {
-    const CGFloat W = bounds().size.width, H = bounds().size.height;
-    makeCard(CGRectMake(0.05 * W, (H - kCardHeight) / 3.5, W - 2 * 0.05 * W, kCardHeight));
+    const CGRect A = area();
+    const CGFloat W = A.size.width, H = A.size.height;
+    makeCard(CGRectMake(A.origin.x + 0.05 * W, A.origin.y + (H - kCardHeight) / 3.5, W - 2 * 0.05 * W, kCardHeight));
     const CGFloat cardWidth = card()->bounds().size.width;
 
     auto title = CatalogLook::label(CGRectMake(65, 0, cardWidth - 130, kHeaderHeight), "Purpose",

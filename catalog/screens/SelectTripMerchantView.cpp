@@ -32,7 +32,7 @@ void SelectTripMerchantView::build() {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });
     addSubview(done);
-    tableView_ = std::make_shared<UITableView>(CGRectMake(0, S + 50, AppConstants::appScreenWidth(), H - S),
+    tableView_ = std::make_shared<UITableView>(CGRectMake(0, S + 50, W, H - S),
                                                UITableViewStyleInsetGrouped);
     CatalogLook::styleList(*tableView_);
     tableView_->setRowHeight(50);

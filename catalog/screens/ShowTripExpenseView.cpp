@@ -32,7 +32,7 @@ void ShowTripExpenseView::build() {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });
     card()->addSubview(done);
-    tableView_ = std::make_shared<UITableView>(CGRectMake(0, S + 50, AppConstants::appScreenWidth(), H - 210),
+    tableView_ = std::make_shared<UITableView>(CGRectMake(0, S + 50, W, H - 210),
                                                UITableViewStyleInsetGrouped);
     CatalogLook::styleList(*tableView_);
     tableView_->setRowHeight(50);
@@ -89,9 +89,7 @@ void ShowTripExpenseView::didSelectRowAtIndexPath(const std::shared_ptr<UITableV
     selectedIndex_ = indexPath.row;
     auto keyWindow = AppConstants::keyWindow();
     if (!keyWindow) return;
-    auto editor = ExpenseDetailsView::create(
-        CGRectMake(0, 0, AppConstants::appScreenWidth(), keyWindow->bounds().size.height), CGRectZero,
-        expenses_->at(indexPath.row));
+    auto editor = ExpenseDetailsView::create(keyWindow->bounds(), CGRectZero, expenses_->at(indexPath.row));
     editor->setDelegate(std::static_pointer_cast<ShowTripExpenseView>(shared_from_this()));
     editor->setIsEdit_(true);
     keyWindow->addSubview(editor);

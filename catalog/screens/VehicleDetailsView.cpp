@@ -55,8 +55,9 @@ std::shared_ptr<UITextField> VehicleDetailsView::field(long row) const {
 }
 
 void VehicleDetailsView::build() {
-    const CGFloat W = bounds().size.width, H = bounds().size.height, S = AppConstants::statusBarHeight();
-    makeCard(CGRectMake(16, S + 50, W - 32, H - (S + 50) - 50));
+    const CGRect A = area();
+    const CGFloat W = A.size.width, H = A.size.height, S = AppConstants::statusBarHeight();
+    makeCard(CGRectMake(A.origin.x + 16, A.origin.y + S + 50, W - 32, H - (S + 50) - 50));
     const CGFloat cardWidth = card()->bounds().size.width, cardHeight = card()->bounds().size.height;
     card()->addSubview(CatalogLook::titleBar(CGRectMake(0, 0, cardWidth, 50), CGRectMake(0, 0, cardWidth, 50),
                                              "Vehicle Details", CatalogLook::avenirMedium(18)));

@@ -83,7 +83,7 @@ std::shared_ptr<UITableViewCell> VehicleListViewCtrl::cellForRowAtIndexPath(cons
 void VehicleListViewCtrl::addVehicle() {
     auto keyWindow = AppConstants::keyWindow();
     if (!keyWindow) return;
-    auto editor = VehicleDetailsView::create(keyWindow->bounds());
+    auto editor = VehicleDetailsView::create(AppConstants::appPageFrame());
     editor->setDelegate(std::static_pointer_cast<VehicleListViewCtrl>(shared_from_this()));
     editor->setIsEdit_(false);
     keyWindow->addSubview(editor);
@@ -95,7 +95,7 @@ void VehicleListViewCtrl::didSelectRowAtIndexPath(const std::shared_ptr<UITableV
     auto keyWindow = AppConstants::keyWindow();
     if (!keyWindow) return;
     vehicleData_ = vehicleArrList_m.at(indexPath.row);
-    auto editor = VehicleDetailsView::create(keyWindow->bounds());
+    auto editor = VehicleDetailsView::create(AppConstants::appPageFrame());
     editor->setDelegate(std::static_pointer_cast<VehicleListViewCtrl>(shared_from_this()));
     editor->setIsEdit_(true);
     editor->setVehicleData_(vehicleData_);

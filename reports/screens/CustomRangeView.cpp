@@ -16,21 +16,23 @@ constexpr CGFloat kCardHeight = 350;
 }
 
 std::shared_ptr<CustomRangeView> CustomRangeView::create(CGRect frame) {
-    auto view = std::make_shared<CustomRangeView>(Token{}, frame);
+    const auto place = AppConstants::popupPlacement(frame);
+    auto view = std::make_shared<CustomRangeView>(Token{}, place.frame);
     const NSDate now = NSDate::date();
     if (!view->fromDate_) view->fromDate_ = now;
     if (!view->toDate_) view->toDate_ = now;
-    view->build();
+    view->build(place.area);
     view->openInAnimation();
     return view;
 }
 
 CustomRangeView::CustomRangeView(Token, CGRect frame) : UIView(frame) {}
 
-void CustomRangeView::build() {
-    const CGSize size = bounds().size;
-    popupView_ = ReportScreenStyle::popupCard(
-        CGRectMake(20, AppConstants::statusBarHeight() + 50, size.width - 40, kCardHeight), 5, 0.25);
+void CustomRangeView::build(CGRect area) {
+    // The card on the opener's page; the dimming over the whole window.
+    const CGRect card =
+        CGRectMake(area.origin.x + 20, AppConstants::statusBarHeight() + 50, area.size.width - 40, kCardHeight);
+    popupView_ = ReportScreenStyle::popupCard(card, 5, 0.25);
     addSubview(popupView_);
 
     const CGFloat cardWidth = popupView_->bounds().size.width;

@@ -19,8 +19,9 @@ public:
 // The "Select Date" pop-up: a From row and a To row with their dates, one date
 // wheel at a time under them, and "Done", which hands both dates on as the
 // wheels hold them (no checks: the report takes whole days) and closes. Made
-// with create() (it opens at once); the opener sets the delegate and adds it
-// to the key window.
+// with create() for the opener's area of the window (it opens at once): it
+// covers the window, its card in that area; the opener sets the delegate and
+// adds it to the key window.
 class CustomRangeView : public UIView {
     struct Token {};
 
@@ -49,7 +50,7 @@ public:
     std::shared_ptr<UIButton> doneButton_;
 
 private:
-    void build();
+    void build(CGRect area);
     void openInAnimation();
     std::shared_ptr<UIView> dateRow(CGFloat y, const std::string& caption, CGFloat captionSize, CGFloat dateSize,
                                     std::shared_ptr<UILabel>& dateLabel);

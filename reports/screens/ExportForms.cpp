@@ -127,7 +127,7 @@ void ExportPeriodForms::setRange(NSDate from, NSDate to) {
 void ExportPeriodForms::openRangePicker(std::weak_ptr<CustomRangeViewObserver> observer) {
     auto window = AppConstants::keyWindow();
     if (!window) return;
-    auto range = CustomRangeView::create(CGRectMake(0, 0, AppConstants::appScreenWidth(), window->bounds().size.height));
+    auto range = CustomRangeView::create(AppConstants::appPageFrame());
     range->delegate = std::move(observer);
     window->addSubview(range);
 }

@@ -37,8 +37,8 @@ void ExportMileageListView::createPopupView() {
     popupView_->addSubview(bar.bar);
 
     const CGFloat top = bar.bar->frame().size.height;
-    tableView = ReportScreenStyle::insetGroupedTable(
-        CGRectMake(0, top, AppConstants::appScreenWidth(), size.height - 90));
+    // As wide as the page, which covers the whole window.
+    tableView = ReportScreenStyle::insetGroupedTable(CGRectMake(0, top, size.width, size.height - 90));
     tableView->setDataSource(weak);
     tableView->setDelegate(weak);
     popupView_->addSubview(tableView);

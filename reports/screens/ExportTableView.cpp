@@ -166,7 +166,7 @@ void ExportTableView::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>
     auto window = AppConstants::keyWindow();
     if (indexPath.section == kOptionsSection) {
         if (!window || !expReportData_) return;
-        window->addSubview(ReportOptionsView::create(window->bounds(), expReportData_));
+        window->addSubview(ReportOptionsView::create(AppConstants::appPageFrame(), expReportData_));
     } else if (indexPath.row == kNameRow) {
         auto cell = table->cellForRowAtIndexPath(indexPath);
         if (auto field = cell ? std::dynamic_pointer_cast<UITextField>(cell->contentView()->viewWithTag(kFieldTag))

@@ -120,7 +120,8 @@ void ReportExpenseViewController::viewWillAppear(bool animated) {
 }
 
 void ReportExpenseViewController::buildLayout() {
-    const CGSize size = view()->bounds().size;
+    // The page's size, not the screen's the view is loaded at: on a tablet the page is the column beside the menu.
+    const CGSize size = AppConstants::appScreenBounds().size;
     auto self = std::static_pointer_cast<ReportExpenseViewController>(shared_from_this());
     std::weak_ptr<ReportExpenseViewController> weak = self;
     auto bar = std::make_shared<UIView>(CGRectMake(0, 0, size.width, kBarHeight));
@@ -195,7 +196,8 @@ void ReportExpenseViewController::step(int n) {
 void ReportExpenseViewController::dateButtonTapped() {
     auto window = view()->window();
     if (!window) return;
-    auto chooser = HistoryFilterView::create(window->frame(), AppConstants::statusBarHeight() + 50 + 44, filterType_);
+    auto chooser =
+        HistoryFilterView::create(AppConstants::appPageFrame(), AppConstants::statusBarHeight() + 50 + 44, filterType_);
     chooser->setDelegate_(std::static_pointer_cast<ReportExpenseViewController>(shared_from_this()));
     window->addSubview(chooser);
 }

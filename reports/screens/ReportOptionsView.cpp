@@ -16,9 +16,10 @@ constexpr CGFloat kBarHeight = 50;
 
 NibRegistry::Objects build(ReportOptionsView& owner) {
     const CGSize size = owner.bounds().size;
+    const CGRect area = owner.area_;
     auto root = std::make_shared<UIView>(CGRectMake(0, 0, size.width, size.height));
-    auto card = std::make_shared<UIView>(
-        CGRectMake(20, (size.height - kCardHeight) / 2, size.width - 40, kCardHeight));
+    auto card = std::make_shared<UIView>(CGRectMake(
+        area.origin.x + 20, area.origin.y + (area.size.height - kCardHeight) / 2, area.size.width - 40, kCardHeight));
     card->setBackgroundColor(AppConstants::app_background_color());
     card->layer()->setCornerRadius(5);
     card->setClipsToBounds(true);
@@ -44,11 +45,11 @@ void registerReportOptionsViewNib() {
 }
 
 std::shared_ptr<ReportOptionsView> ReportOptionsView::create(CGRect frame, const std::shared_ptr<ReportQuery>& query) {
-    auto view = std::make_shared<ReportOptionsView>(Token{}, frame);
+    auto view = std::make_shared<ReportOptionsView>(Token{}, AppConstants::popupPlacement(frame));
     view->reportQuery_ = query;
     registerReportOptionsViewNib();
     view->bgView_ = NibRegistry::loadNibNamed("ReportOptionsView", view.get()).back();
-    view->bgView_->setFrame(CGRectMake(0, 0, frame.size.width, frame.size.height));
+    view->bgView_->setFrame(view->bounds());
     view->addSubview(view->bgView_);
     if (auto table = view->tableView_.lock()) {
         table->setDataSource(view);
@@ -66,7 +67,8 @@ std::shared_ptr<ReportOptionsView> ReportOptionsView::create(CGRect frame, const
     return view;
 }
 
-ReportOptionsView::ReportOptionsView(Token, CGRect frame) : UIView(frame) {}
+ReportOptionsView::ReportOptionsView(Token, const AppConstants::PopupPlacement& place)
+    : UIView(place.frame), area_(place.area) {}
 
 void ReportOptionsView::openInAnimation() { PopupAnimator::openStandard(bgView_, popupView_.lock()); }
 

@@ -3,6 +3,7 @@
 
 #include "platform/ui/UITableView.h"
 #include "reports/ReportQuery.h"
+#include "store/AppConstants.h"
 
 class UIControl;
 
@@ -15,14 +16,15 @@ public:
 
 // The pop-up that ticks a report's optional columns. A tap flips the option
 // inside the query itself, so the choice holds at once; the done control
-// closes. Its interface file is "ReportOptionsView". Made with create(); the
-// caller adds it to the key window.
+// closes. Its interface file is "ReportOptionsView". Made with create() for
+// the opener's area of the window (it covers the whole window, its card on
+// that area); the caller adds it to the key window.
 class ReportOptionsView : public UIView, public UITableViewDataSource, public UITableViewDelegate {
     struct Token {};
 
 public:
     static std::shared_ptr<ReportOptionsView> create(CGRect frame, const std::shared_ptr<ReportQuery>& query);
-    ReportOptionsView(Token, CGRect frame);
+    ReportOptionsView(Token, const AppConstants::PopupPlacement& place);
 
     void doneButtonTapped(const std::shared_ptr<UIControl>& sender);
     void closeInAnimation();
@@ -43,6 +45,8 @@ public:
     std::weak_ptr<UIView> popupView_;
     std::weak_ptr<UITableView> tableView_;
     std::weak_ptr<ReportOptionsViewDelegate> reportOptionDelegate_;
+    // The opener's area in the view's coordinates: where the card goes.
+    CGRect area_;
 
 private:
     void openInAnimation();

@@ -170,9 +170,8 @@ void TopExpenseView::didSelectRowAtIndexPath(const std::shared_ptr<UITableView>&
     const CGRect anchor = CGRectMake(row.size.width - 30, row.origin.y, 0, 0);
     auto keyWindow = AppConstants::keyWindow();
     if (!keyWindow) return;
-    auto editor = ExpenseDetailsView::create(
-        CGRectMake(0, 0, AppConstants::appScreenWidth(), keyWindow->bounds().size.height), anchor,
-        topExpDataArr_.at(static_cast<std::size_t>(indexPath.row)));
+    auto editor = ExpenseDetailsView::create(keyWindow->bounds(), anchor,
+                                             topExpDataArr_.at(static_cast<std::size_t>(indexPath.row)));
     editor->setDelegate(std::static_pointer_cast<TopExpenseView>(shared_from_this()));
     editor->setIsEdit_(true);
     keyWindow->addSubview(editor);

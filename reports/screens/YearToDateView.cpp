@@ -89,7 +89,8 @@ void YearToDateView::didDateChanged(NSDate date) {
 void YearToDateView::didDateTapped() {
     auto window = this->window();
     if (!window) return;
-    auto chooser = HistoryFilterView::create(window->frame(), AppConstants::statusBarHeight() + 50 + 44, filterType_);
+    auto chooser =
+        HistoryFilterView::create(AppConstants::appPageFrame(), AppConstants::statusBarHeight() + 50 + 44, filterType_);
     chooser->setDelegate_(std::static_pointer_cast<YearToDateView>(shared_from_this()));
     window->addSubview(chooser);
 }

@@ -35,8 +35,10 @@ std::shared_ptr<UIView> row(CGRect frame, const std::string& caption, std::share
 }
 
 NibRegistry::Objects build(ZVDateSelectionView& owner) {
-    const CGRect area = owner.bounds();
-    auto backdrop = std::make_shared<UIView>(CGRectMake(0, 0, area.size.width, area.size.height));
+    // The backdrop over the whole window, the panel as wide as the opener's area allows.
+    const CGRect whole = owner.bounds();
+    const CGRect area = owner.area();
+    auto backdrop = std::make_shared<UIView>(CGRectMake(0, 0, whole.size.width, whole.size.height));
     const CGFloat width = area.size.width - 2 * 0.053 * area.size.width;
     auto panel = std::make_shared<UIView>(CGRectMake(0, 0, width, kPanelHeight));
     panel->setBackgroundColor(UIColor::whiteColor());

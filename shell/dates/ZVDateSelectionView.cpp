@@ -6,6 +6,7 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "shell/dates/DateNibs.h"
 #include "shell/popups/PopupAnimator.h"
+#include "store/AppConstants.h"
 #include "store/ZVDateTimeUtils.h"
 
 namespace {
@@ -24,12 +25,13 @@ void onTap(const std::shared_ptr<UIView>& view, const std::weak_ptr<ZVDateSelect
 }  // namespace
 
 std::shared_ptr<ZVDateSelectionView> ZVDateSelectionView::create(CGRect frame, CGRect cellRect) {
-    auto popup = std::make_shared<ZVDateSelectionView>(Token{}, frame, cellRect);
+    auto popup = std::make_shared<ZVDateSelectionView>(Token{}, AppConstants::popupPlacement(frame), cellRect);
     popup->setup();
     return popup;
 }
 
-ZVDateSelectionView::ZVDateSelectionView(Token, CGRect frame, CGRect cellRect) : UIView(frame), cellRect_(cellRect) {}
+ZVDateSelectionView::ZVDateSelectionView(Token, const AppConstants::PopupPlacement& place, CGRect cellRect)
+    : UIView(place.frame), cellRect_(cellRect), area_(place.area) {}
 
 void ZVDateSelectionView::connect(const Outlets& outlets) {
     popupView_ = outlets.popupView;
@@ -43,10 +45,11 @@ void ZVDateSelectionView::connect(const Outlets& outlets) {
 }
 
 void ZVDateSelectionView::setup() {
-    const CGRect given = frame();
+    const CGRect given = area_;
     if (!NibRegistry::hasNib("ZVDateSelectionView")) registerZVDateSelectionViewNib();
     bgView_ = NibRegistry::loadNibNamed("ZVDateSelectionView", this).back();
-    bgView_->setFrame(CGRectMake(0, 0, given.size.width, given.size.height));
+    // The backdrop dims the whole window; the panel lies on the opener's area of it.
+    bgView_->setFrame(bounds());
     addSubview(bgView_);
     if (!hasDate_) {
         selectedDate_ = NSDate::date();
@@ -74,9 +77,10 @@ void ZVDateSelectionView::setup() {
     // The panel keeps the interface file's height (its content's); the
     // margins and the vertical placement follow the window.
     if (auto panel = popupView()) {
-        const CGFloat x = kSideMargin * given.size.width;
+        const CGFloat margin = kSideMargin * given.size.width;
         const CGFloat height = panel->frame().size.height;
-        panel->setFrame(CGRectMake(x, (given.size.height - height) / 3.5, given.size.width - 2 * x, height));
+        panel->setFrame(CGRectMake(given.origin.x + margin, given.origin.y + (given.size.height - height) / 3.5,
+                                   given.size.width - 2 * margin, height));
     }
     openWithAnimation();
 }
@@ -131,7 +135,8 @@ void ZVDateSelectionView::openWithAnimation() {
     if (!panel) return;
     const CGRect noted = panel->frame();
     panel->setTransform(CGAffineTransformScale(panel->transform(), 0.4, 0.4));
-    panel->setCenter(CGPointMake(bgView_->frame().size.width / 2, bgView_->frame().size.height / 2));
+    // Grows from the middle of the opener's area, where the panel ends (the backdrop's middle on a phone).
+    panel->setCenter(CGPointMake(CGRectGetMidX(noted), bgView_->frame().size.height / 2));
     bgView_->setBackgroundColor(UIColor::clearColor());
     auto backdrop = bgView_;
     UIView::animateWithDuration(

@@ -4,6 +4,7 @@
 #include "platform/foundation/NSDate.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIView.h"
+#include "store/AppConstants.h"
 
 class UIButton;
 class UIDatePicker;
@@ -22,9 +23,11 @@ class ZVDateSelectionView : public UIView, public UIGestureRecognizerDelegate {
     struct Token {};
 
 public:
-    // `frame`: as a rule the key window's size at 0,0; `cellRect`: the cell tapped.
+    // `frame`: the opener's area of the window (the window, or the page column
+    // for a page), where the panel lies; the popup covers the whole window.
+    // `cellRect`: the cell tapped.
     static std::shared_ptr<ZVDateSelectionView> create(CGRect frame, CGRect cellRect);
-    ZVDateSelectionView(Token, CGRect frame, CGRect cellRect);
+    ZVDateSelectionView(Token, const AppConstants::PopupPlacement& place, CGRect cellRect);
 
     void setDate(NSDate date);
     void datePickerValueChanged(const std::shared_ptr<UIDatePicker>& picker);
@@ -39,6 +42,8 @@ public:
 
     NSDate selectedDate() const { return selectedDate_; }
     CGRect cellRect() const { return cellRect_; }
+    // The opener's area in the popup's coordinates: where the panel goes.
+    CGRect area() const { return area_; }
     // NO (false): the date row is active; YES: the time row.
     bool dateType() const { return dateType_; }
     std::shared_ptr<UIDatePicker> datePicker() const { return datePicker_.lock(); }
@@ -80,6 +85,7 @@ private:
     NSDate selectedDate_;
     bool hasDate_ = false;
     CGRect cellRect_;
+    CGRect area_;
     bool dateType_ = false;
     std::weak_ptr<UIDatePicker> datePicker_;
     std::weak_ptr<ZVDateSelectionViewDelegate> delegate_;

@@ -62,7 +62,9 @@ void WelcomeViewController::viewDidLoad() {
     const CGRect area = view()->bounds();
     const double width = area.size.width;
     bgImageView_ = std::make_shared<AnimatedImageView>(area);
-    bgImageView_->setContentMode(UIViewContentModeScaleAspectFill);
+    // The drawing whole in the page, whatever the page's shape (a tablet held
+    // sideways is wider than the phone the drawing is made for).
+    bgImageView_->setContentMode(UIViewContentModeScaleAspectFit);
     bgImageView_->setClipsToBounds(true);
     view()->addSubview(bgImageView_);
     scrollView_ = std::make_shared<UIScrollView>(area);
@@ -99,6 +101,8 @@ void WelcomeViewController::loadGifImage() {
         gifWrapper = std::make_shared<GifWrapper>(data.value_or(Bytes()));
     }
     gifWrapper->setGifFor(bgImageView_);
+    // Beside a drawing narrower than the page, the drawing's own white ground.
+    if (bgImageView_->animatedImage()) bgImageView_->setBackgroundColor(UIColor::whiteColor());
 }
 
 void WelcomeViewController::setupCollectionView() {

@@ -9,13 +9,6 @@
 #include "store/TripData.h"
 
 namespace {
-CGRect windowFrame() {
-    auto window = AppConstants::keyWindow();
-    CGRect frame = window ? window->bounds() : CGRectZero;
-    frame.origin = CGPointZero;
-    return frame;
-}
-
 NSDate startOf(const TripDataEx& trip) {
     return trip.tData_ && trip.tData_->startDate_ ? *trip.tData_->startDate_ : NSDate::date();
 }
@@ -25,14 +18,15 @@ std::shared_ptr<MileageRateView> HistoryController::getMileageRateView(CGRect re
                                                                        const std::shared_ptr<TripDataEx>& trip) const {
     if (!trip || !trip->tData_) return nullptr;
     const CGRect anchor = CGRectMake(rect.origin.x + 32, rect.origin.y + 17, tableWidth, 30);
-    return MileageRateView::create(windowFrame(), anchor, startOf(*trip), trip->tData_->mileageRate_,
+    // Each covers the window, its card on the history's page.
+    return MileageRateView::create(AppConstants::appPageFrame(), anchor, startOf(*trip), trip->tData_->mileageRate_,
                                    trip->tData_->tripName_);
 }
 
-std::shared_ptr<ZVDateSelectionView> HistoryController::getDatePickerView(CGRect rect, CGFloat tableWidth,
+std::shared_ptr<ZVDateSelectionView> HistoryController::getDatePickerView(CGRect rect, CGFloat,
                                                                           const std::shared_ptr<TripDataEx>& trip) const {
     if (!trip) return nullptr;
-    auto view = ZVDateSelectionView::create(CGRectMake(0, 0, tableWidth, windowFrame().size.height), rect);
+    auto view = ZVDateSelectionView::create(AppConstants::appPageFrame(), rect);
     view->setDate(startOf(*trip));
     return view;
 }
@@ -41,7 +35,7 @@ std::shared_ptr<HistoryVehicleListView> HistoryController::getVehicleListView(
     CGRect rect, CGFloat, const std::shared_ptr<TripDataEx>& trip) const {
     if (!trip) return nullptr;
     const CGRect anchor = CGRectMake(rect.origin.x + 32, rect.origin.y + rect.size.height - 55, 42, 40);
-    return HistoryVehicleListView::create(windowFrame(), trip->vehicleData_, anchor);
+    return HistoryVehicleListView::create(AppConstants::appPageFrame(), trip->vehicleData_, anchor);
 }
 
 bool HistoryController::canChangeSelectedDate(NSDate date, const std::string& filterType) {

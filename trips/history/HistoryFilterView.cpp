@@ -14,13 +14,15 @@ constexpr CGFloat kTickHeight = 10.5;
 }  // namespace
 
 std::shared_ptr<HistoryFilterView> HistoryFilterView::create(CGRect frame, double yPos, const std::string& type) {
-    auto view = std::make_shared<HistoryFilterView>(Token{}, frame);
+    const auto place = AppConstants::popupPlacement(frame);
+    auto view = std::make_shared<HistoryFilterView>(Token{}, place.frame);
     view->yPos_ = yPos;
     view->selectedType_ = type;
-    const CGFloat width = frame.size.width;
+    // Under the period's title, which is centred on the page.
+    const CGFloat middle = CGRectGetMidX(place.area);
     view->build({"Filter by", {"Day", "Month", "Year"},
-                 CGRectMake((width - kPopupWidth) / 2, yPos, kPopupWidth, kPopupHeight - 10),
-                 CGPointMake((width - 10) / 2, yPos - 5), false, true, 0.3, yPos});
+                 CGRectMake(middle - kPopupWidth / 2, yPos, kPopupWidth, kPopupHeight - 10),
+                 CGPointMake(middle - 5, yPos - 5), false, true, 0.3, yPos});
     view->openWithAnimation();
     return view;
 }

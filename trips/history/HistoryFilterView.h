@@ -18,7 +18,8 @@ public:
 // The "Filter by" drop-down: "Day", "Month" and "Year" on a white card under a
 // pointer, the current kind ticked. A tap on a row reports its kind (also the
 // one already chosen) and closes; a tap on the dimmed area closes without a word.
-// Made with create(); the caller sets the delegate and adds it to the window.
+// Made with create() for the page's area of the window (it dims all of the
+// window, its card on the page); the caller sets the delegate and adds it to the window.
 class HistoryFilterView : public UIView {
 protected:
     struct Token {};

@@ -352,7 +352,7 @@ void HistoryViewController::navDateBtnTapped() {
     auto window = view()->window();
     if (!window) return;
     const CGFloat top = AppConstants::statusBarHeight() + navView_->frame().origin.y + navView_->frame().size.height - 44;
-    auto popup = HistoryFilterView::create(window->bounds(), top, filterType_);
+    auto popup = HistoryFilterView::create(AppConstants::appPageFrame(), top, filterType_);
     popup->setDelegate_(self());
     window->addSubview(popup);
     historyFilterView_ = popup;
@@ -383,7 +383,7 @@ void HistoryViewController::refreshTable() {
 void HistoryViewController::reorderButtonTapped() {
     auto window = AppConstants::keyWindow();
     if (!window) return;
-    auto popup = ZVHistorySortView::create(window->bounds(), sortType_);
+    auto popup = ZVHistorySortView::create(AppConstants::appPageFrame(), sortType_);
     popup->setSortDelegate(self());
     window->addSubview(popup);
     historySortView_ = popup;

@@ -3,8 +3,10 @@
 #include "store/AppConstants.h"
 
 std::shared_ptr<ZVHistorySortView> ZVHistorySortView::create(CGRect frame, const std::string& type) {
-    auto view = std::make_shared<ZVHistorySortView>(Token{}, frame);
-    const CGFloat width = frame.size.width;
+    const auto place = AppConstants::popupPlacement(frame);
+    auto view = std::make_shared<ZVHistorySortView>(Token{}, place.frame);
+    // Under the page's "Sort" at its right edge.
+    const CGFloat width = CGRectGetMaxX(place.area);
     const CGFloat top = AppConstants::statusBarHeight();
     view->selectType(type);
     view->build({"Sort by", {"Date", "Purpose", "Distance"}, CGRectMake(width - 160, top + 60, kPopupWidth, 154),

@@ -24,11 +24,14 @@ std::shared_ptr<UIButton> barButton(CGRect frame, const std::string& title) {
 }
 
 NibRegistry::Objects build(TripNotesView& owner) {
-    const CGRect area = owner.bounds();
-    auto backdrop = std::make_shared<UIView>(CGRectMake(0, 0, area.size.width, area.size.height));
+    // The backdrop over the whole window, the panel on the opener's area of it.
+    const CGRect whole = owner.bounds();
+    const CGRect area = owner.area();
+    auto backdrop = std::make_shared<UIView>(CGRectMake(0, 0, whole.size.width, whole.size.height));
     const CGFloat width = area.size.width - 2 * kMargin;
-    auto panel = std::make_shared<UIView>(
-        CGRectMake(kMargin, area.size.height - TripNotesView::kRestingBottom - kPanelHeight, width, kPanelHeight));
+    auto panel = std::make_shared<UIView>(CGRectMake(area.origin.x + kMargin,
+                                                     whole.size.height - TripNotesView::kRestingBottom - kPanelHeight,
+                                                     width, kPanelHeight));
     panel->setBackgroundColor(UIColor::whiteColor());
     panel->layer()->setCornerRadius(10);
     backdrop->addSubview(panel);

@@ -18,12 +18,13 @@ constexpr double kKeyboardFollowSeconds = 0.2;
 }  // namespace
 
 std::shared_ptr<TripNotesView> TripNotesView::create(CGRect frame, CGRect cellRect) {
-    auto popup = std::make_shared<TripNotesView>(Token{}, frame, cellRect);
+    auto popup = std::make_shared<TripNotesView>(Token{}, AppConstants::popupPlacement(frame), cellRect);
     popup->build();
     return popup;
 }
 
-TripNotesView::TripNotesView(Token, CGRect frame, CGRect cellRect) : UIView(frame), cellRect_(cellRect) {}
+TripNotesView::TripNotesView(Token, const AppConstants::PopupPlacement& place, CGRect cellRect)
+    : UIView(place.frame), cellRect_(cellRect), area_(place.area) {}
 
 TripNotesView::~TripNotesView() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
@@ -93,7 +94,7 @@ void TripNotesView::openWithAnimation() {
     if (!panel) return;
     const CGRect final = panel->frame();
     panel->setTransform(CGAffineTransformScale(panel->transform(), 0.4, 0.4));
-    panel->setCenter(CGPointMake(bgView_->bounds().size.width / 2, bgView_->bounds().size.height / 2));
+    panel->setCenter(CGPointMake(CGRectGetMidX(area_), CGRectGetMidY(area_)));
     bgView_->setBackgroundColor(UIColor::clearColor());
     auto backdrop = bgView_;
     std::weak_ptr<UITextView> text = textView_;
@@ -114,12 +115,13 @@ void TripNotesView::close() {
     setUserInteractionEnabled(false);
     auto panel = popupView();
     auto backdrop = bgView_;
+    const CGPoint middle = CGPointMake(CGRectGetMidX(area_), CGRectGetMidY(area_));
     std::weak_ptr<UIView> weak = weak_from_this();
     UIView::animateWithDuration(
         0.5, 0.1, 0.8, 0.5, UIViewAnimationOptionCurveEaseInOut,
-        [panel, backdrop] {
+        [panel, backdrop, middle] {
             if (panel) {
-                panel->setCenter(CGPointMake(backdrop->bounds().size.width / 2, backdrop->bounds().size.height / 2));
+                panel->setCenter(middle);
                 panel->setTransform(CGAffineTransformScale(panel->transform(), 0.4, 0.4));
                 panel->setAlpha(0);
             }

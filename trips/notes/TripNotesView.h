@@ -6,6 +6,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIView.h"
+#include "store/AppConstants.h"
 
 class NSLayoutConstraint;
 class UIButton;
@@ -30,9 +31,11 @@ public:
     static constexpr CGFloat kMinimumKeyboardClearance = 290;
     static constexpr CGFloat kRestingBottom = 216;
 
-    // `frame`: the window's bounds; `cellRect`: the opening button's rectangle in the window.
+    // `frame`: the opener's area of the window (the window, or the page column
+    // for a page), where the panel lies; the popup covers the whole window.
+    // `cellRect`: the opening button's rectangle in the window.
     static std::shared_ptr<TripNotesView> create(CGRect frame, CGRect cellRect);
-    TripNotesView(Token, CGRect frame, CGRect cellRect);
+    TripNotesView(Token, const AppConstants::PopupPlacement& place, CGRect cellRect);
     ~TripNotesView() override;
 
     void setNotes(const std::string& notes);
@@ -50,6 +53,8 @@ public:
 
     const std::optional<std::string>& notes() const { return notes_; }
     CGRect cellRect() const { return cellRect_; }
+    // The opener's area in the popup's coordinates.
+    CGRect area() const { return area_; }
     const std::shared_ptr<UIView>& bgView() const { return bgView_; }
     std::shared_ptr<UIView> popupView() const { return popupView_.lock(); }
     std::shared_ptr<UITextView> textView() const { return textView_.lock(); }
@@ -82,6 +87,7 @@ private:
     std::weak_ptr<UIButton> cancelButton_;
     std::optional<std::string> notes_;
     CGRect cellRect_;
+    CGRect area_;
     std::shared_ptr<ZVTextFieldUtils> textFieldUtils_;
     std::weak_ptr<TripNotesViewDelegate> delegate_;
 };

@@ -216,7 +216,7 @@ void MainDetailsView::notesBtnTapped() {
     if (!window || !tDataEx_ || !tDataEx_->tData_) return;
     const CGRect frame = notesBtn_->superview()->convertRect(notesBtn_->frame(), nullptr);
     const CGRect cell = CGRectMake(CGRectGetMidX(frame), frame.origin.y, frame.size.width, frame.size.height);
-    auto notes = TripNotesView::create(window->bounds(), cell);
+    auto notes = TripNotesView::create(AppConstants::appPageFrame(), cell);
     notes->setDelegate_(std::static_pointer_cast<MainDetailsView>(shared_from_this()));
     notes->setNotes(tDataEx_->tData_->notes_);
     window->addSubview(notes);

@@ -174,7 +174,7 @@ void MainView::didMileageButtonTapped(const std::shared_ptr<UIView>& sender) {
     if (!window || !tripDataEx_m || !tripDataEx_m->tData_) return;
     const CGRect button = sender->superview()->convertRect(sender->frame(), nullptr);
     const auto& trip = *tripDataEx_m->tData_;
-    mileRateView_ = MileageRateView::create(window->bounds(), CGRectMake(53, button.origin.y + 15, 90, 25),
+    mileRateView_ = MileageRateView::create(AppConstants::appPageFrame(), CGRectMake(53, button.origin.y + 15, 90, 25),
                                             trip.startDate_.value_or(NSDate::date()), trip.mileageRate_,
                                             trip.tripName_);
     mileRateView_->setDelegate_(std::static_pointer_cast<MainView>(shared_from_this()));
