@@ -33,6 +33,7 @@
 #include "shell/onboarding/OnboardingViewController.h"
 #include "shell/onboarding/WelcomeViewController.h"
 #include "store/AppNotifications.h"
+#include "store/AppSettingManager.h"
 #include "tests/app/launch/LaunchFixture.h"
 #include "tests/app/walker/WalkerTable.h"
 #include "tests/app/walker/WindowWalker.h"
@@ -249,6 +250,14 @@ std::shared_ptr<UIView> barButton(WindowWalker& walker, bool left) {
 std::shared_ptr<UIView> rightBarButton(WindowWalker& walker) { return barButton(walker, false); }
 std::shared_ptr<UIView> leftBarButton(WindowWalker& walker) { return barButton(walker, true); }
 
+// The location button, which shows only while detection is off.
+std::shared_ptr<UIView> locationButton(WindowWalker& walker) {
+    AppSettingManager::setIsAutoDetect(false);
+    NSNotificationCenter::defaultCenter().postNotificationName(kAutoDetectSwitchChanged);
+    walker.handle();
+    return leftBarButton(walker);
+}
+
 // A button of the front-most trip card of the history.
 std::function<std::shared_ptr<UIView>(WindowWalker&)> cardButton(
     std::shared_ptr<UIButton> SwipeTableViewCell::*button) {
@@ -336,7 +345,7 @@ const std::vector<Opened>& openedTable() {
         {"trips-mileage-type", "Trips", {click("the trip's type", tripType)}, Place::Column},
         {"trips-notes", "Trips", {click("Notes")}, Place::Column},
         {"trips-map", "Trips", {click("the map", smallMap)}, Place::Window},
-        {"trips-tracking", "Trips", {click("the bar's left button", leftBarButton)}, Place::Window},
+        {"trips-tracking", "Trips", {click("the location button, detection off", locationButton)}, Place::Window},
         // The history page.
         {"history-filter-by", "History", {click("Mar 2024")}, Place::Column, hangsUnderTheTitle},
         {"history-sort-by", "History", {click("Sort")}, Place::Column},
