@@ -1,5 +1,8 @@
 #include "account/screens/ForgotPasswordView.h"
 
+#include <functional>
+#include <string>
+
 #include "account/screens/AccountLook.h"
 #include "account/services/SignInMessages.h"
 #include "account/services/ZVFIRAuthentication.h"
@@ -17,6 +20,19 @@ constexpr CGFloat kCardHeight = 290;
 void showAll(const std::vector<std::weak_ptr<UIView>>& views, bool shown) {
     for (const auto& view : views)
         if (auto v = view.lock()) v->setHidden(!shown);
+}
+
+// The card's filled, round-ended button.
+std::shared_ptr<UIButton> cardButton(CGRect frame, const std::string& title, std::function<void()> tapped) {
+    auto button = std::make_shared<UIButton>(frame);
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    button->titleLabel()->setFont(CatalogLook::avenirHeavy(16));
+    button->setBackgroundColor(AppConstants::sign_in_button_color());
+    button->layer()->setCornerRadius(frame.size.height / 2);
+    button->addTarget(UIControlEventTouchUpInside,
+                      [tapped = std::move(tapped)](const std::shared_ptr<UIControl>&) { tapped(); });
+    return button;
 }
 }  // namespace
 
@@ -79,13 +95,7 @@ void ForgotPasswordView::build() {
     error->setHidden(true);
     card->addSubview(error);
 
-    auto reset = std::make_shared<UIButton>(CGRectMake(20, 180, width - 40, 46));
-    reset->setTitle("Reset Password", UIControlStateNormal);
-    reset->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    reset->titleLabel()->setFont(CatalogLook::avenirHeavy(16));
-    reset->setBackgroundColor(AppConstants::sign_in_button_color());
-    reset->layer()->setCornerRadius(23);
-    reset->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
+    auto reset = cardButton(CGRectMake(20, 180, width - 40, 46), "Reset Password", [weak] {
         if (auto popup = weak.lock()) popup->resetPassBtnTapped();
     });
     card->addSubview(reset);
@@ -142,13 +152,7 @@ void ForgotPasswordView::buildCodeStep(UIView& card, CGFloat width) {
                                     CatalogLook::avenirMedium(12), AccountLook::errorColor(), NSTextAlignment::Left);
     error->setHidden(true);
     card.addSubview(error);
-    auto set = std::make_shared<UIButton>(CGRectMake(20, 232, width - 40, 46));
-    set->setTitle("Set Password", UIControlStateNormal);
-    set->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    set->titleLabel()->setFont(CatalogLook::avenirHeavy(16));
-    set->setBackgroundColor(AppConstants::sign_in_button_color());
-    set->layer()->setCornerRadius(23);
-    set->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
+    auto set = cardButton(CGRectMake(20, 232, width - 40, 46), "Set Password", [weak] {
         if (auto popup = weak.lock()) popup->setPasswordBtnTapped();
     });
     card.addSubview(set);

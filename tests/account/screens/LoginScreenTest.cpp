@@ -64,6 +64,14 @@ protected:
         screen::type(field, text);
         field->resignFirstResponder();
     }
+    // Pat's account exists; the sign-in form's "Forgot password" row opens its popup.
+    std::shared_ptr<ForgotPasswordView> openForgotPassword() {
+        existingAccount("pat@example.com", "secret1");
+        switchToSignIn();
+        settleAll();
+        screen::tap(login_->forgotPasswordButton_.lock());
+        return screen::find<ForgotPasswordView>(login_->view());
+    }
     void switchToSignIn() {
         screen::tap(login_->loginButtonSmall_.lock());
         ASSERT_FALSE(login_->isSignUp_);
@@ -315,11 +323,7 @@ TEST_F(LoginScreenTest, TheTermsLinkOpensThePageWithItsTextAndDoneClosesIt) {
 }
 
 TEST_F(LoginScreenTest, TheForgotPasswordRowAsksForAResetMail) {
-    existingAccount("pat@example.com", "secret1");
-    switchToSignIn();
-    settleAll();
-    screen::tap(login_->forgotPasswordButton_.lock());
-    auto popup = screen::find<ForgotPasswordView>(login_->view());
+    auto popup = openForgotPassword();
     ASSERT_NE(popup, nullptr);
     screen::type(popup->emailTextField_.lock(), "nobody");
     screen::tap(popup->resetBtn_.lock());
@@ -348,11 +352,7 @@ TEST_F(LoginScreenTest, TheForgotPasswordRowAsksForAResetMail) {
 // A person locked out of their trips: the reset mail's code, typed into the
 // popup with a new password, opens the account again.
 TEST_F(LoginScreenTest, AResetMailsCodeSetsTheNewPasswordThatSignsIn) {
-    existingAccount("pat@example.com", "secret1");
-    switchToSignIn();
-    settleAll();
-    screen::tap(login_->forgotPasswordButton_.lock());
-    auto popup = screen::find<ForgotPasswordView>(login_->view());
+    auto popup = openForgotPassword();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->codeTextField_.lock()->isHidden()) << "first the address";
     screen::type(popup->emailTextField_.lock(), "pat@example.com");

@@ -18,8 +18,7 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/window/ScreenWindow.h"
-#include "tests/app/launch/LaunchFixture.h"
-#include "tests/app/walker/WindowWalker.h"
+#include "tests/app/walker/AppWindowTest.h"
 #include "tests/platform/mail/ParsedMail.h"
 
 namespace {
@@ -27,19 +26,8 @@ constexpr const char* kEmail = "pat@example.com";
 
 // A person at the window with an account of their own: every click and
 // keystroke goes in through SDL's event queue.
-class AccountWalkTest : public LaunchTest {
+class AccountWalkTest : public AppWindowTest {
 protected:
-    void SetUp() override {
-        LaunchTest::SetUp();
-        UIScreen::mainScreen().setScale(1);
-    }
-    void TearDown() override {
-        walker_.reset();
-        window_.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        UIScreen::mainScreen().reset();
-        LaunchTest::TearDown();
-    }
     // The account "Pat Lee" made on an earlier run, with its cloud record;
     // signed out unless `signedIn`.
     static void earlierAccount(bool signedIn) {
@@ -58,19 +46,9 @@ protected:
     }
     void launchInWindow() {
         launch();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string failure;
-        window_ = ScreenWindow::open(failure);
-        ASSERT_NE(window_, nullptr) << failure;
-        walker_ = std::make_unique<WindowWalker>(*window_);
-        walker_->handle();
+        ASSERT_NO_FATAL_FAILURE(openWindow());
     }
 
-    void click(const std::string& words) {
-        auto view = walker_->shown(words);
-        ASSERT_NE(view, nullptr) << "nothing shows " << words;
-        walker_->click(view);
-    }
     void clickButton(const std::string& title) {
         auto view = walker_->shown([&](const UIView& v) {
             auto button = dynamic_cast<const UIButton*>(&v);
@@ -90,13 +68,6 @@ protected:
         ASSERT_NE(f, nullptr) << "no field " << placeholder;
         walker_->click(f);
         walker_->type(text);
-    }
-    void clickTab(std::size_t index) {
-        auto bar = tabs()->tabBar();
-        const CGRect frame = bar->convertRect(bar->bounds(), nullptr);
-        const auto count = static_cast<CGFloat>(tabs()->viewControllers().size());
-        walker_->click(CGPointMake(frame.origin.x + frame.size.width * (static_cast<CGFloat>(index) + 0.5) / count,
-                                   CGRectGetMidY(frame)));
     }
     // The profile button at the right of the settings' navigation bar.
     void openProfile() {
@@ -121,9 +92,6 @@ protected:
         clickButton("Sign In");
     }
     bool signedIn() const { return FIRAuth::auth().currentUser() != nullptr; }
-
-    std::unique_ptr<ScreenWindow> window_;
-    std::unique_ptr<WindowWalker> walker_;
 };
 
 TEST_F(AccountWalkTest, SigningOutAndBackInKeepsTheNameForTheProfileAndTheReport) {

@@ -18,8 +18,7 @@
 #include "platform/ui/UISwitch.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/window/ScreenWindow.h"
-#include "tests/app/launch/LaunchFixture.h"
-#include "tests/app/walker/WindowWalker.h"
+#include "tests/app/walker/AppWindowTest.h"
 #include "tracking/detection/AutoDetector.h"
 #include "trips/screen/TripViewCtrl.h"
 
@@ -27,36 +26,16 @@ namespace {
 
 // A signed-in person's application in its window (SDL's dummy display), as
 // `drivlo app` shows it; every click goes in through SDL's event queue.
-class DetectionSettingWindowTest : public LaunchTest {
+class DetectionSettingWindowTest : public AppWindowTest {
 protected:
     void SetUp() override {
-        LaunchTest::SetUp();
-        UIScreen::mainScreen().setScale(1);
+        AppWindowTest::SetUp();
         signedUpUser();
         launch();
         ASSERT_NE(tabs(), nullptr);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string failure;
-        window_ = ScreenWindow::open(failure);
-        ASSERT_NE(window_, nullptr) << failure;
-        walker_ = std::make_unique<WindowWalker>(*window_);
-        walker_->handle();
-    }
-    void TearDown() override {
-        walker_.reset();
-        window_.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        UIScreen::mainScreen().reset();
-        LaunchTest::TearDown();
+        ASSERT_NO_FATAL_FAILURE(openWindow());
     }
 
-    void clickTab(std::size_t index) {
-        auto bar = tabs()->tabBar();
-        const CGRect frame = bar->convertRect(bar->bounds(), nullptr);
-        const auto count = static_cast<CGFloat>(tabs()->viewControllers().size());
-        walker_->click(CGPointMake(frame.origin.x + frame.size.width * (static_cast<CGFloat>(index) + 0.5) / count,
-                                   CGRectGetMidY(frame)));
-    }
     std::shared_ptr<TripViewCtrl> tripScreen() const { return AppScreens::tripScreenOf(*app_->rootController()); }
     bool detecting() const {
         auto timer = tripScreen()->autoDetector()->locUpdateTimer_();
@@ -69,9 +48,6 @@ protected:
         if (!file.hasKey("kAutoDetect")) return std::nullopt;
         return file.boolForKey("kAutoDetect");
     }
-
-    std::unique_ptr<ScreenWindow> window_;
-    std::unique_ptr<WindowWalker> walker_;
 };
 
 // With automatic detection switched off in the settings, the window follows

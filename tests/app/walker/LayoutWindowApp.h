@@ -18,8 +18,7 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/window/ScreenWindow.h"
 #include "store/AppNotifications.h"
-#include "tests/app/launch/LaunchFixture.h"
-#include "tests/app/walker/WindowWalker.h"
+#include "tests/app/walker/AppWindowTest.h"
 
 enum class Layout { Phone, Tablet };
 
@@ -28,7 +27,7 @@ enum class Layout { Phone, Tablet };
 // phone (the tab bar) or on a tablet (the side menu); every click, key, drag
 // and wheel turn goes in through SDL's event queue. A suite instantiates it
 // with both layouts.
-class LayoutWindowApp : public LaunchTest, public ::testing::WithParamInterface<Layout> {
+class LayoutWindowApp : public AppWindowTest, public ::testing::WithParamInterface<Layout> {
 public:
     // The suffix of a case's name.
     static std::string layoutName(const ::testing::TestParamInfo<Layout>& info) {
@@ -37,7 +36,7 @@ public:
 
 protected:
     void SetUp() override {
-        LaunchTest::SetUp();
+        AppWindowTest::SetUp();
         if (tablet()) holdAsTablet();
         // The checks compare whole pictures of the screen: one pixel a point is enough.
         UIScreen::mainScreen().setScale(1);
@@ -50,21 +49,9 @@ protected:
         storeMore();
         // The trips came after the launch: the screens read them as after a restore.
         NSNotificationCenter::defaultCenter().postNotificationName(kAppRefreshNotification);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string failure;
-        window_ = ScreenWindow::open(failure);
-        ASSERT_NE(window_, nullptr) << failure;
-        walker_ = std::make_unique<WindowWalker>(*window_);
-        walker_->handle();
+        ASSERT_NO_FATAL_FAILURE(openWindow());
         screen::settle();
         walker_->handle();
-    }
-    void TearDown() override {
-        walker_.reset();
-        window_.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        UIScreen::mainScreen().reset();
-        LaunchTest::TearDown();
     }
     // What a suite stores before the screens first read the store.
     virtual void storeMore() {}
@@ -80,12 +67,7 @@ protected:
             ASSERT_NE(shown, nullptr) << "the side menu shows no " << row;
             walker_->click(shown);
         } else {
-            const std::size_t index = page == "History" ? 1 : page == "Reports" ? 3 : page == "Settings" ? 4 : 0;
-            auto bar = tabs()->tabBar();
-            const CGRect frame = bar->convertRect(bar->bounds(), nullptr);
-            const auto count = static_cast<CGFloat>(tabs()->viewControllers().size());
-            walker_->click(CGPointMake(frame.origin.x + frame.size.width * (static_cast<CGFloat>(index) + 0.5) / count,
-                                       CGRectGetMidY(frame)));
+            clickTab(page == "History" ? 1 : page == "Reports" ? 3 : page == "Settings" ? 4 : 0);
         }
         screen::settle();
         walker_->handle();
@@ -103,20 +85,6 @@ protected:
                 return onBar && CGRectGetMidX(frame) > UIScreen::mainScreen().bounds().size.width * 0.9;
             });
         }
-        auto bar = walker_->shown([](const UIView& view) { return dynamic_cast<const UITabBar*>(&view) != nullptr; });
-        if (!bar) return nullptr;
-        const CGPoint middle = CGPointMake(CGRectGetMidX(bar->frame()), CGRectGetMidY(bar->frame()));
-        return walker_->shown([&](const UIView& view) {
-            return dynamic_cast<const UIButton*>(&view) && view.superview() == bar->superview() &&
-                   CGRectContainsPoint(view.frame(), middle);
-        });
+        return AppWindowTest::newTripButton();
     }
-    void click(const std::shared_ptr<UIView>& view, const std::string& what) {
-        ASSERT_NE(view, nullptr) << "nothing shows " << what;
-        walker_->click(view);
-    }
-    void click(const std::string& words) { click(walker_->shown(words), words); }
-
-    std::unique_ptr<ScreenWindow> window_;
-    std::unique_ptr<WindowWalker> walker_;
 };

@@ -7,13 +7,13 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/web/WKWebView.h"
 #include "reports/screens/PDFPreviewViewController.h"
-#include "tests/app/walker/WindowAppFixture.h"
+#include "tests/app/walker/WindowApp.h"
 
 namespace {
 
 // The report's preview in the window: its table text is small on a phone's
 // width, so a person zooms it as pinching does on a phone.
-class PdfPreviewWalkTest : public WindowAppFixture {
+class PdfPreviewWalkTest : public WindowApp {
 protected:
     std::shared_ptr<UINavigationController> reports() const {
         return std::dynamic_pointer_cast<UINavigationController>(tabs()->viewControllers().at(3));

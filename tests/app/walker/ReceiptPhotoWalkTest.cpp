@@ -16,18 +16,16 @@
 #include "platform/ui/UITextField.h"
 #include "platform/window/ScreenWindow.h"
 #include "store/AppNotifications.h"
-#include "tests/app/launch/LaunchFixture.h"
-#include "tests/app/walker/WindowWalker.h"
+#include "tests/app/walker/AppWindowTest.h"
 
 namespace {
 
 // The application in its window with a picture in the folder the photo
 // picker opens; every click goes in through SDL's event queue.
-class ReceiptPhotoWalkTest : public LaunchTest {
+class ReceiptPhotoWalkTest : public AppWindowTest {
 protected:
     void SetUp() override {
-        LaunchTest::SetUp();
-        UIScreen::mainScreen().setScale(1);
+        AppWindowTest::SetUp();
         launchWithMarchTrips();
         NSNotificationCenter::defaultCenter().postNotificationName(kAppRefreshNotification);
         const auto pictures = home() / "Pictures";
@@ -36,38 +34,13 @@ protected:
         NSFileManager::createFileAtPath((pictures / "receipt.png").string(),
                                         *UIImagePNGRepresentation(UIImage::imageWithPixels(64, 48, 1, pixels)));
         UIImagePickerController::setInitialDirectory(pictures);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string failure;
-        window_ = ScreenWindow::open(failure);
-        ASSERT_NE(window_, nullptr) << failure;
-        walker_ = std::make_unique<WindowWalker>(*window_);
-        walker_->handle();
+        ASSERT_NO_FATAL_FAILURE(openWindow());
     }
     void TearDown() override {
-        walker_.reset();
-        window_.reset();
-        unsetenv("SDL_VIDEODRIVER");
         UIImagePickerController::setInitialDirectory({});
-        UIScreen::mainScreen().reset();
-        LaunchTest::TearDown();
+        AppWindowTest::TearDown();
     }
 
-    void click(const std::shared_ptr<UIView>& view, const char* what) {
-        ASSERT_NE(view, nullptr) << "nothing shows " << what;
-        walker_->click(view);
-    }
-    void click(const char* words) { click(walker_->shown(words), words); }
-
-    // The button over the tab bar's empty middle slot: a new trip.
-    std::shared_ptr<UIView> newTripButton() {
-        auto bar = walker_->shown([](const UIView& view) { return dynamic_cast<const UITabBar*>(&view) != nullptr; });
-        if (!bar) return nullptr;
-        const CGPoint middle = CGPointMake(CGRectGetMidX(bar->frame()), CGRectGetMidY(bar->frame()));
-        return walker_->shown([&](const UIView& view) {
-            return dynamic_cast<const UIButton*>(&view) && view.superview() == bar->superview() &&
-                   CGRectContainsPoint(view.frame(), middle);
-        });
-    }
     // The button captioned "Add an Expense" under its icon.
     std::shared_ptr<UIView> addExpenseButton() {
         return walker_->shown([](const UIView& view) {
@@ -88,9 +61,6 @@ protected:
     static std::vector<std::string> receiptFiles() {
         return NSFileManager::contentsOfDirectoryAtPath((Container::documentDirectory() / "ImageReceipt").string());
     }
-
-    std::unique_ptr<ScreenWindow> window_;
-    std::unique_ptr<WindowWalker> walker_;
 };
 
 // A person adds a trip by hand, gives it two expenses with receipt photos and

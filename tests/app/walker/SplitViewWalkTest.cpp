@@ -34,8 +34,8 @@
 #include "shell/onboarding/WelcomeViewController.h"
 #include "store/AppNotifications.h"
 #include "store/AppSettingManager.h"
-#include "tests/app/launch/LaunchFixture.h"
 #include "tests/app/walker/WalkerTable.h"
+#include "tests/app/walker/AppWindowTest.h"
 #include "tests/app/walker/WindowWalker.h"
 #include "trips/history/HistoryFilterView.h"
 #include "trips/history/SwipeTableViewCell.h"
@@ -439,18 +439,11 @@ const std::vector<Opened>& openedTable() {
 
 // The application on a tablet in its window on SDL's dummy display; every
 // click goes in through SDL's event queue.
-class SplitViewWindowTest : public LaunchTest {
+class SplitViewWindowTest : public AppWindowTest {
 protected:
     void SetUp() override {
-        LaunchTest::SetUp();
+        AppWindowTest::SetUp();
         holdAsTablet();
-    }
-    void TearDown() override {
-        walker_.reset();
-        window_.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        UIScreen::mainScreen().reset();
-        LaunchTest::TearDown();
     }
 
     // A signed-in user's application on 15 March 2024 at noon, with three trips
@@ -475,17 +468,8 @@ protected:
         visit->consolidatedExpenseList_->insertExpenseList_.push_back(expense);
         std::make_shared<TripDataDBInterface>()->update(visit);
         NSNotificationCenter::defaultCenter().postNotificationName(kAppRefreshNotification);
-        openWindow();
-    }
-    void openWindow() {
         // One pixel a point for the window; pictures are taken at the tablet's scale.
-        UIScreen::mainScreen().setScale(1);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string failure;
-        window_ = ScreenWindow::open(failure);
-        ASSERT_NE(window_, nullptr) << failure;
-        walker_ = std::make_unique<WindowWalker>(*window_);
-        walker_->handle();
+        ASSERT_NO_FATAL_FAILURE(openWindow());
     }
     void picture(const std::string& name = "") {
         UIScreen::mainScreen().setScale(2);
@@ -543,8 +527,6 @@ protected:
                                                << ::testing::PrintToString(liveUnder(opened));
     }
 
-    std::unique_ptr<ScreenWindow> window_;
-    std::unique_ptr<WindowWalker> walker_;
     std::shared_ptr<UIView> clicked_;
 };
 
@@ -582,7 +564,7 @@ TEST_F(SplitViewWindowTest, AClickBesideTheDatePopupReachesNothingUnderIt) {
     auto preview = walker_->shown("Preview");
     ASSERT_NE(preview, nullptr);
     const CGRect place = preview->convertRect(preview->bounds(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(take({click("Custom Range", segment("Custom Range"))}));
+    ASSERT_NO_FATAL_FAILURE(take({::click("Custom Range", segment("Custom Range"))}));
     walker_->click(CGPointMake(CGRectGetMidX(place), CGRectGetMidY(place)));
     EXPECT_EQ(frontScreen(), exportScreen) << "the preview opened under the date popup";
 }

@@ -9,7 +9,7 @@
 #include "shell/popups/ZVAlertView.h"
 #include "store/AppNotifications.h"
 #include "store/AppSettingManager.h"
-#include "tests/app/walker/WindowAppFixture.h"
+#include "tests/app/walker/WindowApp.h"
 #include "tracking/detection/AutoTracker.h"
 #include "trips/screen/TripViewCtrl.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 // The location button at the top left of Home: a person sees it, and can
 // click it, only while it can start or stop a trip by hand.
-class TrackButtonWalkTest : public WindowAppFixture {
+class TrackButtonWalkTest : public WindowApp {
 protected:
     std::shared_ptr<TripViewCtrl> home() const {
         auto stack = std::dynamic_pointer_cast<UINavigationController>(tabs()->viewControllers().at(0));

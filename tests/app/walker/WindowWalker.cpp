@@ -6,6 +6,7 @@
 
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -139,22 +140,7 @@ std::shared_ptr<UIView> WindowWalker::scrolledIntoScreen(const std::shared_ptr<U
     return view;
 }
 
-std::shared_ptr<UIView> WindowWalker::receiver() {
-    for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
-        if (!window || window->isHidden()) continue;
-        const auto& subviews = window->subviews();
-        // What lies over the middle of the screen (a banner band at the top, or the keyboard's bar at the
-        // foot, is not a screen of its own).
-        const CGRect screen = UIScreen::mainScreen().bounds();
-        const CGPoint middle = CGPointMake(CGRectGetMidX(screen) - window->frame().origin.x,
-                                           CGRectGetMidY(screen) - window->frame().origin.y);
-        for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
-            if (!(*it)->isHidden() && (*it)->alpha() > 0 && (*it)->isUserInteractionEnabled() &&
-                CGRectContainsPoint((*it)->frame(), middle))
-                return *it;
-    }
-    return nullptr;
-}
+std::shared_ptr<UIView> WindowWalker::receiver() { return KeyboardFocus::frontmostScreen(); }
 
 std::shared_ptr<UIImage> WindowWalker::screenImage() { return ViewRenderer::renderScreenToImage(); }
 

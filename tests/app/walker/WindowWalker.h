@@ -48,8 +48,7 @@ public:
     // The same for views `accept` picks.
     std::shared_ptr<UIView> shown(const std::function<bool(const UIView&)>& accept);
 
-    // What a touch or a key reaches first: the top-most view over the middle of
-    // the screen in the front-most visible window that holds any (a presented
+    // What a touch or a key reaches first: the front-most screen (a presented
     // controller's view or a popup lies on top).
     static std::shared_ptr<UIView> receiver();
     // How many pixels of the screen change when `view` is left out of it (zero: it is not drawn).
