@@ -14,6 +14,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "shell/controls/ZVStringUtils.h"
 #include "shell/media/FullSizeImage.h"
@@ -28,6 +29,10 @@ const char* const kPlaceholders[] = {"Enter name", "Enter make", "Enter model", 
                                      "",           "Enter Odometer", ""};
 
 bool hasField(long row) { return row != kType && row != kImage; }
+
+// The width of a row's content: the list lays its rows across its whole width
+// (the card around it gives the margins), so values end 35 points inside it.
+CGFloat contentWidth(const UITableView& table) { return table.bounds().size.width; }
 
 std::string odometerText(const OptDecimal& odometer) {
     return stringWithFormat("%0.1f", odometer ? odometer->doubleValue() : 0.0);
@@ -81,7 +86,7 @@ void VehicleDetailsView::build() {
 void VehicleDetailsView::makeFields() {
     if (!tableView_) return;
     fields_.assign(kRows, nullptr);
-    const CGFloat content = tableView_->bounds().size.width - 40;
+    const CGFloat content = contentWidth(*tableView_);
     auto self = std::static_pointer_cast<VehicleDetailsView>(shared_from_this());
     const std::string texts[] = {vehicleData_m->name_, vehicleData_m->make_, vehicleData_m->model_,
                                  vehicleData_m->year_, "", odometerText(vehicleData_m->odometer_), ""};
@@ -126,7 +131,7 @@ CGFloat VehicleDetailsView::heightForRowAtIndexPath(const std::shared_ptr<UITabl
 std::shared_ptr<UITableViewCell> VehicleDetailsView::cellForRowAtIndexPath(const std::shared_ptr<UITableView>& table,
                                                                            const NSIndexPath& indexPath) {
     auto cell = std::make_shared<UITableViewCell>(UITableViewCellStyleValue1, "kCellIdentififer");
-    const CGFloat width = table->bounds().size.width, content = width - 40;
+    const CGFloat width = table->bounds().size.width, content = contentWidth(*table);
     cell->contentView()->addSubview(CatalogLook::label(CGRectMake(15, 0, (width - 30) / 2, 50),
                                                        kTitles[indexPath.row], CatalogLook::avenirMedium(17),
                                                        AppConstants::app_tablecell_text_color(),

@@ -9,6 +9,7 @@
 #include "platform/graphics/DatePickerDrawing.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/SearchGlyphView.h"
 #include "platform/ui/TextFieldClearButton.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDatePicker.h"
@@ -218,6 +219,24 @@ void drawClearButton(CGContext& context, CGRect disc) {
     context.setLineWidth(1.6);
     context.strokeLine(CGPointMake(x - arm, y - arm), CGPointMake(x + arm, y + arm));
     context.strokeLine(CGPointMake(x - arm, y + arm), CGPointMake(x + arm, y - arm));
+}
+
+// A search field's magnifier: a ring with a handle out to its lower right.
+void drawMagnifier(CGContext& context, const SearchGlyphView& view) {
+    const CGRect box = view.bounds();
+    const CGFloat side = std::min<CGFloat>({SearchGlyphView::kGlyphSide, box.size.width, box.size.height});
+    if (side <= 0) return;
+    const CGFloat left = CGRectGetMidX(box) - side / 2, top = CGRectGetMidY(box) - side / 2;
+    const CGFloat ring = side * 0.68, line = std::max<CGFloat>(1.5, side / 8);
+    context.setStrokeColor(SearchGlyphView::glyphColor());
+    context.setLineWidth(line);
+    const CGRect circle = CGRectMake(left + line / 2, top + line / 2, ring - line, ring - line);
+    context.strokeRoundedRect(circle, circle.size.width / 2);
+    // The handle leaves the ring where its diagonal meets it (cos 45 degrees).
+    const CGFloat reach = circle.size.width / 2 * 0.7071;
+    context.setLineWidth(line * 1.3);
+    context.strokeLine(CGPointMake(CGRectGetMidX(circle) + reach, CGRectGetMidY(circle) + reach),
+                       CGPointMake(left + side - line / 2, top + side - line / 2));
 }
 
 void drawTextField(CGContext& context, UITextField& field) {
@@ -486,6 +505,8 @@ void drawViewContents(CGContext& context, UIView& view) {
         drawDatePicker(context, *picker);
     } else if (auto* toolbar = dynamic_cast<UIToolbar*>(&view)) {
         drawToolbar(context, *toolbar);
+    } else if (auto* glyph = dynamic_cast<SearchGlyphView*>(&view)) {
+        drawMagnifier(context, *glyph);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/maps/PlaceSearch.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/TextMeasuring.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
@@ -13,6 +14,9 @@ namespace {
 const char* const kCellIdentifier = "kPlaceCell";
 constexpr CGFloat kBarHeight = 56;
 constexpr CGFloat kMargin = 8;
+// A place's name, then its address smaller and in grey, rows parted by hairlines.
+constexpr CGFloat kNameSize = 17;
+constexpr CGFloat kAddressSize = 13;
 
 bool inside(const GMSCoordinateBounds& bounds, const std::optional<CLLocationCoordinate2D>& coordinate) {
     if (!bounds.isValid() || !coordinate) return false;
@@ -41,6 +45,10 @@ void PlaceAutocompleteViewController::viewDidLoad() {
         CGRectMake(0, listTop, bounds.size.width, std::max<CGFloat>(0, bounds.size.height - listTop)),
         UITableViewStylePlain);
     tableView_->setRowHeight(60);
+    // The list keeps its own look whatever the application sets for its tables.
+    tableView_->setBackgroundColor(UIColor::whiteColor());
+    tableView_->setSeparatorStyle(UITableViewCellSeparatorStyleSingleLine);
+    tableView_->setSeparatorColor(UIColor::colorWithWhite(0.78, 1));
     tableView_->setTableFooterView(std::make_shared<UIView>());
     tableView_->registerClass(
         [](const std::string& id) { return std::make_shared<UITableViewCell>(UITableViewCellStyleSubtitle, id); },
@@ -105,7 +113,13 @@ std::shared_ptr<UITableViewCell> PlaceAutocompleteViewController::cellForRowAtIn
     auto cell = tableView->dequeueReusableCellWithIdentifier(kCellIdentifier, indexPath);
     const auto& place = predictions_.at(static_cast<std::size_t>(indexPath.row));
     cell->textLabel()->setText(place.title);
-    if (auto detail = cell->detailTextLabel()) detail->setText(place.subtitle);
+    cell->textLabel()->setFont(TextMeasuring::systemFontOfSize(kNameSize));
+    cell->textLabel()->setTextColor(UIColor::blackColor());
+    if (auto detail = cell->detailTextLabel()) {
+        detail->setText(place.subtitle);
+        detail->setFont(TextMeasuring::systemFontOfSize(kAddressSize));
+        detail->setTextColor(UIColor::colorWithWhite(0.56, 1));
+    }
     return cell;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/SearchGlyphView.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextFieldDelegate.h"
@@ -9,8 +10,9 @@
 namespace {
 constexpr CGFloat kMargin = 8;
 constexpr CGFloat kFieldHeight = 36;
-// The text keeps clear of the field's rounded left edge.
-constexpr CGFloat kTextInset = 10;
+// The magnifier keeps clear of the field's rounded left edge, and the text
+// begins after it.
+constexpr CGFloat kGlyphWidth = 30;
 }  // namespace
 
 // The bar's own text field reports to the bar, which speaks to its delegate.
@@ -45,14 +47,14 @@ std::shared_ptr<UISearchBar> UISearchBar::create(CGRect frame) {
     return bar;
 }
 
-UISearchBar::UISearchBar(CGRect frame) : UIView(frame) {}
+UISearchBar::UISearchBar(CGRect frame) : UIView(frame) { appearance().applyTo(*this); }
 
 void UISearchBar::build() {
     field_ = std::make_shared<UITextField>();
     field_->setBackgroundColor(UIColor::colorWithWhite(0.93, 1));
     field_->layer()->setCornerRadius(10);
     field_->setReturnKeyType(UIReturnKeySearch);
-    field_->setLeftView(std::make_shared<UIView>(CGRectMake(0, 0, kTextInset, kFieldHeight)));
+    field_->setLeftView(std::make_shared<SearchGlyphView>(CGRectMake(0, 0, kGlyphWidth, kFieldHeight)));
     field_->setLeftViewMode(UITextFieldViewModeAlways);
     relay_ = std::make_shared<FieldRelay>(*this);
     field_->setDelegate(relay_);
@@ -66,7 +68,6 @@ void UISearchBar::build() {
 
     cancel_ = std::make_shared<UIButton>();
     cancel_->setTitle("Cancel", UIControlStateNormal);
-    cancel_->setTitleColor(UIColor::colorWithRed(0, 0.478, 1, 1), UIControlStateNormal);
     cancel_->setHidden(true);
     cancel_->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
         auto bar = weak.lock();
@@ -74,6 +75,7 @@ void UISearchBar::build() {
         if (auto delegate = bar->delegate()) delegate->searchBarCancelButtonClicked(bar);
     });
     addSubview(cancel_);
+    tintCancel();
     setNeedsLayout();
     layoutSubviews();
 }
@@ -99,6 +101,17 @@ bool UISearchBar::resignFirstResponder() { return !field_ || field_->resignFirst
 void UISearchBar::setFrame(CGRect frame) {
     UIView::setFrame(frame);
     layoutSubviews();
+}
+
+void UISearchBar::setTintColor(std::shared_ptr<UIColor> color) {
+    UIView::setTintColor(std::move(color));
+    tintCancel();
+}
+
+void UISearchBar::didMoveToWindow() { tintCancel(); }
+
+void UISearchBar::tintCancel() {
+    if (cancel_) cancel_->setTitleColor(tintColor(), UIControlStateNormal);
 }
 
 void UISearchBar::layoutSubviews() {

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/UIAppearance.h"
 #include "platform/ui/UISearchBarDelegate.h"
 #include "platform/ui/UIView.h"
 
@@ -9,8 +10,9 @@ class UIButton;
 class UITextField;
 
 // A search field with an optional Cancel button at its right. The user types
-// into its text field (searchTextField, driven like any text field); the bar
-// relays the edits, the Search key (Return) and Cancel to its delegate.
+// into its text field (searchTextField, driven like any text field), after the
+// magnifier at the field's left; the bar relays the edits, the Search key
+// (Return) and Cancel to its delegate. Cancel is drawn in the bar's tint.
 class UISearchBar : public UIView {
 public:
     static constexpr CGFloat kHeight = 56;
@@ -18,6 +20,7 @@ public:
 
     static std::shared_ptr<UISearchBar> create(CGRect frame);
     explicit UISearchBar(CGRect frame);
+    static UIAppearance<UISearchBar>& appearance() { return UIAppearance<UISearchBar>::shared(); }
 
     std::string text() const;
     // In code: the delegate hears nothing.
@@ -41,10 +44,14 @@ public:
 
     void layoutSubviews() override;
     void setFrame(CGRect frame) override;
+    void setTintColor(std::shared_ptr<UIColor> color) override;
+    void didMoveToWindow() override;
 
 private:
     class FieldRelay;
     void build();
+    // Cancel takes the tint the bar has where it is shown, its own or inherited.
+    void tintCancel();
 
     std::shared_ptr<UITextField> field_;
     std::shared_ptr<UIButton> cancel_;

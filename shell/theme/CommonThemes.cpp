@@ -4,6 +4,7 @@
 #include "platform/ui/AlertSheetView.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UISearchBar.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarItem.h"
@@ -31,6 +32,8 @@ void CommonThemes::setCommonAppearance() {
 
     // The system's alerts and sheets answer in the application's colour.
     AlertSheetView::appearance().set(&UIView::setTintColor, AppConstants::app_theme_color());
+    // So do search bars: their Cancel and caret, beside the screens' own teal buttons.
+    UISearchBar::appearance().set(&UIView::setTintColor, AppConstants::app_theme_color());
 
     UITabBar::appearance().set(&UITabBar::setBarTintColor, AppConstants::app_tabbar_color());
     UITabBar::appearance().set(&UITabBar::setTranslucent, false);

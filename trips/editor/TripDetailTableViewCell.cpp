@@ -1,5 +1,8 @@
 #include "trips/editor/TripDetailTableViewCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
@@ -12,6 +15,8 @@ namespace {
 constexpr CGFloat kRow = 50;
 constexpr CGFloat kAddressRow = 96;
 constexpr CGFloat kIcon = 24;
+constexpr CGFloat kTitleLeft = 50;
+constexpr CGFloat kFieldGap = 8;
 }  // namespace
 
 TripDetailTableViewCell::TripDetailTableViewCell(UITableViewCellStyle style, const std::string& identifier)
@@ -67,12 +72,18 @@ void TripDetailTableViewCell::layoutSubviews() {
     const CGFloat h = area.size.height;
     containerView_->setFrame(area);
     iconImageView_->setFrame(CGRectMake(15, (h - kIcon) / 2, kIcon, kIcon));
-    textLabel_->setFrame(CGRectMake(50, 0, w * 0.45, h));
+    // The title's label covers its words only, and the odometer field begins
+    // after them: the outline the field shows when it refuses a key goes
+    // round the field, clear of the title.
+    const CGFloat titleRoom = w * 0.45;
+    const CGFloat titleWidth = std::min(titleRoom, std::ceil(textLabel_->sizeThatFits(CGSizeMake(titleRoom, h)).width));
+    textLabel_->setFrame(CGRectMake(kTitleLeft, 0, titleWidth, h));
     const CGFloat valueRight = w - 35;
+    const CGFloat fieldLeft = std::max(w * 0.45, kTitleLeft + titleWidth + kFieldGap);
     detailTextLabel_->setFrame(CGRectMake(w * 0.4, 0, valueRight - w * 0.4 - (unitLabel_->isHidden() ? 0 : 24), h));
     unitLabel_->setFrame(CGRectMake(valueRight - 22, 0, 22, h));
     miniDetailTextLabel_->setFrame(CGRectMake(w * 0.35, 4, valueRight - w * 0.35, h - 8));
-    odoTextField_->setFrame(CGRectMake(w * 0.45, 8, valueRight - w * 0.45, h - 16));
+    odoTextField_->setFrame(CGRectMake(fieldLeft, 8, std::max<CGFloat>(0, valueRight - fieldLeft), h - 16));
     rightArrowImageView_->setFrame(CGRectMake(w - 28, (h - 14) / 2, 14, 14));
     addressContainerView_->setFrame(CGRectMake(0, 0, w - 35, h));
     pathIconView_->setFrame(CGRectMake(20, (h - 56) / 2, 10, 56));

@@ -44,6 +44,9 @@ void ZVMapSmallView::setup() {
     mapView_->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](const auto&) {
         if (auto self = weak.lock()) self->mapViewTapped();
     }));
+    // The map is clipped to rounded corners like the card's, not square inside it.
+    mapView_->layer()->setCornerRadius(container_->layer()->cornerRadius());
+    mapView_->setClipsToBounds(true);
     container_->addSubview(mapView_);
     layOutCard();
 }

@@ -207,11 +207,12 @@ NibRegistry::Objects buildOriginDestination(OriginDestinationView& owner) {
     auto origin = addressBox(panel.view, 58, OriginDestinationView::kOriginPlaceType);
     auto destination = addressBox(panel.view, 150, "Destination");
 
-    // The small map lays its card at the screen's margins; its holder starts
-    // left of the panel so the card lines up with the panel's edges.
-    auto holder = std::make_shared<UIView>(CGRectMake(-kMargin, kMapTop, area.size.width, kMapHeight));
+    // The small map lays its card 15 points inside its own width: across the
+    // panel, that is where the address boxes above it lie.
+    const CGFloat panelWidth = panel.view->bounds().size.width;
+    auto holder = std::make_shared<UIView>(CGRectMake(0, kMapTop, panelWidth, kMapHeight));
     panel.view->addSubview(holder);
-    auto map = ZVMapSmallView::create(CGRectMake(0, 0, area.size.width, kMapHeight));
+    auto map = ZVMapSmallView::create(CGRectMake(0, 0, panelWidth, kMapHeight));
     holder->addSubview(map);
 
     auto loader = ZVLoaderView::create(CGRectMake((panel.view->bounds().size.width - 90) / 2, (height - 90) / 2, 90, 90));

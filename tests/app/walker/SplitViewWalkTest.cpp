@@ -16,6 +16,7 @@
 #include "app/launch/RightViewCtrl.h"
 #include "app/launch/TabletDevice.h"
 #include "app/launch/ZovSplitViewCtrl.h"
+#include "catalog/screens/MerchantDetailsView.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/graphics/AnimatedImage.h"
 #include "platform/graphics/AnimatedImageView.h"
@@ -314,6 +315,13 @@ std::function<std::shared_ptr<UIView>(WindowWalker&)> buttonCaptioned(std::strin
     };
 }
 
+// The merchant editor's button that opens the place search.
+std::shared_ptr<UIView> merchantSearchButton(WindowWalker& walker) {
+    auto editor =
+        walker.shown([](const UIView& view) { return dynamic_cast<const MerchantDetailsView*>(&view) != nullptr; });
+    return editor ? std::static_pointer_cast<MerchantDetailsView>(editor)->searchButton() : nullptr;
+}
+
 const Step kAddTrip = click("the bar's + button", rightBarButton);
 const Step kProfile = click("the profile button", rightBarButton);
 const Step kExport = click("Export PDF/CSV Report");
@@ -417,6 +425,11 @@ const std::vector<Opened>& openedTable() {
         {"settings-add-merchant",
          "Settings",
          {click("Mileage Settings"), click("Merchants"), click("Add a Merchant", buttonCaptioned("Add a Merchant"))},
+         Place::Window},
+        {"settings-add-merchant-search",
+         "Settings",
+         {click("Mileage Settings"), click("Merchants"), click("Add a Merchant", buttonCaptioned("Add a Merchant")),
+          click("the place search", merchantSearchButton)},
          Place::Window},
         {"settings-expense-category", "Settings", {click("Mileage Settings"), click("Expense category")}, Place::Page},
         {"settings-add-category",

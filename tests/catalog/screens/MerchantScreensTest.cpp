@@ -3,13 +3,17 @@
 #include "catalog/screens/MerchantListViewCtrl.h"
 #include "catalog/screens/SearchMerchantsView.h"
 #include "catalog/screens/SelectTripMerchantView.h"
+#include "platform/graphics/UIFont.h"
 #include "platform/location/LocationService.h"
 #include "platform/maps/PlaceAutocompleteViewController.h"
 #include "platform/maps/PlaceSearch.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UISearchBar.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
+#include "store/AppConstants.h"
 #include "store/repository/TripDataDBInterface.h"
 #include "store/tables/MerchantDataTable.h"
 #include "tests/catalog/screens/CatalogScreenFixture.h"
@@ -88,6 +92,37 @@ protected:
     }
     std::shared_ptr<TablePlaceSearch> places_ = std::make_shared<TablePlaceSearch>();
 };
+
+// The place search reads as a list: each place's name, then its address
+// smaller and in grey, rows parted by lines; its Cancel is in the
+// application's colour, like the buttons of the editor it returns to.
+TEST_F(MerchantScreensTest, ThePlacesFoundShowTheNameThenASmallerGreyAddressOnPartedRows) {
+    auto screen = openList();
+    tap(screen->addButton());
+    tap(screen->editing()->merchantDetailsView_()->searchButton());
+    auto search = searchFor("Tyre");
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(*search->searchBar()->cancelButton()->currentTitleColor(), *AppConstants::app_theme_color());
+    auto table = search->tableView();
+    EXPECT_EQ(table->separatorStyle(), UITableViewCellSeparatorStyleSingleLine);
+    ASSERT_TRUE(table->separatorColor());
+    EXPECT_GT(table->separatorColor()->alpha(), 0) << "the lines between the places are drawn";
+    const auto cells = table->visibleCells();
+    ASSERT_EQ(cells.size(), 2u);
+    for (const auto& cell : cells) {
+        auto name = cell->textLabel();
+        auto address = cell->detailTextLabel();
+        ASSERT_TRUE(address);
+        SCOPED_TRACE(name->text());
+        EXPECT_LT(address->font()->pointSize(), name->font()->pointSize());
+        const auto grey = address->textColor();
+        EXPECT_TRUE(grey->red() == grey->green() && grey->green() == grey->blue() && grey->red() > 0.4 &&
+                    grey->red() < 0.7)
+            << "a grey address";
+        EXPECT_LT(name->textColor()->red(), 0.3) << "a dark name";
+    }
+    render();
+}
 
 TEST_F(MerchantScreensTest, TheListIsSortedByNameAndAddsEditsAndDeletes) {
     store("zeta");

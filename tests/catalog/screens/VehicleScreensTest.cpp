@@ -5,7 +5,9 @@
 #include "catalog/screens/VehicleListViewCtrl.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
 #include "shell/media/FullSizeImage.h"
@@ -80,6 +82,36 @@ TEST_F(VehicleScreensTest, AVehicleAddedFromTheTripPickerIsTickedAndReported) {
     tapButton(picker, "Done");
     ASSERT_EQ(answers_->chosen.size(), 1u);
     EXPECT_EQ(answers_->chosen[0]->v_id_, stored->v_id_);
+}
+
+// The values, the type's icon and the photo end 35 points inside the card's
+// right edge; the odometer's refusal outline goes round its field, clear of
+// the row's title.
+TEST_F(VehicleScreensTest, TheEditorsValuesEnd35PointsInsideTheCardAndARefusalOutlinesTheFieldAlone) {
+    auto picker = openTripPicker(std::make_shared<VehicleData>());
+    tap(picker->addButton());
+    auto editor = popup<VehicleDetailsView>();
+    ASSERT_NE(editor, nullptr);
+    fill(editor, 0, "Van");
+    const auto card = editor->card();
+    const CGFloat edge = card->bounds().size.width - 35;
+    for (long row : {0L, 1L, 2L, 3L, 5L}) {
+        SCOPED_TRACE(row);
+        auto field = editor->field(row);
+        EXPECT_NEAR(CGRectGetMaxX(field->convertRect(field->bounds(), card)), edge, 0.5);
+    }
+    auto icon = editor->typeIcon();
+    EXPECT_NEAR(CGRectGetMaxX(icon->convertRect(icon->bounds(), card)), edge, 0.5);
+
+    auto odometer = editor->field(5);
+    type(odometer, "12.55");
+    EXPECT_EQ(odometer->text(), "12.5");
+    ASSERT_TRUE(odometer->showsRefusal());
+    auto title = screen::label(editor->tableView(), "Odometer");
+    ASSERT_NE(title, nullptr);
+    const CGRect outline = odometer->convertRect(odometer->bounds(), card);
+    EXPECT_FALSE(CGRectIntersectsRect(outline, title->convertRect(title->bounds(), card)));
+    render();
 }
 
 TEST_F(VehicleScreensTest, ADuplicateNameKeepsTheEditorOpenAndReachesNobody) {

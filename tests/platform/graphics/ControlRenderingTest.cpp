@@ -217,7 +217,9 @@ TEST_F(ControlRenderingTest, AFieldDrawsItsClearButtonWhereItsModeAsksAndTheText
     }
 }
 
-TEST_F(ControlRenderingTest, ASearchBarsTextKeepsClearOfItsFieldsRoundedEdge) {
+// The field shows the platform's magnifier at its left, clear of the rounded
+// edge, and the text begins after it.
+TEST_F(ControlRenderingTest, ASearchBarsFieldShowsTheMagnifierAndTheTextAfterIt) {
     auto window = UIWindow::create(CGRectMake(0, 0, 300, 100));
     window->makeKeyAndVisible();
     auto bar = UISearchBar::create(CGRectMake(0, 0, 300, UISearchBar::kHeight));
@@ -227,8 +229,20 @@ TEST_F(ControlRenderingTest, ASearchBarsTextKeepsClearOfItsFieldsRoundedEdge) {
     auto image = ViewRenderer::renderViewToImage(bar, 1);
     const int left = static_cast<int>(field.origin.x), top = static_cast<int>(field.origin.y);
     const int bottom = static_cast<int>(CGRectGetMaxY(field));
-    EXPECT_FALSE(hasInk(*image, left, top, left + 8, bottom)) << "nothing written on the rounded edge";
-    EXPECT_TRUE(hasInk(*image, left + 8, top, left + 60, bottom)) << "the text starts just after it";
+    // The glyph is a mid grey, darker than the field's light fill and lighter than the text.
+    auto glyphPixels = [&](int x0, int x1) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = x0; x < x1; ++x) {
+                RGBA8 p = image->pixelAt(x, y);
+                if (p.r > 100 && p.r < 190 && p.r == p.g && p.g == p.b) ++count;
+            }
+        return count;
+    };
+    EXPECT_EQ(glyphPixels(left, left + 5), 0) << "nothing on the rounded edge";
+    EXPECT_GT(glyphPixels(left + 5, left + 26), 20) << "the magnifier is drawn at the field's left";
+    EXPECT_FALSE(hasInk(*image, left, top, left + 26, bottom)) << "no text over the magnifier";
+    EXPECT_TRUE(hasInk(*image, left + 26, top, left + 80, bottom)) << "the text starts just after it";
 }
 
 // The (i) of an info button is the platform's to draw, in the button's tint.

@@ -4,7 +4,9 @@
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UIWindow.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -46,5 +48,22 @@ TEST_F(UIAppearanceTest, TheNavigationBarShowsTitleAndItemsInTheirAttributes) {
     auto edit = std::dynamic_pointer_cast<UIButton>(bar->subviews().back());
     ASSERT_TRUE(edit);
     EXPECT_EQ(*edit->currentTitleColor(), *kGreen);
+}
+
+// A search bar's Cancel is in the tint of where the bar is shown: the
+// proxy's, the bar's own, or the window's it joins; never a blue of its own.
+TEST_F(UIAppearanceTest, ASearchBarsCancelTakesTheBarsTint) {
+    auto window = UIWindow::create(CGRectMake(0, 0, 320, 480));
+    window->setTintColor(kGreen);
+    auto inherited = UISearchBar::create(CGRectMake(0, 0, 320, UISearchBar::kHeight));
+    window->addSubview(inherited);
+    EXPECT_EQ(*inherited->cancelButton()->currentTitleColor(), *kGreen) << "the window's tint";
+
+    UISearchBar::appearance().set(&UIView::setTintColor, kRed);
+    auto themed = UISearchBar::create(CGRectMake(0, 0, 320, UISearchBar::kHeight));
+    window->addSubview(themed);
+    EXPECT_EQ(*themed->cancelButton()->currentTitleColor(), *kRed) << "the proxy's tint, over the window's";
+    themed->setTintColor(kBlue);
+    EXPECT_EQ(*themed->cancelButton()->currentTitleColor(), *kBlue) << "the bar's own, set later";
 }
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
+#include "store/AppConstants.h"
 #include "store/tables/PlaceDataTable.h"
 #include "trips/places/FavoriteAddresses.h"
 #include "trips/places/SearchAddressHandler.h"
@@ -63,6 +64,9 @@ TEST_F(AddressSearchTest, TheSecondCharacterSearchesAndShorterTextsKeepTheSugges
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->textLabel()->text(), "Main St");
     EXPECT_EQ(cell->detailTextLabel()->text(), "Springfield, IL");
+    auto cancel = view->searchBar()->cancelButton();
+    ASSERT_FALSE(cancel->isHidden()) << "shown while typing";
+    EXPECT_EQ(*cancel->currentTitleColor(), *AppConstants::app_theme_color()) << "teal, as Close beside it";
     screen::render();
 
     UITextInputDriver::deleteBackward(view->searchBar()->searchTextField());

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
 #include "platform/location/CLLocation.h"
 #include "platform/maps/GMSMapView.h"
 #include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/CALayer.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISearchBar.h"
@@ -51,6 +54,39 @@ TEST_F(OriginDestinationViewTest, ShowsBothPlacesAndSavingUntouchedClosesWithout
     EXPECT_EQ(popup->superview(), nullptr);
     EXPECT_TRUE(delegate_->reports.empty());
     EXPECT_TRUE(directions_->requests().empty());
+}
+
+// The small map's card lines up with the address boxes above it and rounds
+// its corners as they do; the map in it is clipped to rounded corners too.
+TEST_F(OriginDestinationViewTest, TheMapCardLinesUpWithTheAddressBoxesAndRoundsItsCorners) {
+    auto popup = open();
+    auto panel = popup->outlets().popupView.lock();
+    auto box = popup->outlets().originView.lock();
+    auto map = popup->outlets().mapView.lock()->mapView();
+    auto card = map->superview();
+    ASSERT_TRUE(panel && box && card);
+    const CGRect boxFrame = box->convertRect(box->bounds(), panel);
+    const CGRect cardFrame = card->convertRect(card->bounds(), panel);
+    EXPECT_NEAR(cardFrame.origin.x, boxFrame.origin.x, 0.5);
+    EXPECT_NEAR(cardFrame.size.width, boxFrame.size.width, 0.5);
+    EXPECT_EQ(card->layer()->cornerRadius(), box->layer()->cornerRadius());
+    EXPECT_GT(map->layer()->cornerRadius(), 0);
+    EXPECT_TRUE(map->clipsToBounds());
+
+    // Drawn: just inside the card's corner lies the panel's ground, and just
+    // inside the map's corner the card's white.
+    auto image = ViewRenderer::renderViewToImage(panel, 1);
+    ASSERT_NE(image, nullptr);
+    auto at = [&](CGPoint point) {
+        return image->pixelAt(static_cast<int>(point.x), static_cast<int>(point.y));
+    };
+    const RGBA8 cardCorner = at(CGPointMake(cardFrame.origin.x + 1, cardFrame.origin.y + 1));
+    EXPECT_LT(cardCorner.r, 250) << "the card's corner is rounded off";
+    const CGRect mapFrame = map->convertRect(map->bounds(), panel);
+    const RGBA8 mapCorner = at(CGPointMake(mapFrame.origin.x + 1, mapFrame.origin.y + 1));
+    EXPECT_EQ(mapCorner, (RGBA8{255, 255, 255, 255})) << "the map's corner is rounded off";
+    EXPECT_NE(at(CGPointMake(CGRectGetMidX(mapFrame), CGRectGetMidY(mapFrame))), (RGBA8{255, 255, 255, 255}))
+        << "the map is drawn";
 }
 
 TEST_F(OriginDestinationViewTest, ADestinationResultChangesOnlyTheDestinationAndSaveReportsTheRoadDistance) {

@@ -167,6 +167,18 @@ TEST_F(TripEditorTest, TypingIntoAnOdometerRefusesLettersAndASecondPointVisibly)
     const CGRect shown = field->convertRect(field->bounds(), window);
     EXPECT_LE(CGRectGetMaxY(shown), bar->convertRect(bar->bounds(), window).origin.y);
     EXPECT_GE(shown.origin.y, editor->tableView()->convertRect(editor->tableView()->bounds(), window).origin.y);
+    // The red outline goes round the field alone, clear of the row's title,
+    // whose words are whole; so in both odometer rows.
+    for (long r : {0L, 1L}) {
+        auto odometer = row(editor, 5, r);
+        ASSERT_TRUE(odometer);
+        auto title = odometer->textLabel_;
+        SCOPED_TRACE(title->text());
+        const CGRect words = title->convertRect(title->bounds(), window);
+        const CGRect outline = odometer->odoTextField_->convertRect(odometer->odoTextField_->bounds(), window);
+        EXPECT_FALSE(CGRectIntersectsRect(outline, words)) << "outline " << outline << ", title " << words;
+        EXPECT_GE(words.size.width, title->intrinsicContentSize().width - 0.5) << "the title is not cut short";
+    }
     screen::render("refused");
     screen::settle(1);
     EXPECT_FALSE(field->showsRefusal());
