@@ -147,8 +147,11 @@ std::shared_ptr<UIImage> MapTileSource::tile(const MapTileKey& key, const std::w
     auto found = memory_.find(key);
     if (found == memory_.end()) {
         if (auto cached = disk_.read(key)) {
+            // No reply gives a tile longer than the longest freshness: a record that claims more
+            // was not written by one (or the clock went back), so the tile is asked for again.
+            const double freshUntil = cached->freshUntil > now + kLongestFreshSeconds ? now : cached->freshUntil;
             if (auto image = UIImage::imageWithData(cached->png, kLargestTilePixels))
-                keep(key, {image, cached->freshUntil, cached->etag, cached->lastModified});
+                keep(key, {image, freshUntil, cached->etag, cached->lastModified});
             else
                 disk_.forget(key);
         }

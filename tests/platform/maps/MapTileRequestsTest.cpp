@@ -123,6 +123,17 @@ TEST_F(MapTileRequestsTest, AMaxAgeOfAnyTextLeavesACacheThatReadsBack) {
         renderLoaded();
         EXPECT_EQ(tileRequests() - before, c.freshADayLater ? 4u : 8u);
     }
+    // A record claiming a time no reply could give is not believed: that tile is asked for again at the next start.
+    server_.setReplyHeaders({{"Cache-Control", "max-age=3600"}});
+    restartEmpty();
+    renderLoaded();
+    std::ofstream(home() / "tiles" / "1-0-0.json", std::ios::trunc) << R"({"fresh_until": 1e300})";
+    MapTileSource::setShared(makeSource());
+    const auto before = server_.requests().size();
+    renderLoaded();
+    const auto requests = server_.requests();
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_EQ(requests.back().path, "/tiles/1/0/0.png");
 }
 
 // An ETag or Last-Modified that is not UTF-8 is kept and sent back byte for
