@@ -30,13 +30,15 @@ void unpackPremultiplied(std::uint32_t pixel, std::uint8_t& r, std::uint8_t& g, 
     b = div(pixel & 0xFF);
 }
 
-std::optional<DecodedBitmap> decodeBitmap(const Bytes& data) {
+std::optional<DecodedBitmap> decodeBitmap(const Bytes& data, int largestSide) {
     if (data.empty() || data.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
     const auto* bytes = reinterpret_cast<const stbi_uc*>(data.data());
     int length = static_cast<int>(data.size());
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(bytes, length, &width, &height, &channels)) return std::nullopt;
-    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxImagePixels) return std::nullopt;
+    if (width <= 0 || height <= 0 || width > largestSide || height > largestSide ||
+        static_cast<long long>(width) * height > kMaxImagePixels)
+        return std::nullopt;
     stbi_uc* rgba = stbi_load_from_memory(bytes, length, &width, &height, &channels, 4);
     if (!rgba) return std::nullopt;
     DecodedBitmap bitmap;

@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -16,8 +17,9 @@ struct DecodedBitmap {
 // photo fits); it keeps a hostile header from asking for gigabytes.
 inline constexpr long long kMaxImagePixels = 1LL << 26;
 
-// PNG or JPEG data to a bitmap; nothing for anything else or broken data.
-std::optional<DecodedBitmap> decodeBitmap(const Bytes& data);
+// PNG or JPEG data to a bitmap; nothing for anything else or broken data, and
+// nothing, from the header alone, for an image wider or taller than `largestSide`.
+std::optional<DecodedBitmap> decodeBitmap(const Bytes& data, int largestSide = INT_MAX);
 
 // A bitmap as PNG data through cairo's writer.
 std::optional<Bytes> encodePNG(int width, int height, const std::vector<std::uint32_t>& argb32);

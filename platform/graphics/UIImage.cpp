@@ -1,5 +1,6 @@
 #include "platform/graphics/UIImage.h"
 
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -35,8 +36,10 @@ UIImage::UIImage(Token, int pixelWidth, int pixelHeight, CGFloat scale, UIImageO
       orientation_(orientation),
       pixels_(std::move(argb32)) {}
 
-std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data) {
-    auto bitmap = decodeBitmap(data);
+std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data) { return imageWithData(data, INT_MAX); }
+
+std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data, int largestSide) {
+    auto bitmap = decodeBitmap(data, largestSide);
     if (!bitmap) return nullptr;
     auto orientation = fromExif(exifOrientation(data.data(), data.size()));
     return std::make_shared<UIImage>(Token{}, bitmap->width, bitmap->height, 1, orientation,

@@ -47,6 +47,9 @@ public:
     // as the image's orientation, the bitmap is left as stored. Nullptr for
     // data that is empty, truncated, of another format or too large.
     static std::shared_ptr<UIImage> imageWithData(const Bytes& data);
+    // As imageWithData, but nullptr, before decoding, for data whose header
+    // gives a width or height over `largestSide` pixels.
+    static std::shared_ptr<UIImage> imageWithData(const Bytes& data, int largestSide);
     // The file's contents through imageWithData; nullptr when unreadable.
     static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::string& path);
     // An image of the application's resource folder (Bundle): the name as

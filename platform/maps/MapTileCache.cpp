@@ -1,12 +1,40 @@
 #include "platform/maps/MapTileCache.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/foundation/BoundedFile.h"
+#include "platform/maps/MapTileRecord.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A new file beside `path` renamed over it: whatever was there (a FIFO, a
+// link) is replaced, never opened, and a reader never sees half a file. A
+// cache needs no flush to the disk: a tile lost to a power cut is fetched again.
+bool replaceFile(const fs::path& path, const void* data, std::size_t size) {
+    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const auto* bytes = static_cast<const char*>(data);
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < size;) {
+        const auto n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+    ::unlink(temporary.c_str());
+    return false;
+}
+
+}  // namespace
 
 MapTileCache::MapTileCache(fs::path folder, std::uintmax_t budgetBytes)
     : folder_(std::move(folder)), budget_(budgetBytes) {}
@@ -22,48 +50,43 @@ fs::path MapTileCache::infoPath(const MapTileKey& key) const {
 }
 
 std::optional<CachedMapTile> MapTileCache::read(const MapTileKey& key) {
-    std::ifstream png(pngPath(key), std::ios::binary);
-    std::ifstream info(infoPath(key));
-    if (!png || !info) return std::nullopt;
+    const auto info = BoundedFile::read(infoPath(key), kLargestRecordBytes);
+    if (info.outcome != BoundedFile::Outcome::Read) return std::nullopt;
     CachedMapTile tile;
-    tile.png.assign(std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>());
-    const auto described = nlohmann::json::parse(info, nullptr, false);
-    if (tile.png.empty() || !described.is_object()) return std::nullopt;
-    tile.freshUntil = described.value("fresh_until", 0.0);
-    tile.etag = described.value("etag", "");
-    tile.lastModified = described.value("last_modified", "");
+    if (!MapTileRecord::read(info.bytes, tile)) return std::nullopt;
+    const auto png = BoundedFile::read(pngPath(key), kLargestTileBytes);
+    if (png.outcome != BoundedFile::Outcome::Read || png.bytes.empty()) return std::nullopt;
+    tile.png.assign(png.bytes.begin(), png.bytes.end());
     // Its use keeps it from being the first to go.
     std::error_code error;
     fs::last_write_time(pngPath(key), fs::file_time_type::clock::now(), error);
     return tile;
 }
 
-void MapTileCache::writeInfo(const MapTileKey& key, const CachedMapTile& tile) {
-    std::ofstream(infoPath(key)) << nlohmann::json{
-        {"fresh_until", tile.freshUntil}, {"etag", tile.etag}, {"last_modified", tile.lastModified}}.dump();
+bool MapTileCache::writeInfo(const MapTileKey& key, const CachedMapTile& tile) {
+    const std::string record = MapTileRecord::write(tile);
+    return replaceFile(infoPath(key), record.data(), record.size());
 }
 
 void MapTileCache::write(const MapTileKey& key, const CachedMapTile& tile) {
     std::error_code error;
     fs::create_directories(folder_, error);
-    {
-        std::ofstream png(pngPath(key), std::ios::binary | std::ios::trunc);
-        png.write(reinterpret_cast<const char*>(tile.png.data()), static_cast<std::streamsize>(tile.png.size()));
-        if (!png) {
-            png.close();
-            fs::remove(pngPath(key), error);
-            return;
-        }
-    }
+    if (!replaceFile(pngPath(key), tile.png.data(), tile.png.size())) return;
     writeInfo(key, tile);
     trim();
 }
 
-void MapTileCache::refresh(const MapTileKey& key, double freshUntil) {
+bool MapTileCache::refresh(const MapTileKey& key, double freshUntil) {
     auto tile = read(key);
-    if (!tile) return;
+    if (!tile) return false;
     tile->freshUntil = freshUntil;
-    writeInfo(key, *tile);
+    return writeInfo(key, *tile);
+}
+
+void MapTileCache::forget(const MapTileKey& key) {
+    std::error_code error;
+    fs::remove(pngPath(key), error);
+    fs::remove(infoPath(key), error);
 }
 
 std::uintmax_t MapTileCache::sizeOnDisk() const {

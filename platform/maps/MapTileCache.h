@@ -21,15 +21,24 @@ struct CachedMapTile {
 
 // Tiles kept on disk, one PNG and one small description per tile, within a
 // budget of bytes: when a write goes over it, the tiles used longest ago go
-// first. Files that cannot be read count as absent. Main thread only.
+// first. Files that cannot be used count as absent: missing, not a regular
+// file (a folder or FIFO is never waited on), too large, or a description
+// that is not one (MapTileRecord). Files are replaced whole, through a new
+// file renamed over the old. Main thread only.
 class MapTileCache {
 public:
+    static constexpr std::uintmax_t kLargestTileBytes = 2 * 1024 * 1024;
+    static constexpr std::uintmax_t kLargestRecordBytes = 64 * 1024;
+
     MapTileCache(std::filesystem::path folder, std::uintmax_t budgetBytes);
 
     std::optional<CachedMapTile> read(const MapTileKey& key);
     void write(const MapTileKey& key, const CachedMapTile& tile);
-    // A tile the server said is unchanged: fresh until `freshUntil`.
-    void refresh(const MapTileKey& key, double freshUntil);
+    // A tile the server said is unchanged: fresh until `freshUntil`. False
+    // when no such tile is kept.
+    bool refresh(const MapTileKey& key, double freshUntil);
+    // Drops a kept tile that turned out unusable.
+    void forget(const MapTileKey& key);
 
     std::uintmax_t sizeOnDisk() const;
     const std::filesystem::path& folder() const { return folder_; }
@@ -37,7 +46,7 @@ public:
 private:
     std::filesystem::path pngPath(const MapTileKey& key) const;
     std::filesystem::path infoPath(const MapTileKey& key) const;
-    void writeInfo(const MapTileKey& key, const CachedMapTile& tile);
+    bool writeInfo(const MapTileKey& key, const CachedMapTile& tile);
     void trim();
 
     std::filesystem::path folder_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <optional>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr double kRequestTimeout = 20;
-constexpr std::size_t kMaximumTileBytes = 2 * 1024 * 1024;
 
 std::mutex sharedMutex;
 std::shared_ptr<MapTileSource>& installed() {
@@ -41,29 +41,61 @@ struct Freshness {
     double freshUntil = 0;
 };
 
-// What the reply's Cache-Control and Expires allow, from `now` on.
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A max-age value: digits only (no sign, fraction, exponent, "inf" or "nan"),
+// as many as there are; nothing when it is not one.
+std::optional<double> deltaSeconds(std::string value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+    if (value.empty()) return std::nullopt;
+    double seconds = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') return std::nullopt;
+        seconds = std::min(seconds * 10 + (c - '0'), MapTileSource::kLongestFreshSeconds);
+    }
+    return seconds;
+}
+
+// What the reply's Cache-Control and Expires allow, from `now` on, kept
+// between the shortest and longest freshness whatever they say: a tile that is
+// shown is not asked for again at every frame, nor kept for ever.
 Freshness freshnessOf(const CurlReply& reply, double now) {
     std::string control = header(reply, "cache-control");
     std::transform(control.begin(), control.end(), control.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    Freshness freshness{control.find("no-store") == std::string::npos, now + MapTileSource::kDefaultFreshSeconds};
-    if (control.find("no-cache") != std::string::npos) {
-        freshness.freshUntil = now;
-        return freshness;
-    }
-    if (auto at = control.find("max-age="); at != std::string::npos) {
-        try {
-            freshness.freshUntil = now + std::max(0.0, std::stod(control.substr(at + 8)));
-            return freshness;
-        } catch (const std::exception&) {
+    Freshness freshness{true, now + MapTileSource::kDefaultFreshSeconds};
+    bool noCache = false, maxAgeSeen = false;
+    std::optional<double> maxAge;
+    std::size_t start = 0;
+    while (start <= control.size()) {
+        const auto end = std::min(control.find(',', start), control.size());
+        const std::string directive = control.substr(start, end - start);
+        start = end + 1;
+        const auto equals = directive.find('=');
+        const std::string name = trimmed(directive.substr(0, equals));
+        if (name == "no-store") freshness.store = false;
+        if (name == "no-cache") noCache = true;
+        if (name == "max-age" && !maxAgeSeen) {
+            maxAgeSeen = true;
+            if (equals != std::string::npos) maxAge = deltaSeconds(trimmed(directive.substr(equals + 1)));
         }
     }
-    const std::string expires = header(reply, "expires");
-    if (!expires.empty()) {
+    if (noCache || (maxAgeSeen && !maxAge)) {
+        // Stale at once: a max-age that cannot be read counts as none left.
+        freshness.freshUntil = now;
+    } else if (maxAge) {
+        freshness.freshUntil = now + *maxAge;
+    } else if (const std::string expires = header(reply, "expires"); !expires.empty()) {
         const time_t when = curl_getdate(expires.c_str(), nullptr);
         // An Expires that cannot be read means already expired.
         freshness.freshUntil = when < 0 ? now : static_cast<double>(when);
     }
+    freshness.freshUntil = std::clamp(freshness.freshUntil, now + MapTileSource::kShortestFreshSeconds,
+                                      now + MapTileSource::kLongestFreshSeconds);
     return freshness;
 }
 
@@ -115,8 +147,13 @@ std::shared_ptr<UIImage> MapTileSource::tile(const MapTileKey& key, const std::w
     auto found = memory_.find(key);
     if (found == memory_.end()) {
         if (auto cached = disk_.read(key)) {
-            if (auto image = UIImage::imageWithData(cached->png))
-                keep(key, {image, cached->freshUntil, cached->etag, cached->lastModified});
+            // No reply gives a tile longer than the longest freshness: a record that claims more
+            // was not written by one (or the clock went back), so the tile is asked for again.
+            const double freshUntil = cached->freshUntil > now + kLongestFreshSeconds ? now : cached->freshUntil;
+            if (auto image = UIImage::imageWithData(cached->png, kLargestTilePixels))
+                keep(key, {image, freshUntil, cached->etag, cached->lastModified});
+            else
+                disk_.forget(key);
         }
         found = memory_.find(key);
     }
@@ -139,7 +176,7 @@ void MapTileSource::fetch(const MapTileKey& key, const Kept* stale) {
     CurlRequest request;
     request.url = urlFor(key);
     request.timeoutSeconds = kRequestTimeout;
-    request.maximumReplyBytes = kMaximumTileBytes;
+    request.maximumReplyBytes = MapTileCache::kLargestTileBytes;
     request.headers.push_back(std::string("User-Agent: ") + kUserAgent);
     if (stale && !stale->etag.empty()) request.headers.push_back("If-None-Match: " + stale->etag);
     if (stale && !stale->lastModified.empty()) request.headers.push_back("If-Modified-Since: " + stale->lastModified);
@@ -152,13 +189,21 @@ void MapTileSource::fetch(const MapTileKey& key, const Kept* stale) {
         auto kept = memory_.find(key);
         if (reply && reply->statusCode == 304) {
             const auto freshness = freshnessOf(*reply, now);
-            if (kept != memory_.end()) kept->second.freshUntil = freshness.freshUntil;
-            disk_.refresh(key, freshness.freshUntil);
+            const bool onDisk = disk_.refresh(key, freshness.freshUntil);
+            if (kept != memory_.end()) {
+                kept->second.freshUntil = freshness.freshUntil;
+            } else if (!onDisk) {
+                // Unchanged, but there is nothing kept to show: asking at once would get the same answer.
+                failedUntil_[key] = now + kRetrySeconds;
+                return;
+            }
+            for (const auto& waiter : waiters)
+                if (auto view = waiter.lock()) view->setNeedsDisplay();
             return;
         }
         std::shared_ptr<UIImage> image;
         if (reply && reply->statusCode == 200)
-            image = UIImage::imageWithData(Bytes(reply->body.begin(), reply->body.end()));
+            image = UIImage::imageWithData(Bytes(reply->body.begin(), reply->body.end()), kLargestTilePixels);
         if (!image) {
             // A kept tile goes on showing; either way the server is left alone a while.
             if (kept != memory_.end()) kept->second.freshUntil = now + kRetrySeconds;

@@ -19,14 +19,22 @@ class UIView;
 // come. The server's caching headers are kept to: a tile is asked for again
 // only after its max-age or Expires (a week when it says neither), then with
 // its ETag or Last-Modified so an unchanged tile costs no download; "no-store"
-// tiles stay in memory only. A tile that failed is not asked for again for a
-// minute. Requests name the application in their User-Agent. Main thread only.
+// tiles stay in memory only. Whatever the headers say, a tile is fresh for at
+// least a minute and at most the longest time HTTP caches keep to (2^31 s).
+// A tile that failed, an image larger than a tile, or a "not modified" for a
+// tile no longer kept, is not asked for again for a minute. Requests name the
+// application in their User-Agent. Main thread only.
 class MapTileSource {
 public:
     static constexpr std::uintmax_t kDiskBudgetBytes = 64 * 1024 * 1024;
     static constexpr std::size_t kMemoryTiles = 160;
     static constexpr double kDefaultFreshSeconds = 7 * 24 * 3600;
+    static constexpr double kShortestFreshSeconds = 60;
+    static constexpr double kLongestFreshSeconds = 2147483648.0;
     static constexpr double kRetrySeconds = 60;
+    // The scheme's tiles are 256 points wide; servers for sharp screens send
+    // them at 512 pixels. A larger image is refused before it is decoded.
+    static constexpr int kLargestTilePixels = 512;
     static constexpr const char* kUserAgent = "Drivlo/1.0 (mileage log; desktop)";
 
     MapTileSource(std::string urlTemplate, std::filesystem::path cacheFolder,
