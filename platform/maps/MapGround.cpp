@@ -72,6 +72,20 @@ int pixelScaleOf(CGContext& context) {
     return std::clamp(static_cast<int>(std::ceil(std::hypot(dx, dy) - 0.01)), 1, 4);
 }
 
+// The rectangle with its edges moved to the nearest pixel edges: two tiles
+// that share a pixel would each cover part of it, and the ground would show
+// through as a seam.
+CGRect onWholePixels(CGContext& context, CGRect rect) {
+    double x0 = rect.origin.x, y0 = rect.origin.y, x1 = CGRectGetMaxX(rect), y1 = CGRectGetMaxY(rect);
+    cairo_t* cr = context.cairo();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1), y1 = std::round(y1);
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+    return CGRectMake(x0, y0, x1 - x0, y1 - y0);
+}
+
 struct Coverage {
     bool complete = true;  // every tile was at hand
     bool allWeb = true;    // and every one came from the tile server
@@ -115,7 +129,7 @@ Coverage drawTiles(GMSMapView& map, CGContext& context, CGRect area, MapTileSour
                 continue;
             }
             if (drawn->image) {
-                context.drawImageInRect(*drawn->image, rect);
+                context.drawImageInRect(*drawn->image, onWholePixels(context, rect));
             } else {
                 // Where the extract has nothing: its land, without the grid of a map with no data.
                 context.setFillColor(landColor());

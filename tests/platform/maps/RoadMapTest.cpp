@@ -39,6 +39,10 @@ const std::vector<Node> kPulaRoad = {{44.86833, 13.84806}, {44.88500, 13.84500},
                                      {45.01000, 13.81000}, {45.04056, 13.78361}};
 // Way 104, Fazanska cesta, a tertiary road: from Vodnjan to Fazana.
 const std::vector<Node> kFazanaRoad = {{44.95944, 13.85167}, {44.94500, 13.82500}, {44.92742, 13.80349}};
+// Way 105, a secondary road from near Bale to Barbariga, and way 106, the wood beside it.
+const std::vector<Node> kBarbarigaRoad = {{45.03000, 13.78000}, {45.00500, 13.76500}, {44.98000, 13.75000},
+                                          {44.96600, 13.74000}};
+const Node kInTheWood{45.012, 13.72};
 
 bool isGround(RGBA8 pixel) {
     auto near = [](RGBA8 p, int r, int g, int b) {
@@ -121,13 +125,16 @@ TEST_F(RoadMapTest, TheExtractsRoadsAreDrawnWhereItPutsThemMajorRoadsFromAfarStr
         complete = MapGround::draw(*map_, context);
     });
     EXPECT_TRUE(complete);
-    for (const auto& road : {kPulaRoad, kRovinjRoad})
+    for (const auto& road : {kPulaRoad, kRovinjRoad, kBarbarigaRoad})
         for (const CGPoint point : alongRoad(road))
             EXPECT_FALSE(isGround(image->pixelAt(int(std::lround(point.x)), int(std::lround(point.y)))))
                 << "no road at " << point.x << ", " << point.y;
     for (const CGPoint point : alongRoad(kFazanaRoad))
         EXPECT_TRUE(isGround(image->pixelAt(int(std::lround(point.x)), int(std::lround(point.y)))))
             << "a tertiary road drawn from afar at " << point.x << ", " << point.y;
+    const CGPoint wood = map_->pointForCoordinate({kInTheWood.latitude, kInTheWood.longitude});
+    const RGBA8 green = image->pixelAt(int(wood.x), int(wood.y));
+    EXPECT_TRUE(green.g > green.r && green.g > green.b) << "the wood's green";
     // Far from any road: the sea west of Pula, and the hills east of Vodnjan.
     for (const Node far : {Node{44.90, 13.62}, Node{45.00, 14.00}}) {
         const CGPoint point = map_->pointForCoordinate({far.latitude, far.longitude});
