@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <osmium/io/pbf_output.hpp>
+#include <osmium/io/reader.hpp>
+#include <osmium/io/writer.hpp>
+#include <osmium/io/xml_input.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -103,6 +107,15 @@ protected:
     std::shared_ptr<GMSMapView> map_;
 };
 
+// The tests' extract as PBF, written by libosmium.
+void writePbf(const std::filesystem::path& pbf) {
+    osmium::io::Reader reader{RoadDatabase::testData("istria.osm").string()};
+    osmium::io::Writer writer{pbf.string()};
+    while (osmium::memory::Buffer buffer = reader.read()) writer(std::move(buffer));
+    writer.close();
+    reader.close();
+}
+
 std::string text(const std::vector<RoadLabel>& labels) {
     std::string all;
     for (const auto& label : labels) all += label.text + "; ";
@@ -205,6 +218,21 @@ TEST_F(RoadMapTest, TheExtractsRoadsAreDrawnWhereItPutsThemMajorRoadsFromAfarStr
     EXPECT_GT(dark, 15) << "the name's letters";
 }
 
+// The extract as most regions come: PBF, written here from the XML by libosmium.
+TEST_F(RoadMapTest, APbfExtractIsDrawnAsItsXmlIs) {
+    const auto pbf = home() / "istria.osm.pbf";
+    writePbf(pbf);
+    install(pbf);
+    auto image = renderLoaded();
+    EXPECT_FALSE(RoadMapSource::shared()->refused());
+    for (const auto& road : {kPulaRoad, kRovinjRoad, kBarbarigaRoad})
+        for (const CGPoint point : alongRoad(road))
+            EXPECT_FALSE(isGround(image->pixelAt(int(std::lround(point.x)), int(std::lround(point.y)))))
+                << "no road at " << point.x << ", " << point.y;
+    install(RoadDatabase::testData("istria.osm"));
+    EXPECT_EQ(screen::differingPixels(*image, *renderLoaded()), 0) << "the same map from either";
+}
+
 TEST_F(RoadMapTest, TheIndexIsMadeOnceAndUsedAgainUntilTheExtractChanges) {
     const auto extract = home() / "istria.osm";
     std::filesystem::copy_file(RoadDatabase::testData("istria.osm"), extract);
@@ -254,6 +282,9 @@ TEST_F(RoadMapTest, AnExtractThatCannotBeHadIsRefusedWithOneLineAndTheGridStays)
     const auto source = RoadDatabase::testData("istria.osm");
     std::ifstream in(source, std::ios::binary);
     const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    writePbf(home() / "whole.osm.pbf");
+    std::ifstream pbfIn(home() / "whole.osm.pbf", std::ios::binary);
+    const std::string pbf((std::istreambuf_iterator<char>(pbfIn)), std::istreambuf_iterator<char>());
     struct Case {
         const char* name;
         std::string content;  // empty: not made
@@ -265,6 +296,7 @@ TEST_F(RoadMapTest, AnExtractThatCannotBeHadIsRefusedWithOneLineAndTheGridStays)
         {"missing.osm", "", false, 0, "cannot be found"},
         {"folder.osm.pbf", "", true, 0, "is a folder"},
         {"truncated.osm", whole.substr(0, whole.size() * 6 / 10), false, 0, "cannot be read as an OpenStreetMap extract"},
+        {"truncated.osm.pbf", pbf.substr(0, pbf.size() * 6 / 10), false, 0, "cannot be read as an OpenStreetMap extract"},
         {"noise.osm.pbf", std::string(5000, '\x7f'), false, 0, "cannot be read as an OpenStreetMap extract"},
         {"istria.osm.gpx", whole, false, 0, "is not an .osm.pbf or .osm file"},
         {"huge.osm", whole, false, 1000, "is too large"},
