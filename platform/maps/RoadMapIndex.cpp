@@ -91,6 +91,7 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
     std::vector<WayRecord> ways;
     std::string names;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;  // cell key, way
+    std::vector<std::uint64_t> cells;                               // of one way
     ways.reserve(extract.ways.size());
     for (const auto& way : extract.ways) {
         WayRecord record{};
@@ -113,9 +114,26 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
         header.maxY = std::max(header.maxY, record.maxY);
         const int shift = 32 - gridZoomOf(way.feature);
         const auto index = static_cast<std::uint32_t>(ways.size());
-        for (std::uint64_t x = record.minX >> shift; x <= record.maxX >> shift; ++x)
-            for (std::uint64_t y = record.minY >> shift; y <= record.maxY >> shift; ++y)
-                entries.emplace_back(cellKey(way.feature, x, y), index);
+        // A line drawn just beyond a cell's edge is as wide as a sixteenth of the cell, at most.
+        const std::uint64_t reach = (std::uint64_t(1) << shift) / 16;
+        auto addCells = [&](std::uint64_t minX, std::uint64_t minY, std::uint64_t maxX, std::uint64_t maxY) {
+            minX = minX > reach ? minX - reach : 0, minY = minY > reach ? minY - reach : 0;
+            maxX = std::min<std::uint64_t>(maxX + reach, 0xFFFFFFFFu), maxY = std::min<std::uint64_t>(maxY + reach, 0xFFFFFFFFu);
+            for (std::uint64_t x = minX >> shift; x <= maxX >> shift; ++x)
+                for (std::uint64_t y = minY >> shift; y <= maxY >> shift; ++y) cells.push_back(cellKey(way.feature, x, y));
+        };
+        cells.clear();
+        if (isArea(way.feature)) {
+            addCells(record.minX, record.minY, record.maxX, record.maxY);  // its inside is drawn too
+        } else {
+            // A long winding line crosses far fewer cells than its box holds.
+            for (std::uint32_t p = way.firstPoint + 1; p < way.firstPoint + way.pointCount; ++p)
+                addCells(std::min(extract.xs[p - 1], extract.xs[p]), std::min(extract.ys[p - 1], extract.ys[p]),
+                         std::max(extract.xs[p - 1], extract.xs[p]), std::max(extract.ys[p - 1], extract.ys[p]));
+        }
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        for (auto key : cells) entries.emplace_back(key, index);
         ways.push_back(record);
     }
     if (names.size() > std::numeric_limits<std::uint32_t>::max() ||
@@ -124,15 +142,15 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
         return false;
     }
     std::sort(entries.begin(), entries.end());
-    std::vector<Cell> cells;
+    std::vector<Cell> grid;
     std::vector<std::uint32_t> refs;
     refs.reserve(entries.size());
     for (const auto& [key, way] : entries) {
-        if (cells.empty() || cells.back().key != key) cells.push_back({key, static_cast<std::uint32_t>(refs.size()), 0});
+        if (grid.empty() || grid.back().key != key) grid.push_back({key, static_cast<std::uint32_t>(refs.size()), 0});
         refs.push_back(way);
-        ++cells.back().refCount;
+        ++grid.back().refCount;
     }
-    header.cellCount = cells.size();
+    header.cellCount = grid.size();
     header.refCount = refs.size();
     header.wayCount = ways.size();
     header.pointCount = extract.xs.size();
@@ -149,7 +167,7 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         put(out, &header, 1);
-        put(out, cells.data(), cells.size());
+        put(out, grid.data(), grid.size());
         put(out, refs.data(), refs.size());
         put(out, ways.data(), ways.size());
         put(out, points.data(), points.size());
