@@ -47,6 +47,7 @@ constexpr double kWidths[kRoadMapFeatureCount] = {5, 4.6, 4.2, 3.6, 3, 2.2, 1.4,
 constexpr int kCasingZoom = 9;
 constexpr double kLabelSize = 10;
 constexpr double kLabelMargin = 8;  // from the tile's edges: a name is never cut by them
+constexpr double kStraight = 0.15;  // radians a road may turn under its name
 
 void setColour(cairo_t* cr, Rgb c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
@@ -136,17 +137,36 @@ public:
         const double width = double(logical.width) / PANGO_SCALE, height = double(logical.height) / PANGO_SCALE;
         const CGRect inside = CGRectMake(kLabelMargin, kLabelMargin, RoadTileDrawing::kTileSize - 2 * kLabelMargin,
                                          RoadTileDrawing::kTileSize - 2 * kLabelMargin);
+        // Pieces that go on in nearly the same direction make one straight stretch:
+        // a road is mapped in many short pieces.
         double best = 0;
-        CGPoint from{}, to{};
+        CGPoint from{}, to{}, runFrom{}, runTo{};
+        double runAngle = 0;
+        bool inRun = false;
         for (std::uint32_t p = 1; p < way.pointCount; ++p) {
             CGPoint a = frame.at(way.points[2 * p - 2], way.points[2 * p - 1]);
             CGPoint b = frame.at(way.points[2 * p], way.points[2 * p + 1]);
-            if (!clip(a, b, inside)) continue;
-            const double length = std::hypot(b.x - a.x, b.y - a.y);
+            if (!clip(a, b, inside)) {
+                inRun = false;
+                continue;
+            }
+            if (std::hypot(b.x - a.x, b.y - a.y) < 1e-6) continue;
+            const double angle = std::atan2(b.y - a.y, b.x - a.x);
+            const bool goesOn = inRun && std::hypot(a.x - runTo.x, a.y - runTo.y) < 1e-6 &&
+                                std::abs(std::remainder(angle - runAngle, 2 * std::numbers::pi)) < kStraight;
+            if (goesOn) {
+                runTo = b;
+            } else {
+                runFrom = a;
+                runTo = b;
+                runAngle = angle;
+                inRun = true;
+            }
+            const double length = std::hypot(runTo.x - runFrom.x, runTo.y - runFrom.y);
             if (length > best) {
                 best = length;
-                from = a;
-                to = b;
+                from = runFrom;
+                to = runTo;
             }
         }
         if (best < width + 6) return;
