@@ -218,6 +218,41 @@ TEST_F(RoadMapTest, TheExtractsRoadsAreDrawnWhereItPutsThemMajorRoadsFromAfarStr
     EXPECT_GT(dark, 15) << "the name's letters";
 }
 
+// Roads are mapped in many short pieces: the name goes along a stretch of
+// them, and a bend of the road is not written round.
+TEST_F(RoadMapTest, ANameIsWrittenAlongARoadMappedInShortPieces) {
+    const auto extract = home() / "pieces.osm";
+    std::ofstream out(extract);
+    out << "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\">\n";
+    // East for 40 pieces of 10 m, then north for 40.
+    for (int i = 0; i <= 80; ++i)
+        out << "<node id=\"" << i + 1 << "\" version=\"1\" lat=\"" << 45 + std::max(0, i - 40) * 0.00009
+            << "\" lon=\"" << 13.7 + std::min(i, 40) * 0.000127 << "\"/>\n";
+    out << "<way id=\"1\" version=\"1\">";
+    for (int i = 0; i <= 80; ++i) out << "<nd ref=\"" << i + 1 << "\"/>";
+    out << "<tag k=\"highway\" v=\"residential\"/><tag k=\"name\" v=\"Ulica Pinija\"/></way>\n</osm>\n";
+    out.close();
+    install(extract);
+    map_->setCamera(GMSCameraPosition{{45.0018, 13.7025}, 17});
+    auto image = renderLoaded();
+    keep(image, "pieces");
+    std::vector<RoadLabel> names;
+    for (const CGPoint point : {CGPointMake(128, 128), CGPointMake(384, 128), CGPointMake(128, 384),
+                                CGPointMake(384, 384)}) {
+        MapTileKey key;
+        auto tile = tileUnder(point, key);
+        ASSERT_TRUE(tile);
+        names.insert(names.end(), tile->labels.begin(), tile->labels.end());
+    }
+    ASSERT_FALSE(names.empty()) << "the street's name";
+    for (const auto& name : names) {
+        EXPECT_EQ(name.text, "Ulica Pinija");
+        // Along the east or the north stretch, not across the corner.
+        const double turn = std::abs(std::remainder(name.angle, std::numbers::pi / 2));
+        EXPECT_LT(turn, 0.01) << name.angle;
+    }
+}
+
 // The extract as most regions come: PBF, written here from the XML by libosmium.
 TEST_F(RoadMapTest, APbfExtractIsDrawnAsItsXmlIs) {
     const auto pbf = home() / "istria.osm.pbf";
