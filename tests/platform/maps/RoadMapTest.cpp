@@ -268,6 +268,22 @@ TEST_F(RoadMapTest, APbfExtractIsDrawnAsItsXmlIs) {
     EXPECT_EQ(screen::differingPixels(*image, *renderLoaded()), 0) << "the same map from either";
 }
 
+// The services file names the extract as the environment does; its index goes into the container's caches.
+TEST_F(RoadMapTest, TheConfigurationNamesTheExtract) {
+    RoadMapSource::installConfigured();
+    EXPECT_EQ(RoadMapSource::shared(), nullptr) << "no map data, no road map";
+    const auto config = home() / "config" / "drivlo" / "cloud.json";
+    std::filesystem::create_directories(config.parent_path());
+    std::ofstream(config) << R"({"map_data": ")" << RoadDatabase::testData("istria.osm").string() << R"("})";
+    std::filesystem::permissions(config, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    RoadMapSource::installConfigured();
+    ASSERT_NE(RoadMapSource::shared(), nullptr);
+    auto image = renderLoaded();
+    EXPECT_EQ(RoadMapSource::shared()->indexFile().parent_path(), indexFolder());
+    const CGPoint onRoad = alongRoad(kRovinjRoad)[4];
+    EXPECT_FALSE(isGround(image->pixelAt(int(onRoad.x), int(onRoad.y))));
+}
+
 TEST_F(RoadMapTest, TheIndexIsMadeOnceAndUsedAgainUntilTheExtractChanges) {
     const auto extract = home() / "istria.osm";
     std::filesystem::copy_file(RoadDatabase::testData("istria.osm"), extract);
