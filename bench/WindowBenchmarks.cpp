@@ -7,6 +7,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -30,6 +32,8 @@
 #include "platform/graphics/Bundle.h"
 #include "platform/location/LocationService.h"
 #include "platform/location/SyntheticFixSource.h"
+#include "platform/maps/GMSMapView.h"
+#include "platform/maps/RoadMapSource.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationBar.h"
@@ -43,6 +47,7 @@
 #include "store/AppCentral.h"
 #include "store/AppConstants.h"
 #include "store/AppDelegateStore.h"
+#include "store/PlaceData.h"
 #include "store/TripDataEx.h"
 #include "tests/support/SdlEvents.h"
 #include "tracking/detection/AppTimer.h"
@@ -50,6 +55,7 @@
 #include "trips/editor/TripDetailTableViewCell.h"
 #include "trips/editor/TripDetailsView.h"
 #include "trips/history/HistoryViewController.h"
+#include "trips/maps/FullMapView.h"
 #include "trips/screen/TripViewCtrl.h"
 
 using bench_measure::seconds;
@@ -294,5 +300,94 @@ void AnswerInTheTripEditor(benchmark::State& state) {
     closeApp(launched);
 }
 BENCHMARK(AnswerInTheTripEditor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// A town of streets for the map: a grid of 100 named streets each way, 60 m
+// apart, and a primary road every tenth, south of Pula. Written once.
+std::filesystem::path streetGrid() {
+    const auto file = bench_store::scratchDir() / "street-grid.osm";
+    if (std::filesystem::exists(file)) return file;
+    constexpr int kStreets = 100;
+    constexpr double kStep = 0.0006, kSouth = 44.80, kWest = 13.80;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file.string() + ".partial");
+    out << "<?xml version='1.0' encoding='UTF-8'?>\n<osm version=\"0.6\" generator=\"drivlo-bench\">\n";
+    for (int i = 0; i < kStreets; ++i)
+        for (int j = 0; j < kStreets; ++j)
+            out << "<node id=\"" << i * kStreets + j + 1 << "\" version=\"1\" lat=\"" << kSouth + i * kStep
+                << "\" lon=\"" << kWest + j * kStep << "\"/>\n";
+    long way = 1;
+    for (int across = 0; across < 2; ++across)
+        for (int i = 0; i < kStreets; ++i) {
+            out << "<way id=\"" << way++ << "\" version=\"1\">";
+            for (int j = 0; j < kStreets; ++j) out << "<nd ref=\"" << (across ? j * kStreets + i : i * kStreets + j) + 1 << "\"/>";
+            out << "<tag k=\"highway\" v=\"" << (i % 10 ? "residential" : "primary") << "\"/><tag k=\"name\" v=\""
+                << (across ? "Ulica " : "Put ") << i + 1 << "\"/></way>\n";
+        }
+    out << "</osm>\n";
+    out.close();
+    std::filesystem::rename(file.string() + ".partial", file);
+    return file;
+}
+
+std::shared_ptr<PlaceData> placeAt(double latitude, double longitude, const std::string& name) {
+    auto place = std::make_shared<PlaceData>();
+    place->name_ = name;
+    place->address_ = name;
+    place->latitude_ = Decimal::fromDouble(latitude);
+    place->longitude_ = Decimal::fromDouble(longitude);
+    place->coordinate_ = {latitude, longitude};
+    return place;
+}
+
+// The full map over the roads a map data file draws, dragged about with the
+// mouse held down: each pointer move to the frame that shows the map moved.
+// Tiles coming into view are drawn on the road map's worker meanwhile.
+void AnswerOnAPanOverDrawnRoads(benchmark::State& state) {
+    setenv("DRIVLO_MAP_DATA", streetGrid().c_str(), 1);
+    std::string failure;
+    auto launched = launch("window", failure);
+    unsetenv("DRIVLO_MAP_DATA");
+    auto roads = RoadMapSource::shared();
+    if (launched && !roads) failure = "the application draws no roads from its map data";
+    if (!failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        closeApp(launched);
+        return;
+    }
+    auto window = AppConstants::keyWindow();
+    auto full = FullMapView::create(window->bounds(), CGRectMake(15, 400, 300, 150), placeAt(44.82, 13.82, "West"),
+                                    placeAt(44.84, 13.84, "East"));
+    window->addSubview(full);
+    settle(*launched);
+    auto map = full->mapView();
+    map->setCamera(GMSCameraPosition{{44.83, 13.83}, 16});
+    map->setNeedsDisplay();
+    launched->window->turn(0);
+    roads->waitUntilIdle();
+    settle(*launched);
+    if (roads->refused()) {
+        state.SkipWithError("the map data was refused");
+        closeApp(launched);
+        return;
+    }
+    const CGPoint middle = centreOf(map);
+    sdl_events::button(SDL_MOUSEBUTTONDOWN, middle);
+    launched->window->turn(0);
+    std::vector<double> answers;
+    int step = 0;
+    for (auto _ : state) {
+        // Round and about, 150 points either way, so tiles leave and come back into view.
+        const CGPoint to{middle.x + 150 * std::sin(step * 0.11), middle.y + 150 * std::sin(step * 0.07)};
+        ++step;
+        const double w = answer(*launched->window, [&] { sdl_events::motion(to); });
+        state.SetIterationTime(w);
+        answers.push_back(w);
+    }
+    sdl_events::button(SDL_MOUSEBUTTONUP, middle);
+    launched->window->turn(0);
+    report(state, answers);
+    closeApp(launched);
+}
+BENCHMARK(AnswerOnAPanOverDrawnRoads)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/foundation/NSUncaughtExceptionHandler.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/maps/MapTileSource.h"
+#include "platform/maps/RoadMapSource.h"
 #include "platform/maps/RoadRouting.h"
 #include "platform/notify/UNUserNotificationCenter.h"
 #include "platform/ui/RatingReminderKit.h"
@@ -119,6 +120,7 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
     installPlaceSearch();
     installRoadRouting();
     MapTileSource::installConfigured();
+    RoadMapSource::installConfigured();
     startupSteps_.push_back("store");
 
     AppVersionManager().initialize();

@@ -1,5 +1,7 @@
 #include "platform/maps/MapGround.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -13,6 +15,7 @@
 #include "platform/maps/MapTileSource.h"
 #include "platform/maps/PlaceIndex.h"
 #include "platform/maps/PlaceNamesLoader.h"
+#include "platform/maps/RoadMapSource.h"
 #include "platform/maps/WebMercator.h"
 
 namespace {
@@ -49,8 +52,10 @@ bool hasPlaceNames() {
     return !placeNamesFolder().empty();
 }
 
+std::shared_ptr<UIColor> landColor() { return UIColor::colorWithRed(0.93, 0.92, 0.89, 1); }
+
 void drawPlainGround(CGContext& context, CGRect area) {
-    context.setFillColor(UIColor::colorWithRed(0.93, 0.92, 0.89, 1));
+    context.setFillColor(landColor());
     context.fillRect(area);
     context.setStrokeColor(UIColor::colorWithRed(0.87, 0.86, 0.82, 1));
     context.setLineWidth(1);
@@ -60,10 +65,38 @@ void drawPlainGround(CGContext& context, CGRect area) {
         context.strokeLine({area.origin.x, y}, {CGRectGetMaxX(area), y});
 }
 
-// Draws the tiles of the view; true when every one of them was at hand.
-bool drawTiles(GMSMapView& map, CGContext& context, CGRect area, MapTileSource& source) {
-    const double zoom = std::clamp(static_cast<double>(map.camera().zoom), 0.0, static_cast<double>(kMaximumZoom));
-    const int z = std::clamp(static_cast<int>(std::lround(zoom)), 0, kMaximumZoom);
+// Pixels a point of the context, whole, as road tiles are drawn for it.
+int pixelScaleOf(CGContext& context) {
+    double dx = 1, dy = 0;
+    cairo_user_to_device_distance(context.cairo(), &dx, &dy);
+    return std::clamp(static_cast<int>(std::ceil(std::hypot(dx, dy) - 0.01)), 1, 4);
+}
+
+// The rectangle with its edges moved to the nearest pixel edges: two tiles
+// that share a pixel would each cover part of it, and the ground would show
+// through as a seam.
+CGRect onWholePixels(CGContext& context, CGRect rect) {
+    double x0 = rect.origin.x, y0 = rect.origin.y, x1 = CGRectGetMaxX(rect), y1 = CGRectGetMaxY(rect);
+    cairo_t* cr = context.cairo();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1), y1 = std::round(y1);
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+    return CGRectMake(x0, y0, x1 - x0, y1 - y0);
+}
+
+struct Coverage {
+    bool complete = true;  // every tile was at hand
+    bool allWeb = true;    // and every one came from the tile server
+};
+
+// Draws the tiles of the view: the tile server's where they are at hand, else
+// the road map's.
+Coverage drawTiles(GMSMapView& map, CGContext& context, CGRect area, MapTileSource* web, RoadMapSource* roads) {
+    const int maximumZoom = web ? kMaximumZoom : static_cast<int>(kGMSMaxZoomLevel);
+    const double zoom = std::clamp(static_cast<double>(map.camera().zoom), 0.0, static_cast<double>(maximumZoom));
+    const int z = std::clamp(static_cast<int>(std::lround(zoom)), 0, maximumZoom);
     const double tiles = std::pow(2.0, z);
     const double scale = std::pow(2.0, zoom - z);  // view points per tile pixel
     const CGPoint centre = worldPoint(map.camera().target);
@@ -76,21 +109,34 @@ bool drawTiles(GMSMapView& map, CGContext& context, CGRect area, MapTileSource& 
     const int lastY =
         std::min(static_cast<int>(tiles) - 1, static_cast<int>(std::ceil((centreY + halfHeight) / kTileSize)) - 1);
     const std::weak_ptr<UIView> view = std::static_pointer_cast<UIView>(map.shared_from_this());
-    bool complete = true;
+    const int pixelScale = roads ? pixelScaleOf(context) : 1;
+    Coverage coverage;
     for (int y = firstY; y <= lastY; ++y)
         for (int x = firstX; x <= lastX; ++x) {
             const int wrapped = ((x % static_cast<int>(tiles)) + static_cast<int>(tiles)) % static_cast<int>(tiles);
-            auto image = source.tile({z, wrapped, y}, view);
-            if (!image) {
-                complete = false;
-                continue;
-            }
+            const MapTileKey key{z, wrapped, y};
             const CGRect rect = CGRectMake(area.origin.x + area.size.width / 2 + (x * kTileSize - centreX) * scale,
                                            area.origin.y + area.size.height / 2 + (y * kTileSize - centreY) * scale,
                                            kTileSize * scale, kTileSize * scale);
-            context.drawImageInRect(*image, rect);
+            if (auto image = web ? web->tile(key, view) : nullptr) {
+                context.drawImageInRect(*image, rect);
+                continue;
+            }
+            coverage.allWeb = false;
+            auto drawn = roads ? roads->tile(key, pixelScale, view) : nullptr;
+            if (!drawn) {
+                coverage.complete = false;
+                continue;
+            }
+            if (drawn->image) {
+                context.drawImageInRect(*drawn->image, onWholePixels(context, rect));
+            } else {
+                // Where the extract has nothing: its land, without the grid of a map with no data.
+                context.setFillColor(landColor());
+                context.fillRect(rect);
+            }
         }
-    return complete;
+    return coverage;
 }
 
 // The towns near the view, a dot and a name each, none over another.
@@ -138,11 +184,16 @@ void waitForPlaceNames() { PlaceNamesLoader::shared()->waitUntilIdle(); }
 bool draw(GMSMapView& map, CGContext& context) {
     const CGRect area = map.bounds();
     drawPlainGround(context, area);
-    auto source = MapTileSource::shared();
-    if (source && drawTiles(map, context, area, *source)) return true;
+    auto web = MapTileSource::shared();
+    auto roads = RoadMapSource::shared();
+    if (roads && roads->refused()) roads = nullptr;
+    Coverage coverage;
+    if (web || roads) coverage = drawTiles(map, context, area, web.get(), roads.get());
+    // The tile server's tiles name the towns themselves.
+    if (web && coverage.allWeb && coverage.complete) return true;
     auto towns = townsFor(map);
     if (towns) drawTowns(map, context, area, *towns);
-    return !source && (towns || !hasPlaceNames());
+    return coverage.complete && (towns || !hasPlaceNames());
 }
 
 }  // namespace MapGround

@@ -40,4 +40,6 @@ std::string AppConfiguration::routingDataFolder() {
 
 std::string AppConfiguration::mapTilesURL() { return CloudConfiguration::value("DRIVLO_MAP_TILES_URL", "map_tiles_url"); }
 
+std::string AppConfiguration::mapDataFile() { return CloudConfiguration::value("DRIVLO_MAP_DATA", "map_data"); }
+
 std::string AppConfiguration::placeSearchURL() { return withoutTrailingSlash(environment("DRIVLO_PLACES_URL")); }

@@ -29,6 +29,9 @@ public:
     // ("https://tile.example.org/{z}/{x}/{y}.png"): DRIVLO_MAP_TILES_URL
     // ["map_tiles_url"], or empty (then maps are drawn offline).
     static std::string mapTilesURL();
+    // An OpenStreetMap extract (".osm.pbf" or ".osm") whose roads the maps
+    // draw offline: DRIVLO_MAP_DATA ["map_data"], or empty.
+    static std::string mapDataFile();
     // Scheme, host, optional port and path of the web place search service,
     // without a trailing "/": DRIVLO_PLACES_URL, or empty when it is not set
     // (then searches look through the places already stored).

@@ -25,6 +25,7 @@
 #include "platform/maps/MapGround.h"
 #include "platform/maps/PlaceNamesLoader.h"
 #include "platform/maps/MapTileSource.h"
+#include "platform/maps/RoadMapSource.h"
 #include "platform/maps/PlaceSearch.h"
 #include "platform/net/MailingListKit.h"
 #include "platform/media/AVAudioPlayer.h"
@@ -64,7 +65,7 @@ void DrivloTest::SetUp() {
     setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
     for (auto name : {"DRIVLO_CLOUD_BACKEND", "DRIVLO_FIREBASE_API_KEY", "DRIVLO_DATABASE_URL",
                       "DRIVLO_MAILING_LIST_URL", "DRIVLO_MAILING_LIST_KEY", "DRIVLO_MAILING_LIST_ID",
-                      "DRIVLO_ROUTING_DATA", "DRIVLO_ROUTING_URL", "DRIVLO_DIRECTIONS_URL", "DRIVLO_MAPS_API_KEY",
+                      "DRIVLO_ROUTING_DATA", "DRIVLO_MAP_DATA", "DRIVLO_ROUTING_URL", "DRIVLO_DIRECTIONS_URL", "DRIVLO_MAPS_API_KEY",
                       "DRIVLO_IDENTITY_URL"})
         unsetenv(name);
     clock_ = std::make_shared<VirtualClock>(kStartTime);
@@ -88,6 +89,7 @@ void DrivloTest::SetUp() {
     CLGeocoder::resetBackend();
     MKDirections::resetProvider();
     MapTileSource::setShared(nullptr);
+    RoadMapSource::setShared(nullptr);
     MapGround::setPlaceNamesFolder("");
     PlaceNamesLoader::setShared(nullptr);
     PlaceSearch::resetProvider();

@@ -4,8 +4,13 @@
 #include <cstdlib>
 
 #include "platform/maps/MKDirections.h"
+#include "platform/maps/GMSMapView.h"
 #include "platform/maps/PlaceNamesLoader.h"
+#include "platform/maps/RoadMapSource.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
 #include "platform/net/NSURLSession.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
@@ -37,6 +42,7 @@ protected:
         LaunchTest::TearDown();
         unsetenv("DRIVLO_ROUTING_DATA");
         unsetenv("DRIVLO_PLACE_NAMES");
+        unsetenv("DRIVLO_MAP_DATA");
     }
     static void favourite(const std::string& name, const std::string& address, CLLocationCoordinate2D at) {
         auto place = std::make_shared<FavoriteAddressData>();
@@ -72,9 +78,30 @@ protected:
         ASSERT_TRUE(UITouchDriver::tapRow(view->tableView(), NSIndexPath::indexPathForRow(row - found.begin(), 0)));
         screen::settle();
     }
+    // Draws the window once the road map's tiles it asks for are drawn, when there is a road map.
+    static void renderWithRoads(const std::string& name) {
+        screen::render();
+        if (auto roads = RoadMapSource::shared()) {
+            roads->waitUntilIdle();
+            screen::settle();
+            roads->waitUntilIdle();
+            screen::settle();
+        }
+        screen::render(name);
+    }
+    // Whether the map draws the road from near Bale to Barbariga of the tests'
+    // extract (a secondary road's yellow, not the ground) at its middle.
+    static bool showsBarbarigaRoad(const std::shared_ptr<GMSMapView>& map) {
+        const CGPoint onRoad = map->pointForCoordinate({(45.00500 + 44.98000) / 2, (13.76500 + 13.75000) / 2});
+        ViewRenderer::renderViewToImage(map, 1);  // asks for the tiles drawn a pixel a point
+        RoadMapSource::shared()->waitUntilIdle();
+        RunLoop::main().runUntilIdle();
+        const RGBA8 pixel = ViewRenderer::renderViewToImage(map, 1)->pixelAt(int(onRoad.x), int(onRoad.y));
+        return pixel.r > 200 && pixel.b < 200;
+    }
     // Saves the popup, whose Save asks the road database for the distance, then the editor.
     static void save(const std::shared_ptr<OriginDestinationView>& popup, const std::shared_ptr<TripDetailsView>& editor) {
-        screen::render("popup");
+        renderWithRoads("popup");
         screen::tap(popup->outlets().saveButton.lock());
         auto routino = std::dynamic_pointer_cast<RoutinoDirectionsProvider>(MKDirections::provider());
         ASSERT_NE(routino, nullptr) << "the application routes over the road database";
@@ -146,9 +173,11 @@ TEST_F(TripPlacesTest, ATripsPlacesSetThroughThePopupAreStoredWithTheRoadDistanc
 // Roads from a small hand-made extract of Istria (tests/data/istria.osm) and
 // the towns there as the place-name data has them (tests/data/istria-towns):
 // a person adds a trip from Pula to Rovinj by searching the towns by name.
-TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistance) {
+// The same extract draws the roads on the maps.
+TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistanceOverMapsOfTheSameRoads) {
     ASSERT_EQ(RoadDatabase::prepare(RoadDatabase::testData("istria.osm"), home() / "roads"), "");
     setenv("DRIVLO_PLACE_NAMES", RoadDatabase::testData("istria-towns").c_str(), 1);
+    setenv("DRIVLO_MAP_DATA", RoadDatabase::testData("istria.osm").c_str(), 1);
     signedUpUser();
     clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
     launch();
@@ -159,7 +188,15 @@ TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistance) {
     ASSERT_NE(popup, nullptr);
     search(popup, true, "pula", "Pula", "Istria");
     search(popup, false, "Rovi", "Rovinj", "Istria");
+    ASSERT_NE(RoadMapSource::shared(), nullptr) << "the application draws the extract's roads";
+    std::shared_ptr<GMSMapView> popupMap;
+    for (const auto& map : screen::onScreen<GMSMapView>())
+        for (auto view = map->superview(); view; view = view->superview())
+            if (view == popup) popupMap = map;
+    ASSERT_NE(popupMap, nullptr);
     save(popup, editor);
+    // The popup's map showed the road to Barbariga, away from the route.
+    EXPECT_TRUE(showsBarbarigaRoad(popupMap));
 
     auto stored = TripDataDBInterface().getLastTrip();
     ASSERT_TRUE(stored && stored->originPlaceData_ && stored->destinationPlaceData_);
@@ -172,6 +209,12 @@ TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistance) {
     ASSERT_GT(road, 30000);
     ASSERT_TRUE(stored->tData_->meters_);
     EXPECT_NEAR(stored->tData_->meters_->doubleValue(), road, road * 0.003);
+
+    // The Home card's map: the trip's route over the roads.
+    renderWithRoads("home");
+    auto homeMaps = screen::onScreen<GMSMapView>();
+    ASSERT_EQ(homeMaps.size(), 1u);
+    EXPECT_TRUE(showsBarbarigaRoad(homeMaps[0]));
 
     // The list of trips shows both towns and the distance in miles.
     ASSERT_TRUE(UITouchDriver::tapTab(tabs(), 1));

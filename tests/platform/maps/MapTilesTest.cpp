@@ -11,7 +11,10 @@
 #include "platform/maps/MapGround.h"
 #include "platform/maps/MapTileSource.h"
 #include "platform/maps/PlaceIndex.h"
+#include "platform/maps/RoadMapSource.h"
+#include "platform/maps/WebMercator.h"
 #include "tests/platform/maps/MapTilesFixture.h"
+#include "tests/support/RoadDatabase.h"
 
 namespace {
 
@@ -133,6 +136,38 @@ TEST_F(MapTilesTest, WithoutTilesTheMapShowsTheTownsNearTheView) {
     image = renderLoaded();
     EXPECT_GT(tileRequests(), asked);
     EXPECT_GT(image->pixelAt(static_cast<int>(pula.x), static_cast<int>(pula.y)).r, 140) << "tiles now, no towns";
+}
+
+// The tile server's tiles come first; where it has none (here: it fails), the
+// roads of the map data are drawn.
+TEST_F(MapTilesTest, TheServersTilesComeFirstAndTheExtractsRoadsWhereItHasNone) {
+    RoadMapSource::setShared(
+        std::make_shared<RoadMapSource>(RoadDatabase::testData("istria.osm"), home() / "Library" / "Caches" / "MapRoads"));
+    map_->setCamera(GMSCameraPosition{{45.0, 13.8}, 10});
+    auto renderBoth = [&] {
+        for (int round = 0; round < 3; ++round) {
+            render();
+            MapTileSource::shared()->waitUntilIdle();
+            RoadMapSource::shared()->waitUntilIdle();
+            RunLoop::main().runUntilIdle();
+        }
+        return render();
+    };
+    // The road between Vodnjan and Bale, half way.
+    const CGPoint onRoad = map_->pointForCoordinate({(44.98000 + 45.01000) / 2, (13.83500 + 13.81000) / 2});
+    const int z = 10;
+    const CGPoint world = WebMercator::worldPoint(map_->coordinateForPoint(onRoad));
+    const RGBA8 tileColour = colourOf(z, static_cast<int>(world.x * 4), static_cast<int>(world.y * 4));
+    auto image = renderBoth();
+    EXPECT_EQ(image->pixelAt(int(onRoad.x), int(onRoad.y)), tileColour) << "the server's tile over the road";
+
+    failing_ = true;
+    MapTileSource::setShared(makeSource());
+    std::filesystem::remove_all(home() / "tiles");
+    image = renderBoth();
+    const RGBA8 road = image->pixelAt(int(onRoad.x), int(onRoad.y));
+    EXPECT_NE(road, tileColour);
+    EXPECT_TRUE(road.r > 200 && road.b < 200) << "the primary road's colour where the server has no tile";
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/maps/RoadMapFeature.h"
+
+struct OsmExtract;
+
+// The ways of an extract in one compact file, made once and read in place
+// (mapped into memory) by every start after: each way's feature, name and
+// Web Mercator points in fixed point (the world's width is 2^32), and for
+// each feature a grid of cells at the zoom it is first drawn at, naming the
+// ways that cross each cell. A tile of zoom z lies inside one cell of every
+// feature drawn at z, so finding its ways costs one look-up per feature.
+// The file remembers the size and time of the extract it was made from; a
+// changed extract makes it stale. Safe to read from any thread once open.
+class RoadMapIndex {
+public:
+    // What identifies the extract the index was made from.
+    struct Source {
+        std::uint64_t bytes = 0;
+        std::int64_t modifiedNanoseconds = 0;
+        friend bool operator==(const Source&, const Source&) = default;
+    };
+    static Source sourceOf(const std::filesystem::path& extract);
+
+    struct Way {
+        RoadMapFeature feature;
+        std::string_view name;
+        const std::uint32_t* points;  // x, y, x, y, ...
+        std::uint32_t pointCount;
+        std::uint32_t minX, minY, maxX, maxY;
+    };
+
+    // Writes the extract's index to `file` (through a file beside it, put in
+    // its place once whole); false and `error` when it cannot be written.
+    static bool write(const OsmExtract& extract, const Source& source, const std::filesystem::path& file,
+                      std::string& error);
+    // The index in `file` when it is whole and made from `source`; else
+    // nullptr, with `error` saying why (empty when it is only missing).
+    static std::shared_ptr<const RoadMapIndex> open(const std::filesystem::path& file, const Source& source,
+                                                    std::string& error);
+
+    ~RoadMapIndex();
+    RoadMapIndex(const RoadMapIndex&) = delete;
+    RoadMapIndex& operator=(const RoadMapIndex&) = delete;
+
+    std::size_t wayCount() const;
+    Way way(std::uint32_t index) const;
+    // Appends the ways of a feature that may cross the tile (zoom, x, y), each
+    // once; none below the zoom the feature is first drawn at.
+    void waysNear(RoadMapFeature feature, int zoom, std::uint32_t tileX, std::uint32_t tileY,
+                  std::vector<std::uint32_t>& found) const;
+    // Whether any way lies in the area (in fixed-point world units).
+    bool covers(std::uint64_t minX, std::uint64_t minY, std::uint64_t maxX, std::uint64_t maxY) const;
+
+private:
+    struct Mapping;
+    explicit RoadMapIndex(std::unique_ptr<Mapping> mapping);
+    std::unique_ptr<Mapping> mapping_;
+};
