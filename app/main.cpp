@@ -39,6 +39,7 @@
 #include "platform/ui/UIApplication.h"
 #include "shell/settings/MileageSettingsViewCtrl.h"
 #include "store/AppDelegateStore.h"
+#include "store/TableSupport.h"
 #include "store/logging/FileLogger.h"
 
 namespace {
@@ -225,5 +226,11 @@ int main(int argc, char** argv) {
     else if (arguments->command == "open-file") status = Commands::openFile(*app, *arguments->file, *arguments->answer);
     else status = Commands::replay(*app, source, arguments->realTime);
     app->store()->saveContext();
+    // A trip, route or place the store refused was told of as it happened; a
+    // command that lost one has not done what it was asked.
+    if (status == 0 && arguments->command != "app" && TableSupport::refusedRows() > 0) {
+        std::fprintf(stderr, "Drivlo could not store everything it recorded; see the lines above.\n");
+        status = 1;
+    }
     return status;
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/data/NSFetchRequest.h"
@@ -25,6 +27,13 @@ void save(const std::shared_ptr<AppDelegateStore>& ad);
 std::shared_ptr<NSManagedObjectContext> delegateContext();
 // The delegate that AppCentral holds, through which every table saves.
 std::shared_ptr<AppDelegateStore> delegate();
+// A trip, route or place ("a trip", "a route point", ...) the store would not
+// take is never lost silently: the person is told, on standard error and in
+// the log, with the store's reason (the first of each kind; every later one
+// goes to the log), and a command that ends afterwards reports a failure.
+void reportRefusedRow(const std::string& row, const std::shared_ptr<NSManagedObjectContext>& ctx);
+// How many rows were refused since the process started.
+std::size_t refusedRows();
 }  // namespace TableSupport
 
 // The table operations made while it lives are saved as one transaction, when

@@ -64,14 +64,16 @@ void NSManagedObjectContext::registerObject(const std::shared_ptr<NSManagedObjec
 bool NSManagedObjectContext::beginIfNeeded() {
     if (db_->inTransaction()) return true;
     if (auto failure = db_->execCached("BEGIN IMMEDIATE")) {
-        logLine("cannot begin a transaction: " + *failure);
+        lastFailure_ = "cannot begin a transaction: " + *failure;
+        logLine(lastFailure_);
         return false;
     }
     return true;
 }
 
 void NSManagedObjectContext::noteFailure(const std::string& what) {
-    logLine(what + ": " + db_->errorMessage());
+    lastFailure_ = what + ": " + db_->errorMessage();
+    logLine(lastFailure_);
     if (changed_ && !db_->inTransaction()) {
         // Some errors (a full disk, an I/O error) make SQLite roll back on its own.
         logLine("the store rolled back; unsaved changes are lost");
@@ -82,11 +84,15 @@ void NSManagedObjectContext::noteFailure(const std::string& what) {
 std::optional<size_t> NSManagedObjectContext::entityIndexForRequest(const NSFetchRequest& request,
                                                                     const char* operation) {
     if (!db_) {
-        logLine(std::string(operation) + " of \"" + request.entityName + "\" failed: the store is not open");
+        lastFailure_ = std::string(operation) + " of \"" + request.entityName + "\" failed: the store is not open";
+        logLine(lastFailure_);
         return std::nullopt;
     }
     auto index = model_->indexOfEntity(request.entityName);
-    if (!index) logLine(std::string(operation) + " failed: unknown entity \"" + request.entityName + "\"");
+    if (!index) {
+        lastFailure_ = std::string(operation) + " failed: unknown entity \"" + request.entityName + "\"";
+        logLine(lastFailure_);
+    }
     return index;
 }
 

@@ -71,6 +71,10 @@ public:
     std::optional<size_t> countForFetchRequest(const NSFetchRequest& request);
     void deleteObject(const std::shared_ptr<NSManagedObject>& object);
 
+    // Why the last insert, update, fetch or count failed: what SQLite said of
+    // it (a constraint the row breaks, a full disk), or that no store is open.
+    const std::string& lastFailure() const { return lastFailure_; }
+
     bool hasChanges() const { return changed_; }
     // Nothing on success, else the error text. With no changes nothing is written.
     std::optional<std::string> save();
@@ -151,6 +155,7 @@ private:
     // Deleted in the open transaction, to bring back on rollback.
     std::vector<std::weak_ptr<NSManagedObject>> deletedPending_;
     bool changed_ = false;
+    std::string lastFailure_;
     // Belong to the open connection: emptied whenever the store changes.
     std::map<WriteShape, WriteStatement> insertStatements_;
     std::map<WriteShape, WriteStatement> updateStatements_;

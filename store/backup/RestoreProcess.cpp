@@ -40,6 +40,9 @@ std::string printable(const std::string& name) {
 }
 
 fs::path original(const fs::path& live) { return live.string() + kOriginalExtension; }
+
+// Relative to the store's folder, as the swap records its moves.
+fs::path holdingFolder() { return fs::path("Unzipped") / kHoldingFolder; }
 }  // namespace
 
 RestoreProcess::RestoreProcess() : appErrCode_(AppErrorCode::instance()) {}
@@ -159,7 +162,7 @@ std::shared_ptr<AppError> RestoreProcess::restore() {
     }
 
     closeStore();
-    StoreFileSwap swap(unzippedPath() / kHoldingFolder,
+    StoreFileSwap swap(support, holdingFolder(),
                        [this](const std::string& from, const std::string& to) { return renameFileFrom(from, to); });
     bool moved = true;
     // The undo files of an earlier restore stay until this one has succeeded.
@@ -181,7 +184,7 @@ std::shared_ptr<AppError> RestoreProcess::undoRestore() {
     if (!isOriginalExists()) return restoreFailed(RestoreErrorCode::OrginalNotFound, "");
 
     closeStore();
-    StoreFileSwap swap(unzippedPath() / kHoldingFolder,
+    StoreFileSwap swap(support, holdingFolder(),
                        [this](const std::string& from, const std::string& to) { return renameFileFrom(from, to); });
     bool moved = true;
     for (const auto& name : kStoreFiles)
@@ -194,10 +197,18 @@ std::shared_ptr<AppError> RestoreProcess::undoRestore() {
 }
 
 bool RestoreProcess::putBackInterruptedSwap() {
-    auto swap = StoreFileSwap::resume(unzippedPath() / kHoldingFolder, [this](const std::string& from, const std::string& to) {
-        return renameFileFrom(from, to);
-    });
-    if (!swap) return false;
+    std::string refusal;
+    auto swap = StoreFileSwap::resume(
+        supportPath(), holdingFolder(),
+        [this](const std::string& from, const std::string& to) { return renameFileFrom(from, to); }, &refusal);
+    if (!swap) {
+        if (!refusal.empty()) {
+            SystemLog::notice("A restore was cut off before it finished, but its record of the moves is refused (" +
+                              refusal + "); nothing was moved.");
+            log("Restore: a swap cut off was not put back: " + refusal);
+        }
+        return false;
+    }
     // Once a file was moved into the store's place the store may have been
     // opened on it: what that opening made goes before the files are put back.
     bool installing = false;

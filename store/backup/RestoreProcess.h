@@ -40,7 +40,9 @@ public:
     // At start, before the store opens: a restore or undo whose swap was cut off
     // (the process killed half way) is put back, so the store is the one from
     // before it, never a missing one; the user is told. False when there was
-    // none, or when a file could not be put back (tried again at the next start).
+    // none, when its journal is refused as naming files outside the store's
+    // folder (the user is told, nothing is moved), or when a file could not be
+    // put back (tried again at the next start).
     bool putBackInterruptedSwap();
     // Whether an undo is possible: "Dorod.sqlite.org" exists. After a clean
     // close the store has no "-wal" or "-shm" file, so neither is needed.

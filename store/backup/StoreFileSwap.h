@@ -11,17 +11,28 @@
 // own until the swap is committed. Each move is written to a journal in that
 // folder before it is made, so a swap cut off by a killed process is put back
 // at the next start (resume).
+//
+// Every move stays inside one folder (the store's), and the journal names
+// files relative to it: whichever path reaches the folder at the next start,
+// the same files are put back. A journal is outside input there (it may have
+// been planted): one that names a file outside the folder (an absolute path,
+// "..", a folder that is a link) is refused whole, and nothing is moved.
 class StoreFileSwap {
 public:
     using Mover = std::function<bool(const std::string& from, const std::string& to)>;
 
-    // `holding` is emptied and made; `move` does one move and reports it.
-    StoreFileSwap(std::filesystem::path holding, Mover move);
+    // `holding` (relative to `folder`) is emptied and made; `move` does one move and reports it.
+    StoreFileSwap(std::filesystem::path folder, std::filesystem::path holding, Mover move);
     // The swap a killed process left in `holding`, its moves read back from the
-    // journal; nothing when no swap was cut off there.
-    static std::optional<StoreFileSwap> resume(const std::filesystem::path& holding, Mover move);
+    // journal; nothing when no swap was cut off there, or when the journal is
+    // refused: then `refusal` says why, and the journal is set aside
+    // ("<journal>.refused") so that it is not read again.
+    static std::optional<StoreFileSwap> resume(const std::filesystem::path& folder,
+                                               const std::filesystem::path& holding, Mover move,
+                                               std::string* refusal);
 
-    // Moves `from` to `to` and remembers it; false (nothing remembered) when the move fails.
+    // Moves `from` to `to` (both in the folder) and remembers it; false
+    // (nothing remembered, the reason logged) when the move fails or leaves the folder.
     bool move(const std::filesystem::path& from, const std::filesystem::path& to);
     // Moves `file` into the holding folder.
     bool hold(const std::filesystem::path& file);
@@ -35,12 +46,17 @@ public:
     void commit();
 
 private:
+    using Move = std::pair<std::filesystem::path, std::filesystem::path>;  // relative to the folder
     struct Resumed {};
-    StoreFileSwap(std::filesystem::path holding, Mover move, Resumed);
+    StoreFileSwap(std::filesystem::path folder, std::filesystem::path holding, Mover move, Resumed);
     std::filesystem::path journal() const;
-    bool writeToJournal(const std::filesystem::path& from, const std::filesystem::path& to);
+    std::filesystem::path inFolder(const std::filesystem::path& relative) const { return folder_ / relative; }
+    std::optional<std::filesystem::path> relativeInFolder(const std::filesystem::path& path, std::string* why) const;
+    bool writeToJournal(const Move& move);
+    std::optional<std::string> readJournal(const std::string& text);
 
-    std::filesystem::path holding_;
+    std::filesystem::path folder_;
+    std::filesystem::path holding_;  // relative to the folder
     Mover move_;
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> done_;
+    std::vector<Move> done_;
 };

@@ -9,12 +9,14 @@
 namespace {
 using trip_rows::optionalValue;
 
-void writePlace(NSManagedObject& row, const PlaceData& place) {
-    row.setValues({{"name", textValue(place.name_)},
-                   {"address", textValue(place.address_)},
-                   {"latitude", optionalValue(place.latitude_)},
-                   {"longitude", optionalValue(place.longitude_)}});
+NSManagedObject::AttributeValues placeValues(const PlaceData& place) {
+    return {{"name", textValue(place.name_)},
+            {"address", textValue(place.address_)},
+            {"latitude", optionalValue(place.latitude_)},
+            {"longitude", optionalValue(place.longitude_)}};
 }
+
+void writePlace(NSManagedObject& row, const PlaceData& place) { row.setValues(placeValues(place)); }
 
 std::shared_ptr<PlaceData> readPlace(const std::shared_ptr<NSManagedObject>& row) {
     auto place = std::make_shared<PlaceData>();
@@ -36,12 +38,17 @@ std::shared_ptr<NSManagedObject> PlaceDataTable::firstWithId(const std::string& 
 }
 
 std::shared_ptr<PlaceData> PlaceDataTable::insert(const std::shared_ptr<PlaceData>& place) {
-    if (!place || !ctx()) return nullptr;
-    auto row = ctx()->insertNewObjectForEntityForName(PlaceDataRecord::entityName);
-    if (!row) return nullptr;
-    place->p_id_ = RecordIdentifier::make("pdr-%@");
-    row->setValue("p_id", textValue(place->p_id_));
-    writePlace(*row, *place);
+    if (!place) return nullptr;
+    const auto context = ctx();
+    // The whole row in one statement, so a row the store refuses is refused here.
+    const std::string placeId = RecordIdentifier::make("pdr-%@");
+    auto values = placeValues(*place);
+    values.insert(values.begin(), {"p_id", textValue(placeId)});
+    if (!context || !context->insertNewObjectForEntityForName(PlaceDataRecord::entityName, values)) {
+        TableSupport::reportRefusedRow("a place", context);
+        return nullptr;
+    }
+    place->p_id_ = placeId;
     save();
     return place;
 }

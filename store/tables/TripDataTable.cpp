@@ -35,8 +35,8 @@ std::shared_ptr<TripData> readTrip(const std::shared_ptr<NSManagedObject>& row) 
 }
 
 // Every attribute but t_id, which an update never changes.
-void writeTrip(NSManagedObject& row, const TripData& trip) {
-    row.setValues({{"trip_name", textValue(trip.tripName_)},
+NSManagedObject::AttributeValues tripValues(const TripData& trip) {
+    return {{"trip_name", textValue(trip.tripName_)},
                    {"trip_type", textValue(trip.trip_type_)},
                    {"total_expense", optionalValue(trip.totalExpense_)},
                    {"start_date", optionalValue(trip.startDate_)},
@@ -48,8 +48,10 @@ void writeTrip(NSManagedObject& row, const TripData& trip) {
                    {"mileage_rate_type", textValue(trip.mileageRate_)},
                    {"origin_id", textValue(trip.origin_id_)},
                    {"dest_id", textValue(trip.dest_id_)},
-                   {"notes", textValue(trip.notes_)}});
+                   {"notes", textValue(trip.notes_)}};
 }
+
+void writeTrip(NSManagedObject& row, const TripData& trip) { row.setValues(tripValues(trip)); }
 
 TripDataList readTrips(const ManagedObjects& rows) {
     TripDataList trips;
@@ -80,12 +82,17 @@ std::shared_ptr<NSManagedObject> TripDataTable::firstWithId(const std::string& t
 }
 
 std::shared_ptr<TripData> TripDataTable::insert(const std::shared_ptr<TripData>& trip) {
-    if (!trip || !ctx()) return nullptr;
-    auto row = ctx()->insertNewObjectForEntityForName(TripDataRecord::entityName);
-    if (!row) return nullptr;
-    trip->t_id_ = RecordIdentifier::make("tdr-%@");
-    row->setValue("t_id", textValue(trip->t_id_));
-    writeTrip(*row, *trip);
+    if (!trip) return nullptr;
+    const auto context = ctx();
+    // The whole row in one statement, so a row the store refuses is refused here.
+    const std::string tripId = RecordIdentifier::make("tdr-%@");
+    auto values = tripValues(*trip);
+    values.insert(values.begin(), {"t_id", textValue(tripId)});
+    if (!context || !context->insertNewObjectForEntityForName(TripDataRecord::entityName, values)) {
+        TableSupport::reportRefusedRow("a trip", context);
+        return nullptr;
+    }
+    trip->t_id_ = tripId;
     save();
     return trip;
 }

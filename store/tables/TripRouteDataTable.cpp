@@ -60,7 +60,10 @@ NSFetchRequest pointsOfTrip(const std::string& tripId) {
 std::shared_ptr<TripRouteData> TripRouteDataTable::insert(const std::shared_ptr<TripRouteData>& route) {
     if (!route) return nullptr;
     auto ctx = TableSupport::delegateContext();
-    if (!ctx) return nullptr;
+    if (!ctx) {
+        if (!route->locations_.empty()) TableSupport::reportRefusedRow("a trip's route", ctx);
+        return nullptr;
+    }
     const std::string previousId = route->tr_id_;
     ManagedObjects made;
     for (const auto& location : route->locations_) {
@@ -74,6 +77,7 @@ std::shared_ptr<TripRouteData> TripRouteDataTable::insert(const std::shared_ptr<
                                           {"longitude", trip_rows::coordinateValue(location->longitude_)},
                                           {"timestamp", optionalValue(location->date_)}});
         if (!row) {
+            TableSupport::reportRefusedRow("a trip's route", ctx);
             // No half route: the rows made so far go again.
             for (const auto& done : made) ctx->deleteObject(done);
             route->tr_id_ = previousId;

@@ -249,5 +249,29 @@ case $2 in
     expect "$all" " mi"
     grep -q '"lightyears"' "$settings" || { echo "the unknown unit must stay stored"; exit 1; }
     ;;
+  refused-rows)
+    # A store whose trip table refuses new rows (as a file made elsewhere may):
+    # the drive's trip is lost, but never without a word, and the command fails.
+    "$app" backup >/dev/null
+    python3 - "$home/Library/Application Support/Dorod.sqlite" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("PRAGMA writable_schema = ON")
+db.execute("""UPDATE sqlite_schema SET sql = substr(sql, 1, length(sql) - 1) || ', CHECK (_pk < 0))'
+              WHERE name = 'TripDataRecord'""")
+db.commit()
+PY
+    track=$home/track.gpx
+    { echo '<gpx version="1.1"><trk><trkseg>'
+      for m in 00 01 02 03 04 05 06 07 08 09 10; do
+        echo "<trkpt lat=\"45.$m\" lon=\"13.9\"><time>2024-03-15T12:$m:00Z</time></trkpt>"
+      done
+      echo '</trkseg></trk></gpx>'; } >"$track"
+    status=0
+    "$app" replay "$track" >"$home/out" 2>&1 || status=$?
+    [ "$status" = 1 ] || { cat "$home/out"; echo "a replay whose trip was refused must exit with status 1, not $status"; exit 1; }
+    expect "$(cat "$home/out")" 'Drivlo could not store a trip: insert into "TripDataRecord" failed: CHECK constraint failed'
+    grep -qF "Drivlo could not store a trip" "$home/Documents/Log.txt" || { echo "the refusal is not in the log"; exit 1; }
+    ;;
   *) echo "unknown case $2"; exit 2 ;;
 esac

@@ -34,6 +34,32 @@ TEST_F(StoreTest, AStoreWithSchemaObjectsOfItsOwnIsRefused) {
         {"DROP INDEX \"Note_title_index\"; CREATE INDEX \"Note_title_index\" ON \"Note\" (\"title\") WHERE done",
          "index \"Note_title_index\" is not the one"},
         {"CREATE TRIGGER \"t\x1b[31m\" AFTER INSERT ON \"Tag\" BEGIN SELECT 1; END", "a trigger \"t?[31m\""},
+        // The model's tables made otherwise: each would refuse or change the
+        // application's rows while every name is the model's.
+        {R"(UPDATE sqlite_schema SET sql = replace(sql, '"ratio" REAL)', '"ratio" REAL, CHECK (_pk <= 3))')
+              WHERE name = 'Note')",
+         "table \"Note\" has a constraint of its own: \"CHECK (_pk <= 3)\""},
+        {R"(UPDATE sqlite_schema SET sql = replace(sql, '"title" TEXT', '"title" TEXT CHECK (length(title) < 3)')
+              WHERE name = 'Note')",
+         "table \"Note\" defines a column otherwise than this application: \"\"title\" TEXT CHECK"},
+        {R"(UPDATE sqlite_schema SET sql = replace(sql, '"count" INTEGER', '"count" INTEGER NOT NULL DEFAULT 0')
+              WHERE name = 'Note')",
+         "defines a column otherwise than this application: \"\"count\" INTEGER NOT NULL DEFAULT 0\""},
+        {R"(UPDATE sqlite_schema SET sql = replace(sql, '"title" TEXT', '"title" TEXT COLLATE NOCASE')
+              WHERE name = 'Note')",
+         "defines a column otherwise"},
+        {R"(UPDATE sqlite_schema SET sql = replace(sql, '"name" TEXT', '"name" INTEGER') WHERE name = 'Tag')",
+         "table \"Tag\" defines a column otherwise"},
+        {R"(UPDATE sqlite_schema SET sql = replace(sql, '"name" TEXT', '"name" TEXT REFERENCES "Note" ON DELETE CASCADE')
+              WHERE name = 'Tag')",
+         "table \"Tag\" defines a column otherwise"},
+        {R"(UPDATE sqlite_schema SET sql = sql || ' STRICT' WHERE name = 'Tag')", "table \"Tag\" has options of its own"},
+        {R"(UPDATE sqlite_schema SET sql = replace(sql, '"title" TEXT', 'title TEXT GENERATED ALWAYS AS (1)')
+              WHERE name = 'Note')",
+         "defines a column otherwise"},
+        {R"(UPDATE sqlite_schema SET sql = 'CREATE TABLE sqlite_sequence(name,seq,CHECK(seq<3))'
+              WHERE name = 'sqlite_sequence')",
+         "a table \"sqlite_sequence\" of its own"},
     };
     const auto model = indexedModel();
     for (const auto& c : cases) {
@@ -49,11 +75,44 @@ TEST_F(StoreTest, AStoreWithSchemaObjectsOfItsOwnIsRefused) {
             std::string error;
             auto db = SqliteDatabase::open(file, SQLITE_OPEN_READWRITE, &error);
             ASSERT_TRUE(db) << error;
-            ASSERT_EQ(db->exec(c.sql), std::nullopt);
+            // A statement of the schema is changed in place, as a forged file may have it.
+            ASSERT_EQ(db->exec(std::string("PRAGMA writable_schema = ON; ") + c.sql), std::nullopt);
         }
         const auto refusal = NSPersistentContainer::validateStoreFile(file, model);
         ASSERT_TRUE(refusal);
         EXPECT_NE(refusal->find(c.refusal), std::string::npos) << *refusal;
     }
+}
+
+// SQLite keeps each statement as it was written: the same table and index
+// written with other spacing, letter case, quotes or comments, or without the
+// columns a later model version adds, is still the store the model makes.
+TEST_F(StoreTest, TheModelsStatementsWrittenOtherwiseAreAccepted) {
+    const char* const rewritten[] = {
+        R"(UPDATE sqlite_schema SET sql = 'create table [note]( `_PK` integer   primary key autoincrement,'
+              || ' "Title" text /* the title */, "created" REAL, "amount" TEXT, "count" INTEGER -- counted
+              , "done" INTEGER, "ratio" REAL )' WHERE name = 'Note')",
+        R"(UPDATE sqlite_schema SET sql = 'CREATE INDEX "Note_title_index" ON [note] ( `TITLE` )'
+              WHERE name = 'Note_title_index')",
+    };
+    const auto model = indexedModel();
+    NSPersistentContainer made("Notes", model, dir() / "other");
+    ASSERT_FALSE(made.loadPersistentStores());
+    made.close();
+    const auto file = dir() / "other" / "Notes.sqlite";
+    {
+        std::string error;
+        auto db = SqliteDatabase::open(file, SQLITE_OPEN_READWRITE, &error);
+        ASSERT_TRUE(db) << error;
+        for (const char* sql : rewritten)
+            ASSERT_EQ(db->exec(std::string("PRAGMA writable_schema = ON; ") + sql), std::nullopt) << sql;
+    }
+    EXPECT_EQ(NSPersistentContainer::validateStoreFile(file, model), std::nullopt);
+
+    // An older version's store, without the column the model added since.
+    auto newer = model;
+    newer.version = 2;
+    newer.entities[1].attributes.push_back({"colour", NSAttributeType::String});
+    EXPECT_EQ(NSPersistentContainer::validateStoreFile(file, newer), std::nullopt);
 }
 }  // namespace

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/SystemLog.h"
@@ -11,8 +15,28 @@
 #include "store/backup/RestoreProcess.h"
 #include "tests/store/backup/BackupFixture.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 using Names = std::vector<std::string>;
+
+std::string textOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// The working folder of the process, put back when the case ends.
+struct WorkingFolder {
+    fs::path before = fs::current_path();
+    ~WorkingFolder() { fs::current_path(before); }
+};
 
 // The process dying: nothing after it runs, no rollback, no commit.
 struct Killed {};
@@ -91,6 +115,29 @@ protected:
         return process.killed;
     }
 
+    // Where a swap keeps what it replaces, and its journal of moves.
+    static fs::path holding() { return supportDir() / "Unzipped" / "Replaced"; }
+    static fs::path journal() { return holding() / "moves.journal"; }
+
+    // Kills a restore of trips "A…" after `n` moves; true when the kill came before the end.
+    bool killRestore(int n) {
+        KilledRestoreProcess process(n);
+        try {
+            if (process.unzipFileFor(archiveA_)) process.restore();
+        } catch (const Killed&) {
+        }
+        delegate().closeStore();
+        return process.killed;
+    }
+    // The next start: the swap cut off is put back, then the store opens.
+    std::vector<std::string> restart() {
+        SystemLog::startCapture();
+        RestoreProcess().putBackInterruptedSwap();
+        SystemLog::stopCapture();
+        EXPECT_TRUE(delegate().reopenStore());
+        return SystemLog::captured();
+    }
+
     std::string archiveA_;
     std::string archiveC_;
 };
@@ -136,5 +183,153 @@ TEST_F(RestoreKilledTest, AStartWithNoSwapCutOffChangesNothing) {
     EXPECT_TRUE(SystemLog::captured().empty());
     EXPECT_EQ(files(), before);
     ASSERT_TRUE(delegate().reopenStore());
+}
+
+// The container as the process reaches it: by a path relative to its working
+// folder, by its whole path, or through a link to it.
+TEST_F(RestoreKilledTest, ARestoreCutOffIsPutBackWhicheverPathReachesTheContainerAtTheNextStart) {
+    enum class Path { Relative, Whole, Link };
+    const fs::path link = home().string() + "-link";
+    fs::create_directory_symlink(home(), link);
+    WorkingFolder workingFolder;
+    // Each start may be in another working folder.
+    auto reachThrough = [&](Path path, const fs::path& workingIn) {
+        fs::current_path(workingIn);
+        const fs::path container = path == Path::Relative ? home().lexically_relative(workingIn)
+                                   : path == Path::Link   ? link
+                                                          : home();
+        setenv("DRIVLO_HOME", container.c_str(), 1);
+    };
+    struct Case {
+        const char* name;
+        Path cutOff, resumed;
+    };
+    const Case cases[] = {
+        {"relative, then whole", Path::Relative, Path::Whole},
+        {"whole, then relative", Path::Whole, Path::Relative},
+        {"through a link, then whole", Path::Link, Path::Whole},
+        {"relative, then through a link", Path::Relative, Path::Link},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool killed = true;
+        for (int n = 0; killed; ++n) {
+            SCOPED_TRACE("killed after move " + std::to_string(n));
+            ASSERT_LT(n, 20);
+            delegate().closeStore();
+            reachThrough(c.cutOff, home().parent_path());
+            ASSERT_TRUE(delegate().reopenStore());
+            killed = killRestore(n);
+            reachThrough(c.resumed, "/");
+            const auto said = restart();
+            if (!killed) break;
+            EXPECT_EQ(tripNames(), Names{"C1"}) << "never an empty store";
+            EXPECT_THAT(said, ::testing::Contains("A restore was cut off before it finished: "
+                                                  "the store is as it was before it."));
+        }
+        EXPECT_EQ(tripNames(), (Names{"A1", "A2"}));
+        ASSERT_EQ(RestoreController().restore(archiveC_)->code_, RestoreErrorCode::AOk);
+    }
+    delegate().closeStore();
+    setenv("DRIVLO_HOME", home().c_str(), 1);
+    fs::remove(link);
+}
+
+// A journal left by an earlier build names whole paths: it is still put back
+// when they are in the store's folder.
+TEST_F(RestoreKilledTest, AnEarlierBuildsJournalOfWholePathsInTheStoresFolderIsPutBack) {
+    // Killed with the live store moved aside and the restored one not yet in.
+    int n = 0;
+    for (; n < 20; ++n) {
+        ASSERT_TRUE(killRestore(n));
+        if (!fs::exists(live("Dorod.sqlite")) && fs::exists(live("Dorod.sqlite.org"))) break;
+        restart();
+    }
+    ASSERT_LT(n, 20);
+    std::istringstream lines(textOf(journal()));
+    std::string line, earlier;
+    std::getline(lines, line);
+    ASSERT_EQ(line, "drivlo-moves 2") << "this build's journal names its files relative to the store's folder";
+    while (std::getline(lines, line)) {
+        EXPECT_FALSE(fs::path(line).is_absolute()) << line;
+        earlier += (supportDir() / line).string() + "\n";
+    }
+    writeText(journal(), earlier);
+
+    const auto said = restart();
+    EXPECT_THAT(said, ::testing::Contains("A restore was cut off before it finished: the store is as it was before it."));
+    EXPECT_EQ(tripNames(), Names{"C1"});
+    EXPECT_FALSE(fs::exists(journal()));
+}
+
+// A journal is outside input at start-up: one planted in the container (or
+// reached through a planted link) that names a file outside the store's
+// folder moves nothing.
+TEST_F(RestoreKilledTest, APlantedJournalThatLeavesTheStoresFolderMovesNothing) {
+    const fs::path outside = home().string() + "-outside";
+    fs::create_directories(outside);
+    const auto support = supportDir().string();
+    const auto documents = home() / "Documents";
+    struct Case {
+        const char* name;
+        std::string journal;  // "<from>\n<to>\n": putting back moves <to> to <from>
+        fs::path victim;      // the file the journal would move
+        fs::path movedTo;
+        enum { Plain, JournalIsALink, UnzippedIsALink } plant = Plain;
+    };
+    const Case cases[] = {
+        {"whole paths outside the container", outside.string() + "/moved\n" + outside.string() + "/victim\n",
+         outside / "victim", outside / "moved"},
+        {"whole paths that climb out of the store's folder",
+         support + "/../../Documents/moved\n" + support + "/../../Documents/victim\n", documents / "victim",
+         documents / "moved"},
+        {"whole paths through a link", support + "/Unzipped/out/moved\n" + support + "/Unzipped/out/victim\n",
+         outside / "victim", outside / "moved"},
+        {"relative paths that climb out", "drivlo-moves 2\n../../Documents/moved\n../../Documents/victim\n",
+         documents / "victim", documents / "moved"},
+        {"whole paths in a journal of relative ones",
+         "drivlo-moves 2\n" + outside.string() + "/moved\n" + outside.string() + "/victim\n", outside / "victim",
+         outside / "moved"},
+        {"relative paths through a link", "drivlo-moves 2\nUnzipped/out/moved\nUnzipped/out/victim\n",
+         outside / "victim", outside / "moved"},
+        {"a journal that is a link", "drivlo-moves 2\nDorod.sqlite.moved\nDorod.sqlite\n", live("Dorod.sqlite"),
+         live("Dorod.sqlite.moved"), Case::JournalIsALink},
+        {"a holding folder reached through a link", "drivlo-moves 2\nDorod.sqlite.moved\nDorod.sqlite\n",
+         live("Dorod.sqlite"), live("Dorod.sqlite.moved"), Case::UnzippedIsALink},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate().closeStore();
+        fs::remove_all(supportDir() / "Unzipped");
+        fs::create_directories(holding());
+        fs::create_directory_symlink(outside, supportDir() / "Unzipped" / "out");
+        if (c.plant == Case::JournalIsALink) {
+            writeText(outside / "journal", c.journal);
+            fs::create_symlink(outside / "journal", journal());
+        } else if (c.plant == Case::UnzippedIsALink) {
+            fs::remove_all(supportDir() / "Unzipped");
+            writeText(outside / "Replaced" / "moves.journal", c.journal);
+            fs::create_directory_symlink(outside, supportDir() / "Unzipped");
+        } else {
+            writeText(journal(), c.journal);
+        }
+        if (!fs::exists(c.victim)) writeText(c.victim, "not the restore's to move");
+        const auto victimBefore = textOf(c.victim);
+
+        const auto said = restart();
+        EXPECT_EQ(textOf(c.victim), victimBefore);
+        EXPECT_FALSE(fs::exists(c.movedTo));
+        EXPECT_THAT(said, ::testing::Contains(::testing::HasSubstr(
+                              "A restore was cut off before it finished, but its record of the moves is refused")));
+        EXPECT_EQ(tripNames(), Names{"C1"});
+        // Told once: the next start finds no journal to refuse (or none it would read).
+        if (c.plant != Case::UnzippedIsALink) {
+            EXPECT_TRUE(restart().empty());
+        }
+        fs::remove_all(supportDir() / "Unzipped");
+        fs::remove_all(outside);
+        fs::create_directories(outside);
+    }
+    fs::remove_all(outside);
 }
 }  // namespace

@@ -144,6 +144,34 @@ TEST_F(RestoreRefusalTest, EntriesWithPathsOrExtraNamesAreRefusedAndNothingIsWri
     }
 }
 
+// The store's own tables made otherwise: every name is the model's, but each
+// change would refuse the application's new trips, route points or places.
+TEST_F(RestoreRefusalTest, AStoreWhoseTablesAreMadeOtherwiseIsRefused) {
+    const char* const changes[] = {
+        R"(UPDATE sqlite_schema SET sql = replace(sql, '"notes" TEXT)', '"notes" TEXT, CHECK (_pk <= 3))')
+              WHERE name = 'TripDataRecord')",
+        R"(UPDATE sqlite_schema SET sql = replace(sql, '"latitude" TEXT', '"latitude" TEXT CHECK (latitude < 0)')
+              WHERE name = 'TripRouteRecord')",
+        R"(UPDATE sqlite_schema SET sql = replace(sql, '"address" TEXT', '"address" TEXT NOT NULL')
+              WHERE name = 'PlaceDataRecord')",
+        R"(UPDATE sqlite_schema SET sql = 'CREATE TABLE sqlite_sequence(name, seq CHECK (seq < 3))'
+              WHERE name = 'sqlite_sequence')",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        const auto file = home() / "forged.sqlite";
+        fs::remove(file);
+        NSFileManager::createFileAtPath(file.string(), storeBytes_);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const auto sql = std::string("PRAGMA writable_schema = ON; ") + change;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_changes(db), 1);
+        sqlite3_close(db);
+        expectRefused(forgeArchive("forged.dlb", {{"Dorod.sqlite", bytesOf(file)}}));
+    }
+}
+
 TEST_F(RestoreRefusalTest, AnArchiveThatUnpacksBeyondTheLimitIsRefused) {
     RestoreProcess process;
     process.maxUnpackedBytes_ = storeBytes_.size() - 1;

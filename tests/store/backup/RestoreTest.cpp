@@ -64,6 +64,27 @@ TEST_F(RestoreTest, ARestoreBringsBackTheArchivedTripsAndUndoBringsBackTheReplac
 
 // A trip being recorded when the store is swapped belongs to the replaced
 // store: the application lets go of it rather than extend it in the new one.
+// A folder name may hold any byte but "/" and NUL: a container whose path
+// holds a line break or other control characters restores and undoes as any other.
+TEST_F(RestoreTest, ARestoreAndUndoWorkInAContainerWhosePathHoldsALineBreak) {
+    delegate().closeStore();
+    const auto container = home() / "my\ntrips\t\x1b[31m";
+    setenv("DRIVLO_HOME", container.c_str(), 1);
+    ASSERT_TRUE(delegate().reopenStore());
+    ASSERT_EQ(supportDir(), container / "Library" / "Application Support");
+    auto archive = backupOf("A", 2);
+    removeAllTrips();
+    addTrips("B", 1);
+
+    EXPECT_EQ(controller().restore(archive)->code_, RestoreErrorCode::AOk);
+    EXPECT_EQ(tripNames(), (Names{"A1", "A2"}));
+    EXPECT_TRUE(alertMessages().empty());
+    EXPECT_EQ(controller().undoRestore()->code_, RestoreErrorCode::AOk);
+    EXPECT_EQ(tripNames(), Names{"B1"});
+    delegate().closeStore();
+    setenv("DRIVLO_HOME", home().c_str(), 1);
+}
+
 TEST_F(RestoreTest, ASwapLetsGoOfTheRecordedAndShownTripsOfTheReplacedStore) {
     auto archive = backupOf("A", 1);
     removeAllTrips();
