@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NoFollowOpen.h"
 
 namespace {
 const char* const kJournalName = "moves.journal";
@@ -36,7 +37,7 @@ std::filesystem::path StoreFileSwap::journal() const { return holding_ / kJourna
 bool StoreFileSwap::writeToJournal(const std::filesystem::path& from, const std::filesystem::path& to) {
     // Written through to the disk before the move, so no move is ever unknown to it.
     const std::string entry = from.string() + "\n" + to.string() + "\n";
-    const int fd = ::open(journal().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int fd = NoFollowOpen::file(journal(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (fd < 0) return false;
     bool written = ::write(fd, entry.data(), entry.size()) == static_cast<ssize_t>(entry.size());
     written = ::fsync(fd) == 0 && written;
