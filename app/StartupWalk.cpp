@@ -7,9 +7,13 @@
 
 #include "account/screens/LoginViewController.h"
 #include "account/services/SignInMessages.h"
+#include "account/services/ZVFIRAuthentication.h"
 #include "app/Commands.h"
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/launch/RootViewCtrl.h"
+#include "app/replay/TerminalText.h"
+#include "platform/cloud/FIRAuth.h"
+#include "platform/foundation/SystemLog.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextView.h"
@@ -22,7 +26,9 @@
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIWindow.h"
+#include "shell/onboarding/OnboardingController.h"
 #include "shell/onboarding/OnboardingViewController.h"
+#include "shell/loaders/ZVLoaderView.h"
 #include "shell/onboarding/WelcomeViewController.h"
 #include "shell/popups/ZVAlertView.h"
 
@@ -80,14 +86,25 @@ std::shared_ptr<ZVAlertView> shownAlert() {
 
 // Runs what the services answer until `answered` holds or the wait on the real
 // clock runs out. The virtual clock stands still meanwhile: only the answers move.
-bool waitForAnswer(const std::function<bool()>& answered) {
-    const auto deadline = std::chrono::steady_clock::now() + kAnswerWait;
+bool waitForAnswer(const std::function<bool()>& answered,
+                   std::chrono::steady_clock::duration wait = kAnswerWait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         settle(0);
         if (answered()) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// The pages come with the onboarding configuration, or once the application
+// stops waiting for it: the database is given that long on the real clock,
+// then the application's own clock is moved past its wait.
+void waitForPages(const OnboardingViewController& onboarding) {
+    const auto hasPages = [&onboarding] { return !onboarding.controllers_.empty(); };
+    const auto wait = std::chrono::duration<double>(OnboardingController::kConfigurationWait);
+    if (!waitForAnswer(hasPages, std::chrono::duration_cast<std::chrono::steady_clock::duration>(wait)))
+        settle(OnboardingController::kConfigurationWait);
 }
 
 void typeInto(const std::weak_ptr<UITextField>& field, const std::string& text) {
@@ -98,14 +115,28 @@ void typeInto(const std::weak_ptr<UITextField>& field, const std::string& text) 
     shown->resignFirstResponder();
 }
 
-// The outcome of tapping the login screen's main button.
-enum class Answer { SignedIn, Alert, NoAnswer };
+// The outcome of tapping the login screen's main button: signed in, an alert,
+// a refusal the screen shows nothing of (the loader stops, nobody is signed
+// in; `refusal` gets the service's words from the log), or no answer at all.
+enum class Answer { SignedIn, Alert, Refused, NoAnswer };
 
-Answer submit(const DrivloAppDelegate& app, LoginViewController& login) {
+Answer submit(const DrivloAppDelegate& app, LoginViewController& login, std::string& refusal) {
+    SystemLog::startCapture();
     UITouchDriver::tapView(login.loginButton_.lock());
-    const bool answered = waitForAnswer([&app] { return app.rootController()->tabBarController() || shownAlert(); });
+    const auto refused = [&login] {
+        return login.loaderView_ && !login.loaderView_->isLoading() && !FIRAuth::auth().currentUser();
+    };
+    const bool answered = waitForAnswer(
+        [&app, &refused] { return app.rootController()->tabBarController() || shownAlert() || refused(); });
+    const auto lines = SystemLog::captured();
+    SystemLog::stopCapture();
     if (!answered) return Answer::NoAnswer;
-    return shownAlert() ? Answer::Alert : Answer::SignedIn;
+    if (shownAlert()) return Answer::Alert;
+    if (app.rootController()->tabBarController() || !refused()) return Answer::SignedIn;
+    refusal = "the authentication service refused it";
+    for (const auto& line : lines)
+        if (line.rfind(kSignUpRefused, 0) == 0) refusal += ": " + line.substr(std::string(kSignUpRefused).size());
+    return Answer::Refused;
 }
 
 std::string alertText(const std::shared_ptr<ZVAlertView>& alert) {
@@ -126,11 +157,14 @@ void closeAlert(const std::shared_ptr<ZVAlertView>& alert) {
 }
 
 // Says how the tap on the main button ended; true when the user is in.
-bool reportOutcome(Answer answer, const char* done, const char* attempt) {
+bool reportOutcome(Answer answer, const std::string& refusal, const char* done, const char* attempt) {
     switch (answer) {
         case Answer::SignedIn:
             std::printf("%s as %s\n", done, kEmail);
             return true;
+        case Answer::Refused:
+            std::fprintf(stderr, "%s %s failed: %s\n", attempt, kEmail, TerminalText::escaped(refusal).c_str());
+            return false;
         case Answer::NoAnswer:
             std::fprintf(stderr, "%s %s failed: the authentication service did not answer within %lld s.\n", attempt,
                          kEmail, static_cast<long long>(kAnswerWait.count()));
@@ -149,17 +183,19 @@ bool signUpOrSignIn(const DrivloAppDelegate& app, LoginViewController& login) {
     typeInto(login.nameTextField_, kName);
     typeInto(login.emailTextField_, kEmail);
     typeInto(login.passwordTextField_, kPassword);
-    const Answer signUp = submit(app, login);
+    std::string refusal;
+    const Answer signUp = submit(app, login, refusal);
     auto alert = shownAlert();
     const bool known = signUp == Answer::Alert &&
                        alertText(alert) == "Warning: " + SignInMessages::signUpMessage(kSignInCodeEmailInUse);
-    if (!known) return reportOutcome(signUp, "Signed up", "Signing up");
+    if (!known) return reportOutcome(signUp, refusal, "Signed up", "Signing up");
     closeAlert(alert);
     UITouchDriver::tapView(login.loginButtonSmall_.lock());
     settle(1);
     typeInto(login.emailTextField_, kEmail);
     typeInto(login.passwordTextField_, kPassword);
-    return reportOutcome(submit(app, login), "Signed in", "Signing in");
+    const Answer signIn = submit(app, login, refusal);
+    return reportOutcome(signIn, refusal, "Signed in", "Signing in");
 }
 }  // namespace
 
@@ -175,6 +211,7 @@ bool passStartUp(DrivloAppDelegate& app) {
     auto onboarding =
         std::dynamic_pointer_cast<OnboardingViewController>(app.rootController()->presentedViewController());
     if (onboarding) {
+        waitForPages(*onboarding);
         passPages(onboarding);
         auto login = std::dynamic_pointer_cast<LoginViewController>(onboarding->presentedViewController());
         if (!login) {

@@ -1,5 +1,8 @@
 #include "account/services/SignInManager.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "account/profile/UserAuthSettings.h"
 #include "account/services/ZVFIRUserProfileCallbacks.h"
 #include "platform/cloud/FIRAuth.h"
@@ -23,7 +26,9 @@ bool SignInManager::signIn() {
     SignInController controller(host());
     const bool signedIn = controller.isUserSignedIn();
     if (signedIn) {
-        AppSettingManager::setAppLaunchCount(AppSettingManager::appLaunchCount() + 1);
+        // The count comes from the settings file, which may hold any number: it stops at the largest.
+        const auto launches = AppSettingManager::appLaunchCount();
+        if (launches < std::numeric_limits<std::int64_t>::max()) AppSettingManager::setAppLaunchCount(launches + 1);
         if (auto h = host()) h->startApp();
     } else {
         controller.loadSignInViewCtrl();

@@ -84,6 +84,9 @@ void ZVFIRAuthentication::createUser(const std::string& email, const std::string
             self->signIn(email, password, [](bool) {});
         } else if (auto code = codeIn(kSignUpCodes, error); code && delegate) {
             delegate->didSignUpWithError(*code);
+        } else if (!code) {
+            // No message on screen for it, so the log keeps what the service said.
+            log(kSignUpRefused + error->localizedDescription());
         }
         if (completion) completion(!error);
     });

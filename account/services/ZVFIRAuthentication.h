@@ -32,6 +32,10 @@ public:
 // Every request ends exactly once: a failure the code tables do not name
 // still ends the request (its completion gets NO, and on the Google and Apple
 // paths the delegate hears kSignInCodeUnknown), so no busy indicator is left turning.
+// The log line before the service's own words for a sign-up it refused with a
+// code that has no message on screen.
+inline constexpr const char* kSignUpRefused = "Sign up refused by the authentication service: ";
+
 class ZVFIRAuthentication : public std::enable_shared_from_this<ZVFIRAuthentication> {
 public:
     using BoolCompletion = std::function<void(bool)>;

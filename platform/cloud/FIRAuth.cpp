@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/cloud/IdentityToolkitAuthBackend.h"
 #include "platform/cloud/JsonFile.h"
@@ -10,6 +11,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NoFollowOpen.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/CloudConfiguration.h"
 
@@ -71,9 +73,10 @@ void storeSession(const std::optional<FIRAuthSession>& s) {
                         {"idToken", s->idToken}, {"refreshToken", s->refreshToken},
                         {"expiresAt", s->expiresAt}};
     // The credential store's folder is the owner's alone, like its file.
-    std::error_code ec;
-    std::filesystem::create_directories(FIRAuth::sessionFile().parent_path(), ec);
-    ::chmod(FIRAuth::sessionFile().parent_path().c_str(), S_IRWXU);
+    if (const int folder = NoFollowOpen::folder(FIRAuth::sessionFile().parent_path(), true); folder >= 0) {
+        ::fchmod(folder, S_IRWXU);
+        ::close(folder);
+    }
     JsonFile::write(FIRAuth::sessionFile(), j, true);
 }
 

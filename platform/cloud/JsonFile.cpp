@@ -2,9 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
-
 #include "platform/foundation/BoundedFile.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/UserNotice.h"
 
 std::optional<nlohmann::json> JsonFile::read(const std::filesystem::path& file, std::uintmax_t maxBytes,
@@ -33,17 +32,8 @@ void JsonFile::setAside(const std::filesystem::path& file, std::string why, cons
 }
 
 bool JsonFile::write(const std::filesystem::path& file, const nlohmann::json& value, bool ownerOnly) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    auto temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        if (ownerOnly) ::chmod(temporary.c_str(), S_IRUSR | S_IWUSR);
-        out << value.dump();
-        out.flush();
-        if (!out) return false;
-    }
-    std::filesystem::rename(temporary, file, ec);
-    return !ec;
+    if (NSFileManager::createDirectoryAtPath(file.parent_path().string(), true)) return false;
+    const auto text = value.dump();
+    return NSFileManager::createFileAtPath(file.string(), Bytes(text.begin(), text.end()),
+                                           ownerOnly ? std::optional<mode_t>(S_IRUSR | S_IWUSR) : std::nullopt);
 }

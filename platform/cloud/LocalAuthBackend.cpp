@@ -1,6 +1,7 @@
 #include "platform/cloud/LocalAuthBackend.h"
 
 #include <algorithm>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 
@@ -28,6 +29,37 @@ bool isValidEmail(const std::string& email) {
     return std::regex_match(email, pattern);
 }
 
+// Why the stored accounts are not the shape the service reads, or nothing.
+// Every field the service reads is checked, so no lookup of a wrong type
+// throws later, in the middle of a sign-in.
+std::optional<std::string> accountsFault(const nlohmann::json& users) {
+    using Json = nlohmann::json;
+    const std::pair<const char*, bool (Json::*)() const noexcept> fields[] = {
+        {"email", &Json::is_string},      {"password", &Json::is_string}, {"displayName", &Json::is_string},
+        {"provider", &Json::is_string},   {"emailVerified", &Json::is_boolean},
+        {"disabled", &Json::is_boolean},  {"actionCodes", &Json::is_object},
+    };
+    for (const auto& user : users) {
+        const std::string account = "holds an account ";
+        if (!user.is_object()) return account + "that is not an object";
+        for (const auto& [name, isRightType] : fields) {
+            const auto field = user.find(name);
+            if (field != user.end() && !((*field).*isRightType)())
+                return account + "whose \"" + name + "\" is of the wrong type";
+        }
+        const auto codes = user.find("actionCodes");
+        if (codes == user.end()) continue;
+        for (const auto& code : *codes) {
+            if (!code.is_object()) return account + "with a code that is not an object";
+            const auto digest = code.find("digest");
+            const auto expiresAt = code.find("expiresAt");
+            if ((digest != code.end() && !digest->is_string()) || (expiresAt != code.end() && !expiresAt->is_number()))
+                return account + "with a code of the wrong type";
+        }
+    }
+    return std::nullopt;
+}
+
 void answer(const FIRAuthSessionCallback& done, std::optional<FIRAuthSession> session, long code = 0,
             const std::string& text = "") {
     auto error = code ? FIRAuthError(code, text) : nullptr;
@@ -43,7 +75,12 @@ void answer(const FIRAuthErrorCallback& done, long code = 0, const std::string& 
 LocalAuthBackend::LocalAuthBackend(std::filesystem::path file, int passwordIterations)
     : file_(std::move(file)), passwordIterations_(passwordIterations) {
     // Accounts of a few hundred bytes each: tens of MB is far beyond any real use.
-    if (auto stored = JsonFile::read(file_, 64u << 20, "starting with no local accounts"))
+    const char* instead = "starting with no local accounts";
+    auto stored = JsonFile::read(file_, 64u << 20, instead);
+    if (!stored) return;
+    if (auto fault = accountsFault(*stored))
+        JsonFile::setAside(file_, *fault, instead);
+    else
         users_ = std::move(*stored);
 }
 

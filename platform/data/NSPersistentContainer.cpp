@@ -4,6 +4,7 @@
 
 #include "platform/data/SqliteDatabase.h"
 #include "platform/data/StoreSchema.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace {
@@ -42,9 +43,8 @@ std::optional<std::string> NSPersistentContainer::loadPersistentStores() {
         return text;
     };
     if (auto problem = model_->validationError()) return fail(*problem);
-    std::error_code ec;
-    std::filesystem::create_directories(directory_, ec);
-    if (ec) return fail("cannot create its folder: " + ec.message());
+    // Neither the folder nor the store is reached through a link planted in the container.
+    if (auto failure = NSFileManager::createDirectoryAtPath(directory_.string(), true)) return fail(*failure);
 
     std::string error;
     // The connection is the context's alone, used on the main thread only (the

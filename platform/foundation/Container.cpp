@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/foundation/NoFollowOpen.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +39,16 @@ fs::path ensured(fs::path dir) {
     if (ec) SystemLog::write("Container: cannot create folder \"" + dir.string() + "\": " + ec.message());
     return dir;
 }
+
+// A folder of the container, made without following a link planted on the way.
+fs::path ensuredBelowRoot(fs::path dir) {
+    const int fd = NoFollowOpen::folder(dir, true);
+    if (fd < 0)
+        SystemLog::write("Container: cannot create folder " + NoFollowOpen::describe(dir, errno));
+    else
+        ::close(fd);
+    return dir;
+}
 }  // namespace
 
 namespace Container {
@@ -49,8 +60,8 @@ fs::path root() {
     return ensured(userHome() / ".local" / "share" / "drivlo");
 }
 
-fs::path applicationSupportDirectory() { return ensured(root() / "Library" / "Application Support"); }
-fs::path documentDirectory() { return ensured(root() / "Documents"); }
-fs::path preferencesDirectory() { return ensured(root() / "Library" / "Preferences"); }
-fs::path temporaryDirectory() { return ensured(root() / "tmp"); }
+fs::path applicationSupportDirectory() { return ensuredBelowRoot(root() / "Library" / "Application Support"); }
+fs::path documentDirectory() { return ensuredBelowRoot(root() / "Documents"); }
+fs::path preferencesDirectory() { return ensuredBelowRoot(root() / "Library" / "Preferences"); }
+fs::path temporaryDirectory() { return ensuredBelowRoot(root() / "tmp"); }
 }  // namespace Container

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/foundation/Container.h"
+#include "platform/foundation/NoFollowOpen.h"
 
 std::unique_ptr<ContainerLock> ContainerLock::acquire(Failure* failure, std::string* why) {
     const auto path = Container::root() / kFileName;
@@ -17,8 +18,8 @@ std::unique_ptr<ContainerLock> ContainerLock::acquire(Failure* failure, std::str
         return nullptr;
     };
     // Not inherited by programs the application starts: they must not keep the container locked.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(Failure::CannotLock, path.string() + ": " + std::strerror(errno));
+    const int fd = NoFollowOpen::file(path, O_RDWR | O_CREAT, 0644);
+    if (fd < 0) return fail(Failure::CannotLock, NoFollowOpen::describe(path, errno));
     int rc;
     do rc = ::flock(fd, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);

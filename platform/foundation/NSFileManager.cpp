@@ -11,8 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <system_error>
 
+#include "platform/foundation/NoFollowOpen.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace fs = std::filesystem;
@@ -47,35 +49,57 @@ bool writeAll(int fd, const Bytes& contents) {
     }
     return true;
 }
-std::optional<std::string> writeAtomically(const std::string& path, const Bytes& contents) {
+// A temporary name beside the file, made through the folder's descriptor so
+// that no planted link is followed, and never an existing name.
+int createTemporary(int dir, const std::string& name, std::string& temporary) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = "." + name + ".tmp-";
+        for (int i = 0; i < 6; ++i) temporary += letters[random() % (sizeof letters - 1)];
+        const int fd = ::openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+std::optional<std::string> writeAtomically(const std::string& path, const Bytes& contents,
+                                           std::optional<mode_t> permissions) {
     fs::path target(path);
     if (target.filename().empty()) return "Cannot write \"" + path + "\": not a file name";
-    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmpl = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    int fd = ::mkstemp(tmpl.data());
+    const std::string name = target.filename().string();
+    const int dir = NoFollowOpen::folder(target.parent_path());
+    if (dir < 0) return "Cannot write " + NoFollowOpen::describe(path, errno);
+    struct DirCloser {
+        int fd;
+        ~DirCloser() { ::close(fd); }
+    } dirCloser{dir};
+    std::string tmpl;
+    int fd = createTemporary(dir, name, tmpl);
     if (fd < 0) return describeErrno("Cannot write", path, errno);
 
+    // A replaced file keeps its mode; a link in its place is replaced, not looked through.
     struct stat existing {};
-    mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode();
+    mode_t mode = newFileMode();
+    if (::fstatat(dir, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(existing.st_mode))
+        mode = existing.st_mode & 07777;
+    if (permissions) mode = *permissions;
     bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, contents) && ::fsync(fd) == 0;
     int err = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         err = errno;
     }
-    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) {
+    if (ok && ::renameat(dir, tmpl.c_str(), dir, name.c_str()) != 0) {
         ok = false;
         err = errno;
     }
     if (!ok) {
-        ::unlink(tmpl.c_str());
+        ::unlinkat(dir, tmpl.c_str(), 0);
         return describeErrno("Cannot write", path, err);
     }
     // Make the rename itself survive a power cut.
-    if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    ::fsync(dir);
     return std::nullopt;
 }
 }  // namespace
@@ -123,12 +147,14 @@ std::optional<std::string> NSFileManager::copyItemAtPath(const std::string& src,
 }
 
 std::optional<std::string> NSFileManager::createDirectoryAtPath(const std::string& path, bool intermediate) {
-    std::error_code ec;
     if (path.empty()) return std::string("Cannot create a folder without a path");
     if (intermediate) {
-        fs::create_directories(path, ec);
-        if (ec) return describe("Cannot create folder", path, ec);
-        if (!fs::is_directory(path, ec)) return "Cannot create folder \"" + path + "\": a file is in the way";
+        const int fd = NoFollowOpen::folder(path, true);
+        if (fd < 0) {
+            if (errno == ENOTDIR) return "Cannot create folder \"" + path + "\": a file is in the way";
+            return "Cannot create folder " + NoFollowOpen::describe(path, errno);
+        }
+        ::close(fd);
         return std::nullopt;
     }
     if (::mkdir(path.c_str(), 0777) != 0) return describeErrno("Cannot create folder", path, errno);
@@ -145,8 +171,9 @@ std::optional<Bytes> NSFileManager::contentsAtPath(const std::string& path) {
     return data;
 }
 
-bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& contents) {
-    if (auto error = writeAtomically(path, contents)) {
+bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& contents,
+                                     std::optional<mode_t> permissions) {
+    if (auto error = writeAtomically(path, contents, permissions)) {
         SystemLog::write(*error);
         return false;
     }

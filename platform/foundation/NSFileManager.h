@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,8 +26,12 @@ public:
     static std::optional<Bytes> contentsAtPath(const std::string& path);
     // Writes atomically (a temporary file beside it, then a rename), replacing
     // any file there. The parent folder must exist. Readers never see half a
-    // file. A failure is logged with its cause.
-    static bool createFileAtPath(const std::string& path, const Bytes& contents);
+    // file. No link is followed (`NoFollowOpen`): one in the file's place is
+    // replaced, one in its folders fails the write. The file keeps the mode of
+    // the one it replaces unless `permissions` are given. A failure is logged
+    // with its cause.
+    static bool createFileAtPath(const std::string& path, const Bytes& contents,
+                                 std::optional<mode_t> permissions = std::nullopt);
     static std::optional<std::uint64_t> fileSize(const std::string& path);
     // When the file was made (seconds since 1970): its birth time where the file
     // system keeps one, else its last status change; nothing for a missing file.

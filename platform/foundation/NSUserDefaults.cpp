@@ -130,17 +130,17 @@ void NSUserDefaults::loadLocked() const {
 
 bool NSUserDefaults::writeLocked() {
     loadLocked();
-    std::error_code ec;
-    fs::create_directories(file_.parent_path(), ec);
+    NSFileManager::createDirectoryAtPath(file_.parent_path().string(), true);
     if (corrupt_) {
         fs::path kept = file_;
         kept += ".corrupt";
-        fs::copy_file(file_, kept, fs::copy_options::overwrite_existing, ec);
+        // Copied by the same safe write as the settings, so a link planted as the copy is not written through.
+        const auto bytes = NSFileManager::contentsAtPath(file_.string());
         std::error_code existsError;
-        if (ec && fs::exists(file_, existsError)) {
+        if ((!bytes || !NSFileManager::createFileAtPath(kept.string(), *bytes)) && fs::exists(file_, existsError)) {
             // Replacing a file we could not keep would lose it for good.
             SystemLog::write("NSUserDefaults: cannot keep \"" + file_.string() + "\" as \"" + kept.string() +
-                             "\": " + ec.message() + "; settings not written");
+                             "\"; settings not written");
             return false;
         }
         corrupt_ = false;

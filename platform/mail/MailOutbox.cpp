@@ -4,6 +4,7 @@
 #include <gmime/gmime.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NoFollowOpen.h"
 
 namespace fs = std::filesystem;
 
@@ -128,14 +130,10 @@ GRef<GMimeMessage> buildMessage(const MailMessage& message, std::string* error) 
 std::optional<std::string> writeMessage(GMimeMessage* mail, const fs::path& file) {
     auto partial = file;
     partial += ".part";
-    GError* failure = nullptr;
-    GRef<GMimeStream> fileStream(
-        g_mime_stream_fs_open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644, &failure));
-    if (!fileStream) {
-        std::string text = failure ? failure->message : "unknown error";
-        if (failure) g_error_free(failure);
-        return "cannot write the message to " + file.string() + ": " + text;
-    }
+    // Through the outbox's own folder, so a link planted in the container is never written through.
+    const int fd = NoFollowOpen::fresh(partial, O_WRONLY, 0600);
+    if (fd < 0) return "cannot write the message to " + NoFollowOpen::describe(partial, errno);
+    GRef<GMimeStream> fileStream(g_mime_stream_fs_new(fd));
     GRef<GMimeStream> out(g_mime_stream_buffer_new(fileStream.get(), GMIME_STREAM_BUFFER_BLOCK_WRITE));
     GMimeFormatOptions* options = g_mime_format_options_new();
     g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);

@@ -1,10 +1,14 @@
 #include "platform/share/UIActivityViewController.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/foundation/Container.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NoFollowOpen.h"
 #include "platform/ui/AlertSheetView.h"
 
 namespace {
@@ -24,8 +28,7 @@ constexpr Activity kActivities[] = {
 
 std::filesystem::path UIActivityViewController::sharedDirectory() {
     auto directory = Container::root() / "Shared";
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
+    NSFileManager::createDirectoryAtPath(directory.string(), true);
     return directory;
 }
 
@@ -48,13 +51,17 @@ bool UIActivityViewController::performActivity(const std::string& activityType) 
     if (std::find(excluded_.begin(), excluded_.end(), activityType) != excluded_.end()) return false;
     const auto directory = sharedDirectory();
     for (const auto& item : items_) {
-        std::error_code ec;
+        // Written without following a link planted in the container.
         if (item.kind == UIActivityItem::Kind::FileURL) {
             const std::filesystem::path source(item.value);
-            std::filesystem::copy_file(source, directory / source.filename(),
-                                       std::filesystem::copy_options::overwrite_existing, ec);
-        } else {
-            std::ofstream(directory / "texts.txt", std::ios::app) << item.value << '\n';
+            if (auto bytes = NSFileManager::contentsAtPath(source.string()))
+                NSFileManager::createFileAtPath((directory / source.filename()).string(), *bytes);
+        } else if (const int fd = NoFollowOpen::file(directory / "texts.txt", O_WRONLY | O_APPEND | O_CREAT, 0600);
+                   fd >= 0) {
+            // A text that could not be kept shows as missing to whoever reads the folder.
+            const std::string line = item.value + '\n';
+            [[maybe_unused]] const auto written = ::write(fd, line.data(), line.size());
+            ::close(fd);
         }
     }
     finish(activityType, true);

@@ -25,8 +25,11 @@ public:
 };
 
 // Reads the remote onboarding configuration once, then hands over the pages
-// and the flow's name, also when the read failed (its defaults answer).
+// and the flow's name, also when the read failed (its defaults answer). A
+// database that does not answer within kConfigurationWait seconds counts as a
+// failed read: the default pages come then, once, and a later answer is dropped.
 class OnboardingController {
 public:
+    static constexpr double kConfigurationWait = 5;
     void setupOnboarding(std::function<void(OnboardingPages pages, std::string flowName)> completion);
 };

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/BoundedFile.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NoFollowOpen.h"
 #include "store/logging/FileLogger.h"
 
 namespace fs = std::filesystem;
@@ -156,7 +157,7 @@ bool StoreFileSwap::writeToJournal(const Move& move) {
     std::string entry = move.first.string() + "\n" + move.second.string() + "\n";
     std::error_code ec;
     if (!fs::exists(journal(), ec)) entry = std::string(kRelativeJournal) + "\n" + entry;
-    const int fd = ::open(journal().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = NoFollowOpen::file(journal(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (fd < 0) return false;
     bool written = ::write(fd, entry.data(), entry.size()) == static_cast<ssize_t>(entry.size());
     written = ::fsync(fd) == 0 && written;

@@ -1,13 +1,29 @@
 #include "store/backup/ZipArchiveReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unzip.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <vector>
+
+#include "platform/foundation/NoFollowOpen.h"
 
 namespace {
 unzFile handle(void* unzip) { return static_cast<unzFile>(unzip); }
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const auto n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 }  // namespace
 
 std::string ZipArchiveReader::errorText(int code) {
@@ -70,8 +86,9 @@ std::optional<std::string> ZipArchiveReader::extract(size_t index, const std::fi
     std::optional<std::string> failure;
     std::uint64_t total = 0;
     {
-        std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-        if (!out) failure = "cannot write " + destination.string();
+        // Made afresh without following a link planted in its place or its folders.
+        const int fd = NoFollowOpen::fresh(destination, O_WRONLY, S_IRUSR | S_IWUSR);
+        if (fd < 0) failure = "cannot write " + NoFollowOpen::describe(destination, errno);
         std::vector<char> buffer(1 << 16);
         while (!failure) {
             int count = unzReadCurrentFile(handle(unzip_), buffer.data(), static_cast<unsigned>(buffer.size()));
@@ -81,11 +98,11 @@ std::optional<std::string> ZipArchiveReader::extract(size_t index, const std::fi
                 break;
             } else if ((total += static_cast<std::uint64_t>(count)) > maxBytes) {
                 failure = "it unpacks to more than " + std::to_string(maxBytes) + " bytes";
-            } else if (!out.write(buffer.data(), count)) {
+            } else if (!writeAll(fd, buffer.data(), static_cast<std::size_t>(count))) {
                 failure = "cannot write " + destination.string();
             }
         }
-        if (!failure && !out.flush()) failure = "cannot write " + destination.string();
+        if (fd >= 0 && ::close(fd) != 0 && !failure) failure = "cannot write " + destination.string();
     }
     // Checks the CRC once the whole entry has been read.
     rc = unzCloseCurrentFile(handle(unzip_));

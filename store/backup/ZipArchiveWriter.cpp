@@ -1,14 +1,18 @@
 #include "store/backup/ZipArchiveWriter.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
 
 #include "platform/foundation/NSCalendar.h"
+#include "platform/foundation/NoFollowOpen.h"
 #include "store/backup/ZipArchiveReader.h"
 
 namespace {
@@ -31,11 +35,24 @@ std::optional<tm_zip> modificationTime(const std::filesystem::path& file) {
 }
 }  // namespace
 
+// The archive is made afresh, owner-only like the store it holds, and a link
+// or a hard link in its place is replaced rather than written through.
+voidpf ZCALLBACK openFresh(voidpf, const void* filename, int) {
+    const int fd = NoFollowOpen::fresh(static_cast<const char*>(filename), O_RDWR, S_IRUSR | S_IWUSR);
+    if (fd < 0) return nullptr;
+    FILE* file = ::fdopen(fd, "w+b");
+    if (!file) ::close(fd);
+    return file;
+}
+
 std::unique_ptr<ZipArchiveWriter> ZipArchiveWriter::create(const std::filesystem::path& archive, std::string* error) {
     errno = 0;
-    zipFile zip = zipOpen64(archive.c_str(), APPEND_STATUS_CREATE);
+    zlib_filefunc64_def files{};
+    fill_fopen64_filefunc(&files);
+    files.zopen64_file = openFresh;
+    zipFile zip = zipOpen2_64(archive.c_str(), APPEND_STATUS_CREATE, nullptr, &files);
     if (!zip) {
-        if (error) *error = "cannot create " + archive.string() + ": " + (errno ? std::strerror(errno) : "unknown");
+        if (error) *error = "cannot create " + (errno ? NoFollowOpen::describe(archive, errno) : archive.string() + ": unknown");
         return nullptr;
     }
     return std::unique_ptr<ZipArchiveWriter>(new ZipArchiveWriter(zip));

@@ -1,10 +1,15 @@
 #include "store/logging/FileLogger.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 #include "platform/foundation/Container.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NoFollowOpen.h"
 #include "platform/foundation/SystemLog.h"
 
 FileLogger& FileLogger::instance() {
@@ -20,23 +25,61 @@ namespace {
 constexpr std::uintmax_t kMostBytes = 5 * 1024 * 1024;
 constexpr std::uintmax_t kKeptBytes = 4 * 1024 * 1024;
 
-// Keeps the last kKeptBytes of the file, from the first whole line among them.
-void keepNewestPart(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return;
-    in.seekg(-static_cast<std::streamoff>(kKeptBytes), std::ios::end);
-    std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    if (auto newline = tail.find('\n'); newline != std::string::npos) tail.erase(0, newline + 1);
-    auto temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << tail;
-        if (!out.flush()) return;
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
     }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
+};
+
+// The log file to append to, or -1: only a regular file of one name is
+// written. A FIFO is not waited on (non-blocking), and a link, a device or a
+// file with another name elsewhere is refused, said once; the lines still
+// reach the system log.
+int openLog(const std::filesystem::path& file) {
+    std::string why;
+    const int fd = NoFollowOpen::file(file, O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY, 0600);
+    struct stat info {};
+    if (fd < 0)
+        why = NoFollowOpen::describe(file, errno);
+    else if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        why = file.string() + ": not a regular file";
+    else if (info.st_nlink != 1)
+        why = file.string() + ": it has other names (hard links)";
+    if (why.empty()) return fd;
+    if (fd >= 0) ::close(fd);
+    static bool told = false;
+    if (!told) SystemLog::write("FileLogger: not appending to " + why + "; lines go to the system log only");
+    told = true;
+    return -1;
+}
+
+bool appendLine(int fd, const std::string& text) {
+    const std::string line = text + '\n';
+    std::size_t done = 0;
+    while (done < line.size()) {
+        const auto n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Keeps the last kKeptBytes of the file, from the first whole line among them.
+void keepNewestPart(int fd, std::uintmax_t size, const std::filesystem::path& file) {
+    std::string tail(kKeptBytes, '\0');
+    const auto from = static_cast<off_t>(size - kKeptBytes);
+    std::size_t used = 0;
+    while (used < tail.size()) {
+        const auto n = ::pread(fd, tail.data() + used, tail.size() - used, from + static_cast<off_t>(used));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    tail.resize(used);
+    if (auto newline = tail.find('\n'); newline != std::string::npos) tail.erase(0, newline + 1);
+    NSFileManager::createFileAtPath(file.string(), Bytes(tail.begin(), tail.end()), S_IRUSR | S_IWUSR);
 }
 }  // namespace
 
@@ -44,12 +87,10 @@ void FileLogger::writeToTextFileWithText(const std::string& text) {
     SystemLog::write(text);
     std::lock_guard lock(mutex_);
     const auto file = logFilePath();
-    {
-        // A log that cannot be appended must not stop the caller; the system log has the line.
-        std::ofstream out(file, std::ios::app);
-        if (!out) return;
-        out << text << '\n';
-    }
-    std::error_code ec;
-    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMostBytes) keepNewestPart(file);
+    // A log that cannot be appended must not stop the caller; the system log has the line.
+    Descriptor log{openLog(file)};
+    if (log.fd < 0 || !appendLine(log.fd, text)) return;
+    struct stat info {};
+    if (::fstat(log.fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kMostBytes)
+        keepNewestPart(log.fd, static_cast<std::uintmax_t>(info.st_size), file);
 }

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "account/services/SignInManager.h"
@@ -79,6 +81,15 @@ TEST_F(GateTest, ASignedInUserStartsTheAppAndCountsTheLaunch) {
     EXPECT_EQ(host_->started, 2);
     EXPECT_EQ(AppSettingManager::appLaunchCount(), 2);
     EXPECT_EQ(host_->onboarding, nullptr);
+}
+
+TEST_F(GateTest, ALaunchCountAtItsLargestStaysThere) {
+    // A settings file may hold any count; counting on from the largest must not overflow.
+    signUp("pat@example.com");
+    AppSettingManager::setAppLaunchCount(std::numeric_limits<std::int64_t>::max());
+    EXPECT_TRUE(SignInManager().signIn());
+    EXPECT_EQ(AppSettingManager::appLaunchCount(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(host_->started, 1);
 }
 
 TEST_F(GateTest, AReinstallRestoresTheAccountSettingsFromTheRecord) {

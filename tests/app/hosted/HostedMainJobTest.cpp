@@ -11,6 +11,7 @@
 
 #include "platform/net/CurlTransfer.h"
 #include "tests/support/LoopbackDatabase.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace {
 using ::testing::HasSubstr;
@@ -49,8 +50,8 @@ protected:
 
     // The main job (the sample drive) on the fresh container `name`, with a
     // database of its own (a loopback server lives a minute at most).
-    Outcome launch(const std::string& name, const char* databaseURL = nullptr) {
-        database_ = std::make_unique<LoopbackDatabase>();
+    Outcome launch(const std::string& name, const char* databaseURL = nullptr, bool freshDatabase = true) {
+        if (freshDatabase) database_ = std::make_unique<LoopbackDatabase>();
         setenv("DRIVLO_DATABASE_URL", databaseURL ? databaseURL : database_->baseURL().c_str(), 1);
         setenv("DRIVLO_HOME", (scratch_ / name).c_str(), 1);
         Outcome result;
@@ -117,6 +118,34 @@ TEST_F(HostedMainJobTest, AServiceThatCannotBeReachedEndsTheRunWithItsReason) {
     const auto run = launch("unreachable");
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("Signing up " + kEmail + " failed: Warning: Network error"));
+}
+
+TEST_F(HostedMainJobTest, ADatabaseThatDoesNotAnswerTheOnboardingReadGetsTheDefaultPages) {
+    // Set up before the launch: the read of the onboarding configuration is held unanswered.
+    database_ = std::make_unique<LoopbackDatabase>();
+    database_->server().hold("/onboarding_config_table.json");
+    const auto run = launch("silent", database_->baseURL().c_str(), false);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("Screen: Welcome"));
+    EXPECT_THAT(run.output, HasSubstr("Screen: Login"));
+    // Signed up, or signed in where an earlier case of the same emulator made the account.
+    EXPECT_THAT(run.output, ::testing::ContainsRegex("Signed (up|in) as " + kEmail));
+    EXPECT_THAT(run.output, HasSubstr("Screen: Home"));
+    database_->server().release();  // answered while the database still stands
+}
+
+TEST_F(HostedMainJobTest, ASignUpTheIdentityServiceRefusesIsReportedWithItsError) {
+    LoopbackServer identity;
+    identity.setHandler([](const LoopbackServer::Request&, int& status, std::string& body) {
+        status = 500;
+        body = R"({"error": {"code": 500, "message": "INTERNAL_ERROR"}})";
+    });
+    setenv("DRIVLO_IDENTITY_URL", identity.baseURL().c_str(), 1);
+    const auto run = launch("refusing");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_THAT(run.output,
+                HasSubstr("Signing up " + kEmail + " failed: the authentication service refused it: INTERNAL_ERROR"));
+    EXPECT_THAT(run.output, Not(HasSubstr("did not answer")));
 }
 
 TEST_F(HostedMainJobTest, APlainHttpAddressOffLoopbackIsRefusedAtStartUp) {

@@ -5,10 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/cloud/FIRAuth.h"
+#include "platform/cloud/FIRAuthErrors.h"
 #include "platform/cloud/JsonFile.h"
 #include "platform/cloud/LocalAuthBackend.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/UserNotice.h"
 #include "tests/support/TestEnvironment.h"
@@ -16,6 +19,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The embedded services' files: one that cannot be used is never fatal, never
 // waited on, said in one line with what the application does instead, and a
 // regular one is kept beside rather than overwritten by the next write.
@@ -75,6 +83,48 @@ TEST_F(DrivloTest, ASessionThatCannotBeReadSignsOutOnce) {
         EXPECT_THAT(SystemLog::captured(), ::testing::ElementsAre(::testing::HasSubstr("; signed out.")));
         EXPECT_FALSE(fs::exists(FIRAuth::sessionFile()));
         EXPECT_TRUE(fs::exists(FIRAuth::sessionFile().string() + ".corrupt"));
+    }
+}
+// Accounts of the wrong types (a hand edit, another program's file) never
+// stop a sign-in or a sign-up: the file is set aside with one line, and the
+// service starts with no local accounts.
+TEST_F(DrivloTest, AccountsOfTheWrongTypesAreSetAside) {
+    const char* const accounts[] = {
+        R"({"u1": 7})",
+        R"({"u1": {"email": 7, "password": "x"}})",
+        R"({"u1": {"email": "pat@example.com", "password": ["x"]}})",
+        R"({"u1": {"email": "pat@example.com", "password": "x", "emailVerified": "yes"}})",
+        R"({"u1": {"email": "pat@example.com", "password": "x", "disabled": 1}})",
+        R"({"u1": {"email": "pat@example.com", "displayName": {}, "provider": "google.com:1"}})",
+        R"({"u1": {"email": "pat@example.com", "actionCodes": []}})",
+        R"({"u1": {"email": "pat@example.com", "actionCodes": {"resetPassword": "abc"}}})",
+        R"({"u1": {"email": "pat@example.com", "actionCodes": {"verifyEmail": {"digest": 1, "expiresAt": 0}}}})",
+        R"({"u1": {"email": "pat@example.com", "actionCodes": {"verifyEmail": {"digest": "", "expiresAt": "0"}}}})",
+    };
+    const auto file = LocalAuthBackend::defaultFile();
+    for (const auto* stored : accounts) {
+        SCOPED_TRACE(stored);
+        fs::create_directories(file.parent_path());
+        fs::remove(file.string() + ".corrupt");
+        std::ofstream(file) << stored;
+        SystemLog::startCapture();
+        LocalAuthBackend backend(file, 1000);
+        SystemLog::stopCapture();
+        EXPECT_THAT(SystemLog::captured(),
+                    ::testing::ElementsAre(::testing::AllOf(::testing::HasSubstr(" holds an account "),
+                                                            ::testing::EndsWith("; starting with no local accounts."))));
+        EXPECT_EQ(readFile(file.string() + ".corrupt"), stored);
+
+        long signedIn = -1, signedUp = -1;
+        backend.signInWithPassword("pat@example.com", "secret1", [&](auto session, auto error) {
+            signedIn = session ? 0 : error->code();
+        });
+        backend.signUp("pat@example.com", "secret1", [&](auto session, auto error) {
+            signedUp = session ? 0 : error->code();
+        });
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(signedIn, FIRAuthErrorCodeUserNotFound);
+        EXPECT_EQ(signedUp, 0);
     }
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "account/services/ZVFIRConfigCallbacks.h"
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/cloud/FIRDatabase.h"
+#include "platform/cloud/FIRDatabaseBackend.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/UICollectionViewCell.h"
@@ -219,6 +220,35 @@ TEST_F(OnboardingFlowTest, ThePagesComeWithTheFlowTheConfigurationNames) {
         ASSERT_EQ(pages.size(), 4u) << c.what << ": every flow shows the same pages";
         EXPECT_NE(std::dynamic_pointer_cast<WelcomeViewController>(pages[0]), nullptr) << c.what;
     }
+}
+
+// A database that takes every request and never answers.
+class SilentDatabase : public FIRDatabaseBackend {
+public:
+    void read(const std::string&, const std::string&, ReadCallback done) override { kept_.push_back(std::move(done)); }
+    void update(const nlohmann::json&, const std::string&, WriteCallback) override {}
+    std::optional<nlohmann::json> valueAtPath(const std::string&) const override { return std::nullopt; }
+
+private:
+    std::vector<ReadCallback> kept_;
+};
+
+using SilentDatabaseTest = ScreenTest;
+
+// The configuration is awaited for a while, then onboarding goes on with the
+// default pages, as after a failed read, rather than staying blank.
+TEST_F(SilentDatabaseTest, ADatabaseThatDoesNotAnswerGetsTheDefaultPagesAfterTheWait) {
+    FirebaseConstants::resetInstance();
+    FIRDatabase::useBackend(std::make_unique<SilentDatabase>());
+    auto onboarding = std::make_shared<OnboardingViewController>();
+    onboarding->setModalPresentationStyle(UIModalPresentationFullScreen);
+    nav()->presentViewController(onboarding, true, nullptr);
+    screen::settle(OnboardingController::kConfigurationWait - 1);
+    EXPECT_TRUE(onboarding->controllers_.empty()) << "the configuration is still awaited";
+    screen::settle(1);
+    ASSERT_EQ(onboarding->controllers_.size(), 4u);
+    EXPECT_EQ(onboarding->viewControllers().front(), onboarding->controllers_.front());
+    EXPECT_EQ(FirebaseConstants::instance().showRatingsReview(), "true");
 }
 
 }  // namespace
