@@ -199,11 +199,14 @@ const CALayer* parentOf(const CALayer& layer) {
     return nullptr;
 }
 
-// Shown in a visible window: no hidden layer on the way up to it.
-bool onScreen(const CALayer& layer, const std::vector<const CALayer*>& windows) {
+// Shown in a visible window: nothing hidden on the way up to it, nor clear
+// when `clearHides` (a view fading out is clear in its model, yet shown).
+bool onScreen(const CALayer& layer, const std::vector<const CALayer*>& windows, bool clearHides) {
     const CALayer* at = &layer;
-    for (const CALayer* up = parentOf(*at); up; up = parentOf(*at)) {
-        if (up->isHidden()) return false;
+    for (;;) {
+        if (at->isHidden() || (clearHides && at->opacity() <= 0)) return false;
+        const CALayer* up = parentOf(*at);
+        if (!up) break;
         at = up;
     }
     return std::find(windows.begin(), windows.end(), at) != windows.end();
@@ -292,7 +295,7 @@ bool CAPresentation::animatingOnScreen(double now) {
     if (windows.empty()) return false;
     for (const auto& animation : UIViewAnimation::running())
         for (const auto& view : animation->views())
-            if (onScreen(*view->layer(), windows)) return true;
+            if (onScreen(*view->layer(), windows, false)) return true;
 
     auto& layers = animatedLayers();
     bool moving = false;
@@ -303,7 +306,7 @@ bool CAPresentation::animatingOnScreen(double now) {
         for (const auto& added : layer->addedAnimations())
             if (added.animation && stillRunning(*layer, added, now)) running = true;
         if (!running) return true;  // added again when it next animates
-        if (!moving && onScreen(*layer, windows)) moving = true;
+        if (!moving && onScreen(*layer, windows, true)) moving = true;
         return false;
     });
     return moving;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/NSNotificationCenter.h"
@@ -39,6 +40,16 @@ protected:
         for (std::uint32_t p : pixels) ink += 3 * 255 - static_cast<long>((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF));
         return ink;
     }
+    // What the window shows, as a picture in the tests' output folder.
+    void writeShown(const std::string& name) const {
+        SDL_Renderer* renderer = SDL_GetRenderer(window_->sdlWindow());
+        int width = 0, height = 0;
+        if (!renderer || SDL_GetRendererOutputSize(renderer, &width, &height) != 0) return;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) return;
+        if (auto png = UIImagePNGRepresentation(UIImage::imageWithPixels(width, height, 1, std::move(pixels))))
+            NSFileManager::createFileAtPath(screen::picturePath(name).string(), *png);
+    }
 };
 
 // The amounts fade in anew when they are read again: the frame the window
@@ -61,6 +72,7 @@ TEST_F(HeaderFadeWalkTest, TheHeadersAmountsFadeInFrameByFrame) {
     RunLoop::main().advance(0.2);  // half the fade
     window_->drawIfNeeded();
     const long halfWay = inkShownOver(label);
+    writeShown("half-way");
     EXPECT_GT(halfWay, settled / 10) << "the new amount is coming in";
     EXPECT_LT(halfWay, settled * 9 / 10) << "and not yet wholly there";
 

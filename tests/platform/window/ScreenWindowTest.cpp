@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/CGContext.h"
@@ -489,6 +490,8 @@ TEST_F(ScreenWindowTest, ARunningAnimationIsDrawnAsItStandsOnTheClockUntilItEnds
     EXPECT_EQ(shownAt(*window_, CGPointMake(150, 500)), (RGBA8{0, 0, 255, 255})) << "half way along";
     EXPECT_EQ(shownAt(*window_, CGPointMake(50, 500)), (RGBA8{255, 255, 255, 255}));
     EXPECT_EQ(shownAt(*window_, CGPointMake(250, 500)), (RGBA8{255, 255, 255, 255}));
+    if (auto png = UIImagePNGRepresentation(shownPixels(*window_)))
+        NSFileManager::createFileAtPath(screen::picturePath("half-way").string(), *png);
 
     // A frame's time later, with nothing else run, the next frame.
     RunLoop::main().advance(ScreenWindow::kAnimationFrame);
@@ -536,12 +539,22 @@ TEST_F(ScreenWindowTest, AShownSpinnerIsDrawnTurningAndAHiddenOneDrawsNothing) {
     RunLoop::main().advance(0.25);
     EXPECT_TRUE(window_->drawIfNeeded()) << "it keeps turning";
 
-    RunLoop::main().post([holder] { holder->setHidden(true); });
-    screen::settle(0);
-    EXPECT_TRUE(window_->drawIfNeeded()) << "hidden";
-    for (int i = 0; i < 10; ++i) {
-        RunLoop::main().advance(0.1);
-        EXPECT_FALSE(window_->drawIfNeeded()) << "a hidden spinner draws no frames";
+    const std::pair<const char*, std::function<void()>> putAway[] = {
+        {"hidden", [holder] { holder->setHidden(true); }},
+        {"clear", [holder] {
+             holder->setHidden(false);
+             holder->setAlpha(0);
+         }},
+    };
+    for (const auto& [how, put] : putAway) {
+        SCOPED_TRACE(how);
+        RunLoop::main().post(put);
+        screen::settle(0);
+        EXPECT_TRUE(window_->drawIfNeeded());
+        for (int i = 0; i < 10; ++i) {
+            RunLoop::main().advance(0.1);
+            EXPECT_FALSE(window_->drawIfNeeded()) << "a spinner out of sight draws no frames";
+        }
     }
 }
 
