@@ -6,6 +6,8 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/popups/ZVCustomAlertView.h"
@@ -79,6 +81,8 @@ void RootViewCtrl::showRestoreAlert(const std::string& title, const std::string&
     if (!window) return;
     auto alert = ZVCustomAlertView::create();
     alert->alertWithTitle(title, message, "Ok", "");
+    // News that the restore worked: a check mark, not the warning over its questions.
+    if (auto image = alert->titleImageView()) image->setImage(UIImage::imageNamed("ZVCustomAlertSuccess"));
     std::weak_ptr<ZVCustomAlertView> weakAlert = alert;
     alert->setActionHandler([weakAlert](long) {
         if (auto shown = weakAlert.lock()) shown->closeAlertView();

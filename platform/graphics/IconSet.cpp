@@ -9,6 +9,7 @@
 #include "platform/graphics/CGContext.h"
 #include "platform/graphics/UIGraphicsImageRenderer.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/graphics/VehicleSilhouettes.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIScreen.h"
 
@@ -22,19 +23,20 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // Code points of the font (its scss variables list them by icon name).
 enum Glyph : char32_t {
-    AccountBalance = 0xe84f, AcUnit = 0xeb3b, Add = 0xe145, AddCircle = 0xe147, ArrowBackIos = 0xe5e0,
+    AccountBalance = 0xe84f, Add = 0xe145, AddCircle = 0xe147, Air = 0xefd8, ArrowBackIos = 0xe5e0,
     Assessment = 0xe85c, Assignment = 0xe85d, Autorenew = 0xe863, Backup = 0xe864, Battery = 0xe1a3,
-    Build = 0xe869, Delete = 0xe872, CardMembership = 0xe8f7, CarWash = 0xe542, Check = 0xe5ca, CheckBox = 0xe834,
+    Badge = 0xea67, BreakfastDining = 0xea54, Build = 0xe869, Delete = 0xe872, CarCrash = 0xebf2, CarRental = 0xea55,
+    CarRepair = 0xea56, CarWash = 0xe542, Check = 0xe5ca, CheckBox = 0xe834, CheckCircle = 0xe86c,
     CheckBoxBlank = 0xe835, ChevronLeft = 0xe5cb, ChevronRight = 0xe5cc, Close = 0xe5cd, Description = 0xe873,
-    DirectionsCar = 0xe531, Email = 0xe0be, Event = 0xe878, EventAvailable = 0xe614, Favorite = 0xe87d,
-    FreeBreakfast = 0xeb44, GasStation = 0xe546, GpsFixed = 0xe1b3, GpsOff = 0xe1b5, Highlight = 0xe25f,
+    DeviceThermostat = 0xe1ff, DirectionsCar = 0xe531, Email = 0xe0be, Event = 0xe878, EventAvailable = 0xe614,
+    Favorite = 0xe87d, Garage = 0xf011, GasStation = 0xe546, GpsFixed = 0xe1b3, GpsOff = 0xe1b5, Highlight = 0xe25f,
     History = 0xe889, Home = 0xe88a, Hospital = 0xe548, Info = 0xe88e, IosShare = 0xe6b8, LocalCafe = 0xe541,
-    LocalShipping = 0xe558,
-    Lock = 0xe897, MoreHoriz = 0xe5d3, Notes = 0xe26c, Notifications = 0xe7f4, Opacity = 0xe91c, Parking = 0xe54f,
+    LocalTaxi = 0xe559, Lock = 0xe897, MoreHoriz = 0xe5d3, Notes = 0xe26c, Notifications = 0xe7f4, OilBarrel = 0xec15,
+    Parking = 0xe54f,
     People = 0xe7fb, Person = 0xe7fd, PieChart = 0xe6c4, Place = 0xe55f, Receipt = 0xe8b0, ReportProblem = 0xe8b2,
-    Restaurant = 0xe56c, Restore = 0xe8b3, Search = 0xe8b6, Settings = 0xe8b8, ShoppingCart = 0xe8cc,
+    Restaurant = 0xe56c, Restore = 0xe8b3, Search = 0xe8b6, Settings = 0xe8b8, ShoppingCart = 0xe8cc, Soap = 0xf1b2,
     Speed = 0xe9e4, Star = 0xe838, StarBorder = 0xe83a, StarRate = 0xf0ec, Store = 0xe8d1, Timeline = 0xe922,
-    Toll = 0xe8e0, TripOrigin = 0xe57b, Tune = 0xe429, Visibility = 0xe8f4, Work = 0xe8f9,
+    TireRepair = 0xebc8, Toll = 0xe8e0, Tune = 0xe429, Visibility = 0xe8f4, Work = 0xe8f9,
 };
 
 using Table = std::map<std::string, IconSet::Icon, std::less<>>;
@@ -125,6 +127,7 @@ const Table& table() {
         t["location_services"] = icon(GpsOff, 64, kTheme);
         t["background_refresh"] = icon(Autorenew, 64, kTheme);
         t["ZVCustomAlertTitle"] = icon(ReportProblem, 48, kTheme);
+        t["ZVCustomAlertSuccess"] = icon(CheckCircle, 48, kTheme);  // over the news that something worked
         t["onboarding_welcome"] = icon(DirectionsCar, 160, kTheme);
         t["onboarding_deduction"] = icon(AccountBalance, 200, kTheme);
         t["onboarding_autotrack"] = icon(GpsFixed, 200, kTheme);
@@ -160,31 +163,41 @@ const Table& table() {
             t[p + "others"] = icon(Person, side, kTheme);
         }
 
-        // Expense categories.
+        // Expense categories: each of the grid's pictures its own.
         const std::pair<const char*, char32_t> expenses[] = {
             {"gas", GasStation},         {"Gasoline", GasStation},
             {"toll", Toll},              {"Toll", Toll},
             {"maintanance", Build},      {"coffee", LocalCafe},
-            {"Coffee", LocalCafe},       {"bfast", FreeBreakfast},
-            {"Breakfast", FreeBreakfast}, {"lunch", Restaurant},
+            {"Coffee", LocalCafe},       {"bfast", BreakfastDining},
+            {"Breakfast", BreakfastDining}, {"lunch", Restaurant},
             {"shopping", ShoppingCart},  {"e_battery", Battery},
             {"e_car_loan", AccountBalance}, {"e_carwash", CarWash},
-            {"e_carwash_bubble", CarWash}, {"Carwash", CarWash},
-            {"e_fan", AcUnit},           {"e_garage", Home},
+            {"e_carwash_bubble", Soap},  {"Carwash", CarWash},
+            {"e_fan", Air},              {"e_garage", Garage},
             {"e_gearbox", Settings},     {"e_headlight", Highlight},
-            {"e_lease", Description},    {"e_license", CardMembership},
-            {"e_oil", Opacity},          {"e_parking", Parking},
-            {"e_rideshare", People},     {"e_roadside_assistance", ReportProblem},
-            {"e_service", Build},        {"e_suspension", Tune},
-            {"e_thermometer", AcUnit},   {"e_tire", TripOrigin},
+            {"e_lease", CarRental},      {"e_license", Badge},
+            {"e_oil", OilBarrel},        {"e_parking", Parking},
+            {"e_rideshare", LocalTaxi},  {"e_roadside_assistance", CarCrash},
+            {"e_service", CarRepair},    {"e_suspension", Tune},
+            {"e_thermometer", DeviceThermostat}, {"e_tire", TireRepair},
             {"e_todo", Assignment},
         };
         for (const auto& [name, glyph] : expenses) t[name] = icon(glyph, 30, kTheme);
 
-        // Vehicle types.
-        for (const char* name : {"h_sedan", "h_two_door", "h_convertible", "h_hatchback", "Sedan"})
+        // Vehicle types, as side views.
+        const std::pair<const char*, VehicleSilhouette> vehicles[] = {
+            {"h_sedan", VehicleSilhouette::Sedan},
+            {"Sedan", VehicleSilhouette::Sedan},
+            {"h_hatchback", VehicleSilhouette::Hatchback},
+            {"h_two_door", VehicleSilhouette::TwoDoor},
+            {"h_pickup_truck", VehicleSilhouette::PickupTruck},
+            {"h_utility_truck", VehicleSilhouette::UtilityTruck},
+            {"h_convertible", VehicleSilhouette::Convertible},
+        };
+        for (const auto& [name, shape] : vehicles) {
             t[name] = icon(DirectionsCar, 30, kTheme);
-        for (const char* name : {"h_pickup_truck", "h_utility_truck"}) t[name] = icon(LocalShipping, 30, kTheme);
+            t[name].silhouette = shape;
+        }
 
         for (const char* name : {"AppIcon", "about_appIcon"}) {
             t[name] = icon(DirectionsCar, 60, kTheme);
@@ -303,6 +316,9 @@ std::shared_ptr<UIImage> IconSet::imageNamed(const std::string& name, CGFloat sc
             box = CGRectInset(box, icon.size.width * 0.15, icon.size.height * 0.15);
             glyphColour = kWhite;
         }
-        drawGlyph(context.cairo(), icon.glyph, box, glyphColour);
+        if (icon.silhouette)
+            drawVehicleSilhouette(context.cairo(), *icon.silhouette, box, glyphColour);
+        else
+            drawGlyph(context.cairo(), icon.glyph, box, glyphColour);
     });
 }

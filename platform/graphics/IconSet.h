@@ -6,11 +6,12 @@
 #include "platform/ui/UIGeometry.h"
 
 class UIImage;
+enum class VehicleSilhouette : int;
 
 // The application's artwork is not available here; its images are drawn from
 // the Material Design icons font (Apache-2.0, Debian package
 // fonts-material-design-icons-iconfont). Each image name the screens ask for
-// maps to one glyph, a size in points and a colour.
+// maps to one glyph (or a drawn vehicle side view), a size in points and a colour.
 class IconSet {
 public:
     struct Icon {
@@ -18,6 +19,8 @@ public:
         CGSize size;      // points
         std::uint32_t rgb;  // 0xRRGGBB
         bool badge = false;  // white glyph on a rounded square of the colour (application icons)
+        // Drawn in its place: a vehicle type's side view, which the font has none of.
+        std::optional<VehicleSilhouette> silhouette = std::nullopt;
     };
 
     // The icon for an image name, with or without ".png"/".jpg" and "@2x"/"@3x";

@@ -1,5 +1,6 @@
 #include "platform/graphics/UIImage.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/IconSet.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/UIColor.h"
 
 namespace {
 
@@ -94,6 +96,19 @@ std::shared_ptr<UIImage> UIImage::imageWithPixels(int pixelWidth, int pixelHeigh
         return nullptr;
     }
     return std::make_shared<UIImage>(Token{}, pixelWidth, pixelHeight, scale, orientation, std::move(argb32));
+}
+
+std::shared_ptr<UIImage> UIImage::imageWithTintColor(const std::shared_ptr<UIColor>& color) const {
+    if (!color) return nullptr;
+    double r = 0, g = 0, b = 0, a = 0;
+    color->getRed(&r, &g, &b, &a);
+    auto channel = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    std::vector<std::uint32_t> tinted(pixels_.size());
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const auto coverage = static_cast<std::uint8_t>(std::lround((pixels_[i] >> 24) * std::clamp(a, 0.0, 1.0)));
+        tinted[i] = packPremultiplied(channel(r), channel(g), channel(b), coverage);
+    }
+    return std::make_shared<UIImage>(Token{}, width_, height_, scale_, orientation_, std::move(tinted));
 }
 
 CGSize UIImage::size() const {

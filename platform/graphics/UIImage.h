@@ -36,6 +36,8 @@ struct RGBA8 {
 // A bitmap with a scale (pixels per point) and an orientation. The pixels are
 // 32-bit native-endian ARGB with premultiplied alpha, rows top to bottom, no
 // padding: the layout cairo draws from directly. Images never change once made.
+class UIColor;
+
 class UIImage {
     struct Token {};
 
@@ -65,6 +67,10 @@ public:
     static std::shared_ptr<UIImage> imageWithPixels(int pixelWidth, int pixelHeight, CGFloat scale,
                                                     std::vector<std::uint32_t> argb32,
                                                     UIImageOrientation orientation = UIImageOrientation::Up);
+
+    // The same image in one colour: each pixel takes `color`, keeping its own
+    // coverage (a glyph drawn white for a coloured ground). Nullptr for a null colour.
+    std::shared_ptr<UIImage> imageWithTintColor(const std::shared_ptr<UIColor>& color) const;
 
     // Points, in display orientation: width and height swap for the left and
     // right orientations.

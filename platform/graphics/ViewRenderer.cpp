@@ -11,6 +11,7 @@
 #include "platform/graphics/UIGraphicsImageRenderer.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/CAPresentation.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIView.h"
@@ -20,16 +21,31 @@ namespace {
 
 bool visible(const std::shared_ptr<UIColor>& color) { return color && color->alpha() > 0; }
 
-CGRect box(const CALayer& layer) { return CGRect{{0, 0}, layer.bounds().size}; }
+// The animations' moment while a picture is drawn as it stands then; none
+// draws the model values.
+const CAPresentation* presentation = nullptr;
+
+CAPresentation::Look lookOf(const CALayer& layer) {
+    if (presentation) return presentation->lookOf(layer);
+    CAPresentation::Look look;
+    look.opacity = std::isfinite(layer.opacity()) ? layer.opacity() : 1;
+    look.position = layer.position();
+    look.bounds = layer.bounds();
+    look.transform = layer.affineTransform();
+    look.backgroundColor = layer.backgroundColor();
+    return look;
+}
+
+CGRect box(const CAPresentation::Look& look) { return CGRect{{0, 0}, look.bounds.size}; }
 
 // A soft shadow under the layer's box: rings of the box shape, grown and
 // shrunk across the blur radius and added up, give the blurred edge's ramp.
-void drawShadow(CGContext& context, const CALayer& layer) {
+void drawShadow(CGContext& context, const CALayer& layer, const CAPresentation::Look& look) {
     if (layer.shadowOpacity() <= 0 || !visible(layer.shadowColor())) return;
     // A layer that clips to its bounds clips its own shadow away, and only a
     // filled box casts one (the shape of other content is not traced).
-    if (layer.masksToBounds() || !visible(layer.backgroundColor())) return;
-    CGRect shape = box(layer);
+    if (layer.masksToBounds() || !visible(look.backgroundColor)) return;
+    CGRect shape = box(look);
     shape.origin.x += layer.shadowOffset().width;
     shape.origin.y += layer.shadowOffset().height;
     CGFloat radius = std::max<CGFloat>(0, layer.shadowRadius());
@@ -87,9 +103,10 @@ void drawContents(CGContext& context, CALayer& layer) {
 // The root of a picture fills it: its own place and transform in its
 // superview do not count, its look (alpha, hidden, corners) does.
 void drawPlacedLayer(CGContext& context, CALayer& layer, bool asRoot) {
-    double alpha = std::isfinite(layer.opacity()) ? std::clamp<double>(layer.opacity(), 0, 1) : 1;
-    CGAffineTransform t = layer.affineTransform();
-    CGRect bounds = layer.bounds();
+    const CAPresentation::Look look = lookOf(layer);
+    double alpha = std::clamp<double>(look.opacity, 0, 1);
+    CGAffineTransform t = look.transform;
+    CGRect bounds = look.bounds;
     if (layer.isHidden() || alpha <= 0 || (!asRoot && !CGAffineTransformIsInvertible(t)) || bounds.size.width < 0 ||
         bounds.size.height < 0) {
         return;
@@ -97,7 +114,7 @@ void drawPlacedLayer(CGContext& context, CALayer& layer, bool asRoot) {
     context.saveGState();
     if (!asRoot) {
         // The transform turns and scales about the position (the view's centre).
-        context.translateCTM(layer.position().x, layer.position().y);
+        context.translateCTM(look.position.x, look.position.y);
         context.concatCTM(t);
         context.translateCTM(-bounds.size.width / 2, -bounds.size.height / 2);
     }
@@ -106,11 +123,11 @@ void drawPlacedLayer(CGContext& context, CALayer& layer, bool asRoot) {
         context.beginTransparencyLayer();
     }
 
-    CGRect frame = box(layer);
+    CGRect frame = box(look);
     CGFloat corner = std::max<CGFloat>(0, layer.cornerRadius());
-    drawShadow(context, layer);
-    if (visible(layer.backgroundColor())) {
-        context.setFillColor(layer.backgroundColor());
+    drawShadow(context, layer, look);
+    if (visible(look.backgroundColor)) {
+        context.setFillColor(look.backgroundColor);
         context.fillRoundedRect(frame, corner);
     }
 
@@ -162,7 +179,7 @@ std::optional<std::string> writePNG(const std::shared_ptr<UIImage>& image, const
 }
 }  // namespace
 
-std::shared_ptr<UIImage> ViewRenderer::renderScreenToImage(CGFloat scale) {
+std::shared_ptr<UIImage> ViewRenderer::renderScreenToImage(CGFloat scale, std::optional<double> atTime) {
     const UIScreen& screen = UIScreen::mainScreen();
     if (scale <= 0) scale = screen.scale();
     auto windows = UIApplication::sharedApplication().windowsFrontToBack();
@@ -170,7 +187,13 @@ std::shared_ptr<UIImage> ViewRenderer::renderScreenToImage(CGFloat scale) {
     for (const auto& window : windows) {
         if (window) window->layoutIfNeeded();
     }
+    std::optional<CAPresentation> moment;
+    if (atTime) moment.emplace(*atTime);
     return UIGraphicsImageRenderer(screen.bounds().size, scale).imageWithActions([&](CGContext& context) {
+        presentation = moment ? &*moment : nullptr;
+        struct Reset {
+            ~Reset() { presentation = nullptr; }
+        } reset;
         for (const auto& window : windows) {
             if (!window || window->isHidden()) continue;
             // A window's frame is in screen coordinates; its position is its centre there.

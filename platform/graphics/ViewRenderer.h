@@ -13,7 +13,8 @@ class UIWindow;
 // background and corner radius, what its drawRect draws, its layer's own
 // sublayers, its subviews (clipped when it clips to bounds) and its border,
 // with its transform and alpha; hidden views and their subtrees are left out.
-// Model values are drawn (animations show their final state).
+// Model values are drawn (animations show their final state), unless the
+// screen is drawn at a moment: then running animations show as they stand.
 class ViewRenderer {
 public:
     // The view and its subviews in an image of its bounds size at `scale`
@@ -27,8 +28,10 @@ public:
 
     // The whole screen as a person sees it: every visible window of the
     // application, back to front, each at its place, at `scale` (the main
-    // screen's scale when 0). Nullptr when the screen has no area.
-    static std::shared_ptr<UIImage> renderScreenToImage(CGFloat scale = 0);
+    // screen's scale when 0). Nullptr when the screen has no area. At a moment
+    // on the run loop's clock (`atTime`), as the animations stand then (see
+    // CAPresentation): what the window shows while they run.
+    static std::shared_ptr<UIImage> renderScreenToImage(CGFloat scale = 0, std::optional<double> atTime = std::nullopt);
     // The same at the main screen's scale, written as a PNG file. The reason
     // when it could not be drawn or written.
     static std::optional<std::string> renderScreenToPNG(const std::string& path);

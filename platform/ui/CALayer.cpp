@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/CAPresentation.h"
 #include "platform/ui/UIView.h"
 
 namespace {
@@ -75,6 +76,7 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const 
     running_.push_back(Running{key, copy, token});
     added_.push_back(AddedAnimation{key, copy, Clock::current().now()});
     if (added_.size() > kAddedAnimationsKept) added_.pop_front();
+    if (auto self = weak_from_this().lock()) CAPresentation::layerAnimated(self);
 
     if (copy->delegate()) RunLoop::main().post([copy] { copy->delegate()->animationDidStart(copy); });
     double active = copy->activeDuration();

@@ -15,6 +15,12 @@ std::deque<std::shared_ptr<UIViewAnimation>>& records() {
     return log;
 }
 
+// The animations that have not ended, for the renderer and the window.
+std::vector<std::weak_ptr<UIViewAnimation>>& live() {
+    static std::vector<std::weak_ptr<UIViewAnimation>> animations;
+    return animations;
+}
+
 // The animations whose blocks are running, innermost last.
 std::vector<UIViewAnimation*>& openBlocks() {
     static std::vector<UIViewAnimation*> stack;
@@ -38,6 +44,17 @@ std::vector<std::shared_ptr<UIViewAnimation>> UIViewAnimation::recorded() {
 }
 
 void UIViewAnimation::clearRecorded() { records().clear(); }
+
+std::vector<std::shared_ptr<UIViewAnimation>> UIViewAnimation::running() {
+    std::vector<std::shared_ptr<UIViewAnimation>> out;
+    std::erase_if(live(), [&out](const std::weak_ptr<UIViewAnimation>& weak) {
+        auto animation = weak.lock();
+        if (!animation || animation->state_ != State::Running) return true;
+        out.push_back(std::move(animation));
+        return false;
+    });
+    return out;
+}
 
 std::vector<std::shared_ptr<UIView>> UIViewAnimation::views() const {
     std::vector<std::shared_ptr<UIView>> live;
@@ -75,6 +92,7 @@ void UIViewAnimation::run(const Parameters& parameters, const std::shared_ptr<UI
     animation->completion_ = std::move(completion);
     records().push_back(animation);
     if (records().size() > kRecordsKept) records().pop_front();
+    live().push_back(animation);
 
     if (transitionView) animation->touch(*transitionView);
     if (animations) {

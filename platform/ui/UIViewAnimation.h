@@ -50,6 +50,8 @@ public:
     // The most recent animations, oldest first (up to 256 are kept).
     static std::vector<std::shared_ptr<UIViewAnimation>> recorded();
     static void clearRecorded();
+    // The animations not yet finished or cancelled, oldest first.
+    static std::vector<std::shared_ptr<UIViewAnimation>> running();
 
     // Internal: used by UIView.
     struct Parameters {

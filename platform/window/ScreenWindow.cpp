@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoopActivity.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
+#include "platform/ui/CAPresentation.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIScreen.h"
@@ -139,7 +140,12 @@ void ScreenWindow::pressKey(int keycode, std::uint16_t modifiers) {
 }
 
 bool ScreenWindow::drawIfNeeded() {
-    if (!changed_ && runLoopEntriesRun() == drawnAfter_) return false;
+    if (!changed_ && runLoopEntriesRun() == drawnAfter_) {
+        // The clock alone moves what is animated: a frame once the last is a frame's time old.
+        const double now = Clock::current().now();
+        // (Less a hair: clock times are large numbers and lose a little in sums.)
+        if (now - drawnAt_ < kAnimationFrame - 1e-4 || !CAPresentation::animatingOnScreen(now)) return false;
+    }
     draw();
     return true;
 }
@@ -154,9 +160,10 @@ void ScreenWindow::draw() {
     KeyboardFocus::showInputBarOnlyWithKeys();
     changed_ = false;
     drawnAfter_ = runLoopEntriesRun();
+    drawnAt_ = Clock::current().now();
     // Drawn at the window's own pixel size: nothing is drawn that SDL would
     // only shrink away again.
-    auto image = ViewRenderer::renderScreenToImage(pixelsPerPoint());
+    auto image = ViewRenderer::renderScreenToImage(pixelsPerPoint(), drawnAt_);
     if (!image) return;
     int textureWidth = 0;
     int textureHeight = 0;
@@ -181,6 +188,9 @@ bool ScreenWindow::turn(double longestSleep) {
     double sleep = longestSleep;
     if (auto due = RunLoop::main().nextDueDate())
         sleep = std::min(sleep, due->timeIntervalSince1970() - Clock::current().now());
+    // The next frame of an animation is due a frame's time after the last.
+    const double now = Clock::current().now();
+    if (sleep > 0 && CAPresentation::animatingOnScreen(now)) sleep = std::min(sleep, drawnAt_ + kAnimationFrame - now);
     // Input wakes the sleep at once: it is not kept waiting for a frame's end.
     if (sleep > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(sleep * 1000)));
     if (!handleEvents()) return false;

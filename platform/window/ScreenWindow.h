@@ -23,13 +23,16 @@ union SDL_Event;
 // TextEditingKeys). The screen is
 // drawn again only when something may have changed it: input or a window
 // event came, or the run loop ran a block or a timer; input is answered at
-// once, in the turn that handles it. (The renderer draws each view's final
-// state, so an animation shows when its block or completion runs, which is
-// one of those.) An idle screen costs nothing.
+// once, in the turn that handles it. While an animation runs on something
+// shown, the screen is also drawn on the run loop's clock, a frame every
+// kAnimationFrame, as the animations stand at that moment (see CAPresentation),
+// until the last of them ends. An idle screen costs nothing.
 class ScreenWindow {
 public:
     // The longest a turn sleeps: blocks posted from other threads wait at most this long.
     static constexpr double kLongestSleep = 1.0 / 30;
+    // The time between frames while something shown is animated.
+    static constexpr double kAnimationFrame = 1.0 / 60;
 
     // Nullptr when no window can be opened (no display); `failure` says why.
     static std::unique_ptr<ScreenWindow> open(std::string& failure);
@@ -73,5 +76,6 @@ private:
     bool closed_ = false;
     bool changed_ = true;          // input or a window event since the last drawing
     std::uint64_t drawnAfter_ = 0;  // the run loop's count of entries run at the last drawing
+    double drawnAt_ = 0;            // the clock's time at the last drawing
     std::uint64_t framesPresented_ = 0;
 };

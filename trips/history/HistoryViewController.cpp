@@ -76,18 +76,20 @@ bool isRecorded(const std::string& tripId) {
     return !tripId.empty() && idOf(tracked) == tripId;
 }
 
-// The view shown under a swipe: the type's icon over its name.
+// The view shown under a swipe: the type's icon over its name, both in the
+// name's white, which stands out on every type's colour.
 std::shared_ptr<UIView> swipeView(const std::string& title, const std::string& image) {
+    const auto ink = UIColor::colorWithWhite(0.95, 1);
     auto view = std::make_shared<UIView>(CGRectMake(0, 0, 120, 80));
     view->setBackgroundColor(UIColor::clearColor());
     auto icon = std::make_shared<UIImageView>(CGRectMake(0, 0, 120, 50));
-    icon->setImage(UIImage::imageNamed(image));
+    if (auto picture = UIImage::imageNamed(image)) icon->setImage(picture->imageWithTintColor(ink));
     icon->setContentMode(UIViewContentModeScaleAspectFit);
     view->addSubview(icon);
     auto label = std::make_shared<UILabel>(CGRectMake(0, 50, 120, 30));
     label->setText(title);
     label->setTextAlignment(NSTextAlignment::Center);
-    label->setTextColor(UIColor::colorWithWhite(0.95, 1));
+    label->setTextColor(ink);
     label->setFont(UIFont::fontWithName("Avenir-Medium", 20));
     label->setBackgroundColor(UIColor::clearColor());
     view->addSubview(label);

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/graphics/UIImage.h"
 #include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITabBarItem.h"
@@ -100,6 +102,13 @@ TEST_F(TabsTest, AfterARestoreTheTripListShowsAndTheOutcomeIsConfirmedASecondLat
         ASSERT_EQ(alerts.size(), c.title ? 1u : 0u);
         if (!c.title) continue;
         EXPECT_EQ(alerts[0]->titleLabel()->text(), c.title);
+        // Good news wears no warning sign: its picture is not the one over the questions.
+        auto picture = alerts[0]->titleImageView();
+        ASSERT_TRUE(picture && picture->image() && !picture->isHidden());
+        auto warning = UIImage::imageNamed("ZVCustomAlertTitle");
+        ASSERT_TRUE(warning);
+        EXPECT_GT(screen::differingPixels(*picture->image(), *warning),
+                  warning->pixelWidth() * warning->pixelHeight() / 20);
         screen::render(c.type);
         UITouchDriver::tapView(screen::button(alerts[0], "Ok"));
         screen::settle();

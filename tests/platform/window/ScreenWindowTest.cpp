@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/CGContext.h"
@@ -15,7 +17,9 @@
 #include "platform/graphics/ViewRenderer.h"
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/mail/MailComposeDriver.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/CAAnimation.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/AlertSheetView.h"
@@ -433,6 +437,125 @@ TEST_F(ScreenWindowTest, NoKeyReachesAFieldUnderAnAlertOrAPopup) {
     EXPECT_EQ(popupField->text(), "xy");
     EXPECT_EQ(field->text(), "ab");
     covers[1].answer();
+}
+
+// The colour the window shows at a point of the screen.
+RGBA8 shownAt(ScreenWindow& window, CGPoint point) {
+    auto shown = shownPixels(window);
+    if (!shown) return {};
+    const CGFloat scale = window.pixelsPerPoint();
+    return shown->pixelAt(static_cast<int>(point.x * scale), static_cast<int>(point.y * scale));
+}
+
+// While an animation runs on something shown, the window draws it on the
+// clock as it stands: a fade half way is half way between its colours, a
+// slide half way lies half way along its path. Once it has ended, the window
+// draws its end once and then rests.
+TEST_F(ScreenWindowTest, ARunningAnimationIsDrawnAsItStandsOnTheClockUntilItEnds) {
+    top()->view()->setBackgroundColor(UIColor::whiteColor());
+    auto fading = std::make_shared<UIView>();
+    fading->setFrame(CGRectMake(100, 300, 100, 100));
+    fading->setBackgroundColor(UIColor::colorWithRed(1, 0, 0, 1));
+    fading->setAlpha(0);
+    auto sliding = std::make_shared<UIView>();
+    sliding->setFrame(CGRectMake(0, 450, 100, 100));
+    sliding->setBackgroundColor(UIColor::colorWithRed(0, 0, 1, 1));
+    top()->view()->addSubview(fading);
+    top()->view()->addSubview(sliding);
+    EXPECT_TRUE(window_->handleEvents());
+    window_->draw();
+
+    bool ended = false;
+    RunLoop::main().post([&] {
+        UIView::animateWithDuration(
+            0.4, 0, UIViewAnimationOptionCurveLinear,
+            [&] {
+                fading->setAlpha(1);
+                sliding->setFrame(CGRectMake(200, 450, 100, 100));
+            },
+            [&](bool) { ended = true; });
+    });
+    screen::settle(0);
+    EXPECT_TRUE(window_->drawIfNeeded()) << "the start";
+    EXPECT_EQ(shownAt(*window_, CGPointMake(150, 350)), (RGBA8{255, 255, 255, 255})) << "not faded in yet";
+    EXPECT_EQ(shownAt(*window_, CGPointMake(50, 500)).b, 255) << "not moved yet";
+
+    screen::settle(0.2);
+    ASSERT_FALSE(ended);
+    EXPECT_TRUE(window_->drawIfNeeded()) << "the clock moved the animation";
+    const RGBA8 half = shownAt(*window_, CGPointMake(150, 350));
+    EXPECT_EQ(half.r, 255);
+    EXPECT_NEAR(half.g, 128, 12) << "half way from white to red";
+    EXPECT_NEAR(half.b, 128, 12);
+    EXPECT_EQ(shownAt(*window_, CGPointMake(150, 500)), (RGBA8{0, 0, 255, 255})) << "half way along";
+    EXPECT_EQ(shownAt(*window_, CGPointMake(50, 500)), (RGBA8{255, 255, 255, 255}));
+    EXPECT_EQ(shownAt(*window_, CGPointMake(250, 500)), (RGBA8{255, 255, 255, 255}));
+    if (auto png = UIImagePNGRepresentation(shownPixels(*window_)))
+        NSFileManager::createFileAtPath(screen::picturePath("half-way").string(), *png);
+
+    // A frame's time later, with nothing else run, the next frame.
+    RunLoop::main().advance(ScreenWindow::kAnimationFrame);
+    EXPECT_TRUE(window_->drawIfNeeded());
+    EXPECT_FALSE(window_->drawIfNeeded()) << "one frame per frame's time";
+
+    screen::settle(0.3);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(window_->drawIfNeeded()) << "the end";
+    EXPECT_EQ(shownAt(*window_, CGPointMake(150, 350)), (RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(shownAt(*window_, CGPointMake(250, 500)), (RGBA8{0, 0, 255, 255}));
+    const auto frames = window_->framesPresented();
+    for (int i = 0; i < 10; ++i) {
+        RunLoop::main().advance(0.1);
+        EXPECT_FALSE(window_->drawIfNeeded()) << "nothing moves after the end";
+    }
+    EXPECT_EQ(window_->framesPresented(), frames);
+}
+
+// A spinner turns for as long as it is shown, and the window draws its
+// turns; hidden, it costs no more frames.
+TEST_F(ScreenWindowTest, AShownSpinnerIsDrawnTurningAndAHiddenOneDrawsNothing) {
+    top()->view()->setBackgroundColor(UIColor::whiteColor());
+    auto holder = std::make_shared<UIView>(CGRectMake(100, 300, 100, 100));
+    holder->setBackgroundColor(UIColor::whiteColor());
+    auto bar = std::make_shared<UIView>(CGRectMake(0, 40, 100, 20));  // lying across the holder
+    bar->setBackgroundColor(UIColor::blackColor());
+    holder->addSubview(bar);
+    top()->view()->addSubview(holder);
+    auto turn = CABasicAnimation::animationWithKeyPath("transform.rotation.z");
+    turn->setFromValue(0.0);
+    turn->setToValue(2 * std::numbers::pi);
+    turn->setDuration(1);
+    turn->setTimingFunction(kCAMediaTimingFunctionLinear);
+    turn->setRepeatCount(HUGE_VALF);
+    bar->layer()->addAnimation(turn, "spin");
+    EXPECT_TRUE(window_->handleEvents());
+    window_->draw();
+    EXPECT_EQ(shownAt(*window_, CGPointMake(150, 310)).r, 255) << "the bar lies flat";
+
+    RunLoop::main().advance(0.25);
+    EXPECT_TRUE(window_->drawIfNeeded());
+    EXPECT_EQ(shownAt(*window_, CGPointMake(150, 310)).r, 0) << "a quarter turn stands the bar up";
+    EXPECT_EQ(shownAt(*window_, CGPointMake(110, 350)).r, 255);
+    RunLoop::main().advance(0.25);
+    EXPECT_TRUE(window_->drawIfNeeded()) << "it keeps turning";
+
+    const std::pair<const char*, std::function<void()>> putAway[] = {
+        {"hidden", [holder] { holder->setHidden(true); }},
+        {"clear", [holder] {
+             holder->setHidden(false);
+             holder->setAlpha(0);
+         }},
+    };
+    for (const auto& [how, put] : putAway) {
+        SCOPED_TRACE(how);
+        RunLoop::main().post(put);
+        screen::settle(0);
+        EXPECT_TRUE(window_->drawIfNeeded());
+        for (int i = 0; i < 10; ++i) {
+            RunLoop::main().advance(0.1);
+            EXPECT_FALSE(window_->drawIfNeeded()) << "a spinner out of sight draws no frames";
+        }
+    }
 }
 
 class ScreenWindowOpeningTest : public DrivloTest {};

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "catalog/screens/HistoryVehicleListView.h"
 #include "catalog/screens/MileageRateView.h"
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/PointerTouchInterpreter.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
 #include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPanGestureRecognizer.h"
 #include "platform/ui/UISearchBar.h"
@@ -188,6 +194,47 @@ TEST_F(HistoryTest, ASwipeClassifiesTheRowsTripAndStoresIt) {
     UITouchDriver::pan(window(), CGPointMake(frame.origin.x + 100, frame.origin.y + 60), CGPointMake(200, 400));
     screen::settle();
     EXPECT_EQ(rowsOf(r::LocationCategoryRecord), records);
+}
+
+// What a swipe will do is drawn in the strip's own ink: the type's icon
+// stands out from every type's colour as its name does.
+TEST_F(HistoryTest, ASwipesIconStandsOutFromItsStrip) {
+    setNow(localTime(2024, 3, 15, 12));
+    savedTrip(localTime(2024, 3, 14, 9), "Client visit");
+    open();
+    for (CGFloat fraction : {0.3, 0.65, -0.3, -0.7}) {
+        SCOPED_TRACE(fraction);
+        auto row = cell(0);
+        ASSERT_TRUE(row);
+        auto pan = std::dynamic_pointer_cast<UIPanGestureRecognizer>(row->gestureRecognizers().back());
+        ASSERT_TRUE(pan);
+        pan->setTranslation(CGPointMake(fraction * row->bounds().size.width, 0), nullptr);
+        pan->fire(UIGestureRecognizerStateChanged, nullptr);
+        auto icons = screen::findAll<UIImageView>(row->swipeBackground());
+        ASSERT_EQ(icons.size(), 1u);
+        auto shown = ViewRenderer::renderScreenToImage(1);
+        ASSERT_TRUE(shown);
+        const CGRect box = icons[0]->convertRect(icons[0]->bounds(), nullptr);
+        const RGBA8 strip = shown->pixelAt(static_cast<int>(box.origin.x) + 2, static_cast<int>(box.origin.y) + 2);
+        // Relative luminance, and the contrast of two colours as the web's accessibility rules count it.
+        auto luminance = [](const RGBA8& c) {
+            auto linear = [](int v) {
+                const double s = v / 255.0;
+                return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+        };
+        const double ground = luminance(strip);
+        long ink = 0;
+        for (int y = static_cast<int>(box.origin.y); y < static_cast<int>(CGRectGetMaxY(box)); ++y)
+            for (int x = static_cast<int>(box.origin.x); x < static_cast<int>(CGRectGetMaxX(box)); ++x) {
+                const double l = luminance(shown->pixelAt(x, y));
+                ink += (std::max(l, ground) + 0.05) / (std::min(l, ground) + 0.05) >= 1.5;
+            }
+        EXPECT_GT(ink, 60) << "the icon's pixels stand out from the strip";
+        screen::render(std::to_string(static_cast<int>(fraction * 100)));
+        pan->fire(UIGestureRecognizerStateCancelled, nullptr);
+    }
 }
 
 // The mouse in the window: the row follows the pointer while the button is
