@@ -50,6 +50,8 @@ public:
     TripDataExList getTripRowsByDate(NSDate date, const std::string& filter);
     // The points at latitude 0 left out; nothing when the trip has no points.
     std::shared_ptr<TripRouteData> getTripRouteData(const std::string& tripId);
+    // A stored route point as a location of a route; nothing when it has no position.
+    static std::shared_ptr<ZVLocation> locationOfPoint(const TripRouteData& point);
     // Newest first.
     ExpenseList getExpenseList(const std::string& tripId);
     // With its coordinate filled in.

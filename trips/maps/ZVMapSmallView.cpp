@@ -51,7 +51,25 @@ void ZVMapSmallView::setup() {
     container->addSubview(mapView_);
 }
 
+void ZVMapSmallView::refreshMapViewWhenDrawn() {
+    drawingOwed_ = true;
+    setNeedsLayout();
+}
+
+void ZVMapSmallView::layoutSubviews() {
+    UIView::layoutSubviews();
+    if (!drawingOwed_ || !window()) return;
+    drawingOwed_ = false;
+    // Drawn now, so the frame being drawn shows it.
+    if (MapPlaces::isLocated(originPlaceData_) || MapPlaces::isLocated(destPlaceData_)) {
+        drawMarkerWithPolyLine();
+        return;
+    }
+    refreshMapView();
+}
+
 void ZVMapSmallView::refreshMapView() {
+    drawingOwed_ = false;
     if (!mapView_) return;
     std::weak_ptr<ZVMapSmallView> weak = std::static_pointer_cast<ZVMapSmallView>(shared_from_this());
     if (MapPlaces::isLocated(originPlaceData_) || MapPlaces::isLocated(destPlaceData_)) {
