@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/foundation/SystemLog.h"
+#include "store/Position.h"
 #include "store/TickCounter.h"
 #include "store/repository/LiveStepRows.h"
 #include "store/tables/ExpenseDataTable.h"
@@ -127,11 +128,11 @@ std::shared_ptr<TripRouteData> TripDataDBInterface::getTripRouteData(const std::
 }
 
 std::shared_ptr<ZVLocation> TripDataDBInterface::locationOfPoint(const TripRouteData& point) {
-    double latitude = degreesOf(point.latitude_);
-    if (latitude == 0) return nullptr;
+    const double latitude = degreesOf(point.latitude_), longitude = degreesOf(point.longitude_);
+    if (!hasPosition(latitude, longitude)) return nullptr;
     auto location = std::make_shared<ZVLocation>();
     location->latitude_ = latitude;
-    location->longitude_ = degreesOf(point.longitude_);
+    location->longitude_ = longitude;
     location->date_ = point.timestamp_;
     return location;
 }
