@@ -98,6 +98,31 @@ std::string problemWithRelations(std::uint64_t size, const Reader& read) {
 
 std::string errorText(int error) { return std::strerror(error); }
 
+// "No segment" where a node or segment names none.
+constexpr std::uint32_t kNone = 0xffffffff;
+
+// Calls `check` on each of `count` records of `size` bytes from `offset`,
+// read a block at a time; false when a read fails or a check does.
+bool eachRecord(const Reader& read, std::uint64_t offset, std::uint64_t count, std::size_t size,
+                const std::function<bool(const unsigned char*)>& check) {
+    constexpr std::uint64_t kAtATime = 16384;
+    std::vector<unsigned char> block;
+    for (std::uint64_t done = 0; done < count;) {
+        const auto now = std::min(count - done, kAtATime);
+        block.resize(static_cast<std::size_t>(now) * size);
+        if (!read(offset + done * size, block.data(), block.size())) return false;
+        for (std::uint64_t i = 0; i < now; ++i)
+            if (!check(block.data() + i * size)) return false;
+        done += now;
+    }
+    return true;
+}
+
+std::uint32_t countIn(const Reader& read) {
+    std::uint32_t count = 0;
+    return read(0, &count, sizeof count) ? count : 0;
+}
+
 }  // namespace
 
 std::string fileName(File file, const std::string& prefix) {
@@ -120,7 +145,37 @@ std::string problemWithContents(File file, std::uint64_t size, const Reader& rea
     return kBadHeader;
 }
 
-std::string problemWithFileType(const std::string& folder, const std::string& path) {
+std::string problemWithRecords(const Reader& nodes, const Reader& segments, std::uint64_t waysSize, const Reader& ways,
+                               const Reader& relations) {
+    const std::uint32_t nodeCount = countIn(nodes), segmentCount = countIn(segments), wayCount = countIn(ways);
+    std::uint16_t bins[2] = {0, 0};
+    if (!nodes(8, bins, sizeof bins)) return "nodes.mem is cut short";
+    const std::uint64_t firstNode = kNodesHeader + (std::uint64_t{bins[0]} * bins[1] + 1) * kBinOffset;
+    const auto segment = [&](std::uint32_t index) { return index < segmentCount || index == kNone; };
+    if (!eachRecord(nodes, firstNode, nodeCount, kNodeRecord,
+                    [&](const unsigned char* node) { return segment(valueAt<std::uint32_t>(node)); }))
+        return "nodes.mem has nodes of segments that are not there";
+    if (!eachRecord(segments, kSegmentsHeader, segmentCount, kSegmentRecord, [&](const unsigned char* record) {
+            return valueAt<std::uint32_t>(record) < nodeCount && valueAt<std::uint32_t>(record + 4) < nodeCount &&
+                   segment(valueAt<std::uint32_t>(record + 8)) && valueAt<std::uint32_t>(record + 12) < wayCount;
+        }))
+        return "segments.mem has segments of nodes or ways that are not there";
+    const std::uint64_t names = waysSize - kWaysHeader - std::uint64_t{wayCount} * kWayRecord;
+    if (!eachRecord(ways, kWaysHeader, wayCount, kWayRecord,
+                    [&](const unsigned char* way) {
+                        const auto name = valueAt<std::uint32_t>(way);
+                        return name < names || (names == 0 && name == 0);
+                    }))
+        return "ways.mem has names that are not there";
+    if (!eachRecord(relations, kRelationsHeader, countIn(relations), kTurnRecord, [&](const unsigned char* turn) {
+            return valueAt<std::uint32_t>(turn) < segmentCount && valueAt<std::uint32_t>(turn + 4) < nodeCount &&
+                   valueAt<std::uint32_t>(turn + 8) < segmentCount;
+        }))
+        return "relations.mem has turns of roads that are not there";
+    return {};
+}
+
+std::string problemWithFileType(const std::string& folder, const std::string& path, bool linkMayLeave) {
     namespace fs = std::filesystem;
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) return errno == ENOENT ? "is missing" : "cannot be read: " + errorText(errno);
@@ -131,7 +186,7 @@ std::string problemWithFileType(const std::string& folder, const std::string& pa
         if (error) return "is a link to nothing";
         const auto home = fs::canonical(folder, error);
         const auto inside = target.lexically_relative(home);
-        if (error || inside.empty() || *inside.begin() == "..") return "is a link out of the folder";
+        if (!linkMayLeave && (error || inside.empty() || *inside.begin() == "..")) return "is a link out of the folder";
         if (::stat(path.c_str(), &status) != 0) return "cannot be read: " + errorText(errno);
     }
     if (S_ISREG(status.st_mode)) return {};
@@ -140,23 +195,17 @@ std::string problemWithFileType(const std::string& folder, const std::string& pa
     return "is not a regular file";
 }
 
-std::string problemWithFolder(const std::string& folder, const std::string& prefix) {
-    const std::filesystem::path home(folder);
-    for (File file : {File::Nodes, File::Segments, File::Ways, File::Relations}) {
-        const auto name = fileName(file, prefix);
-        const auto path = (home / name).string();
-        auto problem = problemWithFileType(folder, path);
-        if (problem == "is missing" && file == File::Nodes) return "no road database (" + name + ") in " + folder;
-        const auto damaged = [&](const std::string& why) {
-            return "the road database in " + folder + " is damaged: " + name + " " + why;
-        };
-        if (!problem.empty()) return damaged(problem);
-        // Not blocking, should it have become a FIFO since.
-        const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor < 0) return damaged("cannot be read: " + errorText(errno));
-        struct stat status {};
-        if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) problem = "is not a regular file";
-        const auto read = [descriptor](std::uint64_t offset, void* into, std::size_t length) {
+namespace {
+
+// A file of the database, open for reading, closed when it goes.
+struct OpenFile {
+    int descriptor = -1;
+    std::uint64_t size = 0;
+    ~OpenFile() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    Reader reader() const {
+        return [descriptor = descriptor](std::uint64_t offset, void* into, std::size_t length) {
             auto* bytes = static_cast<char*>(into);
             while (length > 0) {
                 const ssize_t got = ::pread(descriptor, bytes, length, static_cast<off_t>(offset));
@@ -168,11 +217,36 @@ std::string problemWithFolder(const std::string& folder, const std::string& pref
             }
             return true;
         };
-        if (problem.empty()) problem = problemWithContents(file, static_cast<std::uint64_t>(status.st_size), read);
-        ::close(descriptor);
-        if (!problem.empty()) return damaged(problem);
     }
-    return {};
+};
+
+}  // namespace
+
+std::string problemWithFolder(const std::string& folder, const std::string& prefix) {
+    const std::filesystem::path home(folder);
+    const auto damaged = [&](const std::string& why) { return "the road database in " + folder + " is damaged: " + why; };
+    OpenFile files[4];
+    for (File file : {File::Nodes, File::Segments, File::Ways, File::Relations}) {
+        const auto name = fileName(file, prefix);
+        const auto path = (home / name).string();
+        auto problem = problemWithFileType(folder, path);
+        if (problem == "is missing" && file == File::Nodes) return "no road database (" + name + ") in " + folder;
+        if (!problem.empty()) return damaged(name + " " + problem);
+        // Not blocking, should it have become a FIFO since.
+        auto& open = files[static_cast<int>(file)];
+        open.descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (open.descriptor < 0) return damaged(name + " cannot be read: " + errorText(errno));
+        struct stat status {};
+        if (::fstat(open.descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+            return damaged(name + " is not a regular file");
+        open.size = static_cast<std::uint64_t>(status.st_size);
+        problem = problemWithContents(file, open.size, open.reader());
+        if (!problem.empty()) return damaged(name + " " + problem);
+    }
+    // The records name each other by index: the router follows them unchecked.
+    const auto problem = problemWithRecords(files[0].reader(), files[1].reader(), files[2].size, files[2].reader(),
+                                            files[3].reader());
+    return problem.empty() ? std::string{} : damaged(problem);
 }
 
 }  // namespace RoadDatabaseCheck

@@ -22,8 +22,9 @@
 //                  way; the names, each ended by a zero byte
 //   relations.mem  turn-restriction number (4 bytes); 16 bytes a restriction
 //
-// What the headers cannot vouch for (the records themselves) is left to the
-// router, which the provider runs where a crash cannot end the application.
+// Then the records' indexes of each other must lie within the counts: each
+// node's first segment, each segment's nodes, next segment and way, each
+// way's name, each turn restriction's segments and node.
 namespace RoadDatabaseCheck {
 
 enum class File { Nodes, Segments, Ways, Relations };
@@ -42,8 +43,14 @@ std::string problemWithContents(File file, std::uint64_t size, const Reader& rea
 // every file passes. A folder without nodes.mem says "no road database".
 std::string problemWithFolder(const std::string& folder, const std::string& prefix = {});
 
+// Why the records of files that each passed problemWithContents name records
+// that are not there; empty when none does.
+std::string problemWithRecords(const Reader& nodes, const Reader& segments, std::uint64_t waysSize, const Reader& ways,
+                               const Reader& relations);
+
 // Why `path` (a file the router reads, in `folder`) is not a regular file that
-// can be read without blocking; empty when it is.
-std::string problemWithFileType(const std::string& folder, const std::string& path);
+// can be read without blocking; empty when it is. A link must stay within the
+// folder unless `linkMayLeave` (a folder's profiles may link to the installed ones).
+std::string problemWithFileType(const std::string& folder, const std::string& path, bool linkMayLeave = false);
 
 }  // namespace RoadDatabaseCheck

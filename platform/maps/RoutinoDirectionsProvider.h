@@ -18,11 +18,8 @@
 // the run loop never waits for the router; answers come from that thread.
 // That thread is tied to the main run loop: closing it stops the provider as
 // its destructor does, and a stopped provider answers nothing more.
-// The files are checked before the router opens them (RoadDatabaseCheck), and
-// each route is computed in a child process (ChildProcessCall): the router
-// trusts the records of its files, so a damaged one may crash it, and that
-// must not end the application. A database that fails either way is told once
-// in the log and answered as no routing set up.
+// The files are checked before the router opens them (RoadDatabaseCheck): a
+// damaged database is told once in the log and answered as no routing set up.
 //
 // A place with no road for cars near it is MKErrorPlacemarkNotFound, places
 // the roads do not join are MKErrorDirectionsNotFound, and a folder without a
@@ -30,7 +27,7 @@
 class RoutinoDirectionsProvider : public DirectionsProvider {
 public:
     explicit RoutinoDirectionsProvider(std::string databaseFolder);
-    // Ends the request being routed (and its child) and drops the others, unanswered.
+    // Finishes the request being routed, drops the others unanswered.
     ~RoutinoDirectionsProvider() override;
     RoutinoDirectionsProvider(const RoutinoDirectionsProvider&) = delete;
     RoutinoDirectionsProvider& operator=(const RoutinoDirectionsProvider&) = delete;

@@ -337,14 +337,17 @@ TEST_F(DamagedRoadDatabaseTest, ADamagedDatabaseIsToldOnceAndLeavesNoRoadRouting
          "ways.mem is a link out of the folder"},
         {"profiles a FIFO", [](const fs::path& f) { replaceWithFifo(f / "profiles.xml"); },
          "profiles.xml is a FIFO"},
-        // Records the headers cannot vouch for: every node's first segment far
-        // past the segments. The router crashes on them, in its own process.
-        {"records pointing nowhere",
+        // Records the headers cannot vouch for, on which the router crashes.
+        {"nodes of segments far past the last",
          [&](const fs::path& f) {
              for (std::uint64_t node = 0; node < kNodes; ++node)
                  overwrite(f / "nodes.mem", kFirstNode + node * kNodeBytes, 0x40000000);
          },
-         "the router stopped"},
+         "nodes.mem has nodes of segments that are not there"},
+        {"a segment of a node far past the last", [](const fs::path& f) { overwrite(f / "segments.mem", 12 + 4, 0x40000000); },
+         "segments.mem has segments of nodes or ways that are not there"},
+        {"a way named past its names", [](const fs::path& f) { overwrite(f / "ways.mem", 12, 0x40000000); },
+         "ways.mem has names that are not there"},
     };
     int number = 0;
     for (const Case& c : cases) {
@@ -372,13 +375,15 @@ TEST_F(DamagedRoadDatabaseTest, ADamagedDatabaseIsToldOnceAndLeavesNoRoadRouting
     }
 }
 
-// A database kept whole, through links within its folder, still routes.
+// A database kept whole, through links within its folder, still routes; its
+// profiles may be a link to the installed ones.
 TEST_F(DamagedRoadDatabaseTest, AWholeDatabaseRoutesAlsoThroughLinksWithinItsFolder) {
     namespace fs = std::filesystem;
     const auto folder = prepared("roads");
     fs::create_directory(folder / "kept");
     fs::rename(folder / "segments.mem", folder / "kept" / "segments.mem");
     fs::create_symlink(folder / "kept" / "segments.mem", folder / "segments.mem");
+    fs::create_symlink("/usr/share/routino/profiles.xml", folder / "profiles.xml");
     MKDirections::setProvider(std::make_shared<RoutinoDirectionsProvider>(folder.string()));
     auto answers = drive(kPula, kRovinj);
     ASSERT_EQ(answers.size(), 1u);
