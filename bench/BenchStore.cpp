@@ -1,8 +1,11 @@
 #include "bench/BenchStore.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -216,6 +219,28 @@ std::vector<CLLocation> longDrive(double hours, double start) {
         fixes.push_back(fix.withTimestamp(NSDate::dateWithTimeIntervalSince1970(start + double(i))));
     }
     return fixes;
+}
+
+std::vector<CLLocation> continuousDrive(std::size_t count, double start) {
+    // Near Delft, where the recorded drive is: a ring of 3 km radius.
+    constexpr double kLatitude = 52.0, kLongitude = 4.36, kRadius = 3000, kSpeed = 15;
+    constexpr double kMetresPerDegree = 111320;
+    const double perLongitude = kMetresPerDegree * std::cos(kLatitude * std::numbers::pi / 180);
+    std::vector<CLLocation> fixes;
+    fixes.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double angle = kSpeed * double(i) / kRadius;
+        const CLLocationCoordinate2D at{kLatitude + kRadius * std::sin(angle) / kMetresPerDegree,
+                                        kLongitude + kRadius * std::cos(angle) / perLongitude};
+        const double course = std::fmod(360 - angle * 180 / std::numbers::pi, 360);
+        fixes.emplace_back(at, 0, 5, -1, course, kSpeed, NSDate::dateWithTimeIntervalSince1970(start + double(i)));
+    }
+    return fixes;
+}
+
+std::size_t continuousFixes(std::size_t asked) {
+    const double scale = replayHours() / 8;
+    return std::max<std::size_t>(1, std::size_t(double(asked) * scale * scale));
 }
 
 }  // namespace bench_store

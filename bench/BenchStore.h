@@ -37,5 +37,11 @@ std::filesystem::path copyOfStore(int trips, const std::string& name);
 const std::vector<CLLocation>& recordedDrive();
 // That drive driven on and on (there and back again) for `hours`, from `start`.
 std::vector<CLLocation> longDrive(double hours, double start);
+// A drive that never stops: round and round a ring road at 15 m/s, `count`
+// fixes a second apart from `start`. The number of fixes a case asks for is
+// scaled by the square of the hours asked for over 8 (DRIVLO_BENCH_HOURS), so
+// the test command's half hour plays a 256th of them.
+std::vector<CLLocation> continuousDrive(std::size_t count, double start);
+std::size_t continuousFixes(std::size_t asked);
 
 }  // namespace bench_store

@@ -32,6 +32,7 @@
 #include "store/backup/EmailBackup.h"
 #include "store/backup/RestoreController.h"
 #include "store/repository/TripDataDBInterface.h"
+#include "trips/screen/TripViewCtrl.h"
 
 namespace fs = std::filesystem;
 using bench_measure::Measured;
@@ -208,6 +209,46 @@ void ReplayLongDrive(benchmark::State& state) {
     bench_store::closeContainer();
 }
 BENCHMARK(ReplayLongDrive)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One drive that never stops, its trip growing for the whole replay, with the
+// trip screen in a window: the Home card reads and draws only what each step
+// adds, so the cost of a fix is the same at 10,000 fixes as at 500,000 (it
+// grew with the trip when every step read the whole route so far).
+void ReplayContinuousDrive(benchmark::State& state) {
+    const fs::path home = bench_store::scratchDir() / "work" / "continuous";
+    const std::size_t asked = bench_store::continuousFixes(std::size_t(state.range(0)));
+    std::size_t fixes = 0, trips = 0;
+    double total = 0;
+    for (auto _ : state) {
+        fs::remove_all(home);
+        bench_store::openContainer(home);
+        const double start = bench_store::storeNow() + 3600;
+        Clock::setCurrent(std::make_shared<VirtualClock>(start - 60));
+        auto source = SyntheticFixSource::withFixes(bench_store::continuousDrive(asked, start));
+        fixes = source->fixes().size();
+        auto screen = std::make_shared<TripViewCtrl>();
+        auto window = UIWindow::create(UIScreen::mainScreen().bounds());
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+        ReplaySession session(screen);
+        const double w = seconds([&] { session.play(source, ReplayTime::AsRecorded); });
+        trips = session.recordedTrips().size();
+        state.SetIterationTime(w);
+        total += w;
+        window->setRootViewController(nullptr);
+    }
+    state.counters["fixes"] = double(fixes);
+    state.counters["trips"] = double(trips);
+    state.counters["us_per_fix"] = total / double(state.iterations()) / double(fixes) * 1e6;
+    bench_store::closeContainer();
+}
+BENCHMARK(ReplayContinuousDrive)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(500000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -11,7 +11,8 @@
 namespace page_totals {
 
 // The number in a cell text once every character other than "0123456789." is
-// dropped (currency symbol, unit, spaces); 0 when the rest is not a number.
+// dropped (currency symbol, unit, spaces), negative when a "-" comes before
+// its first digit; 0 when the rest is not a number.
 double cellValue(const std::string& text);
 
 // One sum per column; a row without a cell in a column adds nothing to it.

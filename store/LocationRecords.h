@@ -8,8 +8,9 @@
 #include "platform/foundation/Decimal.h"
 #include "platform/foundation/NSDate.h"
 #include "store/PlaceData.h"
+#include "store/Position.h"
 
-// One location point. A point at latitude or longitude 0 counts as missing.
+// One location point. The point (0, 0) counts as missing.
 struct ZVLocation {
     OptDate date_;
     double latitude_ = 0;
@@ -18,7 +19,7 @@ struct ZVLocation {
 
     static std::shared_ptr<ZVLocation> getCurrentLocation() { return std::make_shared<ZVLocation>(); }
     static bool isNull(const std::shared_ptr<ZVLocation>& location) { return !location || location->isNull(); }
-    bool isNull() const { return latitude_ == 0 || longitude_ == 0; }
+    bool isNull() const { return !hasPosition(latitude_, longitude_); }
     void logToFile() const;  // four lines through the file logger
     void show() const;       // the same four lines to the system log
 };

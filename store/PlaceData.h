@@ -15,9 +15,9 @@ struct PlaceData {
     OptDecimal longitude_;
     CLLocationCoordinate2D coordinate_;
 
-    // A place at latitude or longitude 0 (or unset) counts as having no position.
+    // A place at (0, 0), or with either unset, counts as having no position.
     bool isNull() const {
-        return !latitude_ || *latitude_ == Decimal(0) || !longitude_ || *longitude_ == Decimal(0);
+        return !latitude_ || !longitude_ || (*latitude_ == Decimal(0) && *longitude_ == Decimal(0));
     }
 };
 

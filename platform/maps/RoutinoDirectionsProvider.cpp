@@ -9,6 +9,7 @@
 
 #include "platform/foundation/SystemLog.h"
 #include "platform/maps/MKDirections.h"
+#include "platform/maps/RoadDatabaseCheck.h"
 
 namespace {
 
@@ -56,12 +57,21 @@ struct RoutinoDirectionsProvider::Engine {
     explicit Engine(const std::string& folder) {
         namespace fs = std::filesystem;
         std::error_code error;
-        if (!fs::exists(fs::path(folder) / "nodes.mem", error)) {
-            problem = "no road database (nodes.mem) in " + folder;
-            return;
-        }
+        // The router maps its files and trusts every count and index in them:
+        // they are checked first, so a damaged one is refused rather than read.
+        problem = RoadDatabaseCheck::problemWithFolder(folder);
+        if (!problem.empty()) return;
         const auto ownProfiles = fs::path(folder) / "profiles.xml";
-        profiles = fs::exists(ownProfiles, error) ? ownProfiles.string() : kInstalledProfiles;
+        profiles = kInstalledProfiles;
+        if (fs::symlink_status(ownProfiles, error).type() != fs::file_type::not_found) {
+            // Read whole by the router, so never a FIFO.
+            if (auto why = RoadDatabaseCheck::problemWithFileType(folder, ownProfiles.string(), true);
+                !why.empty()) {
+                problem = "the car profiles in " + folder + " cannot be read: profiles.xml " + why;
+                return;
+            }
+            profiles = ownProfiles.string();
+        }
         profile = carProfile(profiles);
         translation = Routino_GetTranslation(nullptr);  // built in; the texts are not used
         database = Routino_LoadDatabase(folder.c_str(), nullptr);

@@ -18,6 +18,8 @@
 // the run loop never waits for the router; answers come from that thread.
 // That thread is tied to the main run loop: closing it stops the provider as
 // its destructor does, and a stopped provider answers nothing more.
+// The files are checked before the router opens them (RoadDatabaseCheck): a
+// damaged database is told once in the log and answered as no routing set up.
 //
 // A place with no road for cars near it is MKErrorPlacemarkNotFound, places
 // the roads do not join are MKErrorDirectionsNotFound, and a folder without a

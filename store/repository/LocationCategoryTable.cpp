@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/location/GreatCircle.h"
+#include "store/Position.h"
 #include "store/Records.h"
 #include "store/TripPeriod.h"
 
@@ -79,7 +80,7 @@ LocationCategoryList LocationCategoryTable::getNear(NSDate from, NSDate to, bool
     // A point without a position is near nothing.
     std::vector<CLLocationCoordinate2D> positioned;
     for (const auto& point : points)
-        if (point.latitude != 0 && point.longitude != 0) positioned.push_back(point);
+        if (hasPosition(point)) positioned.push_back(point);
     if (positioned.empty()) return {};
     // A little wider than the classifier's own test, so that reading the text
     // straight into a number can leave out no row that test would take.

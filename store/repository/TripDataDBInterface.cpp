@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "platform/foundation/SystemLog.h"
+#include "store/Position.h"
 #include "store/TickCounter.h"
 #include "store/repository/LiveStepRows.h"
 #include "store/tables/ExpenseDataTable.h"
@@ -121,17 +122,19 @@ std::shared_ptr<TripRouteData> TripDataDBInterface::getTripRouteData(const std::
     if (points.empty() || !points.front()) return nullptr;
     auto route = points.front();
     route->locations_.clear();
-    for (const auto& point : points) {
-        if (!point) continue;
-        double latitude = degreesOf(point->latitude_);
-        if (latitude == 0) continue;
-        auto location = std::make_shared<ZVLocation>();
-        location->latitude_ = latitude;
-        location->longitude_ = degreesOf(point->longitude_);
-        location->date_ = point->timestamp_;
-        route->locations_.push_back(std::move(location));
-    }
+    for (const auto& point : points)
+        if (auto location = point ? locationOfPoint(*point) : nullptr) route->locations_.push_back(std::move(location));
     return route;
+}
+
+std::shared_ptr<ZVLocation> TripDataDBInterface::locationOfPoint(const TripRouteData& point) {
+    const double latitude = degreesOf(point.latitude_), longitude = degreesOf(point.longitude_);
+    if (!hasPosition(latitude, longitude)) return nullptr;
+    auto location = std::make_shared<ZVLocation>();
+    location->latitude_ = latitude;
+    location->longitude_ = longitude;
+    location->date_ = point.timestamp_;
+    return location;
 }
 
 ExpenseList TripDataDBInterface::getExpenseList(const std::string& tripId) { return ExpenseDataTable().getList(tripId); }

@@ -48,8 +48,10 @@ public:
     // places, vehicle, merchants or expenses): for long lists that read the
     // parts of the entries they show.
     TripDataExList getTripRowsByDate(NSDate date, const std::string& filter);
-    // The points at latitude 0 left out; nothing when the trip has no points.
+    // The points at (0, 0) left out; nothing when the trip has no points.
     std::shared_ptr<TripRouteData> getTripRouteData(const std::string& tripId);
+    // A stored route point as a location of a route; nothing when it has no position.
+    static std::shared_ptr<ZVLocation> locationOfPoint(const TripRouteData& point);
     // Newest first.
     ExpenseList getExpenseList(const std::string& tripId);
     // With its coordinate filled in.

@@ -1,5 +1,7 @@
 #include "store/tables/TripRouteDataTable.h"
 
+#include <atomic>
+
 #include "store/AppCentral.h"
 #include "store/RecordIdentifier.h"
 #include "store/Records.h"
@@ -49,6 +51,11 @@ std::shared_ptr<TripRouteData> pointOfValues(const std::vector<NSAttributeValue>
     if (const auto* date = std::get_if<NSDate>(&values[4])) point->timestamp_ = *date;
     return point;
 }
+
+// The points a request finds, oldest first.
+TripRoutePoints readList(NSFetchRequest request);
+
+std::atomic<std::uint64_t> pointsReadSoFar{0};
 
 NSFetchRequest pointsOfTrip(const std::string& tripId) {
     NSFetchRequest request = TripRouteRecord::fetchRequest();
@@ -108,8 +115,20 @@ std::shared_ptr<TripRouteData> TripRouteDataTable::update(const std::shared_ptr<
 }
 
 TripRoutePoints TripRouteDataTable::getList(const std::string& tripId) {
-    std::int64_t start = ZVDateTimeUtils::ticks();
+    return readList(pointsOfTrip(tripId));
+}
+
+TripRoutePoints TripRouteDataTable::getListFrom(const std::string& tripId, NSDate from) {
     NSFetchRequest request = pointsOfTrip(tripId);
+    // The trip's and time's index finds them without reading the points before.
+    request.predicate = NSPredicate::andPredicates(
+        {request.predicate, NSPredicate::compare("timestamp", NSPredicate::Op::GreaterOrEqual, NSAttributeValue(from))});
+    return readList(std::move(request));
+}
+
+namespace {
+TripRoutePoints readList(NSFetchRequest request) {
+    std::int64_t start = ZVDateTimeUtils::ticks();
     request.sortDescriptors = {NSSortDescriptor{"timestamp", true}};
     request.propertiesToFetch = kPointColumns;
     TripRoutePoints points;
@@ -118,11 +137,15 @@ TripRoutePoints TripRouteDataTable::getList(const std::string& tripId) {
         points.reserve(rows->size());
         for (const auto& values : *rows) points.push_back(pointOfValues(values));
     }
+    pointsReadSoFar += points.size();
     TickCounter& counter = TickCounter::instance();
     counter.no_of_routes_ += points.size();
     counter.method_ticks_ += TickCounter::ticksSince(start);
     return points;
 }
+}  // namespace
+
+std::uint64_t TripRouteDataTable::pointsRead() { return pointsReadSoFar; }
 
 TripRoutePoints TripRouteDataTable::getAll() {
     return readPoints(TableSupport::fetch(TableSupport::delegateContext(), TripRouteRecord::fetchRequest()));

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NSDate.h"
 #include "store/LocationRecords.h"
 
 using TripRoutePoints = std::vector<std::shared_ptr<TripRouteData>>;
@@ -19,7 +21,13 @@ public:
     std::shared_ptr<TripRouteData> update(const std::shared_ptr<TripRouteData>& point);
     // The trip's points, oldest first.
     TripRoutePoints getList(const std::string& tripId);
+    // The trip's points of `from` or later, oldest first, those of one time in
+    // the order they were stored (points without a time are left out).
+    TripRoutePoints getListFrom(const std::string& tripId, NSDate from);
     TripRoutePoints getAll();
+    // How many points getList and getListFrom have read in this process: what
+    // a reading of the route costs grows with it.
+    static std::uint64_t pointsRead();
     // Deletes every point of the route's trip; true when there was one.
     bool remove(const std::shared_ptr<TripRouteData>& route);
 };

@@ -82,7 +82,8 @@ TEST(PageTotalCells, ReadTheNumberOfAPrintedCell) {
         double value;
     };
     const Case cases[] = {{"$ 12.50", 12.5}, {"10.0 mi", 10.0}, {"\u20AC 3.25", 3.25}, {"16.1 Km", 16.1},
-                          {"Distance", 0},   {"", 0},           {"1.2.3", 0},         {"Total: ", 0}};
+                          {"Distance", 0},   {"", 0},           {"1.2.3", 0},         {"Total: ", 0},
+                          {"-6.3 mi", -6.3}, {"$ -3.47", -3.47}, {"-0.0 mi", 0}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(page_totals::cellValue(c.text), c.value) << c.text;
 }
 
@@ -111,6 +112,23 @@ TEST_F(ReportTest, PageTotalsAddThePrintedValuesWhateverTheLocale) {
     auto expenseTotal = merger.getTotalRow(expenses);
     EXPECT_EQ(texts(expenseTotal), (std::vector<std::string>{"", "", "Total: ", "$ 1274.50"}));
     EXPECT_EQ(expenseTotal[2]->fieldAttr_->alignment_, NSTextAlignment::Right);
+}
+
+// A trip whose end odometer is below its start prints a negative row; the
+// page total is the sum of the rows as printed, so it takes that row off.
+TEST_F(ReportTest, APageTotalTakesOffANegativeRow) {
+    auto q = query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "PDF", true, false);
+    DataLayoutMerger merger;
+    merger.generateDataFromDate(q, "Business");
+    merger.getNext();
+    ASSERT_TRUE(merger.getNext());  // the mileage table is the current one
+    auto cell = [](const std::string& text) { return makeCell(text, nullptr); };
+    ReportRows page = {
+        {cell("Date"), cell("From"), cell("To"), cell("Vehicle"), cell("Mileage"), cell("Deduction")},
+        {cell("05-Feb-2024"), cell("a"), cell("b"), cell("Civic"), cell("36.8 mi"), cell("$ 20.58")},
+        {cell("06-Feb-2024"), cell("a"), cell("b"), cell("Civic"), cell("-3.1 mi"), cell("$ -1.73")},
+    };
+    EXPECT_EQ(texts(merger.getTotalRow(page)), (std::vector<std::string>{"", "", "", "", "33.7 mi", "$ 18.85"}));
 }
 
 TEST_F(ReportTest, ExpenseRowsFollowTheTripsNewestExpenseFirst) {

@@ -6,13 +6,12 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/location/GreatCircle.h"
 #include "store/AppSettingManager.h"
+#include "store/Position.h"
 #include "store/ZVDateTimeUtils.h"
 #include "tracking/location/TrackingParameters.h"
 
 namespace {
 constexpr int kHistoryDays = 365;
-
-bool hasPosition(double latitude, double longitude) { return latitude != 0 && longitude != 0; }
 
 // A point and a place are near when both have a position and lie within the
 // radius (a distance of exactly the radius counts). A missing position reads

@@ -6,6 +6,7 @@
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "store/AppCentral.h"
+#include "store/Position.h"
 #include "store/ZVDateTimeUtils.h"
 #include "tracking/location/TrackingNotifications.h"
 #include "tracking/recording/TripController.h"
@@ -117,7 +118,7 @@ void AutoDetector::processCurrentLocation() {
 
 void AutoDetector::addCircularLocationBuffer() {
     auto latest = tracker_->getLatestLocation();
-    if (!latest || latest->coordinate().latitude == 0 || latest->coordinate().longitude == 0) return;
+    if (!latest || !hasPosition(latest->coordinate())) return;
     const int before = minute_count_value_++;
     if (minute_count_value_ % 3 != 0) return;
     if (before >= 100) minute_count_value_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/ui/UIApplication.h"
 #include "shell/notifications/AppNotificationSettings.h"
 #include "store/AppSettingManager.h"
+#include "store/Position.h"
 #include "store/logging/FileLogger.h"
 #include "tracking/location/TrackingAlerts.h"
 #include "tracking/location/TrackingNotifications.h"
@@ -148,7 +149,7 @@ void LocationTracker::stopLocationTracking() {
 
 std::shared_ptr<ZVDistance> LocationTracker::calculateDistanceFromPrevLocation() {
     auto best = findBestLocation(sharedLocationManager()->location());
-    if (!best || best->coordinate().latitude == 0) return nullptr;
+    if (!best || !hasPosition(best->coordinate())) return nullptr;
     if (!prevLoc_) prevLoc_ = best;
     const double meters = prevLoc_->distanceFromLocation(*best);
     prevLoc_ = best;

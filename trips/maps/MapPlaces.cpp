@@ -1,8 +1,9 @@
 #include "trips/maps/MapPlaces.h"
 
 #include "store/PlaceData.h"
+#include "store/Position.h"
 
-bool MapPlaces::isLocated(const std::shared_ptr<PlaceData>& place) { return coordinateOf(place).latitude != 0; }
+bool MapPlaces::isLocated(const std::shared_ptr<PlaceData>& place) { return hasPosition(coordinateOf(place)); }
 
 CLLocationCoordinate2D MapPlaces::coordinateOf(const std::shared_ptr<PlaceData>& place) {
     if (!place) return {};

@@ -70,7 +70,25 @@ void ZVMapSmallView::layOutCard() {
     if (mapView_) mapView_->setFrame(CGRectInset(container_->bounds(), kMapInset, kMapInset));
 }
 
+void ZVMapSmallView::refreshMapViewWhenDrawn() {
+    drawingOwed_ = true;
+    setNeedsLayout();
+}
+
+void ZVMapSmallView::layoutSubviews() {
+    UIView::layoutSubviews();
+    if (!drawingOwed_ || !window()) return;
+    drawingOwed_ = false;
+    // Drawn now, so the frame being drawn shows it.
+    if (MapPlaces::isLocated(originPlaceData_) || MapPlaces::isLocated(destPlaceData_)) {
+        drawMarkerWithPolyLine();
+        return;
+    }
+    refreshMapView();
+}
+
 void ZVMapSmallView::refreshMapView() {
+    drawingOwed_ = false;
     if (!mapView_) return;
     std::weak_ptr<ZVMapSmallView> weak = std::static_pointer_cast<ZVMapSmallView>(shared_from_this());
     if (MapPlaces::isLocated(originPlaceData_) || MapPlaces::isLocated(destPlaceData_)) {

@@ -28,6 +28,11 @@ public:
     void setDestPlaceData(std::shared_ptr<PlaceData> place) { destPlaceData_ = std::move(place); }
     void setTripRouteData(std::shared_ptr<TripRouteData> route) { trData_ = std::move(route); }
     void refreshMapView();
+    // The same drawing left to the next time the window is drawn (its layout
+    // pass): for a map that changes more often than a screen shows it, as
+    // the route of a trip being recorded.
+    void refreshMapViewWhenDrawn();
+    void layoutSubviews() override;
     void drawMarkerWithPolyLine();
     void mapViewTapped();
     // Ends the "myLocation" observation and drops the map. Safe to call more
@@ -55,4 +60,5 @@ private:
     std::shared_ptr<TripRouteData> trData_;
     MyLocationFollower follower_;
     std::shared_ptr<ZVParentViewController> parentVc_;
+    bool drawingOwed_ = false;
 };

@@ -151,8 +151,8 @@ void MainDetailsView::setMainViewData(const std::shared_ptr<MainViewData>& data)
 void MainDetailsView::refreshMapView() {
     mapView_->setHidden(false);
     const bool recording = tDataEx_ && tDataEx_->tData_ && tDataEx_->tData_->statusType_ == "Inprogress";
-    // Each drawing of a recorded trip reads its whole route so far; a replay
-    // records for hours with the card on no screen.
+    // A replay records for hours with the card on no screen: nothing is read
+    // or drawn for it until the card is on one.
     mapOwed_ = recording && !window();
     if (mapOwed_) return;
     if (recording) {
@@ -163,30 +163,21 @@ void MainDetailsView::refreshMapView() {
         const auto& origin = tDataEx_->originPlaceData_;
         mapView_->setOriginPlaceData(origin ? std::make_shared<PlaceData>(*origin) : nullptr);
         mapView_->setDestPlaceData(nullptr);
-        mapView_->setTripRouteData(routeSoFar(tDataEx_->tData_->t_id_));
-    } else {
-        mapView_->setOriginPlaceData(tDataEx_ ? tDataEx_->originPlaceData_ : nullptr);
-        mapView_->setDestPlaceData(tDataEx_ ? tDataEx_->destinationPlaceData_ : nullptr);
-        mapView_->setTripRouteData(tDataEx_ ? tDataEx_->tRouteData_ : nullptr);
+        // The points not written yet count too, when they are this trip's.
+        mapView_->setTripRouteData(routeSoFar_.of(tDataEx_->tData_->t_id_, TripUpdater::instance().locationBuffer()));
+        // The route grows at every step; the map is drawn when the screen is.
+        mapView_->refreshMapViewWhenDrawn();
+        return;
     }
+    mapView_->setOriginPlaceData(tDataEx_ ? tDataEx_->originPlaceData_ : nullptr);
+    mapView_->setDestPlaceData(tDataEx_ ? tDataEx_->destinationPlaceData_ : nullptr);
+    mapView_->setTripRouteData(tDataEx_ ? tDataEx_->tRouteData_ : nullptr);
     mapView_->refreshMapView();
 }
 
 void MainDetailsView::didMoveToWindow() {
     UIView::didMoveToWindow();
     if (mapOwed_ && window()) refreshMapView();
-}
-
-std::shared_ptr<TripRouteData> MainDetailsView::routeSoFar(const std::string& tripId) {
-    auto route = TripDataDBInterface().getTripRouteData(tripId);
-    if (!route) {
-        route = std::make_shared<TripRouteData>();
-        route->t_id_ = tripId;
-    }
-    // The points not written yet, when they are this trip's.
-    if (auto buffered = TripUpdater::instance().locationBuffer(); buffered && buffered->t_id_ == tripId)
-        route->locations_.insert(route->locations_.end(), buffered->locations_.begin(), buffered->locations_.end());
-    return route;
 }
 
 void MainDetailsView::mapViewTapped() { mapView_->mapViewTapped(); }

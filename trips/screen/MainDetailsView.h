@@ -5,6 +5,7 @@
 
 #include "catalog/screens/ExpenseDetailsView.h"
 #include "platform/ui/UIView.h"
+#include "store/repository/RouteSoFar.h"
 #include "trips/screen/KeptNumberText.h"
 #include "trips/notes/TripNotesView.h"
 
@@ -64,9 +65,6 @@ public:
     const std::shared_ptr<ZVMapSmallView>& mapView() const { return mapView_; }
 
 private:
-    // The route of the trip being recorded: its stored points, then those
-    // the recorder still holds.
-    static std::shared_ptr<TripRouteData> routeSoFar(const std::string& tripId);
     void setupView();
 
     std::shared_ptr<UIView> bgView_;
@@ -87,6 +85,8 @@ private:
     std::optional<KeptDateTexts> keptStart_, keptEnd_;
     std::shared_ptr<UIButton> expenseBtn_, notesBtn_;
     std::shared_ptr<ZVMapSmallView> mapView_;
+    // The route of the trip being recorded, read on as it grows.
+    RouteSoFar routeSoFar_;
     // A recorded trip's map left undrawn while the card was on no screen.
     bool mapOwed_ = false;
     std::shared_ptr<TripDataEx> tDataEx_;

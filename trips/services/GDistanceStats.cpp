@@ -5,13 +5,14 @@
 
 #include "platform/foundation/StringFormat.h"
 #include "platform/net/AppConfiguration.h"
+#include "store/Position.h"
 #include "trips/services/DirectionsReply.h"
 #include "trips/services/MapsWebRequest.h"
 
 namespace {
 
 bool located(const std::shared_ptr<CLLocation>& location) {
-    return location && location->coordinate().latitude != 0 && location->coordinate().longitude != 0;
+    return location && hasPosition(location->coordinate());
 }
 
 std::string latLong(const std::shared_ptr<CLLocation>& location) {

@@ -3,6 +3,7 @@
 
 #include "platform/location/GreatCircle.h"
 #include "store/AppConstants.h"
+#include "store/Position.h"
 #include "trips/services/MapController.h"
 
 namespace {
@@ -18,6 +19,7 @@ double latitudeOf(const std::shared_ptr<PlaceData>& place) {
 double longitudeOf(const std::shared_ptr<PlaceData>& place) {
     return place && place->longitude_ ? place->longitude_->doubleValue() : 0;
 }
+bool located(const std::shared_ptr<PlaceData>& place) { return hasPosition(latitudeOf(place), longitudeOf(place)); }
 
 void placeAt(PlaceData& place, const ZVLocation& point) {
     place.latitude_ = Decimal::fromDouble(point.latitude_);
@@ -48,15 +50,15 @@ void MapController::drawMarkerWithPolyLine(const std::shared_ptr<GMSMapView>& ma
     mapView->clear();
     auto points = pointsInTimeOrder(route);
 
-    if (origin && latitudeOf(origin) == 0 && !points.empty()) placeAt(*origin, *points.front());
-    if (destination && latitudeOf(destination) == 0 && points.size() >= 2) placeAt(*destination, *points.back());
+    if (origin && !located(origin) && !points.empty()) placeAt(*origin, *points.front());
+    if (destination && !located(destination) && points.size() >= 2) placeAt(*destination, *points.back());
 
     auto originMarker = setGMSMarker(origin, mapView, "green_marker.png");
     auto destinationMarker = setGMSMarker(destination, mapView, "red_marker.png");
 
     GMSCoordinateBounds bounds;
     for (const auto& marker : {originMarker, destinationMarker})
-        if (marker->position.latitude != 0) bounds = bounds.includingCoordinate(marker->position);
+        if (hasPosition(marker->position)) bounds = bounds.includingCoordinate(marker->position);
     for (const auto& point : points) bounds = bounds.includingCoordinate({point->latitude_, point->longitude_});
     // Nothing located: the camera stays where it is, which keeps the map usable.
     if (bounds.isValid()) mapView->animateWithCameraUpdate(GMSCameraUpdate::fitBounds(bounds, kCameraPadding));
@@ -74,7 +76,7 @@ void MapController::drawMarkerWithPolyLine(const std::shared_ptr<GMSMapView>& ma
         polyline->strokeColor = AppConstants::app_map_route_color();
         polyline->strokeWidth = kRouteStrokeWidth;
         polyline->setMap(mapView);
-    } else if (points.empty() && latitudeOf(origin) != 0 && latitudeOf(destination) != 0) {
+    } else if (points.empty() && located(origin) && located(destination)) {
         auto from = std::make_shared<CLLocation>(latitudeOf(origin), longitudeOf(origin));
         auto to = std::make_shared<CLLocation>(latitudeOf(destination), longitudeOf(destination));
         // The map may be gone, or drawn afresh, by the time the route arrives;

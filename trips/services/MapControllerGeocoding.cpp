@@ -3,6 +3,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/location/CLLocationManager.h"
 #include "platform/maps/CLGeocoder.h"
+#include "store/Position.h"
 #include "trips/services/MapController.h"
 
 namespace {
@@ -64,7 +65,7 @@ void MapController::setLatLongAddress(const std::shared_ptr<UserProfileData>& pr
                                       std::function<void(bool)> completion) {
     auto position = lastKnownPosition();
     auto coordinate = position ? position->coordinate() : CLLocationCoordinate2D{};
-    if (!profile || coordinate.latitude == 0 || coordinate.longitude == 0) {
+    if (!profile || !hasPosition(coordinate)) {
         if (completion) completion(true);
         return;
     }

@@ -2,18 +2,23 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SystemLog.h"
 #include "platform/maps/MKDirections.h"
 #include "platform/maps/RoadRouting.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
 #include "platform/maps/WebDirectionsProvider.h"
 #include "platform/net/NSURLSession.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/RoadDatabase.h"
 #include "tests/support/RoutingTown.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -252,6 +257,140 @@ TEST_F(RoutinoTest, PlacesNoRoadJoinsHaveNoRoute) {
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].response, nullptr);
     EXPECT_EQ(answers[0].code(), MKErrorDirectionsNotFound);
+}
+
+// A road database damaged on disk: cut short, its headers overwritten, a file
+// replaced by a FIFO or a folder or linked from elsewhere, its records
+// pointing nowhere. The router would crash on each, or block on the FIFO for
+// good; the application instead says once that the database is damaged and
+// goes on without road routing.
+class DamagedRoadDatabaseTest : public RoadRoutingTest {
+protected:
+    void SetUp() override {
+        RoadRoutingTest::SetUp();
+        if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
+    }
+
+    std::filesystem::path prepared(const std::string& name) {
+        const auto folder = home() / name;
+        EXPECT_EQ(RoadDatabase::prepare(RoadDatabase::testData("istria.osm"), folder), "");
+        return folder;
+    }
+
+    static void overwrite(const std::filesystem::path& file, std::uint64_t offset, std::uint32_t value) {
+        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+        out.seekp(static_cast<std::streamoff>(offset));
+        out.write(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+
+    static void replaceWithFolder(const std::filesystem::path& file) {
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(file);
+    }
+
+    static void replaceWithFifo(const std::filesystem::path& file) {
+        std::filesystem::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+
+    static constexpr CLLocationCoordinate2D kPula{44.86833, 13.84806}, kRovinj{45.08268, 13.63457};
+};
+
+TEST_F(DamagedRoadDatabaseTest, ADamagedDatabaseIsToldOnceAndLeavesNoRoadRouting) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder)> damage;
+        std::string said;  // in the log line
+    };
+    // Each node's first segment, past the 16-byte header and the 26 offsets of the 5 x 5 bins.
+    constexpr std::uint64_t kFirstNode = 16 + 26 * 4, kNodeBytes = 12, kNodes = 14;
+    const std::vector<Case> cases = {
+        {"nodes cut to nothing", [](const fs::path& f) { fs::resize_file(f / "nodes.mem", 0); },
+         "nodes.mem is cut short"},
+        {"segments cut mid-file",
+         [](const fs::path& f) { fs::resize_file(f / "segments.mem", fs::file_size(f / "segments.mem") / 2); },
+         "segments.mem is cut short"},
+        {"ways cut in their names",
+         [](const fs::path& f) { fs::resize_file(f / "ways.mem", fs::file_size(f / "ways.mem") - 3); },
+         "ways.mem is cut short"},
+        {"a node count of garbage", [](const fs::path& f) { overwrite(f / "nodes.mem", 0, 0x7fffff00); },
+         "nodes.mem is cut short"},
+        {"bin counts of garbage", [](const fs::path& f) { overwrite(f / "nodes.mem", 8, 0xffffffff); },
+         "nodes.mem has a damaged header"},
+        {"a way count of garbage", [](const fs::path& f) { overwrite(f / "ways.mem", 0, 0xffffff00); },
+         "ways.mem is cut short"},
+        {"a turn count of garbage", [](const fs::path& f) { overwrite(f / "relations.mem", 0, 3); },
+         "relations.mem is cut short"},
+        {"bins of garbage", [](const fs::path& f) { overwrite(f / "nodes.mem", 16 + 4 * 4, 0xfff0); },
+         "nodes.mem has damaged bins"},
+        {"relations a FIFO", [](const fs::path& f) { replaceWithFifo(f / "relations.mem"); },
+         "relations.mem is a FIFO"},
+        {"segments a folder", [](const fs::path& f) { replaceWithFolder(f / "segments.mem"); },
+         "segments.mem is a folder"},
+        {"ways a link out of the folder",
+         [this](const fs::path& f) {
+             fs::copy_file(f / "ways.mem", home() / "ways.mem");
+             fs::remove(f / "ways.mem");
+             fs::create_symlink(home() / "ways.mem", f / "ways.mem");
+         },
+         "ways.mem is a link out of the folder"},
+        {"profiles a FIFO", [](const fs::path& f) { replaceWithFifo(f / "profiles.xml"); },
+         "profiles.xml is a FIFO"},
+        // Records the headers cannot vouch for, on which the router crashes.
+        {"nodes of segments far past the last",
+         [&](const fs::path& f) {
+             for (std::uint64_t node = 0; node < kNodes; ++node)
+                 overwrite(f / "nodes.mem", kFirstNode + node * kNodeBytes, 0x40000000);
+         },
+         "nodes.mem has nodes of segments that are not there"},
+        {"a segment of a node far past the last", [](const fs::path& f) { overwrite(f / "segments.mem", 12 + 4, 0x40000000); },
+         "segments.mem has segments of nodes or ways that are not there"},
+        {"a way named past its names", [](const fs::path& f) { overwrite(f / "ways.mem", 12, 0x40000000); },
+         "ways.mem has names that are not there"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = prepared("roads-" + std::to_string(++number));
+        c.damage(folder);
+        SystemLog::startCapture();
+        MKDirections::setProvider(std::make_shared<RoutinoDirectionsProvider>(folder.string()));
+        for (int ask = 0; ask < 2; ++ask) {
+            auto answers = drive(kPula, kRovinj);
+            ASSERT_EQ(answers.size(), 1u);
+            EXPECT_EQ(answers[0].response, nullptr);
+            EXPECT_EQ(answers[0].code(), MKErrorRoutingNotSetUp);
+        }
+        MKDirections::setProvider(nullptr);
+        SystemLog::stopCapture();
+        const auto lines = SystemLog::captured();
+        const auto told = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("Road routing is not set up: ");
+        });
+        EXPECT_EQ(told, 1) << ::testing::PrintToString(lines);
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(c.said) != std::string::npos; }))
+            << ::testing::PrintToString(lines);
+    }
+}
+
+// A database kept whole, through links within its folder, still routes; its
+// profiles may be a link to the installed ones.
+TEST_F(DamagedRoadDatabaseTest, AWholeDatabaseRoutesAlsoThroughLinksWithinItsFolder) {
+    namespace fs = std::filesystem;
+    const auto folder = prepared("roads");
+    fs::create_directory(folder / "kept");
+    fs::rename(folder / "segments.mem", folder / "kept" / "segments.mem");
+    fs::create_symlink(folder / "kept" / "segments.mem", folder / "segments.mem");
+    fs::create_symlink("/usr/share/routino/profiles.xml", folder / "profiles.xml");
+    MKDirections::setProvider(std::make_shared<RoutinoDirectionsProvider>(folder.string()));
+    auto answers = drive(kPula, kRovinj);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers[0].code(), 0) << answers[0].error->localizedDescription();
+    const double road = RoadDatabase::lengthOfWays(RoadDatabase::testData("istria.osm"), {101, 102, 103});
+    EXPECT_NEAR(answers[0].metres(), road, road * 0.003);
+    EXPECT_GE(answers[0].response->routes[0]->polyline->count(), 2u);
 }
 
 }  // namespace

@@ -177,20 +177,26 @@ TEST_F(TripRepositoryTest, LastTripIsTheLatestStartWithItsRoute) {
     EXPECT_EQ(repo_->getTripCount(), 2u);
 }
 
-TEST_F(TripRepositoryTest, RouteLeavesOutPointsAtLatitudeZero) {
+// Only the point (0, 0) has no position: one on the equator is kept.
+TEST_F(TripRepositoryTest, RouteLeavesOutPointsWithoutPosition) {
     auto trip = savedTrip(localTime(2024, 3, 14, 8), "Route");
     const std::string id = trip->tData_->t_id_;
     NSDate first = localTime(2024, 3, 14, 8);
     storeRoute(id, {0.0, 40.1, 40.2}, first);
+    auto nowhere = std::make_shared<TripRouteData>();
+    nowhere->t_id_ = id;
+    nowhere->locations_.push_back(std::make_shared<ZVLocation>(ZVLocation{first.dateByAddingTimeInterval(300)}));
+    TripRouteDataTable().insert(nowhere);
 
     auto route = repo_->getTripRouteData(id);
     ASSERT_TRUE(route);
     EXPECT_EQ(route->t_id_, id);
-    ASSERT_EQ(route->locations_.size(), 2u);
-    EXPECT_DOUBLE_EQ(route->locations_[0]->latitude_, 40.1);
+    ASSERT_EQ(route->locations_.size(), 3u);
+    EXPECT_DOUBLE_EQ(route->locations_[0]->latitude_, 0.0);
     EXPECT_DOUBLE_EQ(route->locations_[0]->longitude_, -74.0);
-    EXPECT_EQ(route->locations_[0]->date_, first.dateByAddingTimeInterval(60));
-    EXPECT_DOUBLE_EQ(route->locations_[1]->latitude_, 40.2);
+    EXPECT_DOUBLE_EQ(route->locations_[1]->latitude_, 40.1);
+    EXPECT_EQ(route->locations_[1]->date_, first.dateByAddingTimeInterval(60));
+    EXPECT_DOUBLE_EQ(route->locations_[2]->latitude_, 40.2);
 
     auto other = savedTrip(localTime(2024, 3, 14, 9), "No points");
     EXPECT_FALSE(repo_->getTripRouteData(other->tData_->t_id_));

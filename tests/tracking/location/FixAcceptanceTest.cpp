@@ -32,10 +32,18 @@ TEST_F(FixAcceptanceTest, OnlyPreciseFixesAwayFromTheNullPointAreBuffered) {
     }
 }
 
-TEST_F(FixAcceptanceTest, AFixOnTheEquatorIsBufferedButNeverReported) {
-    deliver(tracker, {fix({0, 5})});
-    EXPECT_EQ(tracker->calculateDistanceFromPrevLocation(), nullptr);
-    EXPECT_EQ(tracker->getLatestLocation(), nullptr);
+// Only (0, 0) is no position: a fix on the equator or the prime meridian is
+// reported like any other.
+TEST_F(FixAcceptanceTest, AFixOnTheEquatorOrThePrimeMeridianIsReported) {
+    for (CLLocationCoordinate2D where : {CLLocationCoordinate2D{0, 5}, CLLocationCoordinate2D{51.48, 0}}) {
+        auto fresh = LocationTracker::create();
+        deliver(fresh, {fix(where)});
+        auto step = fresh->calculateDistanceFromPrevLocation();
+        ASSERT_NE(step, nullptr) << where.latitude << ", " << where.longitude;
+        EXPECT_DOUBLE_EQ(step->latitude_, where.latitude);
+        EXPECT_DOUBLE_EQ(step->longitude_, where.longitude);
+        EXPECT_NE(fresh->getLatestLocation(), nullptr);
+    }
 }
 
 TEST_F(FixAcceptanceTest, AFullBufferRefusesWholeDeliveries) {

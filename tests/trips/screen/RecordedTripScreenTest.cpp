@@ -26,8 +26,8 @@ int count(const std::vector<std::string>& names, const std::string& name) {
 }
 }  // namespace
 
-// The card's map reads the whole route so far each time it is drawn: while
-// the card is on no screen (a replay without a window records for hours) it
+// The card's map follows the route so far while the card is on a screen:
+// while it is on no screen (a replay without a window records for hours) it
 // is left as it was, and drawn with the route so far when the card is back.
 TEST_F(TripScreenTest, TheRecordedTripsMapWaitsOffScreenAndIsDrawnWhenTheCardIsBack) {
     auto screen = showTripScreen();
@@ -66,6 +66,45 @@ TEST_F(TripScreenTest, TheRecordedTripsMapWaitsOffScreenAndIsDrawnWhenTheCardIsB
                      back = true;
                  });
     EXPECT_TRUE(back) << "the drive lasted long enough";
+}
+
+// With the card on the screen, each live step reads from the store only the
+// route points stored since the step before: a drive of hours reads its route
+// about once, not once a step (which grew with the square of the drive).
+TEST_F(TripScreenTest, TheCardReadsTheRouteSoFarOnceHoweverLongTheDrive) {
+    auto screen = showTripScreen();
+    auto details = screen->mainView()->mainDetailsView();
+    // The test's own reads are counted apart.
+    std::uint64_t readByTest = 0;
+    auto storedPoints = [&](const std::string& tripId) {
+        const auto points = TripRouteDataTable().getList(tripId).size();
+        readByTest += points;
+        return points;
+    };
+    const auto readBefore = TripRouteDataTable::pointsRead();
+    std::size_t steps = 0, shownPoints = 0;
+    ReplaySession session(screen);
+    session.play(SyntheticFixSource::withFixes(SampleDrive::fixes(NSDate::date().dateByAddingTimeInterval(60))),
+                 ReplayTime::AsRecorded, ReplaySession::kDefaultTail, [&] {
+                     auto trip = AppCentral::instance().getAutoTrackedTrip();
+                     if (!trip || !trip->tData_ || trip->tData_->t_id_.empty()) return;
+                     ++steps;
+                     const auto& route = details->mapView()->tripRouteData();
+                     // From the first live step of the trip on, the route so far
+                     // (the step's own point comes with the next).
+                     if (!route || route->t_id_ != trip->tData_->t_id_ || route->locations_.empty()) return;
+                     EXPECT_GE(route->locations_.size() + 1, storedPoints(trip->tData_->t_id_));
+                     shownPoints = std::max(shownPoints, route->locations_.size());
+                 });
+    const auto trips = session.recordedTrips();
+    ASSERT_EQ(trips.size(), 2u);
+    std::uint64_t stored = 0;
+    for (const auto& trip : trips) stored += storedPoints(trip->tData_->t_id_);
+    EXPECT_GT(shownPoints, 20u) << "the drives are long enough to tell";
+    // Each point read by the card once, and again where its trip completes,
+    // is classified and shown.
+    const auto readByApplication = TripRouteDataTable::pointsRead() - readBefore - readByTest;
+    EXPECT_LE(readByApplication, 4 * stored) << steps << " steps, " << stored << " points";
 }
 
 // The made-up morning through the trip screen: each detected drive shows as

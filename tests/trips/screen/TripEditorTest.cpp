@@ -111,7 +111,7 @@ TEST_F(TripEditorTest, RepeatedRouteChoicesKeepTheOdometersConsistent) {
                 value(editor->meters_) / kMile, 1e-9);
     EXPECT_DOUBLE_EQ(value(editor->startOdometer_), 120.0);
 
-    auto unlocated = placeAt(0, -73.9, "Nowhere");
+    auto unlocated = placeAt(0, 0, "Nowhere");
     editor->didSetOrigin(home, unlocated, *Decimal::fromDouble(50 * kMile));
     EXPECT_NEAR(value(editor->endOdometer_), 124.0, 1e-9) << "a place without coordinate takes no distance";
 }

@@ -86,7 +86,7 @@ TEST_F(RoadDistanceTest, TheDistanceMatrixClientAsksOnlyBetweenLocatedPoints) {
     GDistanceStats stats;
     stats.setFirstLocation(origin_);
     stats.setLatestLocation(destination_);
-    stats.setLastLocation(std::make_shared<CLLocation>(0, 5));  // no position
+    stats.setLastLocation(std::make_shared<CLLocation>(0, 0));  // no position
     EXPECT_EQ(stats.prevLoc_, origin_);
     EXPECT_EQ(stats.currLoc_, destination_);
     int done = 0;
