@@ -3,11 +3,13 @@
 
 #include "app/Commands.h"
 #include "app/launch/AppScreens.h"
+#include "app/launch/DesktopSession.h"
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/launch/RootViewCtrl.h"
 #include "app/replay/WindowDrive.h"
 #include "platform/location/GpsdFeed.h"
 #include "platform/location/LocationSource.h"
+#include "platform/notify/DesktopNotices.h"
 #include "platform/window/ScreenWindow.h"
 
 namespace Commands {
@@ -26,6 +28,9 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     }
+    // A person at the window sees the notices where the desktop shows them.
+    auto notices = DesktopSession::showNotices([&window] { window->bringForward(); });
+    if (!notices) printNotices();
     // The drive goes through the trip screen of the main interface, which a first run
     // shows only once the person has passed onboarding and signed up.
     std::unique_ptr<WindowDrive> drive;
@@ -40,6 +45,7 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
     });
     window->run();
     drive.reset();
+    notices.reset();
     return 0;
 }
 }  // namespace Commands

@@ -9,6 +9,8 @@ class LocationSource;
 // The main job's commands. Each runs on the launched application and returns
 // the process exit status.
 namespace Commands {
+// Prints each notice as it is delivered.
+void printNotices();
 // Prints each permission the system asks the user for.
 void watchPermissions();
 // After launch: on a first run passes onboarding and the sign-in gate as a new
@@ -39,7 +41,8 @@ int verifyEmail(const std::string& code);
 // at `gpsd` ("HOST:PORT"), with automatic detection on for that drive once the
 // main interface exists, never stored; else there is none and detection
 // follows the person's setting. Says so on stderr and fails when there is no
-// display (1) or the address is malformed (2); 0 once the window is closed, by
+// display (1) or the address is malformed (2); the notices go to the
+// desktop's notification service, printed when the session has none; 0 once the window is closed, by
 // its close button or by SIGINT or SIGTERM, which SDL turns into the same quit
 // while the window is open.
 int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd);

@@ -99,16 +99,6 @@ std::optional<Arguments> parse(int argc, char** argv) {
     return arguments;
 }
 
-// What the user would see: each notice as it is delivered.
-void printDeliveredNotices() {
-    UNUserNotificationCenter::currentNotificationCenter().addDeliveryObserver(
-        [](const std::shared_ptr<UNNotification>& notice) {
-            const auto& content = notice->request->content();
-            std::printf("Notice: %s%s%s\n", TerminalText::escaped(content.title).c_str(),
-                        content.title.empty() ? "" : " - ", TerminalText::escaped(content.body).c_str());
-        });
-}
-
 void printFiles(const DrivloAppDelegate& app) {
     std::printf("Drivlo container: %s\n", Container::root().c_str());
     // SQLite removes the "-wal" and "-shm" companions when the store closes, so
@@ -122,6 +112,15 @@ void printFiles(const DrivloAppDelegate& app) {
     std::printf("Log:      %s\n", FileLogger::logFilePath().c_str());
 }
 }  // namespace
+
+void Commands::printNotices() {
+    UNUserNotificationCenter::currentNotificationCenter().addDeliveryObserver(
+        [](const std::shared_ptr<UNNotification>& notice) {
+            const auto& content = notice->request->content();
+            std::printf("Notice: %s%s%s\n", TerminalText::escaped(content.title).c_str(),
+                        content.title.empty() ? "" : " - ", TerminalText::escaped(content.body).c_str());
+        });
+}
 
 void settle(double seconds) {
     static std::vector<std::string> shown;
@@ -191,7 +190,9 @@ int main(int argc, char** argv) {
         Clock::setCurrent(std::make_shared<VirtualClock>(start));
     }
 
-    printDeliveredNotices();
+    // What the user would see: each notice as it is delivered (the window
+    // gives them to the desktop when it can).
+    if (arguments->command != "app") Commands::printNotices();
     // What was ignored at start-up (an unreadable file, say) goes to the log file too.
     SystemLog::setNoticeSink([](const std::string& line) { FileLogger::instance().writeToTextFileWithText(line); });
     // Labels and buttons size their text as drawn.
