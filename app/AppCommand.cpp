@@ -31,6 +31,7 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
     // A person at the window sees the notices where the desktop shows them.
     auto notices = DesktopSession::showNotices([&window] { window->bringForward(); });
     if (!notices) printNotices();
+    DesktopSession::openLinksWithDesktop();
     // The drive goes through the trip screen of the main interface, which a first run
     // shows only once the person has passed onboarding and signed up.
     std::unique_ptr<WindowDrive> drive;

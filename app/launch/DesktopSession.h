@@ -15,4 +15,11 @@ std::filesystem::path applicationIcon();
 // service, opening one calling `bringForward` first; nothing (and `*failure`
 // says why) when the session has no such service.
 std::unique_ptr<DesktopNotices> showNotices(std::function<void()> bringForward, std::string* failure = nullptr);
+// Whether a desktop session is there to show what the application hands it
+// (DISPLAY or WAYLAND_DISPLAY is set).
+bool present();
+// Web and mail addresses the application opens go to the person's own
+// programs through `xdg-open` when a desktop session is present; other
+// addresses (the phone's settings pages) stay recorded only, as without one.
+void openLinksWithDesktop();
 }  // namespace DesktopSession
