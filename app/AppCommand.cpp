@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/Commands.h"
@@ -6,14 +7,26 @@
 #include "app/launch/DesktopSession.h"
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/launch/RootViewCtrl.h"
+#include "app/replay/TerminalText.h"
 #include "app/replay/WindowDrive.h"
 #include "platform/location/GpsdFeed.h"
 #include "platform/location/LocationSource.h"
 #include "platform/notify/DesktopNotices.h"
+#include "platform/ui/ApplicationDriver.h"
 #include "platform/window/ScreenWindow.h"
 
 namespace Commands {
-int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd) {
+int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd,
+        const std::optional<std::string>& openedFile) {
+    std::optional<std::filesystem::path> opened;
+    if (openedFile) {
+        std::error_code error;
+        opened = std::filesystem::absolute(*openedFile, error);
+        if (error || !std::filesystem::is_regular_file(*opened)) {
+            std::fprintf(stderr, "No such file: %s\n", TerminalText::escaped(*openedFile).c_str());
+            return 2;
+        }
+    }
     std::optional<std::pair<std::string, std::string>> address;
     if (gpsd) {
         address = GpsdFeed::parseAddress(*gpsd);
@@ -39,6 +52,7 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
     if (!root->started()) std::puts("Onboarding: continue through its pages and sign up to start.");
     root->whenStarted([&] {
         drive = WindowDrive::begin(AppScreens::tripScreenOf(*root), delegate.tickInitializer(), source, address);
+        if (opened) ApplicationDriver::openURL(opened->string());
         if (source)
             std::printf("Replaying %zu fixes at real pace.\n", source->fixes().size());
         else if (address)

@@ -45,7 +45,15 @@ int verifyEmail(const std::string& code);
 // desktop's notification service, printed when the session has none; 0 once the window is closed, by
 // its close button or by SIGINT or SIGTERM, which SDL turns into the same quit
 // while the window is open.
-int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd);
+// With `openedFile`, the file is opened with the application once the main
+// interface shows, as a tap on a mail's attachment opens it (a backup asks
+// whether to restore it); 2 when there is no such file.
+int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd,
+        const std::optional<std::string>& openedFile = std::nullopt);
+// Installs, for the user (XDG_DATA_HOME), the desktop entry that opens a
+// backup file (*.dlb) with `executable open-file FILE`, the file's type and
+// the application's icon, and makes the entry the user's choice for the type.
+int installDesktop(const std::string& executable);
 }  // namespace Commands
 
 // Lets the application run for a while (at once on the virtual clock, at the

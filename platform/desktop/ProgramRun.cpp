@@ -29,7 +29,6 @@ public:
         run->tie_ = RunLoop::main().tieWorker([run] { run->stop(); });
     }
 
-private:
     std::optional<std::string> execute(const std::vector<std::string>& argv,
                                        const std::optional<std::filesystem::path>& input) {
         std::vector<const gchar*> args;
@@ -68,6 +67,7 @@ private:
         return failure;
     }
 
+private:
     void stop() {
         {
             std::lock_guard lock(mutex_);
@@ -88,5 +88,10 @@ namespace ProgramRun {
 void start(std::vector<std::string> argv, std::optional<std::filesystem::path> input, Completion completion) {
     if (argv.empty()) return;
     Run::start(std::move(argv), std::move(input), std::move(completion));
+}
+
+std::optional<std::string> runToEnd(const std::vector<std::string>& argv) {
+    if (argv.empty()) return "no program";
+    return Run().execute(argv, std::nullopt);
 }
 }  // namespace ProgramRun

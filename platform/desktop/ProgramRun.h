@@ -15,4 +15,6 @@ using Completion = std::function<void(std::optional<std::string> failure)>;
 // `argv[0]` is a path or a name found on the PATH; `input`, when given, is
 // the file the program reads as its standard input.
 void start(std::vector<std::string> argv, std::optional<std::filesystem::path> input, Completion completion);
+// The same on the calling thread, for commands that wait for it: the failure, if any.
+std::optional<std::string> runToEnd(const std::vector<std::string>& argv);
 }  // namespace ProgramRun
