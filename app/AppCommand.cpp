@@ -1,17 +1,32 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "app/Commands.h"
 #include "app/launch/AppScreens.h"
+#include "app/launch/DesktopSession.h"
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/launch/RootViewCtrl.h"
+#include "app/replay/TerminalText.h"
 #include "app/replay/WindowDrive.h"
 #include "platform/location/GpsdFeed.h"
 #include "platform/location/LocationSource.h"
+#include "platform/notify/DesktopNotices.h"
+#include "platform/ui/ApplicationDriver.h"
 #include "platform/window/ScreenWindow.h"
 
 namespace Commands {
-int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd) {
+int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd,
+        const std::optional<std::string>& openedFile) {
+    std::optional<std::filesystem::path> opened;
+    if (openedFile) {
+        std::error_code error;
+        opened = std::filesystem::absolute(*openedFile, error);
+        if (error || !std::filesystem::is_regular_file(*opened)) {
+            std::fprintf(stderr, "No such file: %s\n", TerminalText::escaped(*openedFile).c_str());
+            return 2;
+        }
+    }
     std::optional<std::pair<std::string, std::string>> address;
     if (gpsd) {
         address = GpsdFeed::parseAddress(*gpsd);
@@ -26,6 +41,10 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
         std::fprintf(stderr, "%s\n", failure.c_str());
         return 1;
     }
+    // A person at the window sees the notices where the desktop shows them.
+    auto notices = DesktopSession::showNotices([&window] { window->bringForward(); });
+    if (!notices) printNotices();
+    DesktopSession::openLinksWithDesktop();
     // The drive goes through the trip screen of the main interface, which a first run
     // shows only once the person has passed onboarding and signed up.
     std::unique_ptr<WindowDrive> drive;
@@ -33,6 +52,7 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
     if (!root->started()) std::puts("Onboarding: continue through its pages and sign up to start.");
     root->whenStarted([&] {
         drive = WindowDrive::begin(AppScreens::tripScreenOf(*root), delegate.tickInitializer(), source, address);
+        if (opened) ApplicationDriver::openURL(opened->string());
         if (source)
             std::printf("Replaying %zu fixes at real pace.\n", source->fixes().size());
         else if (address)
@@ -40,6 +60,7 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
     });
     window->run();
     drive.reset();
+    notices.reset();
     return 0;
 }
 }  // namespace Commands

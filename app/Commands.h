@@ -9,6 +9,8 @@ class LocationSource;
 // The main job's commands. Each runs on the launched application and returns
 // the process exit status.
 namespace Commands {
+// Prints each notice as it is delivered.
+void printNotices();
 // Prints each permission the system asks the user for.
 void watchPermissions();
 // After launch: on a first run passes onboarding and the sign-in gate as a new
@@ -39,10 +41,19 @@ int verifyEmail(const std::string& code);
 // at `gpsd` ("HOST:PORT"), with automatic detection on for that drive once the
 // main interface exists, never stored; else there is none and detection
 // follows the person's setting. Says so on stderr and fails when there is no
-// display (1) or the address is malformed (2); 0 once the window is closed, by
+// display (1) or the address is malformed (2); the notices go to the
+// desktop's notification service, printed when the session has none; 0 once the window is closed, by
 // its close button or by SIGINT or SIGTERM, which SDL turns into the same quit
 // while the window is open.
-int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd);
+// With `openedFile`, the file is opened with the application once the main
+// interface shows, as a tap on a mail's attachment opens it (a backup asks
+// whether to restore it); 2 when there is no such file.
+int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd,
+        const std::optional<std::string>& openedFile = std::nullopt);
+// Installs, for the user (XDG_DATA_HOME), the desktop entry that opens a
+// backup file (*.dlb) with `executable open-file FILE`, the file's type and
+// the application's icon, and makes the entry the user's choice for the type.
+int installDesktop(const std::string& executable);
 }  // namespace Commands
 
 // Lets the application run for a while (at once on the virtual clock, at the

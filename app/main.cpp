@@ -48,6 +48,8 @@ const char* kUsage =
     "       drivlo replay FILE.gpx [--real-time] the same with a recorded GPX track\n"
     "       drivlo backup                        mail a backup of the store (to the outbox)\n"
     "       drivlo open-file FILE --yes|--no     open a file with the application and answer its question\n"
+    "       drivlo open-file FILE                the same in the window, where the person answers it\n"
+    "       drivlo install-desktop               install the desktop entry that opens backups (*.dlb)\n"
     "       drivlo verify-email CODE              confirm the account's address with the code mailed to it\n"
     "       drivlo app [--replay FILE.gpx | --gpsd HOST:PORT] [--show-hidden] [--tablet]\n"
     "                                            show the application in a window, driven by a GPX track\n"
@@ -86,7 +88,8 @@ std::optional<Arguments> parse(int argc, char** argv) {
     if (!words.empty()) arguments.command = words[0];
     if (words.size() > 2) return std::nullopt;
     if (words.size() == 2) arguments.file = words[1];
-    if (arguments.command == "open-file" && (!arguments.file || !arguments.answer)) return std::nullopt;
+    if (arguments.command == "open-file" && !arguments.file) return std::nullopt;
+    if (arguments.command == "install-desktop" && arguments.file) return std::nullopt;
     if (arguments.command == "verify-email" && !arguments.file) return std::nullopt;
     if (arguments.command != "open-file" && arguments.answer) return std::nullopt;
     if (arguments.command != "replay" && arguments.realTime) return std::nullopt;
@@ -95,19 +98,9 @@ std::optional<Arguments> parse(int argc, char** argv) {
     if (arguments.replayFile && arguments.gpsd) return std::nullopt;
     if (arguments.command != "app" && (arguments.showHidden || arguments.tablet)) return std::nullopt;
     if (arguments.command != "replay" && arguments.command != "backup" && arguments.command != "open-file" &&
-        arguments.command != "app" && arguments.command != "verify-email")
+        arguments.command != "app" && arguments.command != "verify-email" && arguments.command != "install-desktop")
         return std::nullopt;
     return arguments;
-}
-
-// What the user would see: each notice as it is delivered.
-void printDeliveredNotices() {
-    UNUserNotificationCenter::currentNotificationCenter().addDeliveryObserver(
-        [](const std::shared_ptr<UNNotification>& notice) {
-            const auto& content = notice->request->content();
-            std::printf("Notice: %s%s%s\n", TerminalText::escaped(content.title).c_str(),
-                        content.title.empty() ? "" : " - ", TerminalText::escaped(content.body).c_str());
-        });
 }
 
 void printFiles(const DrivloAppDelegate& app) {
@@ -123,6 +116,15 @@ void printFiles(const DrivloAppDelegate& app) {
     std::printf("Log:      %s\n", FileLogger::logFilePath().c_str());
 }
 }  // namespace
+
+void Commands::printNotices() {
+    UNUserNotificationCenter::currentNotificationCenter().addDeliveryObserver(
+        [](const std::shared_ptr<UNNotification>& notice) {
+            const auto& content = notice->request->content();
+            std::printf("Notice: %s%s%s\n", TerminalText::escaped(content.title).c_str(),
+                        content.title.empty() ? "" : " - ", TerminalText::escaped(content.body).c_str());
+        });
+}
 
 void settle(double seconds) {
     static std::vector<std::string> shown;
@@ -148,6 +150,12 @@ int main(int argc, char** argv) {
     // it happens (a replay at real pace runs for an hour and more).
     SystemLog::setEchoToStderr(false);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (arguments->command == "install-desktop") {
+        std::error_code error;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+        Bundle::setDrawsMissingImages(true);
+        return Commands::installDesktop(error ? std::filesystem::absolute(argv[0]).string() : self.string());
+    }
     if (auto refused = CloudAddresses::refusal()) {
         std::fprintf(stderr, "%s\n", refused->c_str());
         return 1;
@@ -184,15 +192,19 @@ int main(int argc, char** argv) {
         source = Commands::replaySource(arguments->replayFile);
         if (!source) return 1;
     }
+    // A file opened without an answer is opened in the window, for the person to answer.
+    const bool inWindow = arguments->command == "app" || (arguments->command == "open-file" && !arguments->answer);
     // Commands other than a real-time replay and the window run on a virtual clock: animations
     // and delays pass at once, and a replay starts a minute before its first fix.
-    if (!arguments->realTime && arguments->command != "app") {
+    if (!arguments->realTime && !inWindow) {
         const double start = source ? source->startDate()->timeIntervalSince1970() - Commands::kReplayLeadIn
                                     : RealClock().now();
         Clock::setCurrent(std::make_shared<VirtualClock>(start));
     }
 
-    printDeliveredNotices();
+    // What the user would see: each notice as it is delivered (the window
+    // gives them to the desktop when it can).
+    if (arguments->command != "app") Commands::printNotices();
     // What was ignored at start-up (an unreadable file, say) goes to the log file too.
     SystemLog::setNoticeSink([](const std::string& line) { FileLogger::instance().writeToTextFileWithText(line); });
     // Labels and buttons size their text as drawn.
@@ -209,7 +221,7 @@ int main(int argc, char** argv) {
     // On a first run the phone has not asked for location access yet; the user
     // answers "Always" when the application asks (the window starts with access given).
     const bool firstRun = !std::filesystem::exists(Container::preferencesDirectory() / "drivlo.settings.json");
-    if (firstRun && arguments->command != "app")
+    if (firstRun && !inWindow)
         LocationService::shared().setAuthorizationStatus(kCLAuthorizationStatusNotDetermined);
     Commands::watchPermissions();
     MileageSettingsViewCtrl::setShowsHiddenSections(arguments->showHidden);
@@ -218,11 +230,12 @@ int main(int argc, char** argv) {
     UIApplication::sharedApplication().setDelegate(app);
     ApplicationDriver::launch();
     printFiles(*app);
-    if (arguments->command != "app" && !Commands::passStartUp(*app)) return 1;
+    if (!inWindow && !Commands::passStartUp(*app)) return 1;
 
     int status = 0;
     if (arguments->command == "backup") status = Commands::backup();
     else if (arguments->command == "app") status = Commands::app(*app, source, arguments->gpsd);
+    else if (inWindow) status = Commands::app(*app, nullptr, std::nullopt, arguments->file);
     else if (arguments->command == "open-file") status = Commands::openFile(*app, *arguments->file, *arguments->answer);
     else status = Commands::replay(*app, source, arguments->realTime);
     app->store()->saveContext();

@@ -4,6 +4,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/net/NSURL.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextView.h"
@@ -15,11 +16,27 @@ constexpr CGFloat kBarHeight = 50;
 
 void TermsOfUsePage::open(const std::shared_ptr<UIViewController>& presenter) {
     if (!presenter) return;
+    auto& application = UIApplication::sharedApplication();
+    if (application.hasDesktopURLOpener()) {
+        // On a desktop the person's browser shows the maker's page; when none
+        // answers (offline, no browser) the page's own text is shown here.
+        std::weak_ptr<UIViewController> weak = presenter;
+        application.openURL(AccountLook::termsOfUseURL(), {}, [weak](bool opened) {
+            SystemLog::write("Open URL");
+            auto shown = weak.lock();
+            if (!opened && shown) present(shown);
+        });
+        return;
+    }
+    present(presenter);
+    SystemLog::write("Open URL");
+}
+
+void TermsOfUsePage::present(const std::shared_ptr<UIViewController>& presenter) {
     auto page = std::make_shared<TermsOfUsePage>();
     page->setTitle("Terms of Use");
     page->setModalPresentationStyle(UIModalPresentationOverFullScreen);
     presenter->presentViewController(page, true, nullptr);
-    SystemLog::write("Open URL");
 }
 
 void TermsOfUsePage::viewDidLoad() {

@@ -50,7 +50,12 @@ private:
     // The user's choice: a sent mail is written to the outbox first (when that
     // fails the result becomes MFMailComposeResultFailed with the reason);
     // then the delegate hears the result. The screen stays until it is dismissed.
+    // With mail sending switched on (MailTransport), a sent mail then goes from the
+    // outbox to the mail program, and the delegate hears once it has answered: sent
+    // (the message leaves the outbox) or failed (it stays, and an alert says why).
     void finishWithResult(MFMailComposeResult result);
+    void sendFromOutbox(const std::filesystem::path& program, const std::filesystem::path& queued);
+    void tellDelegate(MFMailComposeResult result, const std::shared_ptr<NSError>& error);
 
     std::weak_ptr<MFMailComposeViewControllerDelegate> mailComposeDelegate_;
     MailMessage message_;

@@ -153,6 +153,15 @@ std::optional<std::string> writeMessage(GMimeMessage* mail, const fs::path& file
 
 fs::path MailOutbox::directory() { return Container::root() / "Outbox"; }
 
+fs::path MailOutbox::sentDirectory() { return Container::root() / "Sent"; }
+
+bool MailOutbox::markSent(const fs::path& message) {
+    std::error_code ec;
+    fs::create_directories(sentDirectory(), ec);
+    fs::rename(message, sentDirectory() / message.filename(), ec);
+    return !ec;
+}
+
 std::vector<fs::path> MailOutbox::messages() {
     std::vector<fs::path> found;
     for (const auto& name : NSFileManager::contentsOfDirectoryAtPath(directory().string()))
@@ -168,8 +177,11 @@ std::optional<std::string> MailOutbox::deliver(const MailMessage& message, fs::p
     if (!NSFileManager::fileExistsAtPath(folder.string())) {
         if (auto failure = NSFileManager::createDirectoryAtPath(folder.string(), true)) return failure;
     }
-    auto sent = messages();
-    long next = sent.empty() ? 1 : messageNumber(sent.back()) + 1;
+    // Numbers go on from the messages already sent, so none is taken twice.
+    long next = 1;
+    for (const auto& folder : {directory(), sentDirectory()})
+        for (const auto& name : NSFileManager::contentsOfDirectoryAtPath(folder.string()))
+            next = std::max(next, messageNumber(name) + 1);
     char name[32];
     std::snprintf(name, sizeof name, "%06ld.eml", next);
     auto file = folder / name;

@@ -21,4 +21,8 @@ public:
     // followed by each attachment as a base64 part with its type and file name.
     // Nothing on success (`*written` then names the file), else the reason.
     static std::optional<std::string> deliver(const MailMessage& message, std::filesystem::path* written = nullptr);
+    // A message of the outbox the mail program has taken moves to the folder
+    // "Sent" beside it; false when it could not be moved (it stays).
+    static bool markSent(const std::filesystem::path& message);
+    static std::filesystem::path sentDirectory();
 };

@@ -24,6 +24,7 @@ void UNUserNotificationCenter::clear() {
         std::lock_guard lock(mutex_);
         delivered_.clear();
         observers.swap(observers_);
+        withdrawalObserver_ = nullptr;
         delegate_.reset();
         status_ = UNAuthorizationStatus::notDetermined;
         requestedOptions_ = 0;
@@ -154,8 +155,20 @@ void UNUserNotificationCenter::getDeliveredNotifications(DeliveredCompletion com
 }
 
 void UNUserNotificationCenter::removeAllDeliveredNotifications() {
+    std::vector<std::string> identifiers;
+    WithdrawalObserver observer;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& notice : delivered_) identifiers.push_back(notice->request->identifier());
+        delivered_.clear();
+        observer = withdrawalObserver_;
+    }
+    if (observer && !identifiers.empty()) observer(identifiers);
+}
+
+void UNUserNotificationCenter::setWithdrawalObserver(WithdrawalObserver observer) {
     std::lock_guard lock(mutex_);
-    delivered_.clear();
+    withdrawalObserver_ = std::move(observer);
 }
 
 UNUserNotificationCenter::ObserverToken UNUserNotificationCenter::addDeliveryObserver(DeliveryObserver observer) {

@@ -38,6 +38,7 @@ public:
     using PendingCompletion = std::function<void(std::vector<std::shared_ptr<UNNotificationRequest>>)>;
     using DeliveredCompletion = std::function<void(std::vector<std::shared_ptr<UNNotification>>)>;
     using DeliveryObserver = std::function<void(const std::shared_ptr<UNNotification>&)>;
+    using WithdrawalObserver = std::function<void(const std::vector<std::string>& identifiers)>;
     using ObserverToken = std::uint64_t;
 
     static UNUserNotificationCenter& currentNotificationCenter();
@@ -63,6 +64,10 @@ public:
     // Called for every delivered notice, after the delegate. An empty block registers nothing (token 0).
     ObserverToken addDeliveryObserver(DeliveryObserver observer);
     void removeDeliveryObserver(ObserverToken token);
+    // Called with the identifiers of the delivered notices the application
+    // removes (removeAllDeliveredNotifications), so a screen that still shows
+    // them can take them away. One observer; an empty block removes it.
+    void setWithdrawalObserver(WithdrawalObserver observer);
 
     // --- for tests and the command-line driver ---
     // Snapshots, pending in the order added.
@@ -101,6 +106,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<std::shared_ptr<UNNotification>> delivered_;
     std::map<ObserverToken, DeliveryObserver> observers_;
+    WithdrawalObserver withdrawalObserver_;
     std::weak_ptr<UNUserNotificationCenterDelegate> delegate_;
     UNAuthorizationStatus status_ = UNAuthorizationStatus::notDetermined;
     UNAuthorizationOptions requestedOptions_ = 0;

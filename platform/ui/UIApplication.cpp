@@ -24,6 +24,7 @@ void UIApplication::resetSharedApplication() {
     app.badgeNumber_ = 0;
     app.networkActivityIndicatorVisible_ = false;
     app.openedURLs_.clear();
+    app.desktopURLOpener_ = nullptr;
     UIScreen::mainScreen().reset();
     UIResponder::resetFirstResponder();
     UIViewAnimation::clearRecorded();
@@ -32,6 +33,12 @@ void UIApplication::resetSharedApplication() {
 void UIApplication::openURL(const std::string& url, const UserInfo& options, std::function<void(bool)> completion) {
     (void)options;
     openedURLs_.push_back(url);
+    if (desktopURLOpener_) {
+        desktopURLOpener_(url, [completion = std::move(completion)](bool opened) {
+            if (completion) completion(opened);
+        });
+        return;
+    }
     if (completion) RunLoop::main().post([completion = std::move(completion)] { completion(true); });
 }
 

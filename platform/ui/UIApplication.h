@@ -64,9 +64,16 @@ public:
     void setApplicationIconBadgeNumber(long number) { badgeNumber_ = number; }
 
     // Asks the system to open `url` (recorded in openedURLs); the completion,
-    // if any, gets true on a later turn.
+    // if any, gets on a later turn whether it was opened: true, unless a
+    // desktop opener is installed and it said no.
     void openURL(const std::string& url, const UserInfo& options, std::function<void(bool)> completion);
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    // What opens links on the desktop the application runs in: given the
+    // address and a completion to tell (on the main run loop) whether it
+    // opened. None: addresses are only recorded.
+    using URLOpener = std::function<void(const std::string& url, std::function<void(bool)> completion)>;
+    void setDesktopURLOpener(URLOpener opener) { desktopURLOpener_ = std::move(opener); }
+    bool hasDesktopURLOpener() const { return static_cast<bool>(desktopURLOpener_); }
 
     // The windows still alive, in the order they were made.
     std::vector<std::shared_ptr<UIWindow>> windows() const;
@@ -93,6 +100,7 @@ private:
     long badgeNumber_ = 0;
     bool networkActivityIndicatorVisible_ = false;
     std::vector<std::string> openedURLs_;
+    URLOpener desktopURLOpener_;
 };
 
 // The program's entry: installs `delegate`, launches the application and runs

@@ -59,6 +59,13 @@ ScreenWindow::~ScreenWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void ScreenWindow::bringForward() {
+    SDL_ShowWindow(window_);
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+    changed_ = true;
+}
+
 CGPoint ScreenWindow::screenPoint(int windowX, int windowY) const {
     int width = 0;
     int height = 0;

@@ -55,6 +55,10 @@ public:
     // close while the window is open).
     void run();
 
+    // Shows the window in front of the others, restored if it was minimised or
+    // hidden: the application is brought forward (a notice was opened).
+    void bringForward();
+
     // A point in the window (its size may differ from the screen's) in screen points.
     CGPoint screenPoint(int windowX, int windowY) const;
     // Pixels of the window's drawing per screen point across.

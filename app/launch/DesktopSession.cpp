@@ -1,0 +1,57 @@
+#include "app/launch/DesktopSession.h"
+
+#include <cstdlib>
+
+#include "platform/desktop/ProgramRun.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/notify/DesktopNotices.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/notify/UNUserNotificationCenter.h"
+
+namespace fs = std::filesystem;
+
+namespace DesktopSession {
+fs::path applicationIcon() {
+    const fs::path folder = Container::root() / "Library" / "Caches";
+    const fs::path file = folder / "AppIcon.png";
+    std::error_code ec;
+    if (fs::exists(file, ec)) return file;
+    auto png = UIImagePNGRepresentation(UIImage::imageNamed("AppIcon"));
+    fs::create_directories(folder, ec);
+    if (!png || !NSFileManager::createFileAtPath(file.string(), *png)) return {};
+    return file;
+}
+
+std::unique_ptr<DesktopNotices> showNotices(std::function<void()> bringForward, std::string* failure) {
+    DesktopNotices::Options options;
+    options.iconPath = applicationIcon().string();
+    options.bringForward = std::move(bringForward);
+    return DesktopNotices::attach(UNUserNotificationCenter::currentNotificationCenter(), std::move(options), failure);
+}
+bool present() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+void openLinksWithDesktop() {
+    if (!present()) return;
+    UIApplication::sharedApplication().setDesktopURLOpener(
+        [](const std::string& url, std::function<void(bool)> completion) {
+            const bool web = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 || url.rfind("mailto:", 0) == 0;
+            if (!web) {
+                RunLoop::main().post([completion = std::move(completion)] { completion(true); });
+                return;
+            }
+            ProgramRun::start({"xdg-open", url}, std::nullopt,
+                              [url, completion = std::move(completion)](std::optional<std::string> failure) {
+                                  if (failure) SystemLog::write("xdg-open " + url + ": " + *failure);
+                                  completion(!failure);
+                              });
+        });
+}
+}  // namespace DesktopSession

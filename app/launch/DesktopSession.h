@@ -1,0 +1,25 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class DesktopNotices;
+
+// What `drivlo app` takes from the person's desktop session.
+namespace DesktopSession {
+// The application's icon as a PNG file in the container's caches, drawn from
+// the icon set when missing; empty when it cannot be written.
+std::filesystem::path applicationIcon();
+// The notices of the notification centre shown by the desktop's notification
+// service, opening one calling `bringForward` first; nothing (and `*failure`
+// says why) when the session has no such service.
+std::unique_ptr<DesktopNotices> showNotices(std::function<void()> bringForward, std::string* failure = nullptr);
+// Whether a desktop session is there to show what the application hands it
+// (DISPLAY or WAYLAND_DISPLAY is set).
+bool present();
+// Web and mail addresses the application opens go to the person's own
+// programs through `xdg-open` when a desktop session is present; other
+// addresses (the phone's settings pages) stay recorded only, as without one.
+void openLinksWithDesktop();
+}  // namespace DesktopSession

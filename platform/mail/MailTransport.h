@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Sending mail off this machine, which its owner switches on: the mail
+// transfer agent's conventional `sendmail` program (msmtp, Postfix and Exim
+// all provide one) takes each sent message. Off by default: mail then stays
+// in the container's Outbox.
+//
+// Switched on by "sendmail" (the program found on the PATH, else in /usr/sbin
+// or /usr/lib), or the absolute path of a sendmail-compatible program, in
+// DRIVLO_MAIL_TRANSPORT or `mail_transport` of the services file, else in the
+// settings key "kMailTransport". Read on every send.
+namespace MailTransport {
+inline constexpr const char* kSettingsKey = "kMailTransport";
+// The program a sent message goes to; nothing when sending is off or the
+// program named cannot be run.
+std::optional<std::filesystem::path> program();
+// What came of a hand-off: nothing when the program took the message, else why not.
+using Completion = std::function<void(std::optional<std::string> failure)>;
+// Hands the RFC 5322 message in `file` to `program` ("-t -i": the recipients
+// are read from its headers, a line of one dot does not end it), on a worker
+// thread tied to the main run loop; `completion` runs on the main run loop.
+void send(const std::filesystem::path& program, const std::filesystem::path& file, Completion completion);
+}  // namespace MailTransport

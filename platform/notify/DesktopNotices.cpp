@@ -1,0 +1,235 @@
+#include "platform/notify/DesktopNotices.h"
+
+#include <gio/gio.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+constexpr const char* kService = "org.freedesktop.Notifications";
+constexpr const char* kPath = "/org/freedesktop/Notifications";
+constexpr const char* kInterface = "org.freedesktop.Notifications";
+// The probe at start-up: long enough for a server started on demand by the bus.
+constexpr int kProbeTimeoutMs = 3000;
+// The server's action name for a click on the notice itself.
+constexpr const char* kDefaultAction = "default";
+
+// The session bus the person's desktop runs, never one started for us (GLib
+// would otherwise launch one when an X display is set).
+std::string sessionBusAddress() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        const auto socket = std::filesystem::path(runtime) / "bus";
+        std::error_code ec;
+        if (std::filesystem::exists(socket, ec)) return "unix:path=" + socket.string();
+    }
+    return "";
+}
+
+std::string takeMessage(GError* error) {
+    std::string text = error ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    return text;
+}
+
+struct Reply {
+    std::shared_ptr<DesktopNotices*> self;
+    std::string identifier;
+};
+}  // namespace
+
+std::unique_ptr<DesktopNotices> DesktopNotices::attach(UNUserNotificationCenter& center, Options options,
+                                                       std::string* failure) {
+    auto fail = [&](std::string why) -> std::unique_ptr<DesktopNotices> {
+        if (failure) *failure = std::move(why);
+        return nullptr;
+    };
+    const std::string address = sessionBusAddress();
+    if (address.empty()) return fail("no session bus");
+    GError* error = nullptr;
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    if (!bus) return fail("no session bus: " + takeMessage(error));
+    g_dbus_connection_set_exit_on_close(bus, FALSE);
+
+    // Asking for the capabilities starts a server the bus knows how to start.
+    GVariant* capabilities =
+        g_dbus_connection_call_sync(bus, kService, kPath, kInterface, "GetCapabilities", nullptr,
+                                    G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, kProbeTimeoutMs, nullptr, &error);
+    if (!capabilities) {
+        g_object_unref(bus);
+        return fail("no notification service: " + takeMessage(error));
+    }
+    std::unique_ptr<DesktopNotices> notices(new DesktopNotices());
+    {
+        GVariantIter* names = nullptr;
+        const gchar* name = nullptr;
+        g_variant_get(capabilities, "(as)", &names);
+        while (g_variant_iter_loop(names, "&s", &name))
+            if (std::string(name) == "body-markup") notices->markup_ = true;
+        g_variant_iter_free(names);
+        g_variant_unref(capabilities);
+    }
+    notices->center_ = &center;
+    notices->options_ = std::move(options);
+    notices->bus_ = bus;
+    notices->self_ = std::make_shared<DesktopNotices*>(notices.get());
+    notices->context_ = g_main_context_new();
+    notices->loop_ = g_main_loop_new(notices->context_, FALSE);
+
+    // Signals and replies are dispatched in the context that is the thread's
+    // default when they are asked for: ours, run by our thread.
+    g_main_context_push_thread_default(notices->context_);
+    auto onSignal = [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* member,
+                       GVariant* parameters, gpointer data) {
+        auto self = *static_cast<std::shared_ptr<DesktopNotices*>*>(data);
+        guint32 id = 0;
+        std::string action;
+        if (std::string(member) == "ActionInvoked" && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
+            const gchar* name = nullptr;
+            g_variant_get(parameters, "(u&s)", &id, &name);
+            action = name;
+            RunLoop::main().post([self, id, action] {
+                if (*self) (*self)->opened(id, action);
+            });
+        } else if (std::string(member) == "NotificationClosed" &&
+                   g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
+            guint32 reason = 0;
+            g_variant_get(parameters, "(uu)", &id, &reason);
+            RunLoop::main().post([self, id] {
+                if (*self) (*self)->closed(id);
+            });
+        }
+    };
+    auto freeSelf = [](gpointer data) { delete static_cast<std::shared_ptr<DesktopNotices*>*>(data); };
+    notices->actionSubscription_ = g_dbus_connection_signal_subscribe(
+        bus, nullptr, kInterface, "ActionInvoked", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal,
+        new std::shared_ptr<DesktopNotices*>(notices->self_), freeSelf);
+    notices->closedSubscription_ = g_dbus_connection_signal_subscribe(
+        bus, nullptr, kInterface, "NotificationClosed", kPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, onSignal,
+        new std::shared_ptr<DesktopNotices*>(notices->self_), freeSelf);
+    g_main_context_pop_thread_default(notices->context_);
+
+    notices->thread_ = std::thread([context = notices->context_, loop = notices->loop_] {
+        g_main_context_push_thread_default(context);
+        g_main_loop_run(loop);
+        g_main_context_pop_thread_default(context);
+    });
+    DesktopNotices* raw = notices.get();
+    notices->tie_ = RunLoop::main().tieWorker([raw] { raw->stopThread(); });
+    notices->deliveryToken_ =
+        center.addDeliveryObserver([raw](const std::shared_ptr<UNNotification>& notice) { raw->show(notice); });
+    center.setWithdrawalObserver([raw](const std::vector<std::string>& identifiers) { raw->close(identifiers); });
+    return notices;
+}
+
+DesktopNotices::~DesktopNotices() {
+    *self_ = nullptr;
+    center_->removeDeliveryObserver(deliveryToken_);
+    center_->setWithdrawalObserver(nullptr);
+    tie_.reset();
+    stopThread();
+    g_dbus_connection_signal_unsubscribe(bus_, actionSubscription_);
+    g_dbus_connection_signal_unsubscribe(bus_, closedSubscription_);
+    // Sends what is still queued (a last close) before the connection goes.
+    g_dbus_connection_flush_sync(bus_, nullptr, nullptr);
+    g_object_unref(bus_);
+    // Releasing the subscriptions' data may need a turn of their context.
+    while (g_main_context_iteration(context_, FALSE)) {
+    }
+    g_main_loop_unref(loop_);
+    g_main_context_unref(context_);
+}
+
+void DesktopNotices::stopThread() {
+    if (!thread_.joinable()) return;
+    g_main_loop_quit(loop_);
+    thread_.join();
+}
+
+std::uint32_t DesktopNotices::shownId(const std::string& identifier) const {
+    auto it = shown_.find(identifier);
+    return it == shown_.end() ? 0 : it->second;
+}
+
+void DesktopNotices::show(const std::shared_ptr<UNNotification>& notice) {
+    const auto& content = notice->request->content();
+    const std::string summary = content.title.empty() ? options_.applicationName : content.title;
+    std::string body = content.body;
+    if (markup_) {
+        gchar* escaped = g_markup_escape_text(body.c_str(), -1);
+        body = escaped;
+        g_free(escaped);
+    }
+    GVariantBuilder actions;
+    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+    // Every notice opens the application, as a tap on it does on a phone.
+    g_variant_builder_add(&actions, "s", kDefaultAction);
+    g_variant_builder_add(&actions, "s", "Open");
+    GVariantBuilder hints;
+    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+    if (!options_.desktopEntry.empty())
+        g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(options_.desktopEntry.c_str()));
+    GVariant* parameters =
+        g_variant_new("(susssasa{sv}i)", options_.applicationName.c_str(), shownId(notice->request->identifier()),
+                      options_.iconPath.c_str(), summary.c_str(), body.c_str(), &actions, &hints, -1);
+
+    // Asked from our thread, whose default context is ours, so the reply comes there.
+    auto* reply = new Reply{self_, notice->request->identifier()};
+    onBusThread([bus = bus_, parameters, reply] {
+        g_dbus_connection_call(
+            bus, kService, kPath, kInterface, "Notify", parameters, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
+            nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<Reply> reply(static_cast<Reply*>(data));
+                GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
+                if (!answer) return;  // the notice stays in the centre; the server did not take it
+                guint32 id = 0;
+                g_variant_get(answer, "(u)", &id);
+                g_variant_unref(answer);
+                RunLoop::main().post([self = reply->self, identifier = reply->identifier, id] {
+                    if (*self) (*self)->shown_[identifier] = id;
+                });
+            },
+            reply);
+    });
+}
+
+void DesktopNotices::onBusThread(std::function<void()> work) {
+    g_main_context_invoke_full(
+        context_, G_PRIORITY_DEFAULT,
+        [](gpointer data) -> gboolean {
+            (*static_cast<std::function<void()>*>(data))();
+            return G_SOURCE_REMOVE;
+        },
+        new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+void DesktopNotices::close(const std::vector<std::string>& identifiers) {
+    for (const auto& identifier : identifiers) {
+        auto it = shown_.find(identifier);
+        if (it == shown_.end()) continue;
+        g_dbus_connection_call(bus_, kService, kPath, kInterface, "CloseNotification",
+                               g_variant_new("(u)", it->second), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
+                               nullptr, nullptr, nullptr);
+        shown_.erase(it);
+    }
+}
+
+void DesktopNotices::opened(std::uint32_t id, const std::string& action) {
+    if (action != kDefaultAction) return;
+    for (const auto& [identifier, shown] : shown_) {
+        if (shown != id) continue;
+        const std::string found = identifier;  // the delegate may change what is shown
+        if (options_.bringForward) options_.bringForward();
+        center_->openDeliveredNotification(found);
+        return;
+    }
+}
+
+void DesktopNotices::closed(std::uint32_t id) {
+    std::erase_if(shown_, [id](const auto& entry) { return entry.second == id; });
+}

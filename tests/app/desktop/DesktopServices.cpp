@@ -1,0 +1,116 @@
+#include "tests/app/desktop/DesktopServices.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+Started::Started(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra,
+                 const std::filesystem::path& output) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (!extra.count(text.substr(0, text.find('=')))) environment.push_back(text);
+    }
+    for (const auto& [name, value] : extra) environment.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!output.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+    if (posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+Started::~Started() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+DesktopBus::DesktopBus(std::filesystem::path scratch) : scratch_(std::move(scratch)) {
+    // A session bus that starts no services: only what the test starts answers on it.
+    const auto config = scratch_ / "session-bus.conf";
+    std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                             " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                             "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                             "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
+                             "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+    // The daemon prints its address once it listens; it stays this process's child.
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    std::vector<std::string> argv{"dbus-daemon", "--config-file=" + config.string(), "--nofork",
+                                  "--print-address=" + std::to_string(ready[1])};
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    if (posix_spawnp(&busPid_, args[0], nullptr, nullptr, args.data(), environ) != 0) busPid_ = -1;
+    ::close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    char c = 0;
+    while (busPid_ > 0 && ::poll(&wait, 1, 5000) == 1 && ::read(ready[0], &c, 1) == 1 && c != '\n') address_ += c;
+    ::close(ready[0]);
+    if (address_.empty()) return;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+}
+
+DesktopBus::~DesktopBus() {
+    monitor_.reset();
+    server_.reset();
+    display_.reset();
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (busPid_ > 0) {
+        ::kill(busPid_, SIGTERM);
+        ::waitpid(busPid_, nullptr, 0);
+    }
+}
+
+bool DesktopBus::startNotificationServer() {
+    if (address_.empty() || !VirtualDisplay::available()) return false;
+    display_ = std::make_unique<VirtualDisplay>();
+    if (display_->name().empty()) return false;
+    const auto config = scratch_ / "dunstrc";
+    std::ofstream(config) << "";
+    monitor_ = std::make_unique<Started>(
+        std::vector<std::string>{"dbus-monitor", "--address", address_,
+                                 "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"},
+        std::map<std::string, std::string>{}, scratch_ / "monitor.txt");
+    server_ = std::make_unique<Started>(std::vector<std::string>{"dunst", "-config", config.string()},
+                                        std::map<std::string, std::string>{{"DISPLAY", display_->name()}},
+                                        scratch_ / "dunst.txt");
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        auto owned = runProgram({"dbus-send", "--bus=" + address_, "--print-reply", "--dest=org.freedesktop.DBus",
+                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                 "string:org.freedesktop.Notifications"});
+        // The monitor has become one once it lost the name the bus gave it.
+        if (owned && owned->find("boolean true") != std::string::npos &&
+            notifyCalls().find("NameLost") != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+std::string DesktopBus::notifyCalls() const {
+    std::stringstream text;
+    text << std::ifstream(scratch_ / "monitor.txt").rdbuf();
+    return text.str();
+}

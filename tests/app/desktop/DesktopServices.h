@@ -1,0 +1,52 @@
+#pragma once
+#include <sys/types.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/platform/window/xserver/VirtualDisplay.h"
+
+// A program the test started, ended (SIGTERM, then waited for) when the
+// object goes.
+class Started {
+public:
+    // Spawns `argv` (found on the PATH) with this process's environment plus
+    // `extra`; its standard output and error go to `output` when named.
+    Started(const std::vector<std::string>& argv, const std::map<std::string, std::string>& extra = {},
+            const std::filesystem::path& output = {});
+    ~Started();
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+    bool running() const { return pid_ > 0; }
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A desktop session of the test's own: a private session bus (dbus-daemon),
+// named in this process's DBUS_SESSION_BUS_ADDRESS while it lives, and, on
+// request, a real notification server (dunst on an X server of its own) with
+// dbus-monitor writing the Notify calls it gets to a file.
+class DesktopBus {
+public:
+    explicit DesktopBus(std::filesystem::path scratch);
+    ~DesktopBus();
+    DesktopBus(const DesktopBus&) = delete;
+    DesktopBus& operator=(const DesktopBus&) = delete;
+
+    const std::string& address() const { return address_; }
+    // Starts dunst and the monitor; true once the server owns its name on the bus.
+    bool startNotificationServer();
+    // The Notify calls seen so far, as dbus-monitor printed them.
+    std::string notifyCalls() const;
+
+private:
+    std::filesystem::path scratch_;
+    std::string address_;
+    pid_t busPid_ = -1;
+    std::unique_ptr<VirtualDisplay> display_;
+    std::unique_ptr<Started> monitor_;
+    std::unique_ptr<Started> server_;
+};

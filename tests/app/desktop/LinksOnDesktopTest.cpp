@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "account/screens/TermsOfUsePage.h"
+#include "app/launch/DesktopSession.h"
+#include "platform/foundation/SystemLog.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/window/ScreenWindow.h"
+#include "tests/app/launch/LaunchFixture.h"
+#include "tests/app/walker/WindowWalker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The environment of a desktop of the test's own: a display is named, no
+// desktop environment is, and the only program that opens web pages is
+// BROWSER. Put back as it was when the object goes.
+class DesktopEnvironment {
+public:
+    DesktopEnvironment(const fs::path& scratch, const fs::path& browser) {
+        set("DISPLAY", ":99");
+        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
+            fs::create_directories(scratch / name);
+            set(name, (scratch / name).string());
+        }
+        for (const char* name : {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID"})
+            set(name, std::nullopt);
+        set("BROWSER", browser.string());
+    }
+    ~DesktopEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    void set(const std::string& name, const std::optional<std::string>& value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name.c_str());
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// A new person at the window, on a desktop whose browser is a recorder (or
+// one that cannot open anything): the login screen's Terms of Use.
+class LinksOnDesktopTest : public LaunchTest {
+protected:
+    void TearDown() override {
+        UIApplication::sharedApplication().setDesktopURLOpener(nullptr);
+        walker_.reset();
+        window_.reset();
+        unsetenv("SDL_VIDEODRIVER");
+        UIScreen::mainScreen().reset();
+        LaunchTest::TearDown();
+    }
+
+    // A browser that writes each address it is given to "opened" and answers `status`.
+    fs::path browser(int status) {
+        const fs::path script = home() / "browser";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (home() / "opened").string()
+                              << "'\nexit " << status << "\n";
+        ::chmod(script.c_str(), 0700);
+        return script;
+    }
+    std::string opened() const {
+        std::stringstream text;
+        text << std::ifstream(home() / "opened").rdbuf();
+        return text.str();
+    }
+    void openLoginScreen() {
+        UIScreen::mainScreen().setScale(1);
+        launch();
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::string failure;
+        window_ = ScreenWindow::open(failure);
+        ASSERT_NE(window_, nullptr) << failure;
+        walker_ = std::make_unique<WindowWalker>(*window_);
+        walker_->handle();
+        click("Small Business");
+        for (int page = 0; page < 8 && walker_->shown("Continue"); ++page) click("Continue");
+        click("Sign In");
+        click("Sign Up");  // the sign-up form carries the terms
+    }
+    void click(const std::string& words) {
+        auto view = walker_->shown(words);
+        ASSERT_NE(view, nullptr) << "nothing shows " << words;
+        walker_->click(view);
+    }
+    // Lets the window run until `done` (true) or a few seconds have passed (false).
+    bool await(const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            walker_->handle();
+        }
+        return true;
+    }
+    bool termsPageShown() {
+        return walker_->shown(TermsOfUsePage::text().substr(0, TermsOfUsePage::text().find('\n'))) != nullptr &&
+               walker_->shown("Done") != nullptr;
+    }
+
+    void termsOnDesktop(int browserStatus, bool ownPage) {
+        DesktopEnvironment desktop(home() / "desktop", browser(browserStatus));
+        DesktopSession::openLinksWithDesktop();
+        openLoginScreen();
+        SystemLog::startCapture();
+        click("Terms of Use");
+        // The page logs "Open URL" once xdg-open has answered.
+        const bool answered = await([] {
+            const auto lines = SystemLog::captured();
+            return std::find(lines.begin(), lines.end(), "Open URL") != lines.end();
+        });
+        SystemLog::stopCapture();
+        ASSERT_TRUE(answered);
+        // xdg-open may try a browser that fails more than once: the address each time.
+        std::stringstream lines(opened());
+        for (std::string line; std::getline(lines, line);) EXPECT_EQ(line, "https://www.drivlo.app/termsofuse.php");
+        EXPECT_FALSE(opened().empty());
+        walker_->handle();
+        EXPECT_EQ(termsPageShown(), ownPage);
+    }
+
+    std::unique_ptr<ScreenWindow> window_;
+    std::unique_ptr<WindowWalker> walker_;
+};
+
+// The Terms of Use button hands the maker's address to the person's browser
+// through xdg-open; when the browser cannot open it (offline, none there),
+// the application's own page of the terms shows instead.
+TEST_F(LinksOnDesktopTest, TheTermsOfUseOpenInTheBrowser) { termsOnDesktop(0, false); }
+TEST_F(LinksOnDesktopTest, WhenNoBrowserAnswersTheTermsShowOnTheirOwnPage) { termsOnDesktop(1, true); }
+
+// Without a desktop session links are only recorded, and the terms show on their own page.
+TEST_F(LinksOnDesktopTest, WithoutADesktopTheTermsShowOnTheirOwnPage) {
+    DesktopEnvironment desktop(home() / "desktop", browser(0));
+    unsetenv("DISPLAY");
+    DesktopSession::openLinksWithDesktop();
+    EXPECT_FALSE(UIApplication::sharedApplication().hasDesktopURLOpener());
+    openLoginScreen();
+    click("Terms of Use");
+    walker_->handle();
+    EXPECT_TRUE(termsPageShown());
+    EXPECT_EQ(opened(), "");
+}
+
+}  // namespace
