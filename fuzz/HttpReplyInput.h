@@ -21,6 +21,6 @@ inline CurlOutcome httpReplyInput(const std::uint8_t* data, std::size_t size) {
     if (error != std::errc() || end != status.data() + status.size())
         outcome.error = NSError::errorWithDomain("NSURLErrorDomain", -1004, "could not connect");
     else
-        outcome.reply = CurlReply{code, "https://example.invalid/", std::string(body)};
+        outcome.reply = CurlReply{code, "https://example.invalid/", std::string(body), {}};
     return outcome;
 }

@@ -11,7 +11,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "store/AppNotifications.h"
-#include "tests/app/walker/WindowAppFixture.h"
+#include "tests/app/walker/WindowApp.h"
 #include "trips/screen/MainPieChartView.h"
 #include "trips/screen/MainView.h"
 #include "trips/screen/TripViewCtrl.h"
@@ -19,7 +19,7 @@
 namespace {
 
 // Home's header as a person watches it while its amounts are read again.
-class HeaderFadeWalkTest : public WindowAppFixture {
+class HeaderFadeWalkTest : public WindowApp {
 protected:
     std::shared_ptr<UILabel> deduction() const {
         auto stack = std::dynamic_pointer_cast<UINavigationController>(tabs()->viewControllers().at(0));

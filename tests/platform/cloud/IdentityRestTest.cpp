@@ -92,7 +92,7 @@ TEST_F(IdentityRestTest, AnExpiredTokenIsRefreshedOnceForEveryoneWaiting) {
 }  // namespace
 
 namespace {
-CurlOutcome replyOf(long status, const std::string& body) { return {CurlReply{status, "", body}, nullptr}; }
+CurlOutcome replyOf(long status, const std::string& body) { return {CurlReply{status, "", body, {}}, nullptr}; }
 }  // namespace
 
 // Replies of unexpected shape are answers, never exceptions: a field of another

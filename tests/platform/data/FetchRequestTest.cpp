@@ -236,7 +236,9 @@ TEST_F(LinkedFetchTest, AFetchOfValuesReadsTheLinkedRowsColumnsBesideItsOwn) {
         {std::string("r3"), std::string("Blank"), none, 0.0, 2.0, none},
     };
     for (bool saved : {false, true}) {
-        if (saved) ASSERT_FALSE(ctx().save());
+        if (saved) {
+            ASSERT_FALSE(ctx().save());
+        }
         EXPECT_EQ(ctx().executeValuesFetchRequest(request), expected) << (saved ? "saved" : "unsaved");
     }
 }

@@ -143,7 +143,9 @@ TEST_F(BarsTest, BarButtonItemsTakeTapsAndFollowTheirChanges) {
     add->setHidden(true);
     settle();
     for (const auto& view : bar->subviews())
-        if (auto button = std::dynamic_pointer_cast<UIButton>(view)) EXPECT_NE(button->currentTitle(), "+");
+        if (auto button = std::dynamic_pointer_cast<UIButton>(view)) {
+            EXPECT_NE(button->currentTitle(), "+");
+        }
 }
 
 TEST_F(BarsTest, NavigationBarIsDrawnWithItsTitleAndBackChevron) {

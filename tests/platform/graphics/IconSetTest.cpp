@@ -52,7 +52,9 @@ TEST_F(IconSetTest, ScreensImageNamesAreDrawnInTheirColourAndSize) {
         int area = image->pixelWidth() * image->pixelHeight();
         // A real glyph: some of the box, not all of it (a missing glyph draws nothing or a box).
         EXPECT_GT(ink.ofColour, area / 20) << name;
-        if (!icon->badge) EXPECT_LT(ink.opaque, area * 3 / 4) << name;
+        if (!icon->badge) {
+            EXPECT_LT(ink.opaque, area * 3 / 4) << name;
+        }
     }
     EXPECT_NE(IconSet::iconForName("tripIcon")->rgb, IconSet::iconForName("tripIcon_mo")->rgb);
     for (const char* name : {"", "nothing_like_this", "onboarding_bg.png", ".png"})

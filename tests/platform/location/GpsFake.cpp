@@ -64,7 +64,7 @@ std::string GpsFake::nmeaLog(const std::vector<Point>& points) {
         std::time_t seconds = static_cast<std::time_t>(p.time);
         std::tm utc{};
         gmtime_r(&seconds, &utc);
-        char hms[16], dmy[16];
+        char hms[32], dmy[32];
         std::snprintf(hms, sizeof hms, "%02d%02d%02d.00", utc.tm_hour, utc.tm_min, utc.tm_sec);
         std::snprintf(dmy, sizeof dmy, "%02d%02d%02d", utc.tm_mday, utc.tm_mon + 1, utc.tm_year % 100);
         char knots[16], course[16];

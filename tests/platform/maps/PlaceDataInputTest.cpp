@@ -33,7 +33,9 @@ TEST_F(DrivloTest, PlaceDataThatCannotBeUsedIsRefusedWithWhy) {
         const auto file = folder / "cities.json";
         const std::string name = c.name;
         if (name == "folder") fs::create_directories(file);
-        if (name == "fifo") ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        if (name == "fifo") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
         if (name == "object") std::ofstream(file) << R"({"name": "Springfield", "lat": "39.8", "lng": "-89.6"})";
         if (name == "cut") std::ofstream(file) << R"([{"name": "Springfield", "lat": "39.8", "lng": )";
         if (name == "none") std::ofstream(file) << R"([{"name": ")" << std::string(300, 'x') << R"(", "lat": 1, "lng": 2}])";
