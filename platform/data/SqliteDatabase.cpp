@@ -111,8 +111,17 @@ std::unique_ptr<SqliteDatabase> SqliteDatabase::open(const std::filesystem::path
     static const int memoryStatusOff = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     (void)memoryStatusOff;
     sqlite3* db = nullptr;
-    // A link in the store's place is never opened through (its folders are the caller's to check).
-    int rc = sqlite3_open_v2(file.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // A link in the store's place is never opened through. Its folders are the
+    // caller's to check; SQLite refuses a link anywhere on the path, so the
+    // folder is named by its real path (a container reached through a link
+    // the person chose still opens).
+    std::filesystem::path opened = file;
+    std::error_code ec;
+    if (file.has_parent_path() && file.has_filename()) {
+        auto folder = std::filesystem::canonical(file.parent_path(), ec);
+        if (!ec) opened = folder / file.filename();
+    }
+    int rc = sqlite3_open_v2(opened.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         if (error) *error = "cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
