@@ -186,15 +186,51 @@ TEST_F(MapViewsTest, ARenderedTripMapShowsTheRouteDrivenAndItsTwoPins) {
 }
 
 // With the mouse, as in the window: a drag pans the full map, the wheel zooms
-// it; the small map does not zoom.
+// it; the small map does not zoom. The trip's places are where its drive
+// started and ended, so the pins stay on the route's ends wherever the map goes.
 TEST_F(MapViewsTest, TheFullMapPansAndZoomsUnderTheMouse) {
-    auto full = FullMapView::create(window()->bounds(), CGRectMake(15, 400, 300, 150), placeAt(45.27, 13.72, "Visnjan"),
-                                    placeAt(45.30, 13.75, "Porec"));
-    full->setTripRouteData(recordedDrive());
+    auto route = recordedDrive();
+    const auto& first = *route->locations_.front();
+    const auto& last = *route->locations_.back();
+    auto full = FullMapView::create(window()->bounds(), CGRectMake(15, 400, 300, 150),
+                                    placeAt(first.latitude_, first.longitude_, "Visnjan"),
+                                    placeAt(last.latitude_, last.longitude_, "Visnjan, north"));
+    full->setTripRouteData(route);
     window()->addSubview(full);
     full->drawMarkerWithPolyLine();
     screen::settle();
     auto map = full->mapView();
+    ASSERT_EQ(map->markers().size(), 2u);
+    // On the drawn map, each pin's tip meets the route's end, under the bar's
+    // padding too; the pin may hide the last few metres of the line.
+    auto pinsOnRouteEnds = [&] {
+        auto image = ViewRenderer::renderViewToImage(map, 1);
+        ASSERT_NE(image, nullptr);
+        auto colourNear = [&](CGPoint point, int reach, auto accept) {
+            for (int dx = -reach; dx <= reach; ++dx)
+                for (int dy = -reach; dy <= reach; ++dy) {
+                    const int x = static_cast<int>(point.x) + dx, y = static_cast<int>(point.y) + dy;
+                    if (x >= 0 && y >= 0 && x < image->pixelWidth() && y < image->pixelHeight() &&
+                        accept(image->pixelAt(x, y)))
+                        return true;
+                }
+            return false;
+        };
+        auto isRoute = [](RGBA8 c) { return c.r > 200 && c.g < 100 && c.b > 180; };
+        auto isGreen = [](RGBA8 c) { return c.g > 140 && c.r < 100; };
+        auto isRed = [](RGBA8 c) { return c.r > 180 && c.g < 90 && c.b < 90; };
+        int shown = 0;
+        for (const auto& [end, isPin] : {std::pair{first, +isGreen}, std::pair{last, +isRed}}) {
+            const CGPoint tip = map->pointForCoordinate({end.latitude_, end.longitude_});
+            if (!CGRectContainsPoint(CGRectInset(map->bounds(), 10, 10), tip)) continue;  // panned away
+            ++shown;
+            const int reach = static_cast<int>(GMSMapView::kPinHeight) + 3;
+            EXPECT_TRUE(colourNear(tip, reach, isRoute)) << tip.x << ", " << tip.y;
+            EXPECT_TRUE(colourNear(CGPointMake(tip.x, tip.y - 6), 1, isPin)) << tip.x << ", " << tip.y;
+        }
+        EXPECT_GT(shown, 0);
+    };
+    pinsOnRouteEnds();
     // Every pin whole inside the map, clear of the bar over its top.
     auto pinsInside = [&] {
         const CGFloat barBottom = CGRectGetMaxY(full->navView()->frame());
@@ -224,6 +260,7 @@ TEST_F(MapViewsTest, TheFullMapPansAndZoomsUnderTheMouse) {
     EXPECT_NEAR(moved.y, origin.y - 150, 0.5);
     EXPECT_TRUE(PointerTouchInterpreter::wheel(middle, 0, 1));
     EXPECT_GT(map->camera().zoom, fitted.zoom);
+    pinsOnRouteEnds();
     screen::render("panned and zoomed");
 
     auto small = smallMap(placeAt(45.27, 13.72, "Visnjan"), placeAt(45.30, 13.75, "Porec"), recordedDrive());

@@ -24,6 +24,27 @@ namespace {
 int count(const std::vector<std::string>& names, const std::string& name) {
     return static_cast<int>(std::count(names.begin(), names.end(), name));
 }
+
+// The green pin stands where the drawn route starts and, once the drive is
+// over, the red pin where it ends, in the map's own projection.
+void expectPinsOnRouteEnds(const GMSMapView& map, bool completed) {
+    ASSERT_FALSE(map.polylines().empty());
+    const auto& route = map.polylines().front()->path->coordinates();
+    ASSERT_GE(route.size(), 2u);
+    auto expectPinAt = [&](const std::string& icon, CLLocationCoordinate2D end) {
+        for (const auto& marker : map.markers()) {
+            if (marker->iconName != icon) continue;
+            const CGPoint pin = map.pointForCoordinate(marker->position);
+            const CGPoint wanted = map.pointForCoordinate(end);
+            EXPECT_NEAR(pin.x, wanted.x, 2) << icon;
+            EXPECT_NEAR(pin.y, wanted.y, 2) << icon;
+            return;
+        }
+        ADD_FAILURE() << "no " << icon;
+    };
+    expectPinAt("green_marker.png", route.front());
+    if (completed) expectPinAt("red_marker.png", route.back());
+}
 }  // namespace
 
 // The card's map follows the route so far while the card is on a screen:
@@ -136,6 +157,7 @@ TEST_F(TripScreenTest, ADetectedDriveGrowsOnTheScreenAndCompletesIntoTheSummary)
                          for (const auto& marker : map->markers())
                              origin |= marker->iconName == "green_marker.png" && marker->position.latitude != 0;
                          EXPECT_TRUE(origin);
+                         expectPinsOnRouteEnds(*map, false);
                      }
                  });
     screen::settle();
@@ -155,6 +177,10 @@ TEST_F(TripScreenTest, ADetectedDriveGrowsOnTheScreenAndCompletesIntoTheSummary)
     EXPECT_EQ(count(FIRAnalytics::loggedEventNames(), "autoTrip_business"), 2);
     EXPECT_FALSE(screen->mainView()->isHidden());
     EXPECT_TRUE(screen->noTripMainView()->isHidden());
+    screen::settle(1);
+    auto map = main->mainDetailsView()->mapView()->mapView();
+    ASSERT_TRUE(map);
+    expectPinsOnRouteEnds(*map, true);
     screen::render("completed");
 }
 
