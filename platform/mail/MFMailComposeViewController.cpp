@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/foundation/SystemLog.h"
+#include "platform/mail/MailFailureText.h"
 #include "platform/mail/MailOutbox.h"
 #include "platform/mail/MailTransport.h"
 #include "platform/ui/UIAlertController.h"
@@ -117,10 +118,11 @@ void MFMailComposeViewController::sendFromOutbox(const std::filesystem::path& pr
             self->tellDelegate(MFMailComposeResultSent, nullptr);
             return;
         }
-        // The message stays in the Outbox; the person is told why it did not go.
+        // The message stays in the Outbox; the person is told why in plain words,
+        // the log keeps the program's own.
         SystemLog::write("MFMailComposeViewController: the mail could not be sent: " + *failure);
         auto alert = UIAlertController::alertControllerWithTitle(
-            "Cannot Send Mail", "The message was kept in the Outbox. " + *failure, UIAlertControllerStyleAlert);
+            "Cannot Send Mail", MailFailureText::forProgramOutput(*failure), UIAlertControllerStyleAlert);
         alert->addAction(UIAlertAction::actionWithTitle("OK", UIAlertActionStyleCancel, nullptr));
         showOverEverything(alert);
         self->tellDelegate(MFMailComposeResultFailed,

@@ -155,7 +155,10 @@ TEST_F(MailSendingTest, ARefusedOrUnsentMailStaysInTheOutbox) {
             ASSERT_TRUE(await([] { return UIAlertController::frontmostAlert() != nullptr; }));
             auto alert = UIAlertController::frontmostAlert();
             EXPECT_EQ(alert->title(), "Cannot Send Mail");
-            EXPECT_NE(alert->message().find("The message was kept in the Outbox."), std::string::npos);
+            // Plain words and the server's reply; msmtp's own (its settings file) only in the log.
+            EXPECT_EQ(alert->message(),
+                      "The mail server refused the message. The message was kept in the Outbox.\n\n"
+                      "550 5.7.1 Relaying denied");
             screen::render("mail-refused-by-the-server");
             click("OK");
         }

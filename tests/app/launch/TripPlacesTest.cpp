@@ -14,6 +14,7 @@
 #include "platform/net/NSURLSession.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/SearchGlyphView.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
@@ -66,7 +67,13 @@ protected:
         screen::settle();
         auto view = popup->searchHandler()->searchView();
         ASSERT_NE(view, nullptr);
-        UITextInputDriver::typeText(view->searchBar()->searchTextField(), typed);
+        // The field shows the magnifier before the text, as every search bar does.
+        const auto field = view->searchBar()->searchTextField();
+        const auto glyph = std::dynamic_pointer_cast<SearchGlyphView>(field->leftView());
+        ASSERT_NE(glyph, nullptr) << "the search field has no magnifier";
+        EXPECT_EQ(field->leftViewMode(), UITextFieldViewModeAlways);
+        EXPECT_EQ(glyph->window(), field->window());
+        UITextInputDriver::typeText(field, typed);
         PlaceNamesLoader::shared()->waitUntilIdle();  // the towns, read on a thread of their own
         screen::settle();
         const auto& found = view->completerResults();
