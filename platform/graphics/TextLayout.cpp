@@ -34,6 +34,8 @@ PangoFontDescription* newDescription(const std::shared_ptr<UIFont>& given) {
     return desc;
 }
 
+constexpr CGFloat kDefaultTabInterval = 28;
+
 int toPango(CGFloat points) {
     // Clamped so that huge boxes cannot overflow pango's integer units.
     constexpr CGFloat kLimit = 1e6;
@@ -91,6 +93,12 @@ TextLayout::TextLayout(const std::string& text, const TextStyle& style, CGFloat 
     pango_layout_set_font_description(layout_, desc);
     pango_font_description_free(desc);
     pango_layout_set_spacing(layout_, toPango(std::max<CGFloat>(0, style.lineSpacing)));
+    // Tabs stop every 28 points as the platform's default paragraph has them;
+    // pango's own stops, eight spaces apart, would send a caret after a tab
+    // far beyond the text.
+    PangoTabArray* tabs = pango_tab_array_new_with_positions(1, FALSE, PANGO_TAB_LEFT, toPango(kDefaultTabInterval));
+    pango_layout_set_tabs(layout_, tabs);
+    pango_tab_array_free(tabs);
 
     // Pango indents only the first line; a hanging indent (the other lines
     // further in) is a negative indent, and both sit right of the lead.

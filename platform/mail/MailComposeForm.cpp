@@ -76,10 +76,15 @@ void MailComposeForm::viewDidLoad() {
     }));
     to_ = std::make_shared<UITextField>();
     to_->setKeyboardType(UIKeyboardTypeEmailAddress);
-    subject_ = std::make_shared<UITextField>();
+    // The subject wraps onto more lines as a mail program's does, so a long
+    // one is read whole.
+    subject_ = std::make_shared<UITextView>();
+    subject_->setScrollEnabled(false);
+    subject_->setTextContainerInset(UIEdgeInsets{12, 0, 12, 0});
+    subject_->setFont(TextMeasuring::systemFontOfSize(16));
     body_ = std::make_shared<UITextView>();
     body_->setFont(TextMeasuring::systemFontOfSize(16));
-    for (const auto& field : {to_, subject_}) field->setFont(TextMeasuring::systemFontOfSize(16));
+    to_->setFont(TextMeasuring::systemFontOfSize(16));
     fill();
 }
 
@@ -110,7 +115,10 @@ std::string MailComposeForm::bodyOnScreen() const {
 void MailComposeForm::applyEdits(MailMessage& message) const {
     if (!to_) return;
     message.toRecipients = addressesIn(to_->text());
+    // The subject field wraps but a subject is one line: a typed Return
+    // must not break the header.
     message.subject = subject_->text();
+    std::replace_if(message.subject.begin(), message.subject.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     // An HTML body stays as it came unless the user changed it.
     if (body_->text() != bodyOnScreen()) {
         message.body = body_->text();
@@ -131,14 +139,18 @@ void MailComposeForm::layOut() {
         view()->addSubview(v);
         rows_.push_back(v);
     };
-    auto fieldRow = [&](const std::string& name, const std::shared_ptr<UIView>& field) {
+    auto fieldRow = [&](const std::string& name, const std::shared_ptr<UIView>& field, CGFloat height) {
         place(caption(name), CGRectMake(kInset, y, kCaption, kRow));
-        place(field, CGRectMake(kInset + kCaption, y, width - 2 * kInset - kCaption, kRow));
-        y += kRow;
+        place(field, CGRectMake(kInset + kCaption, y, width - 2 * kInset - kCaption, height));
+        y += height;
         place(hairline(), CGRectMake(kInset, y, width - kInset, 0.5));
     };
-    fieldRow("To:", to_);
-    fieldRow("Subject:", subject_);
+    fieldRow("To:", to_, kRow);
+    // Each line of the subject after its first widens the row.
+    subject_->setFrame(CGRectMake(0, 0, width - 2 * kInset - kCaption, kRow));
+    const UIEdgeInsets inset = subject_->textContainerInset();
+    const CGFloat lines = TextMeasuring::sizeOfText(subject_->text(), subject_->font(), subject_->textWidth(), 0).height;
+    fieldRow("Subject:", subject_, std::max(kRow, lines + inset.top + inset.bottom));
     for (const auto& fileName : attachmentNames_) {
         auto name = std::make_shared<UILabel>();
         name->setText(fileName);

@@ -41,7 +41,7 @@ private:
     std::string bodyShown_;
     std::vector<std::string> attachmentNames_;
     std::shared_ptr<UITextField> to_;
-    std::shared_ptr<UITextField> subject_;
+    std::shared_ptr<UITextView> subject_;
     std::shared_ptr<UITextView> body_;
     std::vector<std::shared_ptr<UIView>> rows_;
 };

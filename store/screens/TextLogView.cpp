@@ -73,7 +73,10 @@ void TextLogView::createLogView() {
     addButton(CGRectMake(width - kButtonWidth, kTopButtonsY, kButtonWidth, kButtonHeight), "E-Mail",
               &TextLogView::emailBtnTapped);
 
-    logTextVeiw_ = std::make_shared<UITextView>(CGRectMake(0, kTextTop, width, height - kTextTop));
+    // The text stops above the scroll buttons: they have no background, and
+    // lines running on beneath them would be drawn through their titles.
+    logTextVeiw_ =
+        std::make_shared<UITextView>(CGRectMake(0, kTextTop, width, height - kTextTop - kButtonHeight));
     logTextVeiw_->setEditable(false);
     logTextVeiw_->setBackgroundColor(UIColor::colorWithWhite(0.1, 1));
     // The platform's pure green, not the application's own.

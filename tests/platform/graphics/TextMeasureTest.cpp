@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -106,4 +107,17 @@ TEST(TextMeasure, InvalidUtf8IsMeasuredNotDropped) {
     auto font = UIFont::systemFontOfSize(12);
     EXPECT_GT(TextMeasure::sizeWithFont(std::string("ab\xff\xfe", 4), font).width,
               TextMeasure::sizeWithFont("ab", font).width);
+}
+
+// A caret after a tab stands at the next stop, 28 points apart, and the text
+// is drawn as wide as the caret says.
+TEST(TextMeasure, TabsStopEveryTwentyEightPoints) {
+    const TextStyle style = styleWith("Avenir-Medium", 17);
+    for (const std::string before : {"", "a", "  carwash ", "Mileage Rate:"}) {
+        const CGFloat lead = TextLayout(before, style, 0, false).caretRectAtEnd().origin.x;
+        const TextLayout tabbed(before + "\t", style, 0, false);
+        const CGFloat caret = tabbed.caretRectAtEnd().origin.x;
+        EXPECT_NEAR(caret, (std::floor(lead / 28) + 1) * 28, 0.5) << '"' << before << '"';
+        EXPECT_NEAR(tabbed.size().width, caret, 1) << '"' << before << '"';
+    }
 }

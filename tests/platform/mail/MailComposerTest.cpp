@@ -256,4 +256,39 @@ TEST_F(MailComposerTest, TheMailScreenShowsItsFieldsAndItsBarsSendSendsWhatTheUs
     EXPECT_EQ(parsed->subject, "Drivlo - 2.0:Comments");
     EXPECT_EQ(parsed->body, "Line one.\n\nLine two, with \u00fc.\nThanks!") << "typed on a line of its own";
 }
+TEST_F(MailComposerTest, ALongSubjectWrapsSoItIsReadWhole) {
+    auto window = UIWindow::create(UIScreen::mainScreen().bounds());
+    window->setRootViewController(std::make_shared<UIViewController>());
+    window->makeKeyAndVisible();
+    const std::string subject = "Drivlo Report - 01-Jan-2024 to 31-Dec-2024 for every vehicle and category";
+    auto mail = composer(subject);
+    mail->addAttachmentData({'x'}, "application/pdf", "Drivlo Report.pdf");
+    window->rootViewController()->presentViewController(mail, true, nullptr);
+    RunLoop::main().advance(1.0);
+    window->layoutIfNeeded();
+
+    auto view = mail->view();
+    auto field = findIn<UITextView>(view, [&](const UITextView& t) { return t.text() == subject; });
+    ASSERT_NE(field, nullptr);
+    EXPECT_GT(field->frame().size.height, 44) << "the subject takes more than one line";
+    EXPECT_LE(field->contentSize().height, field->frame().size.height + 0.5) << "no line is cut off";
+    EXPECT_LE(CGRectGetMaxX(field->frame()), view->bounds().size.width);
+    auto attachment = findIn<UILabel>(view, [](const UILabel& l) { return l.text() == "Drivlo Report.pdf"; });
+    ASSERT_NE(attachment, nullptr);
+    EXPECT_GE(attachment->frame().origin.y, CGRectGetMaxY(field->frame())) << "the rows below make room";
+
+    // A Return typed into the wrapping field leaves the subject one line.
+    ASSERT_TRUE(UITextInputDriver::beginEditing(field));
+    UITextInputDriver::typeText(field, "\nagain");
+    auto send = findIn<UIButton>(view, [](const UIButton& b) { return b.currentTitle() == "Send"; });
+    ASSERT_NE(send, nullptr);
+    UITouchDriver::tapScreen(middleOf(send));
+    mail->dismissViewControllerAnimated(false, nullptr);
+    RunLoop::main().advance(1.0);
+    auto sent = MailOutbox::messages();
+    ASSERT_EQ(sent.size(), 1u);
+    auto parsed = ParsedMail::read(sent[0]);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->subject, subject + " again");
+}
 }  // namespace

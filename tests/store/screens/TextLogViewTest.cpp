@@ -127,7 +127,10 @@ TEST_F(TextLogViewTest, ThePageIsLaidOutAroundADarkReadOnlyTextView) {
     }
 
     auto text = page_->logTextVeiw_;
-    EXPECT_EQ(text->frame(), CGRectMake(0, 60, size.width, size.height - 60));
+    EXPECT_EQ(text->frame(), CGRectMake(0, 60, size.width, size.height - 100));
+    for (const char* title : {"Scroll bot", "Scroll Top"})
+        EXPECT_LE(CGRectGetMaxY(text->frame()), CGRectGetMinY(button(title)->frame()))
+            << "the text runs under " << title;
     EXPECT_FALSE(text->isEditable());
     EXPECT_TRUE(text->backgroundColor()->isEqual(UIColor::colorWithWhite(0.1, 1)));
     EXPECT_TRUE(text->textColor()->isEqual(UIColor::colorWithRed(0, 1, 0, 1)));
