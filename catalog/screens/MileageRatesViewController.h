@@ -18,10 +18,15 @@ class UITextField;
 class MileageRatesTableViewCell : public UITableViewCell {
 public:
     MileageRatesTableViewCell(CGFloat width, std::string reuseIdentifier);
+    // The label, rate field and arrow follow the row's width.
+    void layoutSubviews() override;
     std::shared_ptr<UIImageView> iconImageView_;
     std::shared_ptr<UILabel> textLabel_;
     std::shared_ptr<UITextField> detailTextField_;
     std::shared_ptr<UIImageView> rightArrowImageView_;
+
+private:
+    void layOut(CGFloat width);
 };
 
 // The "Years" sheet of the rate screens, presented by `presenter`: one action
