@@ -4,6 +4,7 @@
 #include "catalog/services/CurrencyAmountText.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/AlertSheetView.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -24,7 +25,7 @@ std::string rateTypeIcon(const std::string& type) {
     return "g_others.png";
 }
 
-void presentYearSheet(UIViewController& presenter, const std::vector<RateKeyUserStringMap>& years,
+void presentYearSheet(UIViewController& presenter, const std::vector<RateKeyUserStringMap>& years, NSDate shown,
                       std::function<void(NSDate)> chosen) {
     auto sheet = UIAlertController::alertControllerWithTitle("Years", "", UIAlertControllerStyleActionSheet);
     for (const auto& entry : years)
@@ -32,6 +33,13 @@ void presentYearSheet(UIViewController& presenter, const std::vector<RateKeyUser
                                                         [chosen, date = entry.rateKey_](const auto&) { chosen(date); }));
     sheet->addAction(UIAlertAction::actionWithTitle("Cancel", UIAlertActionStyleCancel, nullptr));
     presenter.presentViewController(sheet, true, nullptr);
+    auto sheetView = std::dynamic_pointer_cast<AlertSheetView>(sheet->viewIfLoaded());
+    if (!sheetView) return;
+    // On a tablet the sheet goes on the page column, as the page's other popups do.
+    if (AppConstants::isSplitView())
+        sheetView->setSheetArea(sheetView->convertRect_fromView(AppConstants::appPageFrame(), nullptr));
+    // The list opens at the year on show; the latest years come last and may lie below the fold.
+    sheetView->scrollToButton(RateCardYears::yearText(shown));
 }
 
 MileageRatesTableViewCell::MileageRatesTableViewCell(CGFloat width, std::string reuseIdentifier)
@@ -146,7 +154,7 @@ void MileageRatesViewController::didSelectRowAtIndexPath(const std::shared_ptr<U
 void MileageRatesViewController::selectYears() {
     std::weak_ptr<MileageRatesViewController> weak =
         std::static_pointer_cast<MileageRatesViewController>(shared_from_this());
-    presentYearSheet(*this, userKeyMapArr_m, [weak](NSDate date) {
+    presentYearSheet(*this, userKeyMapArr_m, dateSelected_m, [weak](NSDate date) {
         auto screen = weak.lock();
         if (!screen) return;
         screen->dateSelected_m = date;

@@ -30,8 +30,9 @@ private:
 };
 
 // The "Years" sheet of the rate screens, presented by `presenter`: one action
-// per year, then "Cancel"; a choice hands over that year's card date.
-void presentYearSheet(UIViewController& presenter, const std::vector<RateKeyUserStringMap>& years,
+// per year, then "Cancel", opened at the year of `shown`; a choice hands over
+// that year's card date.
+void presentYearSheet(UIViewController& presenter, const std::vector<RateKeyUserStringMap>& years, NSDate shown,
                       std::function<void(NSDate)> chosen);
 // The icon of a mileage type on the rate screens.
 std::string rateTypeIcon(const std::string& type);

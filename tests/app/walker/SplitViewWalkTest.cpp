@@ -22,6 +22,7 @@
 #include "platform/graphics/AnimatedImage.h"
 #include "platform/graphics/AnimatedImageView.h"
 #include "platform/graphics/Bundle.h"
+#include "platform/ui/AlertSheetView.h"
 #include "platform/maps/GMSMapView.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationBar.h"
@@ -257,6 +258,19 @@ void ratesLieInTheirRows(const std::shared_ptr<UIView>& page, const std::shared_
     }
 }
 
+// The "Years" sheet opens with the year on show, the current one, in sight.
+void showsTheCurrentYear(const std::shared_ptr<UIView>& opened, const std::shared_ptr<UIView>&) {
+    auto sheet = std::dynamic_pointer_cast<AlertSheetView>(opened);
+    ASSERT_NE(sheet, nullptr) << nameOf(*opened);
+    auto year = sheet->buttonTitled("2024");
+    ASSERT_NE(year, nullptr);
+    const CGRect box = sheet->box()->convertRect(sheet->box()->bounds(), nullptr);
+    const CGRect list = year->superview()->convertRect(year->superview()->bounds(), nullptr);
+    const CGRect at = year->convertRect(year->bounds(), nullptr);
+    const CGRect shown = intersection(box, list);
+    EXPECT_TRUE(covers(shown, at)) << "2024 at " << at << ", the list shown at " << shown;
+}
+
 // --- Finders of what shows no words ---------------------------------------------------
 
 // The button at the `left` or right end of the front page's navigation bar.
@@ -468,7 +482,8 @@ const std::vector<Opened>& openedTable() {
         {"settings-mileage-rates-year",
          "Settings",
          {click("Mileage Settings"), click("Mileage rates"), click("Year")},
-         Place::Window},
+         Place::Column,
+         showsTheCurrentYear},
         {"settings-currency", "Settings", {click("Mileage Settings"), click("Currency")}, Place::Page},
         {"settings-capture-short-trips", "Settings", {click("Capture Short Trips")}, Place::Page},
         {"settings-alerts", "Settings", {click("Alerts")}, Place::Page},
