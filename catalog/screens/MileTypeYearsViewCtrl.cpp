@@ -79,7 +79,7 @@ void MileTypeYearsViewCtrl::didSelectRowAtIndexPath(const std::shared_ptr<UITabl
     table->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section == 0) {
         std::weak_ptr<MileTypeYearsViewCtrl> weak = std::static_pointer_cast<MileTypeYearsViewCtrl>(shared_from_this());
-        presentYearSheet(*this, userKeyMapArr_, [weak](NSDate date) {
+        presentYearSheet(*this, userKeyMapArr_, dateSelected_m, [weak](NSDate date) {
             auto screen = weak.lock();
             if (!screen) return;
             screen->dateSelected_m = date;

@@ -4,6 +4,7 @@
 #include "catalog/services/CurrencyAmountText.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/AlertSheetView.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -24,7 +25,7 @@ std::string rateTypeIcon(const std::string& type) {
     return "g_others.png";
 }
 
-void presentYearSheet(UIViewController& presenter, const std::vector<RateKeyUserStringMap>& years,
+void presentYearSheet(UIViewController& presenter, const std::vector<RateKeyUserStringMap>& years, NSDate shown,
                       std::function<void(NSDate)> chosen) {
     auto sheet = UIAlertController::alertControllerWithTitle("Years", "", UIAlertControllerStyleActionSheet);
     for (const auto& entry : years)
@@ -32,6 +33,13 @@ void presentYearSheet(UIViewController& presenter, const std::vector<RateKeyUser
                                                         [chosen, date = entry.rateKey_](const auto&) { chosen(date); }));
     sheet->addAction(UIAlertAction::actionWithTitle("Cancel", UIAlertActionStyleCancel, nullptr));
     presenter.presentViewController(sheet, true, nullptr);
+    auto sheetView = std::dynamic_pointer_cast<AlertSheetView>(sheet->viewIfLoaded());
+    if (!sheetView) return;
+    // On a tablet the sheet goes on the page column, as the page's other popups do.
+    if (AppConstants::isSplitView())
+        sheetView->setSheetArea(sheetView->convertRect_fromView(AppConstants::appPageFrame(), nullptr));
+    // The list opens at the year on show; the latest years come last and may lie below the fold.
+    sheetView->scrollToButton(RateCardYears::yearText(shown));
 }
 
 MileageRatesTableViewCell::MileageRatesTableViewCell(CGFloat width, std::string reuseIdentifier)
@@ -39,20 +47,31 @@ MileageRatesTableViewCell::MileageRatesTableViewCell(CGFloat width, std::string 
     setBackgroundColor(UIColor::whiteColor());
     iconImageView_ = std::make_shared<UIImageView>(CGRectMake(15, 14, 22, 22));
     iconImageView_->setContentMode(UIViewContentModeScaleAspectFit);
-    textLabel_ = CatalogLook::label(CGRectMake(50, 0, width / 2 - 50, 50), "", CatalogLook::avenirMedium(17),
+    textLabel_ = CatalogLook::label(CGRectZero, "", CatalogLook::avenirMedium(17),
                                     AppConstants::app_tablecell_text_color(), NSTextAlignment::Left);
-    detailTextField_ = std::make_shared<UITextField>(CGRectMake(width / 2, 0, width / 2 - 35, 50));
+    detailTextField_ = std::make_shared<UITextField>(CGRectZero);
     detailTextField_->setTag(kRateFieldTag);
     detailTextField_->setKeyboardType(UIKeyboardTypeDecimalPad);
     detailTextField_->setTextColor(AppConstants::app_theme_color());
     detailTextField_->setTextAlignment(NSTextAlignment::Right);
     detailTextField_->setFont(UIFont::fontWithName("Verdana", 17));
     rightArrowImageView_ = std::make_shared<UIImageView>(UIImage::imageNamed("rightArrow"));
-    const CGSize arrow = rightArrowImageView_->image() ? rightArrowImageView_->image()->size() : CGSizeMake(8, 13);
-    rightArrowImageView_->setFrame(CGRectMake(width - 15 - arrow.width, (50 - arrow.height) / 2, arrow.width, arrow.height));
     for (const auto& part : {std::shared_ptr<UIView>(iconImageView_), std::shared_ptr<UIView>(textLabel_),
                              std::shared_ptr<UIView>(detailTextField_), std::shared_ptr<UIView>(rightArrowImageView_)})
         contentView()->addSubview(part);
+    layOut(width);
+}
+
+void MileageRatesTableViewCell::layoutSubviews() {
+    UITableViewCell::layoutSubviews();
+    layOut(contentView()->bounds().size.width);
+}
+
+void MileageRatesTableViewCell::layOut(CGFloat width) {
+    textLabel_->setFrame(CGRectMake(50, 0, width / 2 - 50, 50));
+    detailTextField_->setFrame(CGRectMake(width / 2, 0, width / 2 - 35, 50));
+    const CGSize arrow = rightArrowImageView_->image() ? rightArrowImageView_->image()->size() : CGSizeMake(8, 13);
+    rightArrowImageView_->setFrame(CGRectMake(width - 15 - arrow.width, (50 - arrow.height) / 2, arrow.width, arrow.height));
 }
 
 void MileageRatesViewController::viewDidLoad() {
@@ -66,7 +85,7 @@ void MileageRatesViewController::viewDidLoad() {
     const CGFloat V = view()->bounds().size.height;
     const CGFloat N = CatalogLook::navigationBarHeight(*this), T = CatalogLook::tabBarHeight(*this);
     tableView_m = std::make_shared<UITableView>(
-        CGRectMake(0, 0, view()->bounds().size.width, V - N - T - AppConstants::statusBarHeight()),
+        CGRectMake(0, 0, AppConstants::appScreenWidth(), V - N - T - AppConstants::statusBarHeight()),
         UITableViewStyleInsetGrouped);
     CatalogLook::styleList(*tableView_m);
     tableView_m->setRowHeight(50);
@@ -135,7 +154,7 @@ void MileageRatesViewController::didSelectRowAtIndexPath(const std::shared_ptr<U
 void MileageRatesViewController::selectYears() {
     std::weak_ptr<MileageRatesViewController> weak =
         std::static_pointer_cast<MileageRatesViewController>(shared_from_this());
-    presentYearSheet(*this, userKeyMapArr_m, [weak](NSDate date) {
+    presentYearSheet(*this, userKeyMapArr_m, dateSelected_m, [weak](NSDate date) {
         auto screen = weak.lock();
         if (!screen) return;
         screen->dateSelected_m = date;

@@ -18,15 +18,21 @@ class UITextField;
 class MileageRatesTableViewCell : public UITableViewCell {
 public:
     MileageRatesTableViewCell(CGFloat width, std::string reuseIdentifier);
+    // The label, rate field and arrow follow the row's width.
+    void layoutSubviews() override;
     std::shared_ptr<UIImageView> iconImageView_;
     std::shared_ptr<UILabel> textLabel_;
     std::shared_ptr<UITextField> detailTextField_;
     std::shared_ptr<UIImageView> rightArrowImageView_;
+
+private:
+    void layOut(CGFloat width);
 };
 
 // The "Years" sheet of the rate screens, presented by `presenter`: one action
-// per year, then "Cancel"; a choice hands over that year's card date.
-void presentYearSheet(UIViewController& presenter, const std::vector<RateKeyUserStringMap>& years,
+// per year, then "Cancel", opened at the year of `shown`; a choice hands over
+// that year's card date.
+void presentYearSheet(UIViewController& presenter, const std::vector<RateKeyUserStringMap>& years, NSDate shown,
                       std::function<void(NSDate)> chosen);
 // The icon of a mileage type on the rate screens.
 std::string rateTypeIcon(const std::string& type);

@@ -120,6 +120,16 @@ std::shared_ptr<UIButton> AlertSheetView::buttonTitled(const std::string& title)
     return nullptr;
 }
 
+void AlertSheetView::setSheetArea(CGRect area) {
+    sheetArea_ = area;
+    layoutSubviews();
+}
+
+void AlertSheetView::scrollToButton(const std::string& title) {
+    for (const auto& button : listed_)
+        if (button->titleForState(UIControlStateNormal) == title) list_->scrollRectToVisible(button->frame(), false);
+}
+
 void AlertSheetView::setFrame(CGRect frame) {
     UIView::setFrame(frame);
     // Laid out at once: a touch may come before the screen is next drawn.
@@ -179,11 +189,12 @@ void AlertSheetView::layoutAlert() {
 }
 
 void AlertSheetView::layoutSheet() {
-    const CGRect area = bounds();
+    const CGRect area = sheetArea_ ? *sheetArea_ : bounds();
+    const CGFloat left = CGRectGetMinX(area) + kSheetMargin;
     const CGFloat width = std::max<CGFloat>(0, area.size.width - 2 * kSheetMargin);
-    CGFloat bottom = area.size.height - kSheetBottom;
+    CGFloat bottom = CGRectGetMaxY(area) - kSheetBottom;
     if (cancelBox_) {
-        cancelBox_->setFrame(CGRectMake(kSheetMargin, bottom - kSheetRow, width, kSheetRow));
+        cancelBox_->setFrame(CGRectMake(left, bottom - kSheetRow, width, kSheetRow));
         cancel_->setFrame(CGRectMake(0, 0, width, kSheetRow));
         bottom -= kSheetRow + kSheetMargin;
     }
@@ -195,11 +206,11 @@ void AlertSheetView::layoutSheet() {
         button->setFrame(CGRectMake(0, listHeight + gap, width, kSheetRow));
         listHeight += kSheetRow + gap;
     }
-    const CGFloat room = std::max<CGFloat>(kSheetRow, bottom - 60 - texts);
+    const CGFloat room = std::max<CGFloat>(kSheetRow, bottom - CGRectGetMinY(area) - 60 - texts);
     const CGFloat shown = std::min(listHeight, room);
     list_->setFrame(CGRectMake(0, texts, width, shown));
     list_->setContentSize(CGSizeMake(width, listHeight));
     const CGFloat height = texts + shown;
-    box_->setFrame(CGRectMake(kSheetMargin, bottom - height, width, height));
+    box_->setFrame(CGRectMake(left, bottom - height, width, height));
     box_->setHidden(height <= 0);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,12 @@ public:
     std::shared_ptr<UIButton> buttonTitled(const std::string& title) const;
     // The box the alert or the sheet is drawn in (the cancel box not included).
     const std::shared_ptr<UIView>& box() const { return box_; }
+    // The part of the view an action sheet lies in, in the view's coordinates:
+    // all of it unless set (a tablet's page puts its sheets on its own column).
+    // The dimmed ground still covers the whole view.
+    void setSheetArea(CGRect area);
+    // Scrolls the sheet's buttons so the one titled `title` is in view.
+    void scrollToButton(const std::string& title);
 
     void setFrame(CGRect frame) override;
     void layoutSubviews() override;
@@ -63,4 +70,5 @@ private:
     std::shared_ptr<UIButton> cancel_;
     std::vector<Button> buttons_;
     std::vector<std::pair<std::shared_ptr<UIButton>, Kind>> kinds_;
+    std::optional<CGRect> sheetArea_;
 };

@@ -17,10 +17,12 @@
 #include "app/launch/TabletDevice.h"
 #include "app/launch/ZovSplitViewCtrl.h"
 #include "catalog/screens/MerchantDetailsView.h"
+#include "catalog/screens/MileageRatesViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/graphics/AnimatedImage.h"
 #include "platform/graphics/AnimatedImageView.h"
 #include "platform/graphics/Bundle.h"
+#include "platform/ui/AlertSheetView.h"
 #include "platform/maps/GMSMapView.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationBar.h"
@@ -234,6 +236,41 @@ void periodCentredOnThePage(const std::shared_ptr<UIView>& page, const std::shar
     EXPECT_NEAR(CGRectGetMidX(title->convertRect(title->bounds(), nullptr)), CGRectGetMidX(kColumn), 1);
 }
 
+// Each rate row's value and arrow lie inside the row, on the page column.
+void ratesLieInTheirRows(const std::shared_ptr<UIView>& page, const std::shared_ptr<UIView>&) {
+    page->layoutIfNeeded();  // the list puts its rows in on its next layout
+    std::vector<std::shared_ptr<MileageRatesTableViewCell>> rows;
+    std::function<void(const std::shared_ptr<UIView>&)> collect = [&](const std::shared_ptr<UIView>& view) {
+        if (auto row = std::dynamic_pointer_cast<MileageRatesTableViewCell>(view)) rows.push_back(row);
+        for (const auto& child : view->subviews()) collect(child);
+    };
+    collect(page);
+    ASSERT_EQ(rows.size(), 5u);
+    for (const auto& row : rows) {
+        const CGRect cell = row->convertRect(row->bounds(), nullptr);
+        const CGRect room = intersection(cell, kColumn);
+        for (const auto& part : {std::shared_ptr<UIView>(row->detailTextField_),
+                                 std::shared_ptr<UIView>(row->rightArrowImageView_)}) {
+            const CGRect at = part->convertRect(part->bounds(), nullptr);
+            EXPECT_TRUE(covers(room, at)) << row->textLabel_->text() << ": " << nameOf(*part) << " at " << at
+                                          << ", the row shown at " << room;
+        }
+    }
+}
+
+// The "Years" sheet opens with the year on show, the current one, in sight.
+void showsTheCurrentYear(const std::shared_ptr<UIView>& opened, const std::shared_ptr<UIView>&) {
+    auto sheet = std::dynamic_pointer_cast<AlertSheetView>(opened);
+    ASSERT_NE(sheet, nullptr) << nameOf(*opened);
+    auto year = sheet->buttonTitled("2024");
+    ASSERT_NE(year, nullptr);
+    const CGRect box = sheet->box()->convertRect(sheet->box()->bounds(), nullptr);
+    const CGRect list = year->superview()->convertRect(year->superview()->bounds(), nullptr);
+    const CGRect at = year->convertRect(year->bounds(), nullptr);
+    const CGRect shown = intersection(box, list);
+    EXPECT_TRUE(covers(shown, at)) << "2024 at " << at << ", the list shown at " << shown;
+}
+
 // --- Finders of what shows no words ---------------------------------------------------
 
 // The button at the `left` or right end of the front page's navigation bar.
@@ -437,11 +474,16 @@ const std::vector<Opened>& openedTable() {
          {click("Mileage Settings"), click("Expense category"),
           click("Add a Category", buttonCaptioned("Add a Category"))},
          Place::Column},
-        {"settings-mileage-rates", "Settings", {click("Mileage Settings"), click("Mileage rates")}, Place::Page},
+        {"settings-mileage-rates",
+         "Settings",
+         {click("Mileage Settings"), click("Mileage rates")},
+         Place::Page,
+         ratesLieInTheirRows},
         {"settings-mileage-rates-year",
          "Settings",
          {click("Mileage Settings"), click("Mileage rates"), click("Year")},
-         Place::Window},
+         Place::Column,
+         showsTheCurrentYear},
         {"settings-currency", "Settings", {click("Mileage Settings"), click("Currency")}, Place::Page},
         {"settings-capture-short-trips", "Settings", {click("Capture Short Trips")}, Place::Page},
         {"settings-alerts", "Settings", {click("Alerts")}, Place::Page},
