@@ -21,8 +21,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/window/ScreenWindow.h"
-#include "tests/app/launch/LaunchFixture.h"
-#include "tests/app/walker/WindowWalker.h"
+#include "tests/app/walker/AppWindowTest.h"
 
 namespace fs = std::filesystem;
 
@@ -65,15 +64,11 @@ private:
 
 // A new person at the window, on a desktop whose browser is a recorder (or
 // one that cannot open anything): the login screen's Terms of Use.
-class LinksOnDesktopTest : public LaunchTest {
+class LinksOnDesktopTest : public AppWindowTest {
 protected:
     void TearDown() override {
         UIApplication::sharedApplication().setDesktopURLOpener(nullptr);
-        walker_.reset();
-        window_.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        UIScreen::mainScreen().reset();
-        LaunchTest::TearDown();
+        AppWindowTest::TearDown();
     }
 
     // A browser that writes each address it is given to "opened" and answers `status`.
@@ -90,33 +85,12 @@ protected:
         return text.str();
     }
     void openLoginScreen() {
-        UIScreen::mainScreen().setScale(1);
         launch();
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::string failure;
-        window_ = ScreenWindow::open(failure);
-        ASSERT_NE(window_, nullptr) << failure;
-        walker_ = std::make_unique<WindowWalker>(*window_);
-        walker_->handle();
+        ASSERT_NO_FATAL_FAILURE(openWindow());
         click("Small Business");
         for (int page = 0; page < 8 && walker_->shown("Continue"); ++page) click("Continue");
         click("Sign In");
         click("Sign Up");  // the sign-up form carries the terms
-    }
-    void click(const std::string& words) {
-        auto view = walker_->shown(words);
-        ASSERT_NE(view, nullptr) << "nothing shows " << words;
-        walker_->click(view);
-    }
-    // Lets the window run until `done` (true) or a few seconds have passed (false).
-    bool await(const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            walker_->handle();
-        }
-        return true;
     }
     bool termsPageShown() {
         return walker_->shown(TermsOfUsePage::text().substr(0, TermsOfUsePage::text().find('\n'))) != nullptr &&
@@ -130,7 +104,7 @@ protected:
         SystemLog::startCapture();
         click("Terms of Use");
         // The page logs "Open URL" once xdg-open has answered.
-        const bool answered = await([] {
+        const bool answered = awaitOutside([] {
             const auto lines = SystemLog::captured();
             return std::find(lines.begin(), lines.end(), "Open URL") != lines.end();
         });
@@ -143,9 +117,6 @@ protected:
         walker_->handle();
         EXPECT_EQ(termsPageShown(), ownPage);
     }
-
-    std::unique_ptr<ScreenWindow> window_;
-    std::unique_ptr<WindowWalker> walker_;
 };
 
 // The Terms of Use button hands the maker's address to the person's browser

@@ -59,7 +59,7 @@ protected:
                                                                      portFile.string(), refusing ? "refuse" : "accept",
                                                                      (scratch_ / "received").string()},
                                             std::map<std::string, std::string>{}, scratch_ / "smtp.txt");
-        ASSERT_TRUE(await([&] { return fs::exists(portFile); })) << readText(scratch_ / "smtp.txt");
+        ASSERT_TRUE(awaitOutside([&] { return fs::exists(portFile); })) << readText(scratch_ / "smtp.txt");
         const fs::path rc = scratch_ / "msmtprc";
         std::ofstream(rc) << "account default\nhost 127.0.0.1\nport " << readText(portFile)
                           << "\nfrom user@localhost\nauth off\ntls off\n";
@@ -86,26 +86,11 @@ protected:
         click("Send");
     }
 
-    void click(const std::string& words) {
-        auto view = walker_->shown(words);
-        ASSERT_NE(view, nullptr) << "nothing shows " << words;
-        walker_->click(view);
-    }
     std::shared_ptr<UITextField> fieldWithPlaceholder(const std::string& placeholder) {
         return std::dynamic_pointer_cast<UITextField>(walker_->shown([&](const UIView& v) {
             auto f = dynamic_cast<const UITextField*>(&v);
             return f && f->placeholder() == placeholder;
         }));
-    }
-    // Lets the window run until `done` (true) or a few seconds have passed (false).
-    bool await(const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            walker_->handle();
-        }
-        return true;
     }
     fs::path received(const char* name) const { return scratch_ / "received" / name; }
 
@@ -120,7 +105,7 @@ TEST_F(MailSendingTest, WithSendingOnTheReportReachesTheServerWithItsPdf) {
     startServer(false);
     NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey, "sendmail");
     mailReport();
-    ASSERT_TRUE(await([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); }))
+    ASSERT_TRUE(awaitOutside([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); }))
         << "the server got nothing; Outbox holds " << MailOutbox::messages().size() << "\n"
         << readText(scratch_ / "smtp.txt");
     auto mail = ParsedMail::read(received("1.eml"));
@@ -152,7 +137,7 @@ TEST_F(MailSendingTest, ARefusedOrUnsentMailStaysInTheOutbox) {
         if (c.setting) NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey, c.setting);
         mailReport();
         if (c.alert) {
-            ASSERT_TRUE(await([] { return UIAlertController::frontmostAlert() != nullptr; }));
+            ASSERT_TRUE(awaitOutside([] { return UIAlertController::frontmostAlert() != nullptr; }));
             auto alert = UIAlertController::frontmostAlert();
             EXPECT_EQ(alert->title(), "Cannot Send Mail");
             // Plain words and the server's reply; msmtp's own (its settings file) only in the log.

@@ -23,28 +23,22 @@
 #include "platform/window/ScreenWindow.h"
 #include "shell/notifications/AppNotificationSettings.h"
 #include "tests/app/desktop/DesktopServices.h"
-#include "tests/app/launch/LaunchFixture.h"
-#include "tests/app/walker/WindowWalker.h"
+#include "tests/app/walker/AppWindowTest.h"
 #include "trips/screen/TripViewCtrl.h"
 
 namespace {
 
 // A signed-up person's application in its window (SDL's dummy display), in a
 // desktop session of the test's own whose notification server is dunst.
-class NoticesOnDesktopTest : public LaunchTest {
+class NoticesOnDesktopTest : public AppWindowTest {
 protected:
     void SetUp() override {
-        LaunchTest::SetUp();
-        UIScreen::mainScreen().setScale(1);
+        AppWindowTest::SetUp();
         signedUpUser();
         launch();
         ASSERT_NE(tabs(), nullptr);
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_NO_FATAL_FAILURE(openWindow());
         std::string failure;
-        window_ = ScreenWindow::open(failure);
-        ASSERT_NE(window_, nullptr) << failure;
-        walker_ = std::make_unique<WindowWalker>(*window_);
-        walker_->handle();
         bus_ = std::make_unique<DesktopBus>(home());
         ASSERT_FALSE(bus_->address().empty()) << "dbus-daemon did not start";
         ASSERT_TRUE(bus_->startNotificationServer()) << "dunst did not take the notification service";
@@ -54,27 +48,12 @@ protected:
     void TearDown() override {
         notices_.reset();
         bus_.reset();
-        walker_.reset();
-        window_.reset();
-        unsetenv("SDL_VIDEODRIVER");
-        UIScreen::mainScreen().reset();
-        LaunchTest::TearDown();
+        AppWindowTest::TearDown();
     }
 
     std::shared_ptr<TripViewCtrl> tripScreen() const { return AppScreens::tripScreenOf(*app_->rootController()); }
     bool windowHidden() const { return (SDL_GetWindowFlags(window_->sdlWindow()) & SDL_WINDOW_HIDDEN) != 0; }
 
-    // Lets the window and the run loop take what the desktop's services send
-    // back, until `done` (true) or a few seconds have passed (false).
-    bool awaitDesktop(const std::function<bool()>& done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            walker_->handle();
-        }
-        return true;
-    }
     static std::string displayedCount() {
         auto count = runProgram({"dunstctl", "count", "displayed"});
         if (!count) return "?";
@@ -82,8 +61,6 @@ protected:
         return *count;
     }
 
-    std::unique_ptr<ScreenWindow> window_;
-    std::unique_ptr<WindowWalker> walker_;
     std::unique_ptr<DesktopBus> bus_;
     std::unique_ptr<DesktopNotices> notices_;
 };
@@ -109,7 +86,7 @@ TEST_F(NoticesOnDesktopTest, TheTripCompletedNoticeShowsOnTheDesktopAndOpensTheW
     const std::string body = notice->request->content().body;
     ASSERT_NE(body.find(". Tap to open."), std::string::npos) << body;
 
-    ASSERT_TRUE(awaitDesktop([&] { return notices_->shownId("FiveSecond") != 0; }))
+    ASSERT_TRUE(awaitOutside([&] { return notices_->shownId("FiveSecond") != 0; }))
         << "the server did not take the notice:\n" << bus_->notifyCalls();
     // Notify(app_name, replaces_id, app_icon, summary, body, actions, hints, timeout) as the bus carried it.
     const std::string call = bus_->notifyCalls();
@@ -126,7 +103,7 @@ TEST_F(NoticesOnDesktopTest, TheTripCompletedNoticeShowsOnTheDesktopAndOpensTheW
     ASSERT_TRUE(windowHidden());
     SystemLog::startCapture();
     ASSERT_TRUE(runProgram({"dunstctl", "action", "0"})) << "dunst took no click";
-    EXPECT_TRUE(awaitDesktop([&] { return !windowHidden(); })) << "the window stayed away";
+    EXPECT_TRUE(awaitOutside([&] { return !windowHidden(); })) << "the window stayed away";
     const auto logged = SystemLog::captured();
     SystemLog::stopCapture();
     EXPECT_NE(std::find(logged.begin(), logged.end(), "didReceiveNotificationResponse User Info : FiveSecond"),
@@ -142,12 +119,12 @@ TEST_F(NoticesOnDesktopTest, TheTripCompletedNoticeShowsOnTheDesktopAndOpensTheW
 TEST_F(NoticesOnDesktopTest, NoticesTheApplicationWithdrawsLeaveTheDesktop) {
     AppNotificationSettings::instance().scheduleLocalNotification("4.6 mi trip completed. Tap to open.");
     screen::settle(2);
-    ASSERT_TRUE(awaitDesktop([&] { return notices_->shownId("FiveSecond") != 0; })) << bus_->notifyCalls();
+    ASSERT_TRUE(awaitOutside([&] { return notices_->shownId("FiveSecond") != 0; })) << bus_->notifyCalls();
     EXPECT_EQ(displayedCount(), "1");
 
     AppNotificationSettings::instance().resetDailyAlert();
     EXPECT_EQ(notices_->shownId("FiveSecond"), 0u);
-    EXPECT_TRUE(awaitDesktop([] { return displayedCount() == "0"; })) << "dunst still shows " << displayedCount();
+    EXPECT_TRUE(awaitOutside([] { return displayedCount() == "0"; })) << "dunst still shows " << displayedCount();
 }
 
 }  // namespace

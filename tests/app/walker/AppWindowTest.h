@@ -1,9 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScreen.h"
@@ -65,6 +68,18 @@ protected:
     }
     void click(const std::string& words) { click(walker_->shown(words), words); }
 
+    // Lets the window run until `done` (true) or a few seconds have passed
+    // (false), for what programs outside the process answer: they keep the
+    // real clock, so the wait does too.
+    bool awaitOutside(const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            walker_->handle();
+        }
+        return true;
+    }
     // A picture at the phone's own scale.
     static void renderAtPhoneScale(const std::string& name) {
         UIScreen::mainScreen().setScale(3);
