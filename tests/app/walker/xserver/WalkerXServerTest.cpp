@@ -32,10 +32,7 @@ protected:
         launchWithMarchTrips();
         display_ = std::make_unique<VirtualDisplay>();
         ASSERT_FALSE(display_->name().empty()) << display_->failure();
-        const char* display = std::getenv("DISPLAY");
-        savedDisplay_ = display ? std::optional<std::string>(display) : std::nullopt;
-        setenv("DISPLAY", display_->name().c_str(), 1);
-        unsetenv("SDL_VIDEODRIVER");
+        display_->makeCurrent();
         std::string failure;
         window_ = ScreenWindow::open(failure);
         ASSERT_NE(window_, nullptr) << failure;
@@ -45,8 +42,6 @@ protected:
         walker_.reset();
         window_.reset();
         display_.reset();
-        if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1);
-        else unsetenv("DISPLAY");
         UIScreen::mainScreen().reset();
         LaunchTest::TearDown();
     }
@@ -78,7 +73,6 @@ protected:
     }
 
     std::unique_ptr<VirtualDisplay> display_;
-    std::optional<std::string> savedDisplay_;
     std::unique_ptr<ScreenWindow> window_;
     std::unique_ptr<WindowWalker> walker_;
     std::string windowId_;

@@ -62,10 +62,24 @@ VirtualDisplay::VirtualDisplay() {
 }
 
 VirtualDisplay::~VirtualDisplay() {
+    if (current_) {
+        if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1);
+        else unsetenv("DISPLAY");
+    }
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     int status = 0;
     ::waitpid(pid_, &status, 0);
+}
+
+void VirtualDisplay::makeCurrent() {
+    if (!current_) {
+        const char* display = std::getenv("DISPLAY");
+        savedDisplay_ = display ? std::optional<std::string>(display) : std::nullopt;
+    }
+    current_ = true;
+    setenv("DISPLAY", name_.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
 }
 
 std::optional<std::string> runProgram(const std::vector<std::string>& argv) {

@@ -20,9 +20,15 @@ public:
     // ":N", for DISPLAY.
     const std::string& name() const { return name_; }
     const std::string& failure() const { return failure_; }
+    // Windows opened from now on go to this server (DISPLAY names it, SDL
+    // picks its own driver), until the object goes and the DISPLAY that was
+    // comes back.
+    void makeCurrent();
 
 private:
     pid_t pid_ = -1;
+    bool current_ = false;
+    std::optional<std::string> savedDisplay_;
     std::string name_;
     std::string failure_;
 };

@@ -24,10 +24,7 @@ protected:
         if (!VirtualDisplay::available()) GTEST_SKIP() << "no Xvfb on the PATH (./dev installs it)";
         display_ = std::make_unique<VirtualDisplay>();
         ASSERT_FALSE(display_->name().empty()) << display_->failure();
-        const char* display = std::getenv("DISPLAY");
-        savedDisplay_ = display ? std::optional<std::string>(display) : std::nullopt;
-        setenv("DISPLAY", display_->name().c_str(), 1);
-        unsetenv("SDL_VIDEODRIVER");
+        display_->makeCurrent();
         std::string failure;
         window_ = ScreenWindow::open(failure);
         ASSERT_NE(window_, nullptr) << failure;
@@ -35,8 +32,6 @@ protected:
     void TearDown() override {
         window_.reset();
         display_.reset();
-        if (savedDisplay_) setenv("DISPLAY", savedDisplay_->c_str(), 1);
-        else unsetenv("DISPLAY");
         ScreenTest::TearDown();
     }
     // Draws the screen and lets the server take it in.
@@ -70,7 +65,6 @@ protected:
     }
 
     std::unique_ptr<VirtualDisplay> display_;
-    std::optional<std::string> savedDisplay_;
     std::unique_ptr<ScreenWindow> window_;
     std::string windowId_;
 };
