@@ -24,10 +24,7 @@ void UITextView::setText(std::string text) {
 std::size_t UITextView::length() const { return UTF16Text::length(text_); }
 
 void UITextView::setSelectedRange(NSRange range) {
-    const std::size_t size = length();
-    range.location = std::min(range.location, size);
-    range.length = std::min(range.length, size - range.location);
-    selection_.select(UTF16Text::wholeCharacters(text_, range));
+    selection_.select(UTF16Text::wholeCharactersWithin(text_, range));
     setNeedsDisplay();
 }
 

@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -62,6 +63,13 @@ bool contains(const std::string& text, NSRange range) {
 }
 
 NSRange wholeCharacters(const std::string& text, NSRange range) { return widen(units(text), range); }
+
+NSRange wholeCharactersWithin(const std::string& text, NSRange range) {
+    const std::size_t size = length(text);
+    range.location = std::min(range.location, size);
+    range.length = std::min(range.length, size - range.location);
+    return wholeCharacters(text, range);
+}
 
 std::string replacing(const std::string& text, NSRange range, const std::string& replacement) {
     icu::UnicodeString u = units(text);

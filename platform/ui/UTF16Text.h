@@ -19,6 +19,8 @@ bool contains(const std::string& text, NSRange range);
 // so an edit never leaves half a character behind. The range must lie inside
 // the text (std::out_of_range otherwise).
 NSRange wholeCharacters(const std::string& text, NSRange range);
+// The same for any range: first cut to the text's length.
+NSRange wholeCharactersWithin(const std::string& text, NSRange range);
 
 // The text with `range` replaced by `replacement`. Throws std::out_of_range
 // when the range does not lie inside the text; a range that cuts a surrogate

@@ -38,15 +38,6 @@ protected:
         auto popup = walker_->shown([](const UIView& view) { return dynamic_cast<const OriginDestinationView*>(&view); });
         return popup ? std::dynamic_pointer_cast<OriginDestinationView>(popup)->outlets().originTextView.lock() : nullptr;
     }
-    // The button with `words` in a label of its own ("Add a Vehicle" under its icon).
-    std::shared_ptr<UIView> buttonCaptioned(const std::string& words) {
-        return walker_->shown([&](const UIView& view) {
-            if (!dynamic_cast<const UIButton*>(&view)) return false;
-            for (const auto& sub : view.subviews())
-                if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == words) return true;
-            return false;
-        });
-    }
     // Every text shown on the screen (labels, buttons, fields).
     static std::vector<std::string> shownTexts() {
         std::vector<std::string> texts;
@@ -109,7 +100,7 @@ TEST_P(PlainWordsWalkTest, ThePhotoPickerOpensOnThePicturesFolderAndShowsThePict
     goTo("Settings");
     click("Mileage Settings");
     click("Vehicles");
-    click(buttonCaptioned("Add a Vehicle"), "Add a Vehicle");
+    click(walker_->buttonCaptioned("Add a Vehicle"), "Add a Vehicle");
     click("Image");
     click("Library");
     auto picker = std::dynamic_pointer_cast<ImageFileDialogView>(
@@ -209,7 +200,7 @@ TEST_P(PlainWordsWalkTest, ACarInANameIsDrawnAsTheCar) {
     goTo("Settings");
     click("Mileage Settings");
     click("Vehicles");
-    click(buttonCaptioned("Add a Vehicle"), "Add a Vehicle");
+    click(walker_->buttonCaptioned("Add a Vehicle"), "Add a Vehicle");
     click(walker_->shown([](const UIView& view) {
               auto field = dynamic_cast<const UITextField*>(&view);
               return field && field->placeholder() == "Enter name";

@@ -41,16 +41,6 @@ protected:
         AppWindowTest::TearDown();
     }
 
-    // The button captioned "Add an Expense" under its icon.
-    std::shared_ptr<UIView> addExpenseButton() {
-        return walker_->shown([](const UIView& view) {
-            if (!dynamic_cast<const UIButton*>(&view)) return false;
-            for (const auto& sub : view.subviews())
-                if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == "Add an Expense")
-                    return true;
-            return false;
-        });
-    }
     std::shared_ptr<UIView> amountField() {
         return walker_->shown([](const UIView& view) {
             auto field = dynamic_cast<const UITextField*>(&view);
@@ -69,7 +59,7 @@ TEST_F(ReceiptPhotoWalkTest, ANewTripCancelledTakesItsExpensesPhotosWithIt) {
     click(newTripButton(), "the tab bar's + button");
     click("Expenses");
     for (const char* amount : {"5", "12"}) {
-        click(addExpenseButton(), "Add an Expense");
+        click(walker_->buttonCaptioned("Add an Expense"), "Add an Expense");
         click(amountField(), "the amount field");
         walker_->type(amount);
         click("Image receipt");

@@ -340,18 +340,6 @@ std::function<std::shared_ptr<UIView>(WindowWalker&)> segment(std::string words)
     };
 }
 
-// The front-most button with a caption of `words` under its icon.
-std::function<std::shared_ptr<UIView>(WindowWalker&)> buttonCaptioned(std::string words) {
-    return [words](WindowWalker& walker) {
-        return walker.shown([&](const UIView& view) {
-            if (!dynamic_cast<const UIButton*>(&view)) return false;
-            for (const auto& sub : view.subviews())
-                if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == words) return true;
-            return false;
-        });
-    };
-}
-
 // The merchant editor's button that opens the place search.
 std::shared_ptr<UIView> merchantSearchButton(WindowWalker& walker) {
     auto editor =

@@ -49,18 +49,6 @@ std::shared_ptr<UIView> smallMap(WindowWalker& walker) {
     return walker.shown([](const UIView& view) { return dynamic_cast<const ZVMapSmallView*>(&view) != nullptr; });
 }
 
-// The front-most button with a caption of `words` under its icon (the
-// caption's middle may lie under the tab bar, the icon's does not).
-std::function<std::shared_ptr<UIView>(WindowWalker&)> buttonCaptioned(std::string words) {
-    return [words](WindowWalker& walker) {
-        return walker.shown([&](const UIView& view) {
-            if (!dynamic_cast<const UIButton*>(&view)) return false;
-            for (const auto& sub : view.subviews())
-                if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == words) return true;
-            return false;
-        });
-    };
-}
 
 // The close icon of the full map.
 std::shared_ptr<UIView> fullMapClose(WindowWalker& walker) {
@@ -92,6 +80,10 @@ std::shared_ptr<UIView> originAddress(WindowWalker& walker) {
     return popup ? std::dynamic_pointer_cast<OriginDestinationView>(popup)->outlets().originTextView.lock() : nullptr;
 }
 }  // namespace
+
+std::function<std::shared_ptr<UIView>(WindowWalker&)> buttonCaptioned(std::string words) {
+    return [words](WindowWalker& walker) { return walker.buttonCaptioned(words); };
+}
 
 const std::vector<TabWalks>& walkerTable() {
     static const std::vector<TabWalks> table = {

@@ -28,6 +28,9 @@ inline Step click(std::string words) { return {Step::Kind::Click, std::move(word
 inline Step click(std::string name, std::function<std::shared_ptr<UIView>(WindowWalker&)> find) {
     return {Step::Kind::Click, std::move(name), std::move(find), 0};
 }
+// Finds the front-most button captioned `words` (the caption's middle may lie
+// under the tab bar, the icon's does not).
+std::function<std::shared_ptr<UIView>(WindowWalker&)> buttonCaptioned(std::string words);
 inline Step type(std::string text) { return {Step::Kind::Type, std::move(text), {}, 0}; }
 inline Step key(std::string name, SDL_Keycode code) { return {Step::Kind::Key, std::move(name), {}, code}; }
 

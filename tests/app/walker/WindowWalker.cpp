@@ -123,6 +123,15 @@ std::shared_ptr<UIView> WindowWalker::shown(const std::function<bool(const UIVie
     return nullptr;
 }
 
+std::shared_ptr<UIView> WindowWalker::buttonCaptioned(const std::string& words) {
+    return shown([&](const UIView& view) {
+        if (!dynamic_cast<const UIButton*>(&view)) return false;
+        for (const auto& sub : view.subviews())
+            if (auto label = std::dynamic_pointer_cast<UILabel>(sub); label && label->text() == words) return true;
+        return false;
+    });
+}
+
 std::shared_ptr<UIView> WindowWalker::scrolledIntoScreen(const std::shared_ptr<UIView>& view) {
     const CGRect screenBounds = UIScreen::mainScreen().bounds();
     auto scroll = enclosingScrollView(view->superview());

@@ -47,6 +47,9 @@ public:
     std::shared_ptr<UIView> shownIn(const std::shared_ptr<UIView>& within, const std::string& text);
     // The same for views `accept` picks.
     std::shared_ptr<UIView> shown(const std::function<bool(const UIView&)>& accept);
+    // The front-most button with a caption of `words` in a label of its own
+    // (under its icon: "Add a Vehicle").
+    std::shared_ptr<UIView> buttonCaptioned(const std::string& words);
 
     // What a touch or a key reaches first: the front-most screen (a presented
     // controller's view or a popup lies on top).
