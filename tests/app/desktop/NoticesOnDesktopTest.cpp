@@ -34,10 +34,7 @@ class NoticesOnDesktopTest : public AppWindowTest {
 protected:
     void SetUp() override {
         AppWindowTest::SetUp();
-        signedUpUser();
-        launch();
-        ASSERT_NE(tabs(), nullptr);
-        ASSERT_NO_FATAL_FAILURE(openWindow());
+        ASSERT_NO_FATAL_FAILURE(launchSignedUpInWindow());
         std::string failure;
         bus_ = std::make_unique<DesktopBus>(home());
         ASSERT_FALSE(bus_->address().empty()) << "dbus-daemon did not start";

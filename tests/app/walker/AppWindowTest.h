@@ -44,6 +44,14 @@ protected:
         walker_->handle();
     }
 
+    // A signed-up person's application, at its tab bar, in its window.
+    void launchSignedUpInWindow() {
+        signedUpUser();
+        launch();
+        ASSERT_NE(tabs(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(openWindow());
+    }
+
     // The phone's tab bar's tab at `index`.
     void clickTab(std::size_t index) {
         auto bar = tabs()->tabBar();

@@ -30,10 +30,7 @@ class DetectionSettingWindowTest : public AppWindowTest {
 protected:
     void SetUp() override {
         AppWindowTest::SetUp();
-        signedUpUser();
-        launch();
-        ASSERT_NE(tabs(), nullptr);
-        ASSERT_NO_FATAL_FAILURE(openWindow());
+        ASSERT_NO_FATAL_FAILURE(launchSignedUpInWindow());
     }
 
     std::shared_ptr<TripViewCtrl> tripScreen() const { return AppScreens::tripScreenOf(*app_->rootController()); }
