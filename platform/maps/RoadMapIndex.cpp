@@ -100,8 +100,11 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
                 " bytes may (at most " + std::to_string(most) + " entries in its index)";
         return false;
     };
+    // Asked before each way, and every so many cells within one: a way may cross the world.
+    bool halted = false;
     std::uint64_t steps = 0;
-    const auto stopNow = [&] { return stopped && (++steps & 1023) == 0 && stopped(); };
+    const auto halt = [&] { return halted = halted || (stopped && stopped()); };
+    const auto haltNow = [&] { return halted = halted || (stopped && (++steps & 1023) == 0 && stopped()); };
 
     std::vector<WayRecord> ways;
     std::string names;
@@ -109,7 +112,7 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
     std::unordered_set<std::uint64_t> cells;                        // of one way
     ways.reserve(extract.ways.size());
     for (const auto& way : extract.ways) {
-        if (stopped && stopped()) return false;
+        if (halt()) return false;
         WayRecord record{};
         record.firstPoint = way.firstPoint;
         record.pointCount = way.pointCount;
@@ -135,7 +138,7 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
         bool more = true;  // false once stopped or over the bound
         const auto add = [&](std::uint64_t x, std::uint64_t y) {
             cells.insert(cellKey(way.feature, x, y));
-            more = entries.size() + cells.size() <= most && !stopNow();
+            more = entries.size() + cells.size() <= most && !haltNow();
             return more;
         };
         cells.clear();
@@ -155,7 +158,7 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
                 RoadMapGrid::forEachCellAlong(extract.xs[p - 1], extract.ys[p - 1], extract.xs[p], extract.ys[p], shift,
                                               reach, add);
         }
-        if (stopped && stopped()) return false;
+        if (halted) return false;
         if (!more) return tooMany();
         for (auto key : cells) entries.emplace_back(key, index);
         ways.push_back(record);
@@ -185,7 +188,7 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
         points[2 * p] = extract.xs[p];
         points[2 * p + 1] = extract.ys[p];
     }
-    if (stopped && stopped()) return false;
+    if (halt()) return false;
 
     const std::string failure =
         ReplacedFile::write(file,
