@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -137,7 +138,7 @@ TEST_F(RoadMapIndexTest, ADiagonalIsDrawnInEveryTileAlongIt) {
     for (int zoom : {13, 15}) {
         SCOPED_TRACE(zoom);
         const double tiles = std::ldexp(1.0, zoom);
-        std::set<std::pair<int, int>> drawn;
+        std::map<std::pair<int, int>, RoadTile> drawn;
         for (int s = 1; s < 400; ++s) {
             const double t = s / 400.0;
             std::uint32_t x = 0, y = 0;
@@ -149,10 +150,11 @@ TEST_F(RoadMapIndexTest, ADiagonalIsDrawnInEveryTileAlongIt) {
             const int py = static_cast<int>((tileY - key.y) * RoadTileDrawing::kTileSize);
             // A point of the line a few pixels from the tile's edge, so its whole width is inside.
             if (px < 3 || py < 3 || px > 252 || py > 252) continue;
-            const auto tile = RoadTileDrawing::draw(*index, key, 1);
-            ASSERT_TRUE(tile.image) << "tile " << key.x << ", " << key.y;
-            EXPECT_FALSE(isLand(tile.image->pixelAt(px, py))) << "tile " << key.x << ", " << key.y << " at " << px << ", " << py;
-            drawn.insert({key.x, key.y});
+            auto [tile, first] = drawn.try_emplace({key.x, key.y});
+            if (first) tile->second = RoadTileDrawing::draw(*index, key, 1);
+            ASSERT_TRUE(tile->second.image) << "tile " << key.x << ", " << key.y;
+            EXPECT_FALSE(isLand(tile->second.image->pixelAt(px, py)))
+                << "tile " << key.x << ", " << key.y << " at " << px << ", " << py;
         }
         EXPECT_GE(drawn.size(), 3u);
     }
