@@ -141,7 +141,9 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
             more = entries.size() + cells.size() <= most && !haltNow();
             return more;
         };
-        cells.clear();
+        // Clearing costs as many buckets as the largest way made: after a large one, start afresh.
+        if (cells.bucket_count() > 4096) cells = {};
+        else cells.clear();
         if (isArea(way.feature)) {
             // Its inside is drawn too: every cell of its box, counted before any is kept.
             const std::uint64_t minX = record.minX > reach ? record.minX - reach : 0;
