@@ -81,9 +81,13 @@ std::optional<CachedMapTile> MapTileCache::read(const MapTileKey& key) {
     const auto png = BoundedFile::read(pngPath(key), kLargestTileBytes);
     if (png.outcome != BoundedFile::Outcome::Read || png.bytes.empty()) return std::nullopt;
     tile.png.assign(png.bytes.begin(), png.bytes.end());
-    // Its use keeps it from being the first to go.
+    // Its use keeps it from being the first to go; a file of other names is another's, and keeps its time.
     const Folder folder(folder_);
-    if (folder.fd >= 0) ::utimensat(folder.fd, pngPath(key).filename().c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+    const std::string name = pngPath(key).filename().string();
+    struct stat used {};
+    if (folder.fd >= 0 && ::fstatat(folder.fd, name.c_str(), &used, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(used.st_mode) &&
+        used.st_nlink == 1)
+        ::utimensat(folder.fd, name.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
     return tile;
 }
 

@@ -189,6 +189,11 @@ TEST_F(MapTileCacheTest, NothingOutsideIsWrittenThroughALinkPlantedForTheTiles) 
         if (c.plant == Plant::HardLink) fs::create_hard_link(outside / "file", c.where);
 
         MapTileCache cache(tiles, 120);  // one tile and its record: the second write trims
+        if (c.plant == Plant::HardLink && c.where.extension() == ".png") {
+            // With its record beside it, the planted image is used as a kept tile, which marks its use.
+            std::ofstream(tiles / "3-4-5.json") << MapTileRecord::write(tile());
+            EXPECT_TRUE(cache.read(kKey));
+        }
         cache.write(kKey, tile());
         EXPECT_EQ(cache.read(kKey).has_value(), c.kept);
         cache.refresh(kKey, 2);
