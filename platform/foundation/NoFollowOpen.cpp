@@ -68,15 +68,15 @@ int NoFollowOpen::file(const fs::path& path, int flags, mode_t mode) {
 int NoFollowOpen::fresh(const fs::path& path, int flags, mode_t mode) {
     const int dir = folder(path.parent_path());
     if (dir < 0) return -1;
-    // Removing the name, rather than truncating what it names, leaves a hard link's other names as they were.
-    if (::unlinkat(dir, path.filename().c_str(), 0) != 0 && errno != ENOENT) {
-        closeKeepingErrno(dir);
-        return -1;
-    }
-    const int fd =
-        ::openat(dir, path.filename().c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd = freshIn(dir, path.filename(), flags, mode);
     closeKeepingErrno(dir);
     return fd;
+}
+
+int NoFollowOpen::freshIn(int folder, const fs::path& name, int flags, mode_t mode) {
+    // Removing the name, rather than truncating what it names, leaves a hard link's other names as they were.
+    if (::unlinkat(folder, name.c_str(), 0) != 0 && errno != ENOENT) return -1;
+    return ::openat(folder, name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 
 std::string NoFollowOpen::describe(const fs::path& path, int error) {

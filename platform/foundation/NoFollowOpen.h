@@ -21,6 +21,9 @@ int file(const std::filesystem::path& path, int flags, mode_t mode);
 // A new, empty file of `mode` in place of whatever was there: a link or a
 // hard-linked file is removed, never written through.
 int fresh(const std::filesystem::path& path, int flags, mode_t mode);
+// The same for `name` in the folder open as `folder` (a descriptor from
+// folder()), for files renamed into place through that descriptor.
+int freshIn(int folder, const std::filesystem::path& name, int flags, mode_t mode);
 // "<path>: <cause>" for the errno of a failed call, naming a link as such.
 std::string describe(const std::filesystem::path& path, int error);
 }  // namespace NoFollowOpen

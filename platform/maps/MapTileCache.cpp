@@ -1,37 +1,61 @@
 #include "platform/maps/MapTileCache.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 
 #include "platform/foundation/BoundedFile.h"
+#include "platform/foundation/NoFollowOpen.h"
+#include "platform/foundation/ReplacedFile.h"
 #include "platform/maps/MapTileRecord.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A new file beside `path` renamed over it: whatever was there (a FIFO, a
-// link) is replaced, never opened, and a reader never sees half a file. A
-// cache needs no flush to the disk: a tile lost to a power cut is fetched again.
-bool replaceFile(const fs::path& path, const void* data, std::size_t size) {
-    std::string temporary = (path.parent_path() / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    const auto* bytes = static_cast<const char*>(data);
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < size;) {
-        const auto n = ::write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
+// The cache's folder, reached with no link followed (NoFollowOpen); closed when it goes.
+struct Folder {
+    int fd;
+    Folder(const fs::path& folder) : fd(NoFollowOpen::folder(folder)) {}
+    ~Folder() {
+        if (fd >= 0) ::close(fd);
     }
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
-    ::unlink(temporary.c_str());
-    return false;
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+};
+
+struct Entry {
+    std::string name;
+    struct stat info;
+};
+
+// The regular files of the folder, as they are: a link among them is not looked through.
+std::vector<Entry> regularFilesIn(const Folder& folder) {
+    std::vector<Entry> files;
+    const int listed = folder.fd >= 0 ? ::dup(folder.fd) : -1;
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0) ::close(listed);
+        return files;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        Entry file{entry->d_name, {}};
+        if (::fstatat(folder.fd, entry->d_name, &file.info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.info.st_mode))
+            files.push_back(std::move(file));
+    }
+    ::closedir(dir);
+    return files;
+}
+
+// Replaced whole through a new file renamed over it: whatever was there (a
+// FIFO, a link) is replaced, never opened, and a reader never sees half a file.
+bool replaceFile(const fs::path& path, const void* data, std::size_t size) {
+    return ReplacedFile::write(path, {{data, size}}, 0600, true).empty();
 }
 
 }  // namespace
@@ -57,9 +81,13 @@ std::optional<CachedMapTile> MapTileCache::read(const MapTileKey& key) {
     const auto png = BoundedFile::read(pngPath(key), kLargestTileBytes);
     if (png.outcome != BoundedFile::Outcome::Read || png.bytes.empty()) return std::nullopt;
     tile.png.assign(png.bytes.begin(), png.bytes.end());
-    // Its use keeps it from being the first to go.
-    std::error_code error;
-    fs::last_write_time(pngPath(key), fs::file_time_type::clock::now(), error);
+    // Its use keeps it from being the first to go; a file of other names is another's, and keeps its time.
+    const Folder folder(folder_);
+    const std::string name = pngPath(key).filename().string();
+    struct stat used {};
+    if (folder.fd >= 0 && ::fstatat(folder.fd, name.c_str(), &used, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(used.st_mode) &&
+        used.st_nlink == 1)
+        ::utimensat(folder.fd, name.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
     return tile;
 }
 
@@ -69,8 +97,6 @@ bool MapTileCache::writeInfo(const MapTileKey& key, const CachedMapTile& tile) {
 }
 
 void MapTileCache::write(const MapTileKey& key, const CachedMapTile& tile) {
-    std::error_code error;
-    fs::create_directories(folder_, error);
     if (!replaceFile(pngPath(key), tile.png.data(), tile.png.size())) return;
     writeInfo(key, tile);
     trim();
@@ -84,44 +110,39 @@ bool MapTileCache::refresh(const MapTileKey& key, double freshUntil) {
 }
 
 void MapTileCache::forget(const MapTileKey& key) {
-    std::error_code error;
-    fs::remove(pngPath(key), error);
-    fs::remove(infoPath(key), error);
+    const Folder folder(folder_);
+    if (folder.fd < 0) return;
+    ::unlinkat(folder.fd, pngPath(key).filename().c_str(), 0);
+    ::unlinkat(folder.fd, infoPath(key).filename().c_str(), 0);
 }
 
 std::uintmax_t MapTileCache::sizeOnDisk() const {
     std::uintmax_t total = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder_, error))
-        if (entry.is_regular_file(error)) total += entry.file_size(error);
+    for (const auto& file : regularFilesIn(Folder(folder_))) total += static_cast<std::uintmax_t>(file.info.st_size);
     return total;
 }
 
 void MapTileCache::trim() {
-    struct Kept {
-        fs::path png;
-        fs::file_time_type used;
-        std::uintmax_t bytes;
-    };
-    std::vector<Kept> tiles;
+    const Folder folder(folder_);
+    std::vector<Entry> tiles;
+    std::map<std::string, std::uintmax_t> records;
     std::uintmax_t total = 0;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder_, error)) {
-        if (!entry.is_regular_file(error)) continue;
-        const auto bytes = entry.file_size(error);
-        total += bytes;
-        if (entry.path().extension() == ".png") tiles.push_back({entry.path(), entry.last_write_time(error), bytes});
+    for (auto& file : regularFilesIn(folder)) {
+        total += static_cast<std::uintmax_t>(file.info.st_size);
+        const auto extension = fs::path(file.name).extension();
+        if (extension == ".png") tiles.push_back(std::move(file));
+        else if (extension == ".json") records[file.name] = static_cast<std::uintmax_t>(file.info.st_size);
     }
     if (total <= budget_) return;
-    std::sort(tiles.begin(), tiles.end(), [](const Kept& a, const Kept& b) { return a.used < b.used; });
+    const auto used = [](const Entry& e) { return std::pair(e.info.st_mtim.tv_sec, e.info.st_mtim.tv_nsec); };
+    std::sort(tiles.begin(), tiles.end(), [&](const Entry& a, const Entry& b) { return used(a) < used(b); });
     for (const auto& tile : tiles) {
         if (total <= budget_) break;
-        auto info = tile.png;
-        info.replace_extension(".json");
-        std::uintmax_t bytes = tile.bytes;
-        if (const auto infoBytes = fs::file_size(info, error); !error) bytes += infoBytes;
+        const std::string record = fs::path(tile.name).replace_extension(".json").string();
+        std::uintmax_t bytes = static_cast<std::uintmax_t>(tile.info.st_size);
+        if (const auto found = records.find(record); found != records.end()) bytes += found->second;
         total -= std::min(total, bytes);
-        fs::remove(tile.png, error);
-        fs::remove(info, error);
+        ::unlinkat(folder.fd, tile.name.c_str(), 0);
+        ::unlinkat(folder.fd, record.c_str(), 0);
     }
 }

@@ -24,7 +24,9 @@ struct CachedMapTile {
 // first. Files that cannot be used count as absent: missing, not a regular
 // file (a folder or FIFO is never waited on), too large, or a description
 // that is not one (MapTileRecord). Files are replaced whole, through a new
-// file renamed over the old. Main thread only.
+// file renamed over the old (ReplacedFile), and kept, trimmed and forgotten
+// through the folder's descriptor: a link planted for the folder, its
+// folders or a file is never followed. Main thread only.
 class MapTileCache {
 public:
     static constexpr std::uintmax_t kLargestTileBytes = 2 * 1024 * 1024;

@@ -6,12 +6,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
+#include "platform/foundation/NoFollowOpen.h"
+#include "platform/foundation/ReplacedFile.h"
 #include "platform/maps/OsmExtract.h"
+#include "platform/maps/RoadMapGrid.h"
 
 namespace {
 
@@ -47,11 +51,6 @@ std::uint64_t cellKey(RoadMapFeature feature, std::uint64_t x, std::uint64_t y) 
     return (std::uint64_t(feature) << 56) | (x << 28) | y;
 }
 
-template <typename T>
-void put(std::ofstream& out, const T* data, std::size_t count) {
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(sizeof(T) * count));
-}
-
 }  // namespace
 
 struct RoadMapIndex::Mapping {
@@ -78,8 +77,15 @@ RoadMapIndex::Source RoadMapIndex::sourceOf(const std::filesystem::path& extract
             std::int64_t(info.st_mtim.tv_sec) * 1000000000 + std::int64_t(info.st_mtim.tv_nsec)};
 }
 
+std::uint64_t RoadMapIndex::mostEntriesFor(std::uint64_t extractBytes) {
+    // Real roads need an entry for some tens of bytes of extract; a small
+    // extract may still hold a few long roads across a region.
+    return (std::uint64_t(1) << 16) + extractBytes / 8;
+}
+
 bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const std::filesystem::path& file,
-                         std::string& error) {
+                         std::string& error, const std::function<bool()>& stopped) {
+    error.clear();
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.version = kVersion;
@@ -88,12 +94,25 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
     header.sourceTime = source.modifiedNanoseconds;
     header.minX = header.minY = std::numeric_limits<std::uint32_t>::max();
 
+    const std::uint64_t most = std::min<std::uint64_t>(mostEntriesFor(source.bytes), std::numeric_limits<std::uint32_t>::max());
+    const auto tooMany = [&] {
+        error = "its ways cross more map cells than an extract of " + std::to_string(source.bytes) +
+                " bytes may (at most " + std::to_string(most) + " entries in its index)";
+        return false;
+    };
+    // Asked before each way, and every so many cells within one: a way may cross the world.
+    bool halted = false;
+    std::uint64_t steps = 0;
+    const auto halt = [&] { return halted = halted || (stopped && stopped()); };
+    const auto haltNow = [&] { return halted = halted || (stopped && (++steps & 1023) == 0 && stopped()); };
+
     std::vector<WayRecord> ways;
     std::string names;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;  // cell key, way
-    std::vector<std::uint64_t> cells;                               // of one way
+    std::unordered_set<std::uint64_t> cells;                        // of one way
     ways.reserve(extract.ways.size());
     for (const auto& way : extract.ways) {
+        if (halt()) return false;
         WayRecord record{};
         record.firstPoint = way.firstPoint;
         record.pointCount = way.pointCount;
@@ -116,28 +135,37 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
         const auto index = static_cast<std::uint32_t>(ways.size());
         // A line drawn just beyond a cell's edge is as wide as a sixteenth of the cell, at most.
         const std::uint64_t reach = (std::uint64_t(1) << shift) / 16;
-        auto addCells = [&](std::uint64_t minX, std::uint64_t minY, std::uint64_t maxX, std::uint64_t maxY) {
-            minX = minX > reach ? minX - reach : 0, minY = minY > reach ? minY - reach : 0;
-            maxX = std::min<std::uint64_t>(maxX + reach, 0xFFFFFFFFu), maxY = std::min<std::uint64_t>(maxY + reach, 0xFFFFFFFFu);
-            for (std::uint64_t x = minX >> shift; x <= maxX >> shift; ++x)
-                for (std::uint64_t y = minY >> shift; y <= maxY >> shift; ++y) cells.push_back(cellKey(way.feature, x, y));
+        bool more = true;  // false once stopped or over the bound
+        const auto add = [&](std::uint64_t x, std::uint64_t y) {
+            cells.insert(cellKey(way.feature, x, y));
+            more = entries.size() + cells.size() <= most && !haltNow();
+            return more;
         };
-        cells.clear();
+        // Clearing costs as many buckets as the largest way made: after a large one, start afresh.
+        if (cells.bucket_count() > 4096) cells = {};
+        else cells.clear();
         if (isArea(way.feature)) {
-            addCells(record.minX, record.minY, record.maxX, record.maxY);  // its inside is drawn too
+            // Its inside is drawn too: every cell of its box, counted before any is kept.
+            const std::uint64_t minX = record.minX > reach ? record.minX - reach : 0;
+            const std::uint64_t minY = record.minY > reach ? record.minY - reach : 0;
+            const std::uint64_t maxX = std::min<std::uint64_t>(record.maxX + reach, 0xFFFFFFFFu);
+            const std::uint64_t maxY = std::min<std::uint64_t>(record.maxY + reach, 0xFFFFFFFFu);
+            const std::uint64_t columns = (maxX >> shift) - (minX >> shift) + 1, rows = (maxY >> shift) - (minY >> shift) + 1;
+            if (entries.size() + columns * rows > most) return tooMany();
+            for (std::uint64_t x = minX >> shift; more && x <= maxX >> shift; ++x)
+                for (std::uint64_t y = minY >> shift; more && y <= maxY >> shift; ++y) add(x, y);
         } else {
-            // A long winding line crosses far fewer cells than its box holds.
-            for (std::uint32_t p = way.firstPoint + 1; p < way.firstPoint + way.pointCount; ++p)
-                addCells(std::min(extract.xs[p - 1], extract.xs[p]), std::min(extract.ys[p - 1], extract.ys[p]),
-                         std::max(extract.xs[p - 1], extract.xs[p]), std::max(extract.ys[p - 1], extract.ys[p]));
+            // Along each piece of the line, not its box: a line across the world crosses few of the cells its box holds.
+            for (std::uint32_t p = way.firstPoint + 1; more && p < way.firstPoint + way.pointCount; ++p)
+                RoadMapGrid::forEachCellAlong(extract.xs[p - 1], extract.ys[p - 1], extract.xs[p], extract.ys[p], shift,
+                                              reach, add);
         }
-        std::sort(cells.begin(), cells.end());
-        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        if (halted) return false;
+        if (!more) return tooMany();
         for (auto key : cells) entries.emplace_back(key, index);
         ways.push_back(record);
     }
-    if (names.size() > std::numeric_limits<std::uint32_t>::max() ||
-        entries.size() > std::numeric_limits<std::uint32_t>::max()) {
+    if (names.size() > std::numeric_limits<std::uint32_t>::max()) {
         error = "the extract is too large to index";
         return false;
     }
@@ -150,6 +178,7 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
         refs.push_back(way);
         ++grid.back().refCount;
     }
+    entries = {};
     header.cellCount = grid.size();
     header.refCount = refs.size();
     header.wayCount = ways.size();
@@ -161,41 +190,38 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
         points[2 * p] = extract.xs[p];
         points[2 * p + 1] = extract.ys[p];
     }
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    const auto partial = std::filesystem::path(file.string() + ".partial-" + std::to_string(::getpid()));
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        put(out, &header, 1);
-        put(out, grid.data(), grid.size());
-        put(out, refs.data(), refs.size());
-        put(out, ways.data(), ways.size());
-        put(out, points.data(), points.size());
-        put(out, names.data(), names.size());
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(partial, ec);
-            error = "cannot write " + file.string();
-            return false;
-        }
-    }
-    std::filesystem::rename(partial, file, ec);
-    if (ec) {
-        std::filesystem::remove(partial, ec);
-        error = "cannot write " + file.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    if (halt()) return false;
+
+    const std::string failure =
+        ReplacedFile::write(file,
+                            {{&header, sizeof header},
+                             {grid.data(), grid.size() * sizeof(Cell)},
+                             {refs.data(), refs.size() * sizeof(std::uint32_t)},
+                             {ways.data(), ways.size() * sizeof(WayRecord)},
+                             {points.data(), points.size() * sizeof(std::uint32_t)},
+                             {names.data(), names.size()}},
+                            0600, true);
+    if (!failure.empty()) error = "cannot write " + failure;
+    return failure.empty();
 }
 
 std::shared_ptr<const RoadMapIndex> RoadMapIndex::open(const std::filesystem::path& file, const Source& source,
                                                        std::string& error) {
     error.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return nullptr;
+    // Non-blocking: a FIFO in its place is refused at once, not waited on for ever.
+    const int fd = NoFollowOpen::file(file, O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    if (fd < 0) {
+        if (errno != ENOENT) error = "the road index cannot be opened: " + NoFollowOpen::describe(file, errno);
+        return nullptr;
+    }
     struct stat info {};
     auto mapping = std::make_unique<Mapping>();
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && std::size_t(info.st_size) >= sizeof(Header)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "the road index is not a regular file";
+        return nullptr;
+    }
+    if (std::size_t(info.st_size) >= sizeof(Header)) {
         mapping->size = static_cast<std::size_t>(info.st_size);
         mapping->base = ::mmap(nullptr, mapping->size, PROT_READ, MAP_PRIVATE, fd, 0);
     }
@@ -248,6 +274,8 @@ std::shared_ptr<const RoadMapIndex> RoadMapIndex::open(const std::filesystem::pa
 }
 
 std::size_t RoadMapIndex::wayCount() const { return mapping_->header->wayCount; }
+
+std::size_t RoadMapIndex::entryCount() const { return mapping_->header->refCount; }
 
 RoadMapIndex::Way RoadMapIndex::way(std::uint32_t index) const {
     const WayRecord& record = mapping_->ways[index];

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,12 +37,21 @@ public:
         std::uint32_t minX, minY, maxX, maxY;
     };
 
+    // The most grid entries (a way in a cell) the index of an extract of
+    // `extractBytes` may hold: far more than real roads need, so a few ways
+    // spanning the world cannot take the machine's memory and disk.
+    static std::uint64_t mostEntriesFor(std::uint64_t extractBytes);
+
     // Writes the extract's index to `file` (through a file beside it, put in
-    // its place once whole); false and `error` when it cannot be written.
+    // its place once whole; no link in the container is followed); false and
+    // `error` when it cannot be written or the extract needs more entries
+    // than its size allows (found while indexing, before they are kept).
+    // False with `error` empty, at once, when `stopped` says so.
     static bool write(const OsmExtract& extract, const Source& source, const std::filesystem::path& file,
-                      std::string& error);
+                      std::string& error, const std::function<bool()>& stopped = {});
     // The index in `file` when it is whole and made from `source`; else
-    // nullptr, with `error` saying why (empty when it is only missing).
+    // nullptr, with `error` saying why (empty when it is only missing). What
+    // is not a regular file (a FIFO, a folder, a link) is refused unopened.
     static std::shared_ptr<const RoadMapIndex> open(const std::filesystem::path& file, const Source& source,
                                                     std::string& error);
 
@@ -50,6 +60,8 @@ public:
     RoadMapIndex& operator=(const RoadMapIndex&) = delete;
 
     std::size_t wayCount() const;
+    // Entries of the grid: each way once for each cell it crosses.
+    std::size_t entryCount() const;
     Way way(std::uint32_t index) const;
     // Appends the ways of a feature that may cross the tile (zoom, x, y), each
     // once; none below the zoom the feature is first drawn at.

@@ -21,6 +21,11 @@ std::shared_ptr<RoadMapSource>& installed() {
 
 constexpr const char* kNotDrawn = "Map roads are not drawn: ";
 
+RoadMapSource::IndexingHook& indexingHook() {
+    static RoadMapSource::IndexingHook hook;
+    return hook;
+}
+
 }  // namespace
 
 RoadMapSource::RoadMapSource(std::filesystem::path extract, std::filesystem::path indexFolder,
@@ -42,6 +47,7 @@ void RoadMapSource::stop() {
         stopping_ = true;
     }
     stopped_ = true;
+    stopped_.notify_all();
     wake_.notify_all();
     if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
     idle_.notify_all();
@@ -56,6 +62,11 @@ void RoadMapSource::setShared(std::shared_ptr<RoadMapSource> source) {
     std::shared_ptr<RoadMapSource> previous;  // let go outside the lock: it waits for its worker
     std::lock_guard lock(sharedMutex);
     previous = std::exchange(installed(), std::move(source));
+}
+
+void RoadMapSource::setIndexingHook(IndexingHook hook) {
+    std::lock_guard lock(sharedMutex);
+    indexingHook() = std::move(hook);
 }
 
 void RoadMapSource::installConfigured() {
@@ -88,13 +99,20 @@ std::shared_ptr<const RoadMapIndex> RoadMapSource::openIndex() {
     const auto source = RoadMapIndex::sourceOf(extract_);
     std::string error;
     if (auto index = RoadMapIndex::open(indexFile_, source, error)) return index;
-    auto extract = OsmExtractReader::read(extract_, error, [this] { return stopped_.load(); });
+    const auto stopped = [this] { return stopped_.load(); };
+    auto extract = OsmExtractReader::read(extract_, error, stopped);
     if (!extract) {
         if (!stopped_) SystemLog::write(kNotDrawn + extract_.string() + " cannot be read as an OpenStreetMap extract: " + error);
         return nullptr;
     }
-    if (!RoadMapIndex::write(*extract, source, indexFile_, error)) {
-        SystemLog::write(kNotDrawn + error);
+    IndexingHook hook;
+    {
+        std::lock_guard lock(sharedMutex);
+        hook = indexingHook();
+    }
+    if (hook) hook(stopped_);
+    if (!RoadMapIndex::write(*extract, source, indexFile_, error, stopped)) {
+        if (!error.empty()) SystemLog::write(kNotDrawn + extract_.string() + ": " + error);
         return nullptr;
     }
     auto index = RoadMapIndex::open(indexFile_, source, error);

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,9 +26,10 @@ class UIView;
 // main thread never waits: a tile is taken from memory (within a byte budget),
 // else asked for, and the views that wanted it are drawn again when it has
 // come. An extract that cannot be had (missing, a folder, too large, not an
-// extract) is refused with one line in the log; the maps then stay as they
-// were without it. The worker is tied to the main run loop. Main thread
-// only, but for refused().
+// extract, or crossing more of the map than its size allows) is refused with
+// one line in the log; the maps then stay as they were without it. The
+// worker is tied to the main run loop, and quitting stops it at once, also
+// while it reads or indexes. Main thread only, but for refused().
 class RoadMapSource {
 public:
     static constexpr std::size_t kMemoryBytes = std::size_t(96) << 20;
@@ -59,6 +61,11 @@ public:
     // Blocks until the index is open (or refused) and every tile asked for
     // is drawn and posted to the main run loop (tests).
     void waitUntilIdle();
+    // Called on the worker once the extract is read, just before its index is
+    // written, with the flag that stopping raises (tests: to stop a source
+    // while it indexes). Empty: nothing is called.
+    using IndexingHook = std::function<void(const std::atomic<bool>& stopped)>;
+    static void setIndexingHook(IndexingHook hook);
 
 private:
     using Key = std::tuple<int, int, int, int>;  // z, x, y, scale

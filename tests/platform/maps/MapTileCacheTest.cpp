@@ -2,14 +2,17 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <optional>
-#include <vector>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include "platform/foundation/Container.h"
 #include "platform/maps/MapTileCache.h"
 #include "platform/maps/MapTileRecord.h"
 #include "tests/support/TestEnvironment.h"
@@ -145,6 +148,68 @@ TEST_F(MapTileCacheTest, AFolderOrFifoInPlaceOfATileIsPassedOver) {
         cache.forget(kKey);
         EXPECT_FALSE(cache.read(kKey));
     }
+}
+
+// Links planted in the container for the cache's folders or files, or a tile
+// hard-linked to a file outside, never lead a write, a use, a trim or a
+// forgetting outside: a planted file is replaced, a planted folder refused.
+TEST_F(MapTileCacheTest, NothingOutsideIsWrittenThroughALinkPlantedForTheTiles) {
+    enum class Plant { LinkToFile, LinkToFolder, HardLink };
+    struct Case {
+        const char* what;
+        fs::path where;
+        Plant plant;
+        bool kept;  // the tile is kept in the container
+    };
+    const fs::path tiles = Container::root() / "Library" / "Caches" / "MapTiles";
+    const fs::path outside = home().string() + "-outside";
+    const Case cases[] = {
+        {"link for the image", tiles / "3-4-5.png", Plant::LinkToFile, true},
+        {"link for the record", tiles / "3-4-5.json", Plant::LinkToFile, true},
+        {"image hard-linked outside", tiles / "3-4-5.png", Plant::HardLink, true},
+        {"record hard-linked outside", tiles / "3-4-5.json", Plant::HardLink, true},
+        {"link for MapTiles", tiles, Plant::LinkToFolder, false},
+        {"link for Caches", tiles.parent_path(), Plant::LinkToFolder, false},
+    };
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Container::root() / "Library");
+        fs::remove_all(outside);
+        // Outside: a file, and a folder holding what a tile's files are named.
+        fs::create_directories(outside / "folder");
+        for (const auto& name : {"file", "folder/3-4-5.png", "folder/3-4-5.json"}) {
+            std::ofstream(outside / name) << "outside";
+            ::chmod((outside / name).c_str(), 0644);
+            fs::last_write_time(outside / name, old);
+        }
+        fs::create_directories(c.where.parent_path());
+        if (c.plant == Plant::LinkToFile) fs::create_symlink(outside / "file", c.where);
+        if (c.plant == Plant::LinkToFolder) fs::create_directory_symlink(outside / "folder", c.where);
+        if (c.plant == Plant::HardLink) fs::create_hard_link(outside / "file", c.where);
+
+        MapTileCache cache(tiles, 120);  // one tile and its record: the second write trims
+        if (c.plant == Plant::HardLink && c.where.extension() == ".png") {
+            // With its record beside it, the planted image is used as a kept tile, which marks its use.
+            std::ofstream(tiles / "3-4-5.json") << MapTileRecord::write(tile());
+            EXPECT_TRUE(cache.read(kKey));
+        }
+        cache.write(kKey, tile());
+        EXPECT_EQ(cache.read(kKey).has_value(), c.kept);
+        cache.refresh(kKey, 2);
+        cache.write({3, 4, 6}, tile());
+        cache.forget(kKey);
+
+        for (const auto& name : {"file", "folder/3-4-5.png", "folder/3-4-5.json"}) {
+            SCOPED_TRACE(name);
+            std::ifstream in(outside / name);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+            EXPECT_EQ(fs::status(outside / name).permissions(), fs::perms(0644));
+            EXPECT_EQ(fs::last_write_time(outside / name), old);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(outside / "folder"), fs::directory_iterator()), 2);
+    }
+    fs::remove_all(outside);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <osmium/io/writer.hpp>
 #include <osmium/io/xml_input.hpp>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -64,6 +67,7 @@ protected:
     }
     void TearDown() override {
         RoadMapSource::setShared(nullptr);
+        RoadMapSource::setIndexingHook({});
         SystemLog::stopCapture();
         DrivloTest::TearDown();
     }
@@ -336,6 +340,13 @@ TEST_F(RoadMapTest, AnExtractThatCannotBeHadIsRefusedWithOneLineAndTheGridStays)
     writePbf(home() / "whole.osm.pbf");
     std::ifstream pbfIn(home() / "whole.osm.pbf", std::ios::binary);
     const std::string pbf((std::istreambuf_iterator<char>(pbfIn)), std::istreambuf_iterator<char>());
+    // A few hundred bytes: eight streets from one corner of the world to the other.
+    std::string acrossTheWorld = "<osm version=\"0.6\"><node id=\"1\" lat=\"-85\" lon=\"-180\"/>"
+                                 "<node id=\"2\" lat=\"85\" lon=\"179.9\"/>";
+    for (int way = 1; way <= 8; ++way)
+        acrossTheWorld += "<way id=\"" + std::to_string(way) +
+                          "\"><nd ref=\"1\"/><nd ref=\"2\"/><tag k=\"highway\" v=\"residential\"/></way>";
+    acrossTheWorld += "</osm>";
     struct Case {
         const char* name;
         std::string content;  // empty: not made
@@ -351,6 +362,7 @@ TEST_F(RoadMapTest, AnExtractThatCannotBeHadIsRefusedWithOneLineAndTheGridStays)
         {"noise.osm.pbf", std::string(5000, '\x7f'), false, 0, "cannot be read as an OpenStreetMap extract"},
         {"istria.osm.gpx", whole, false, 0, "is not an .osm.pbf or .osm file"},
         {"huge.osm", whole, false, 1000, "is too large"},
+        {"world.osm", acrossTheWorld, false, 0, "more map cells than an extract of"},
     };
     const auto withoutRoads = ViewRenderer::renderViewToImage(map_, 1);
     for (const auto& c : cases) {
@@ -381,6 +393,53 @@ TEST_F(RoadMapTest, AnExtractThatCannotBeHadIsRefusedWithOneLineAndTheGridStays)
         }
         RoadMapSource::setShared(nullptr);
     }
+}
+
+// Quitting while the index is being made stops it at once: nothing is
+// written, nothing is said, and the next start makes it.
+TEST_F(RoadMapTest, QuittingWhileTheIndexIsMadeStopsItAtOnce) {
+    const auto extract = home() / "istria.osm";
+    std::filesystem::copy_file(RoadDatabase::testData("istria.osm"), extract);
+    std::atomic<int> indexing = 0;
+    // The worker holds, once the extract is read, until quitting is asked for.
+    RoadMapSource::setIndexingHook([&](const std::atomic<bool>& stopped) {
+        ++indexing;
+        indexing.notify_all();
+        stopped.wait(false);
+    });
+    SystemLog::startCapture();
+    install(extract);
+    const auto index = RoadMapSource::shared()->indexFile();
+    indexing.wait(0);
+    RoadMapSource::setShared(nullptr);  // waits for its worker
+    RoadMapSource::setIndexingHook({});
+    SystemLog::stopCapture();
+    EXPECT_EQ(indexing, 1);
+    EXPECT_FALSE(std::filesystem::exists(index));
+    EXPECT_TRUE(!std::filesystem::exists(indexFolder()) || std::filesystem::is_empty(indexFolder()));
+    EXPECT_EQ(SystemLog::captured(), std::vector<std::string>{});
+
+    install(extract);
+    const auto image = renderLoaded();
+    EXPECT_TRUE(std::filesystem::is_regular_file(index));
+    const CGPoint onRoad = alongRoad(kRovinjRoad)[4];
+    EXPECT_FALSE(isGround(image->pixelAt(int(onRoad.x), int(onRoad.y))));
+}
+
+// A FIFO in the index's place is not waited on: the index is made in its
+// place, the roads are drawn, and quitting is at once.
+TEST_F(RoadMapTest, AFifoInPlaceOfTheIndexIsReplacedNotWaitedOn) {
+    const auto extract = home() / "istria.osm";
+    std::filesystem::copy_file(RoadDatabase::testData("istria.osm"), extract);
+    const auto index = RoadMapSource::indexFileFor(extract, indexFolder());
+    std::filesystem::create_directories(indexFolder());
+    ASSERT_EQ(::mkfifo(index.c_str(), 0600), 0);
+    install(extract);
+    const auto image = renderLoaded();
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(index)));
+    const CGPoint onRoad = alongRoad(kRovinjRoad)[4];
+    EXPECT_FALSE(isGround(image->pixelAt(int(onRoad.x), int(onRoad.y))));
+    RoadMapSource::setShared(nullptr);
 }
 
 }  // namespace
