@@ -136,4 +136,15 @@ std::int32_t reportCellHeight(CGContext& context, const DataSizePair& cell, CGFl
     return t > 0 ? static_cast<std::int32_t>(std::ceil(t + 2 * kReportCellPadding)) : 0;
 }
 
+std::size_t reportCellFittingBytes(CGContext& context, const DataSizePair& cell, CGFloat width, CGFloat height) {
+    const TextLayout& layout = cellTextLayout(context, cell, *attributesOf(cell), width);
+    const CGFloat room = height - 2 * kReportCellPadding;
+    if (layout.size().height <= room || layout.lineCount() < 2) return cell.data_.size();
+    // The first line not whole within the room starts left of its top; the
+    // layout's text begins with the space the cell adds.
+    std::size_t next = layout.byteAt(CGPointMake(-1, std::max<CGFloat>(room, 0)));
+    if (next <= 1) next = layout.lineAt(1).second;
+    return std::min(cell.data_.size(), next > 0 ? next - 1 : 0);
+}
+
 void forgetReportCellLayouts() { cellLayouts.clear(); }

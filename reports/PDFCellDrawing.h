@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -15,6 +16,10 @@ void drawReportCell(CGContext& context, const DataSizePair& cell, CGRect frame);
 // The height, in whole points, a cell of that width needs to show its whole
 // text as drawReportCell draws it, with kReportCellPadding above and below.
 std::int32_t reportCellHeight(CGContext& context, const DataSizePair& cell, CGFloat width);
+// How many bytes of the cell's text show in a cell of that width and height:
+// the lines that fit whole (all of the text when it fits; the first line at
+// least).
+std::size_t reportCellFittingBytes(CGContext& context, const DataSizePair& cell, CGFloat width, CGFloat height);
 // Points kept clear above and below a cell's text.
 constexpr CGFloat kReportCellPadding = 4;
 // The cells of one table row, side by side, as drawReportCell draws each: the

@@ -132,19 +132,37 @@ void PDFRenderer::drawRegularMatrix(const ReportMatrix& matrix, Cursor& cursor) 
         cursor = table.draw(*context_, heading, Cursor{x0, 60});
         count_ = 0;
     };
-    for (std::size_t i = 0; i < rows->size(); ++i) {
-        const ReportRow& row = (*rows)[i];
-        std::int32_t height = record.height(*context_, row);
-        // A row that would reach the footer's place goes to the next page.
-        if (pageHasRows && cursor.y_ + pageHeight + height + totalHeight > rowsBottom()) closePage();
-        // One taller than a whole page keeps the lines that fit.
-        height = std::min(height, std::max(rowsBottom() - totalHeight - cursor.y_ - pageHeight, 20));
+    auto add = [&](const ReportRow& row, std::int32_t height, bool isRow) {
         ++count_;
         page.push_back(row);
         heights.push_back(height);
         pageHeight += height;
-        pageHasRows = pageHasRows || i > 0;
+        pageHasRows = pageHasRows || isRow;
         if (count_ % kRowsPerPage == 0) closePage();
+    };
+    for (std::size_t i = 0; i < rows->size(); ++i) {
+        ReportRow row = (*rows)[i];
+        const bool isRow = i > 0;
+        for (;;) {
+            std::int32_t height = record.height(*context_, row);
+            // A row that would reach the footer's place goes to the next page.
+            if (pageHasRows && cursor.y_ + pageHeight + height + totalHeight > rowsBottom()) closePage();
+            const std::int32_t room = rowsBottom() - totalHeight - cursor.y_ - pageHeight;
+            if (height <= room) {
+                add(row, height, isRow);
+                break;
+            }
+            // Taller than a whole page: the lines that fit here, the rest on
+            // the next page, under the same columns.
+            auto [head, rest] = record.split(*context_, row, room);
+            if (rest.empty()) {
+                add(head, std::max(room, 20), isRow);  // nothing more fits: the lines that fit
+                break;
+            }
+            add(head, room, isRow);
+            if (!page.empty()) closePage();
+            row = std::move(rest);
+        }
     }
     page.push_back(dlo_->getTotalRow(page));
     heights.push_back(record.height(*context_, page.back()));

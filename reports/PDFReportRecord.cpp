@@ -35,6 +35,28 @@ std::int32_t PDFReportRecord::height(CGContext& context, const ReportRow& row) {
     return h;
 }
 
+std::pair<ReportRow, ReportRow> PDFReportRecord::split(CGContext& context, const ReportRow& row, std::int32_t height) {
+    ReportRow head, rest;
+    bool more = false;
+    for (const auto& cell : row) {
+        if (!cell) {
+            head.push_back(cell);
+            rest.push_back(cell);
+            continue;
+        }
+        const std::size_t fits = reportCellFittingBytes(context, *cell, widthOf(cell), height);
+        std::string shown = cell->data_.substr(0, fits);
+        std::string following = cell->data_.substr(fits);
+        following.erase(0, following.find_first_not_of(' '));
+        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        more = more || !following.empty();
+        head.push_back(following.empty() ? cell : makeCell(std::move(shown), cell->fieldAttr_, cell->drawLine_));
+        rest.push_back(makeCell(std::move(following), cell->fieldAttr_));
+    }
+    if (!more) rest.clear();
+    return {head, rest};
+}
+
 Cursor PDFReportRecord::draw(CGContext& context, const ReportRow& row, Cursor cursor, std::int32_t height) {
     drawTableAt(context, row, cursor, height);
     cursor.y_ += height;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "platform/graphics/CGContext.h"
 #include "reports/Cursor.h"
@@ -21,6 +22,9 @@ public:
     Cursor draw(CGContext& context, const ReportRow& row, Cursor cursor) {
         return draw(context, row, cursor, height(context, row));
     }
+    // The row cut to `height`: the lines of each cell that fit, and a row of
+    // the same cells holding the lines that follow (empty when all fit).
+    std::pair<ReportRow, ReportRow> split(CGContext& context, const ReportRow& row, std::int32_t height);
     void drawTableAt(CGContext& context, const ReportRow& row, Cursor at, std::int32_t height);
     void drawText(CGContext& context, const DataSizePair& cell, CGRect frame);
     // 1 point, grey 0.8.

@@ -35,7 +35,8 @@ protected:
         pictures_.clear();
         for (std::size_t i = 0; i < pages_.size(); ++i) {
             pictures_.push_back(PdfPicture::of(AppConstants::getPDFFileName(), static_cast<int>(i)));
-            pictures_.back().image.save(screen::picturePath("page" + std::to_string(i + 1)).string(), "png");
+            PdfPicture::of(AppConstants::getPDFFileName(), static_cast<int>(i), 144)
+                .image.save(screen::picturePath("page" + std::to_string(i + 1)).string(), "png");
         }
     }
 
@@ -80,7 +81,7 @@ TEST_F(PdfLongTextTest, LongTextsShowWholeInRowsAsHighAsTheyNeed) {
     const std::string address =
         "Unit 14B, Riverside Commercial Park, 2200 Old Mill Road, North Springfield Industrial Estate, Springfield, IL "
         "62704-1234";
-    const std::string name = "Alexandra Konstantinopoulou-Featherstonehaugh of North Springfield";
+    const std::string name = "Alexandra Konstantinopoulou Featherstonehaugh née Worthington";
     const std::string category = "Parking and tolls at the airport long-stay car park, terminal two";
     const std::vector<std::string> merchants = {"Acme Hardware", "Bolt Fasteners", "Corner Deli",
                                                 "Delta Fuel",    "Eastside Tyres", "Foxtrot Parking"};
@@ -89,7 +90,7 @@ TEST_F(PdfLongTextTest, LongTextsShowWholeInRowsAsHighAsTheyNeed) {
     std::string merchantText;
     for (const auto& merchant : merchants) {
         link(*first, *addMerchant(merchant));
-        merchantText += merchant + " ";
+        merchantText += (merchantText.empty() ? "" : ", ") + merchant;
     }
     addExpense(*first, localTime(2024, 2, 5, 10), category, "12.5");
     addExpense(*first, localTime(2024, 2, 5, 12), "Fuel", "40");
@@ -106,7 +107,7 @@ TEST_F(PdfLongTextTest, LongTextsShowWholeInRowsAsHighAsTheyNeed) {
     const Span nameSpan = expectShownWhole(0, name);
     EXPECT_GE(nameSpan.left, 115);
     EXPECT_LE(nameSpan.right, 325);
-    const PdfWord* logTitle = pages_[0].word("Log");
+    const PdfWord* logTitle = pages_[0].word("Log", 60);  // the table's title, below the page's
     ASSERT_TRUE(logTitle);
     EXPECT_GT(logTitle->y, nameSpan.bottom) << "the table starts below the header block";
 
@@ -164,8 +165,11 @@ TEST_F(PdfLongTextTest, TallRowsBreakThePageWhereTheyNoLongerFit) {
         ASSERT_NE(at, std::string::npos) << page.text;
         EXPECT_LT(page.text.rfind("-Jan-2024"), at);
         EXPECT_NE(page.text.find(stringWithFormat("$ %0.2f", 0.56 * static_cast<double>(rows)), at), std::string::npos);
-        for (const auto& word : page.words)
-            if (word.text == "62704") EXPECT_TRUE(pictures_[p].shows(word)) << "at y " << word.y;
+        for (const auto& word : page.words) {
+            if (word.text == "62704") {
+                EXPECT_TRUE(pictures_[p].shows(word)) << "at y " << word.y;
+            }
+        }
     }
     EXPECT_EQ(listed, trips);
     ASSERT_FALSE(perPage.empty());
@@ -184,11 +188,13 @@ TEST_F(PdfLongTextTest, TallRowsBreakThePageWhereTheyNoLongerFit) {
 }
 
 // A row taller than a whole page (dozens of merchants in a narrow column)
-// still keeps to its page: it shows the lines that fit above the footer's
-// place, and the rows after it go on as usual.
-TEST_F(PdfLongTextTest, ARowTallerThanAPageKeepsToItsPage) {
+// shows the lines that fit above the footer's place and goes on at the top of
+// the next page, under the heading; the rows after it follow it there. The
+// row's figures count once, on the page where it starts.
+TEST_F(PdfLongTextTest, ARowTallerThanAPageGoesOnOnTheNextPage) {
+    const int merchants = 60;
     auto busy = addTrip(localTime(2024, 2, 5, 9), "Business", "16093.44", "Home", "Mall");
-    for (int i = 0; i < 90; ++i) link(*busy, *addMerchant("Merchant number " + std::to_string(i + 1)));
+    for (int i = 0; i < merchants; ++i) link(*busy, *addMerchant("Merchant number " + std::to_string(i + 1)));
     addTrip(localTime(2024, 2, 6, 9), "Business", "8046.72", "Home", "Harbor Depot");
     generate(query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "PDF", false, true));
     ASSERT_EQ(pages_.size(), 3u);
@@ -196,10 +202,39 @@ TEST_F(PdfLongTextTest, ARowTallerThanAPageKeepsToItsPage) {
     const double rowsBottom = 1060.735887096774 - 120 - 10;
     for (std::size_t p = 0; p < 2; ++p)
         for (const auto& word : pages_[p].words) EXPECT_LE(word.y + word.height, rowsBottom) << word.text;
+
+    // Every merchant once, whole, in order down the two pages.
+    double lastY = 0;
+    std::size_t lastPage = 0;
+    for (int i = 1; i <= merchants; ++i) {
+        const std::string token = std::to_string(i) + (i < merchants ? "," : "");
+        std::size_t seen = 0;
+        for (std::size_t p = 0; p < 2; ++p) {
+            for (const auto& word : pages_[p].words) {
+                if (word.text != token) continue;
+                ++seen;
+                EXPECT_TRUE(pictures_[p].shows(word)) << token;
+                EXPECT_TRUE(p > lastPage || word.y > lastY) << token << " follows the merchant before it";
+                lastPage = p;
+                lastY = word.y;
+            }
+        }
+        EXPECT_EQ(seen, 1u) << "merchant " << i;
+    }
+    EXPECT_GT(pages_[0].count("Merchant"), 20u);
+    EXPECT_GT(pages_[1].count("Merchant"), 20u);
+    EXPECT_EQ(pages_[1].countWords("Deduction"), 1u) << "the heading starts the second page";
+
+    // Each page's total covers the rows that start on it.
     EXPECT_EQ(pages_[0].count("05-Feb-2024"), 1u);
-    EXPECT_NE(pages_[0].text.find("10.0 mi"), std::string::npos);
+    EXPECT_EQ(pages_[0].count("10.0 mi"), 2u) << "the row and its page's total";
+    EXPECT_EQ(pages_[1].count("05-Feb-2024"), 0u);
     EXPECT_EQ(pages_[1].count("06-Feb-2024"), 1u);
-    EXPECT_NE(pages_[1].text.find("5.0 mi"), std::string::npos);
+    EXPECT_EQ(pages_[1].count("5.0 mi"), 2u);
+    EXPECT_EQ(pages_[1].count("10.0 mi"), 0u);
+    const PdfWord* next = pages_[1].word("06-Feb-2024");
+    ASSERT_TRUE(next);
+    EXPECT_GT(next->y, lastY) << "the next trip follows the rest of the tall row";
 }
 
 }  // namespace

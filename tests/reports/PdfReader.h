@@ -83,16 +83,18 @@ inline std::vector<std::pair<PdfWord, PdfWord>> overlappingWords(const PdfPage& 
     return found;
 }
 
-// A page of a PDF drawn as a reader shows it, one pixel a point.
+// A page of a PDF drawn as a reader shows it, one pixel a point (at 72 dpi).
 struct PdfPicture {
     poppler::image image;
 
-    static PdfPicture of(const std::string& path, int page) {
+    static PdfPicture of(const std::string& path, int page, double dpi = 72) {
         std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(path));
         std::unique_ptr<poppler::page> shown(doc ? doc->create_page(page) : nullptr);
         if (!shown) return {};
         poppler::page_renderer renderer;
-        return {renderer.render_page(shown.get(), 72, 72)};
+        renderer.set_render_hint(poppler::page_renderer::antialiasing, true);
+        renderer.set_render_hint(poppler::page_renderer::text_antialiasing, true);
+        return {renderer.render_page(shown.get(), dpi, dpi)};
     }
     // Pixels darker than mid grey in the rectangle (points from the top-left corner).
     int inkIn(double x, double y, double width, double height) const {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <iterator>
 
 #include "platform/foundation/StringFormat.h"
@@ -67,8 +68,11 @@ TEST_F(ReportTest, YearToDateLinesAndTotalsAreTheTripsAsTheirRowsPrintThem) {
     ASSERT_EQ(lines.size(), 1 + std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].miles);
-        EXPECT_NEAR(lines[1 + i]->milesDict_.at("Miles"), cases[i].lineMiles, 1e-9);
-        EXPECT_NEAR(lines[1 + i]->deductionDict_.at("Deduction"), cases[i].lineDeduction, 1e-9);
+        const NSDate start = localTime(2024, 2, 5 + static_cast<int>(i), 9);
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l->date_ == start; });
+        ASSERT_NE(line, lines.end());
+        EXPECT_NEAR((*line)->milesDict_.at("Miles"), cases[i].lineMiles, 1e-9);
+        EXPECT_NEAR((*line)->deductionDict_.at("Deduction"), cases[i].lineDeduction, 1e-9);
     }
     EXPECT_EQ(stringWithFormat("%0.2f mi", lines[0]->milesDict_.at("Miles")), "26.40 mi") << "not 26.34";
     EXPECT_NEAR(lines[0]->milesDict_.at("Miles"), totalMiles, 1e-9);
