@@ -135,6 +135,32 @@ TEST_F(PdfLongTextTest, LongTextsShowWholeInRowsAsHighAsTheyNeed) {
     EXPECT_NE(pages_[1].text.find("52.50", pages_[1].text.find("Total:")), std::string::npos) << pages_[1].text;
 }
 
+// A long employee name wraps within its value cell, which ends where the
+// right column begins, whatever the table's width: no word of it runs under
+// "Date:" or "Duration:", and the header line grows to show every line.
+TEST_F(PdfLongTextTest, ALongEmployeeNameWrapsBeforeTheRightColumn) {
+    const std::string name = "Alexandra Konstantinopoulou Featherstonehaugh née Worthington, Regional Field Sales";
+    addTrip(localTime(2024, 2, 5, 9), "Business", "16093.44", "Home", "Harbor Depot");
+    struct Case {
+        bool vehicle, merchants;
+        double left;  // of the name's value cell: the table's left edge and the 100-point key
+    };
+    for (const Case& c : {Case{false, false, 185}, Case{true, false, 150}, Case{true, true, 115}}) {
+        SCOPED_TRACE(c.left);
+        auto q = query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "PDF", c.vehicle, c.merchants);
+        q->emp_name_ = name;
+        generate(q);
+        ASSERT_EQ(pages_.size(), 2u);
+        expectNothingDrawnOverAnything();
+        const Span span = expectShownWhole(0, name);
+        EXPECT_GE(span.left, c.left);
+        EXPECT_LE(span.right, 325);
+        const PdfWord* deductions = pages_[0].word("Deductions:");
+        ASSERT_TRUE(deductions);
+        EXPECT_GT(deductions->y, span.bottom) << "the next line starts below the name's last";
+    }
+}
+
 // Rows several lines high fill a page sooner: the page closes where the next
 // row and the page's total would no longer fit above the footer's place, and
 // every page still ends with the total of its own rows.
