@@ -114,10 +114,11 @@ TEST_F(YearToDateScreenTest, ATripReadsAsItsReportRowPrintsIt) {
     ASSERT_EQ(view_->tableView_->numberOfSections(), 3);
     EXPECT_EQ(cellText(0, 0, YearToDateView::kValueTag), "18.10 mi") << "not 18.12";
     EXPECT_EQ(cellText(0, 1, YearToDateView::kValueTag), "$ 10.14");
-    EXPECT_EQ(cellText(1, 0, YearToDateView::kValueTag), "16.10 mi");
-    EXPECT_EQ(cellText(1, 1, YearToDateView::kValueTag), "$ 9.00");
-    EXPECT_EQ(cellText(2, 0, YearToDateView::kValueTag), "2.00 mi");
-    EXPECT_EQ(cellText(2, 1, YearToDateView::kValueTag), "$ 1.14");
+    // The newest trip first.
+    EXPECT_EQ(cellText(1, 0, YearToDateView::kValueTag), "2.00 mi");
+    EXPECT_EQ(cellText(1, 1, YearToDateView::kValueTag), "$ 1.14");
+    EXPECT_EQ(cellText(2, 0, YearToDateView::kValueTag), "16.10 mi");
+    EXPECT_EQ(cellText(2, 1, YearToDateView::kValueTag), "$ 9.00");
     render();
 }
 
