@@ -117,27 +117,37 @@ TEST_F(ReportTest, PageTotalsAddThePrintedValuesWhateverTheLocale) {
     EXPECT_EQ(expenseTotal[2]->fieldAttr_->alignment_, NSTextAlignment::Right);
 }
 
+// The page totals of a report with the vehicle column (distance and
+// deduction in columns 4 and 5), built by hand from printed cells.
+class PageTotalTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        merger_.generateDataFromDate(query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "PDF", true, false),
+                                     "Business");
+        merger_.getNext();
+        ASSERT_TRUE(merger_.getNext());  // the mileage table is the current one
+    }
+    static std::shared_ptr<DataSizePair> cell(const std::string& text) { return makeCell(text, nullptr); }
+
+    DataLayoutMerger merger_;
+};
+
 // A trip whose end odometer is below its start prints a negative row; the
 // page total is the sum of the rows as printed, so it takes that row off.
-TEST_F(ReportTest, APageTotalTakesOffANegativeRow) {
-    auto q = query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "PDF", true, false);
-    DataLayoutMerger merger;
-    merger.generateDataFromDate(q, "Business");
-    merger.getNext();
-    ASSERT_TRUE(merger.getNext());  // the mileage table is the current one
-    auto cell = [](const std::string& text) { return makeCell(text, nullptr); };
+TEST_F(PageTotalTest, APageTotalTakesOffANegativeRow) {
     ReportRows page = {
         {cell("Date"), cell("From"), cell("To"), cell("Vehicle"), cell("Mileage"), cell("Deduction")},
         {cell("05-Feb-2024"), cell("a"), cell("b"), cell("Civic"), cell("36.8 mi"), cell("$ 20.58")},
         {cell("06-Feb-2024"), cell("a"), cell("b"), cell("Civic"), cell("-3.1 mi"), cell("$ -1.73")},
     };
-    EXPECT_EQ(texts(merger.getTotalRow(page)), (std::vector<std::string>{"", "", "", "", "33.7 mi", "$ 18.85"}));
+    EXPECT_EQ(texts(merger_.getTotalRow(page)), (std::vector<std::string>{"", "", "", "", "33.7 mi", "$ 18.85"}));
 }
 
 // Rows that cancel out total zero, as the header over them says 0.00: a page
 // total adds whole tenths and cents, never binary fractions whose residue
 // would print as "-0.0 mi" or "$ -0.00".
-TEST_F(ReportTest, RowsThatCancelOutTotalZeroOnTheirPage) {
+TEST_F(PageTotalTest, RowsThatCancelOutTotalZeroOnTheirPage) {
     struct Case {
         std::vector<const char*> distances, amounts;
         const char* distanceTotal;
@@ -150,26 +160,20 @@ TEST_F(ReportTest, RowsThatCancelOutTotalZeroOnTheirPage) {
         {{"2.5 mi", "-2.5 mi"}, {"$ 1.40", "$ -1.40"}, "0.0 mi", "$ 0.00"},
         {{"0.1 mi", "0.2 mi", "-0.4 mi"}, {"$ 0.10", "$ 0.20", "$ -0.31"}, "-0.1 mi", "$ -0.01"},
     };
-    auto q = query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "PDF", true, false);
-    DataLayoutMerger merger;
-    merger.generateDataFromDate(q, "Business");
-    merger.getNext();
-    ASSERT_TRUE(merger.getNext());  // the mileage table is the current one
-    auto cell = [](const std::string& text) { return makeCell(text, nullptr); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distanceTotal + std::string(" from ") + c.distances[0]);
         ReportRows page = {{cell("Date"), cell("From"), cell("To"), cell("Vehicle"), cell("Mileage"), cell("Deduction")}};
         for (std::size_t i = 0; i < c.distances.size(); ++i)
             page.push_back({cell("05-Feb-2024"), cell("a"), cell("b"), cell("Civic"), cell(c.distances[i]), cell(c.amounts[i])});
-        EXPECT_EQ(texts(merger.getTotalRow(page)),
+        EXPECT_EQ(texts(merger_.getTotalRow(page)),
                   (std::vector<std::string>{"", "", "", "", c.distanceTotal, c.amountTotal}));
     }
-    merger.getNext();  // now the expense table
+    merger_.getNext();  // now the expense table
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amountTotal + std::string(" from ") + c.amounts[0]);
         ReportRows page;
         for (const char* amount : c.amounts) page.push_back({cell("Business"), cell("05-Feb-2024"), cell("Fuel"), cell(amount)});
-        EXPECT_EQ(texts(merger.getTotalRow(page)), (std::vector<std::string>{"", "", "Total: ", c.amountTotal}));
+        EXPECT_EQ(texts(merger_.getTotalRow(page)), (std::vector<std::string>{"", "", "Total: ", c.amountTotal}));
     }
 }
 
