@@ -12,13 +12,13 @@ bool startsLikeAFormula(const std::string& value) {
 }
 }  // namespace
 
-std::string CSVRenderer::safeValue(const std::string& value) {
+std::string CSVRenderer::safeValue(const std::string& value, bool quoted) {
     std::string safe;
     safe.reserve(value.size() + 2);
     if (startsLikeAFormula(value)) safe += '\'';
     for (char c : value) {
         if (c == ',' || c == '\n' || c == '\r') safe += ' ';
-        else if (c == '"') safe += "\"\"";
+        else if (c == '"' && quoted) safe += "\"\"";
         else safe += c;
     }
     return safe;
@@ -30,9 +30,10 @@ std::string CSVRenderer::buildCSV(const std::shared_ptr<DataLayoutOrder>& dlo) {
     if (!dlo_) return text;
     for (auto matrix = dlo_->getNext(); matrix && matrix->reportType_ != ReportMatrix::kEnd; matrix = dlo_->getNext()) {
         if (const HeaderLines* lines = matrix->headerLines()) {
+            // Header lines are written bare.
             for (const auto& line : *lines) {
-                text += "\n, " + safeValue(line && line->key_ ? line->key_->data_ : "");
-                text += ", " + safeValue(line && line->value_ ? line->value_->data_ : "");
+                text += "\n, " + safeValue(line && line->key_ ? line->key_->data_ : "", false);
+                text += ", " + safeValue(line && line->value_ ? line->value_->data_ : "", false);
             }
         } else if (const ReportRows* rows = matrix->rows()) {
             text += "\n\n";

@@ -17,10 +17,12 @@ public:
     // reason when it could not be written (the path is then left as it was).
     std::optional<std::string> generateCSV(const std::shared_ptr<DataLayoutOrder>& dlo, const std::string& fileName);
 
-    // A cell value that cannot break its row or run in a spreadsheet: commas
-    // and line breaks become spaces, double quotes are doubled, and a value
-    // starting with "=", "+", "-" or "@" gets a leading apostrophe.
-    static std::string safeValue(const std::string& value);
+    // A value that cannot break its row or run in a spreadsheet: commas and
+    // line breaks become spaces, and a value starting with "=", "+", "-" or "@"
+    // gets a leading apostrophe. Within a `quoted` field (one written between
+    // double quotes) a double quote is doubled; in a field written bare it
+    // stays single, as a reader takes a bare field's quotes as they stand.
+    static std::string safeValue(const std::string& value, bool quoted = true);
 
 private:
     std::shared_ptr<DataLayoutOrder> dlo_;

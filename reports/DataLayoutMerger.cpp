@@ -136,12 +136,15 @@ ReportRow DataLayoutMerger::getTotalRow(const ReportRows& pageRows) {
 
 std::vector<double> DataLayoutMerger::getMileageSum(const ReportRows& rows,
                                                     const std::vector<std::int32_t>& columns) const {
-    return page_totals::columnSums(rows, columns);
+    ShownFigures page;
+    if (columns.size() > 0) page.tenths = page_totals::columnUnits(rows, columns[0], ShownFigures::kDistanceDecimals);
+    if (columns.size() > 1) page.cents = page_totals::columnUnits(rows, columns[1], ShownFigures::kDeductionDecimals);
+    return {page.distance(), page.deduction()};
 }
 
 std::vector<double> DataLayoutMerger::getExpenseSum(const ReportRows& rows,
                                                     const std::vector<std::int32_t>& columns) const {
-    auto sums = page_totals::columnSums(rows, columns);
-    sums.resize(1, 0.0);
-    return sums;
+    ShownFigures page;
+    if (!columns.empty()) page.cents = page_totals::columnUnits(rows, columns[0], ShownFigures::kDeductionDecimals);
+    return {page.deduction()};
 }

@@ -1,5 +1,6 @@
 #include "reports/PDFCellDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -66,24 +67,34 @@ CGRect fillFrame(CGRect frame) {
     return CGRectMake(frame.origin.x + 1, frame.origin.y + 1, frame.size.width - 2, frame.size.height - 2);
 }
 
+// The cell's text laid out as drawn (leading space and indents included,
+// wrapped at the cell's width) and set for the context's target, so every
+// line that is measured is also drawn, and set once for both.
+const TextLayout& cellTextLayout(CGContext& context, const DataSizePair& cell, const FieldAttribute& attr, CGFloat width) {
+    const TextLayout& layout =
+        cellLayouts.layout(" " + cell.data_, reportTextStyle(attr.font_, attr.text_color_, attr.alignment_), width);
+    layout.prepareFor(context.cairo());
+    return layout;
+}
+
 // `run`, when given, gathers the text to be shown with others; a text it
 // cannot take is drawn at once.
 void drawCellText(CGContext& context, const DataSizePair& cell, const FieldAttribute& attr, CGRect frame,
                   GlyphRun* run = nullptr) {
     CGFloat x = frame.origin.x, y = frame.origin.y, w = frame.size.width, h = frame.size.height;
-    TextStyle style = reportTextStyle(attr.font_, attr.text_color_, attr.alignment_);
-    // Measured as drawn (leading space and indents included, wrapped at the
-    // cell's width), so every line that is measured is also drawn.
-    const TextLayout& layout = cellLayouts.layout(" " + cell.data_, style, w);
-    layout.prepareFor(context.cairo());
-    CGFloat t = layout.size().height;
-    CGRect box = CGRectMake(x, y + (h - t) / 2, w, t);
+    const TextLayout& layout = cellTextLayout(context, cell, attr, w);
+    const CGFloat t = layout.size().height;
+    // Centred; a text taller than its cell (one taller than a whole page)
+    // starts at the cell's top and shows the lines that fit.
+    const CGFloat shown = std::min(t, h);
+    CGRect box = CGRectMake(x, y + (h - shown) / 2, w, shown);
+    auto color = attr.text_color_;
     if (run) {
-        auto color = style.color ? style.color : UIColor::blackColor();
-        GlyphRun::Color rgba{color->red(), color->green(), color->blue(), color->alpha()};
-        if (run->add(context.cairo(), layout, box.origin, t > 0 ? t : INFINITY, rgba)) return;
+        auto ink = color ? color : UIColor::blackColor();
+        GlyphRun::Color rgba{ink->red(), ink->green(), ink->blue(), ink->alpha()};
+        if (run->add(context.cairo(), layout, box.origin, shown > 0 ? shown : INFINITY, rgba)) return;
     }
-    context.drawTextLayout(layout, box, style.color);
+    context.drawTextLayout(layout, box, color);
 }
 
 bool sameColor(const std::shared_ptr<UIColor>& a, const std::shared_ptr<UIColor>& b) {
@@ -118,6 +129,22 @@ void drawReportRow(CGContext& context, const std::vector<std::pair<const DataSiz
     GlyphRun run;
     for (const auto& [cell, frame] : cells) drawCellText(context, *cell, *attributesOf(*cell), frame, &run);
     context.showGlyphRun(run);
+}
+
+std::int32_t reportCellHeight(CGContext& context, const DataSizePair& cell, CGFloat width) {
+    const CGFloat t = cellTextLayout(context, cell, *attributesOf(cell), width).size().height;
+    return t > 0 ? static_cast<std::int32_t>(std::ceil(t + 2 * kReportCellPadding)) : 0;
+}
+
+std::size_t reportCellFittingBytes(CGContext& context, const DataSizePair& cell, CGFloat width, CGFloat height) {
+    const TextLayout& layout = cellTextLayout(context, cell, *attributesOf(cell), width);
+    const CGFloat room = height - 2 * kReportCellPadding;
+    if (layout.size().height <= room || layout.lineCount() < 2) return cell.data_.size();
+    // The first line not whole within the room starts left of its top; the
+    // layout's text begins with the space the cell adds.
+    std::size_t next = layout.byteAt(CGPointMake(-1, std::max<CGFloat>(room, 0)));
+    if (next <= 1) next = layout.lineAt(1).second;
+    return std::min(cell.data_.size(), next > 0 ? next - 1 : 0);
 }
 
 void forgetReportCellLayouts() { cellLayouts.clear(); }

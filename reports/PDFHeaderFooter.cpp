@@ -13,8 +13,8 @@ void PDFHeaderFooter::drawHeader(CGContext& context, const std::shared_ptr<UIIma
 
 void PDFHeaderFooter::drawFooter(CGContext& context, CGFloat pageHeight) {
     auto font = UIFont::fontWithName("Verdana-Bold", 14);
-    drawText(context, "Submitted by:", CGRectMake(85, pageHeight - 120, 90, 0), font);
-    drawText(context, "Approved:", CGRectMake(320, pageHeight - 120, 90, 0), font);
+    drawText(context, "Submitted by:", CGRectMake(85, footerTop(pageHeight), 90, 0), font);
+    drawText(context, "Approved:", CGRectMake(320, footerTop(pageHeight), 90, 0), font);
     drawText(context, "Date:", CGRectMake(320, pageHeight - 75, 90, 0), font);
 }
 

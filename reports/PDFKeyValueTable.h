@@ -1,17 +1,22 @@
 #pragma once
 #include <cstdint>
+#include <limits>
 
 #include "platform/graphics/CGContext.h"
 #include "reports/Cursor.h"
 #include "reports/ReportCells.h"
 
-// A column of header lines: key cell, then its value cell right after it,
-// one line every 20 points below an empty title line; no rules.
+// A column of header lines below an empty title line: key cell, then its
+// value cell right after it; no rules. A line is 20 points high, or as high
+// as a value that wraps onto more lines needs.
 class PDFKeyValueTable {
 public:
-    // Moves the cursor below the last line and returns it.
-    Cursor draw(CGContext& context, const HeaderLines& lines, Cursor cursor);
-    void drawTableAt(CGContext& context, const DataSizeTuple& line, Cursor at);
+    // Moves the cursor below the last line and returns it. No cell reaches
+    // past `rightEdge` (where another column begins): a longer value wraps.
+    Cursor draw(CGContext& context, const HeaderLines& lines, Cursor cursor,
+                CGFloat rightEdge = std::numeric_limits<CGFloat>::infinity());
+    // Draws the line at `at` and returns its height.
+    std::int32_t drawTableAt(CGContext& context, const DataSizeTuple& line, Cursor at, CGFloat rightEdge);
     void drawText(CGContext& context, const DataSizePair& cell, CGRect frame);
 
     std::int32_t drawPos_ = 0;

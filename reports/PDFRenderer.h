@@ -12,8 +12,10 @@
 
 // Writes a report's PDF: the page header on the first page, the header block
 // in two columns, the mileage table, the expense table on a page of its own,
-// a total row at the foot of every page of a table (25 rows a page, the
-// header block counting as one) and the sign-off footer on the last page.
+// a total row at the foot of every page of a table and the sign-off footer on
+// the last page. Rows are as high as their wrapped texts need; a page holds
+// 25 rows (the header block counting as one), fewer where taller rows would
+// reach the footer's place.
 class PDFRenderer {
 public:
     static constexpr CGFloat kPageWidth = 750;
@@ -39,6 +41,10 @@ private:
     void walk();
     void newPage();
     std::int32_t leftEdge() const;
+    // The lowest y a page's rows, its total row included, may reach.
+    static std::int32_t rowsBottom();
+
+    std::int32_t headerBottom_ = 0;  // below the header block's taller column
 
     std::unique_ptr<PDFDocument> document_;
     CGContext* context_ = nullptr;

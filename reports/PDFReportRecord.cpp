@@ -1,5 +1,7 @@
 #include "reports/PDFReportRecord.h"
 
+#include <algorithm>
+
 #include "platform/ui/UIColor.h"
 #include "reports/PDFCellDrawing.h"
 
@@ -26,27 +28,54 @@ void PDFReportRecord::initRecordDimensions() {
     allowedWidthForString_ = 82;
 }
 
-Cursor PDFReportRecord::draw(CGContext& context, const ReportRow& row, Cursor cursor) {
-    drawTableAt(context, row, cursor);
-    // The row is as high as its second cell (its only cell, for a row of one).
+std::int32_t PDFReportRecord::height(CGContext& context, const ReportRow& row) {
     std::int32_t h = row.size() >= 2 ? heightOf(row[1]) : (row.empty() ? 0 : heightOf(row[0]));
-    cursor.y_ += h;
+    for (const auto& cell : row)
+        if (cell && !cell->data_.empty()) h = std::max(h, reportCellHeight(context, *cell, widthOf(cell)));
+    return h;
+}
+
+std::pair<ReportRow, ReportRow> PDFReportRecord::split(CGContext& context, const ReportRow& row, std::int32_t height) {
+    ReportRow head, rest;
+    bool more = false;
+    for (const auto& cell : row) {
+        if (!cell) {
+            head.push_back(cell);
+            rest.push_back(cell);
+            continue;
+        }
+        const std::size_t fits = reportCellFittingBytes(context, *cell, widthOf(cell), height);
+        std::string shown = cell->data_.substr(0, fits);
+        std::string following = cell->data_.substr(fits);
+        following.erase(0, following.find_first_not_of(' '));
+        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+        more = more || !following.empty();
+        head.push_back(following.empty() ? cell : makeCell(std::move(shown), cell->fieldAttr_, cell->drawLine_));
+        rest.push_back(makeCell(std::move(following), cell->fieldAttr_));
+    }
+    if (!more) rest.clear();
+    return {head, rest};
+}
+
+Cursor PDFReportRecord::draw(CGContext& context, const ReportRow& row, Cursor cursor, std::int32_t height) {
+    drawTableAt(context, row, cursor, height);
+    cursor.y_ += height;
     drawPos_ = cursor.y_;
     return cursor;
 }
 
-void PDFReportRecord::drawTableAt(CGContext& context, const ReportRow& row, Cursor at) {
+void PDFReportRecord::drawTableAt(CGContext& context, const ReportRow& row, Cursor at, std::int32_t height) {
     if (row.empty()) return;
     CGFloat width = 0;
     for (const auto& cell : row) width += widthOf(cell);
-    CGFloat h = row.size() >= 2 ? heightOf(row[1]) : heightOf(row[0]);
     if (row[0] && row[0]->drawLine_) drawLineFromPoint(context, CGPointMake(at.x_, at.y_), CGPointMake(at.x_ + width, at.y_));
     if (row.size() >= 2 && row[1] && row[1]->drawLine_)
-        drawLineFromPoint(context, CGPointMake(at.x_, at.y_ + h), CGPointMake(at.x_ + width, at.y_ + h));
+        drawLineFromPoint(context, CGPointMake(at.x_, at.y_ + height), CGPointMake(at.x_ + width, at.y_ + height));
+    // Every cell as high as the row, so no text reaches into the next row.
     CGFloat x = at.x_;
     std::vector<std::pair<const DataSizePair*, CGRect>> cells;
     for (const auto& cell : row) {
-        if (cell) cells.emplace_back(cell.get(), CGRectMake(x, at.y_, widthOf(cell), heightOf(cell)));
+        if (cell) cells.emplace_back(cell.get(), CGRectMake(x, at.y_, widthOf(cell), height));
         x += widthOf(cell);
     }
     drawReportRow(context, cells);

@@ -12,6 +12,13 @@ void PDFReportTable::drawHeadingTitle(CGContext& context, Cursor& cursor, const 
 }
 
 Cursor PDFReportTable::draw(CGContext& context, const ReportRows& rows, Cursor cursor) {
-    for (const auto& row : rows) cursor = PDFReportRecord().draw(context, row, cursor);
+    return draw(context, rows, {}, cursor);
+}
+
+Cursor PDFReportTable::draw(CGContext& context, const ReportRows& rows, const std::vector<std::int32_t>& heights,
+                            Cursor cursor) {
+    PDFReportRecord record;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        cursor = i < heights.size() ? record.draw(context, rows[i], cursor, heights[i]) : record.draw(context, rows[i], cursor);
     return cursor;
 }

@@ -1,34 +1,41 @@
 #include "reports/PageTotals.h"
 
-#include <charconv>
-
 namespace page_totals {
 
-double cellValue(const std::string& text) {
-    std::string digits;
-    bool negative = false;
+namespace {
+// Digits beyond these are no distance or amount (and would overflow the units).
+constexpr std::size_t kMostDigits = 15;
+}  // namespace
+
+std::int64_t cellUnits(const std::string& text, int decimals) {
+    std::string whole, fraction;
+    bool negative = false, point = false;
     for (char c : text) {
-        if ((c >= '0' && c <= '9') || c == '.') digits += c;
+        if (c >= '0' && c <= '9') (point ? fraction : whole) += c;
+        else if (c == '.') {
+            if (point) return 0;  // "1.2.3" is no number
+            point = true;
+        }
         // A row of a negative distance or deduction prints "-2.5 mi", "$ -1.40".
-        else if (c == '-' && digits.empty()) negative = true;
+        else if (c == '-' && whole.empty() && fraction.empty() && !point) negative = true;
     }
-    if (digits.empty()) return 0;
-    double value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) return 0;
-    return negative ? -value : value;
+    if (whole.empty() && fraction.empty()) return 0;
+    if (whole.size() + static_cast<std::size_t>(decimals) > kMostDigits) return 0;
+    std::int64_t units = 0;
+    for (char c : whole) units = units * 10 + (c - '0');
+    for (int i = 0; i < decimals; ++i)
+        units = units * 10 + (static_cast<std::size_t>(i) < fraction.size() ? fraction[i] - '0' : 0);
+    if (fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5') ++units;
+    return negative ? -units : units;
 }
 
-std::vector<double> columnSums(const ReportRows& rows, const std::vector<std::int32_t>& columns) {
-    std::vector<double> sums(columns.size(), 0.0);
+std::int64_t columnUnits(const ReportRows& rows, std::int32_t column, int decimals) {
+    std::int64_t sum = 0;
     for (const auto& row : rows) {
-        for (std::size_t j = 0; j < columns.size(); ++j) {
-            auto column = columns[j];
-            if (column < 0 || static_cast<std::size_t>(column) >= row.size() || !row[column]) continue;
-            sums[j] += cellValue(row[column]->data_);
-        }
+        if (column < 0 || static_cast<std::size_t>(column) >= row.size() || !row[column]) continue;
+        sum += cellUnits(row[column]->data_, decimals);
     }
-    return sums;
+    return sum;
 }
 
 }  // namespace page_totals

@@ -20,9 +20,12 @@ std::int64_t printedUnits(double value, int decimals) {
     return negative ? -units : units;
 }
 
-ShownFigures ShownFigures::ofTrip(double meters, const std::string& mileType, OptDate start, ReportRates& rates) {
+ShownFigures ShownFigures::ofTrip(double meters, const std::string& mileType, OptDate start, ReportRates& rates,
+                                  Unit unit) {
     ShownFigures figures;
-    figures.tenths = printedUnits(ZVMetricConvertor::getMetersConverted(meters), 1);
-    figures.cents = printedUnits(rates.deduction(ZVMetricConvertor::getMiles(meters), mileType, start), 2);
+    const double distance =
+        unit == Unit::miles ? ZVMetricConvertor::getMiles(meters) : ZVMetricConvertor::getMetersConverted(meters);
+    figures.tenths = printedUnits(distance, kDistanceDecimals);
+    figures.cents = printedUnits(rates.deduction(ZVMetricConvertor::getMiles(meters), mileType, start), kDeductionDecimals);
     return figures;
 }

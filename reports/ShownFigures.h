@@ -11,6 +11,10 @@ class ReportRates;
 // printed digits read (tenths and cents). Totals are sums of these, so a total
 // adds up exactly what its rows show, however the unrounded values would round.
 struct ShownFigures {
+    // The digits printed after the point.
+    static constexpr int kDistanceDecimals = 1;
+    static constexpr int kDeductionDecimals = 2;
+
     std::int64_t tenths = 0;  // distance in the display unit
     std::int64_t cents = 0;   // deduction
 
@@ -22,9 +26,14 @@ struct ShownFigures {
         return *this;
     }
 
-    // The trip's figures: its metres in the display unit, and its miles priced
-    // by the rate of its type on its start day.
-    static ShownFigures ofTrip(double meters, const std::string& mileType, OptDate start, ReportRates& rates);
+    // The unit a distance is printed in.
+    enum class Unit { display, miles };
+
+    // The trip's figures: its metres in the display unit (or in miles, where a
+    // screen prints miles whatever the setting), and its miles priced by the
+    // rate of its type on its start day.
+    static ShownFigures ofTrip(double meters, const std::string& mileType, OptDate start, ReportRates& rates,
+                               Unit unit = Unit::display);
 };
 
 // The value as "%0.<decimals>f" prints it, in units of the last digit printed

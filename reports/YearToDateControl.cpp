@@ -5,15 +5,16 @@
 
 #include "platform/foundation/StringFormat.h"
 #include "reports/ReportRates.h"
+#include "reports/ShownFigures.h"
 #include "store/ZVDateTimeUtils.h"
-#include "store/ZVMetricConvertor.h"
 #include "store/tables/TripDataTable.h"
 
 namespace {
 double metersOf(const TripData& trip) { return trip.meters_ ? trip.meters_->doubleValue() : 0; }
 
-double deductionOf(const TripData& trip, ReportRates& rates) {
-    return rates.deduction(ZVMetricConvertor::getMiles(metersOf(trip)), trip.mileageRate_, trip.startDate_);
+// What the trip's line (or row, in the display unit) prints of it.
+ShownFigures shownOf(const TripData& trip, ReportRates& rates, ShownFigures::Unit unit) {
+    return ShownFigures::ofTrip(metersOf(trip), trip.mileageRate_, trip.startDate_, rates, unit);
 }
 
 Decimal decimalOf(double value) { return Decimal::fromDouble(value).value_or(Decimal::zero()); }
@@ -26,18 +27,16 @@ std::shared_ptr<YTDData> YearToDateControl::getTotalMiles(const std::vector<std:
 
 std::shared_ptr<YTDData> YearToDateControl::getTotalMiles(const std::vector<std::shared_ptr<TripData>>& trips,
                                                          ReportRates& rates) {
-    double distance = 0;
-    double deduction = 0;
-    for (const auto& trip : trips) {
-        if (!trip) continue;
-        distance += ZVMetricConvertor::getMetersConverted(metersOf(*trip));
-        deduction += deductionOf(*trip, rates);
-    }
-    totalMiles_ = distance;
-    totalDeduction_ = deduction;
+    // The sums of the trips as their rows print them, as the report header
+    // and the history bar add them.
+    ShownFigures sum;
+    for (const auto& trip : trips)
+        if (trip) sum += shownOf(*trip, rates, ShownFigures::Unit::display);
+    totalMiles_ = sum.distance();
+    totalDeduction_ = sum.deduction();
     auto data = std::make_shared<YTDData>();
-    data->miles_ = decimalOf(distance);
-    data->deductions_ = decimalOf(deduction);
+    data->miles_ = decimalOf(totalMiles_);
+    data->deductions_ = decimalOf(totalDeduction_);
     return data;
 }
 
@@ -67,31 +66,32 @@ std::vector<std::shared_ptr<YearToDateData>> YearToDateControl::getTripDataArr_T
 
 std::vector<std::shared_ptr<YearToDateData>> YearToDateControl::linesOf(
     const std::vector<std::shared_ptr<TripData>>& trips, const std::string& totalsTitle, bool rangeLines) {
-    std::vector<std::shared_ptr<YearToDateData>> lines;
-    getTotalMiles(trips);
-    if (totalMiles_ > 0 || totalDeduction_ > 0) {
-        auto totals = std::make_shared<YearToDateData>();
-        totals->titleName_ = totalsTitle;
-        if (rangeLines) {
-            totals->milesDict_["Miles"] = totalMiles_;
-        } else {
-            double miles = 0;
-            for (const auto& trip : trips)
-                if (trip) miles += ZVMetricConvertor::getMiles(metersOf(*trip));
-            totals->milesDict_["Miles"] = miles;
-        }
-        totals->deductionDict_["Deduction"] = totalDeduction_;
-        lines.push_back(totals);
-    }
     ReportRates rates;
+    getTotalMiles(trips, rates);
+    // Lines print miles whatever the unit setting: each trip to the tenth and
+    // the cent, as its row does, and the totals line is their sum.
+    ShownFigures inMiles;
+    std::vector<std::shared_ptr<YearToDateData>> lines;
     for (const auto& trip : trips) {
-        if (!trip || !trip->meters_ || *trip->meters_ == Decimal(0)) continue;
+        if (!trip) continue;
+        const auto shown = shownOf(*trip, rates, ShownFigures::Unit::miles);
+        inMiles += shown;
+        if (!trip->meters_ || *trip->meters_ == Decimal(0)) continue;
         auto line = std::make_shared<YearToDateData>();
         line->titleName_ = rangeLines ? trip->tripName_ : trip->mileageRate_;
         line->date_ = trip->startDate_;
-        line->milesDict_["Miles"] = ZVMetricConvertor::getMiles(metersOf(*trip));
-        line->deductionDict_["Deduction"] = deductionOf(*trip, rates);
+        line->milesDict_["Miles"] = shown.distance();
+        line->deductionDict_["Deduction"] = shown.deduction();
         lines.push_back(line);
+    }
+    // The list's first line is its totals whenever a trip line follows: the
+    // screen takes the first line for the totals.
+    if (totalMiles_ > 0 || totalDeduction_ > 0 || !lines.empty()) {
+        auto totals = std::make_shared<YearToDateData>();
+        totals->titleName_ = totalsTitle;
+        totals->milesDict_["Miles"] = rangeLines ? totalMiles_ : inMiles.distance();
+        totals->deductionDict_["Deduction"] = totalDeduction_;
+        lines.insert(lines.begin(), totals);
     }
     return lines;
 }

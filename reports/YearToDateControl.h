@@ -20,13 +20,15 @@ struct YTDData {
 struct YearToDateData {
     std::string titleName_;
     OptDate date_;                              // the trip's start; none on a totals line
-    std::map<std::string, double> milesDict_;   // one entry: "Miles", the distance in miles
+    std::map<std::string, double> milesDict_;   // one entry: "Miles", the distance in miles to the tenth
     std::map<std::string, double> deductionDict_;  // "Deduction"
 };
 
 // Distance and deduction totals of trips, and the lines of a day, month or
 // year. Deductions are priced exactly as the report rows price them (the rate
-// card of the trip's day, or the built-in card). Keeps its last totals, so each
+// card of the trip's day, or the built-in card), each trip's figures are
+// those its row prints (a tenth, a cent) and totals are their sums, as the
+// report header and the history bar add them. Keeps its last totals, so each
 // caller owns its own control.
 class YearToDateControl {
 public:

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "reports/CSVRenderer.h"
@@ -10,29 +11,64 @@ namespace {
 TEST(CsvSafeValue, KeepsOrdinaryValuesAndDefusesTheRest) {
     struct Case {
         const char* value;
-        const char* safe;
+        const char* quoted;  // within a field between double quotes
+        const char* bare;    // in a field written without them
     };
     const Case cases[] = {
-        {"05-Feb-2024", "05-Feb-2024"},
-        {"$ 12.50", "$ 12.50"},
-        {"", ""},
-        {"12 Main St, Springfield", "12 Main St  Springfield"},
-        {"Acme, Bolt", "Acme  Bolt"},
-        {"The \"Best\" Diner", "The \"\"Best\"\" Diner"},
-        {"line one\nline two\r\nend", "line one line two  end"},
-        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"\"http://x\"\")"},
-        {"+1 555 0100", "'+1 555 0100"},
-        {"-2+3", "'-2+3"},
-        {"@SUM(A1)", "'@SUM(A1)"},
-        {"a=b", "a=b"},
-        {" =1+2", "' =1+2"},
-        {"\t=HYPERLINK(\"x\")", "'\t=HYPERLINK(\"\"x\"\")"},
-        {" \t @SUM(A1)", "' \t @SUM(A1)"},
-        {"\n-1", "' -1"},
-        {"   ", "   "},
-        {" a=b", " a=b"},
+        {"05-Feb-2024", "05-Feb-2024", "05-Feb-2024"},
+        {"$ 12.50", "$ 12.50", "$ 12.50"},
+        {"", "", ""},
+        {"12 Main St, Springfield", "12 Main St  Springfield", "12 Main St  Springfield"},
+        {"Acme, Bolt", "Acme  Bolt", "Acme  Bolt"},
+        {"The \"Best\" Diner", "The \"\"Best\"\" Diner", "The \"Best\" Diner"},
+        {"Dana \"Q\"", "Dana \"\"Q\"\"", "Dana \"Q\""},
+        {"\"", "\"\"", "\""},
+        {"line one\nline two\r\nend", "line one line two  end", "line one line two  end"},
+        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"\"http://x\"\")", "'=HYPERLINK(\"http://x\")"},
+        {"+1 555 0100", "'+1 555 0100", "'+1 555 0100"},
+        {"-2+3", "'-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)", "'@SUM(A1)"},
+        {"a=b", "a=b", "a=b"},
+        {" =1+2", "' =1+2", "' =1+2"},
+        {"\t=HYPERLINK(\"x\")", "'\t=HYPERLINK(\"\"x\"\")", "'\t=HYPERLINK(\"x\")"},
+        {" \t @SUM(A1)", "' \t @SUM(A1)", "' \t @SUM(A1)"},
+        {"\n-1", "' -1", "' -1"},
+        {"   ", "   ", "   "},
+        {" a=b", " a=b", " a=b"},
     };
-    for (const auto& c : cases) EXPECT_EQ(CSVRenderer::safeValue(c.value), c.safe) << c.value;
+    for (const auto& c : cases) {
+        EXPECT_EQ(CSVRenderer::safeValue(c.value), c.quoted) << c.value;
+        EXPECT_EQ(CSVRenderer::safeValue(c.value, false), c.bare) << c.value;
+    }
+}
+
+// The employee name is a header value, written bare: commas cannot split its
+// line, formulas do not run, and its quotes stay as typed.
+TEST_F(ReportTest, TheEmployeeNameReadsAsTypedInItsBareField) {
+    struct Case {
+        const char* name;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Pat Lee", "\n, Employee Name:, Pat Lee\n"},
+        {"Lee, Pat", "\n, Employee Name:, Lee  Pat\n"},
+        {"Dana \"Q\"", "\n, Employee Name:, Dana \"Q\"\n"},
+        {"\"Q\" Dana, Jr.", "\n, Employee Name:, \"Q\" Dana  Jr.\n"},
+        {"=1+2", "\n, Employee Name:, '=1+2\n"},
+    };
+    addTrip(localTime(2024, 2, 5, 9), "Business", "1609.344", "Home", "Work");
+    for (const auto& c : cases) {
+        auto q = query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "CSV");
+        q->emp_name_ = c.name;
+        ExportReportGenerator generator;
+        ASSERT_EQ(generator.generateReport(q), std::nullopt);
+        auto bytes = generator.generateCSV();
+        ASSERT_TRUE(bytes);
+        std::string csv(bytes->begin(), bytes->end());
+        EXPECT_NE(csv.find(c.line), std::string::npos) << c.name << " in\n" << csv;
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '"'), 2 * (5 + 5 + 4) + std::count(c.line, c.line + std::strlen(c.line), '"'))
+            << "only the table cells are quoted: " << csv;
+    }
 }
 
 TEST_F(ReportTest, ValuesThatWouldBreakARowAreMadeSafeInEveryCell) {

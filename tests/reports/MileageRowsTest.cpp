@@ -76,15 +76,18 @@ TEST_F(ReportTest, ARowIsPricedByTheCardOfItsDayOrTheBuiltInCard) {
     EXPECT_EQ(rows.mileageReportArr_[2][4]->data_, "$ 0.00");
 }
 
-TEST(PageTotalCells, ReadTheNumberOfAPrintedCell) {
+TEST(PageTotalCells, ReadThePrintedUnitsOfACell) {
     struct Case {
         const char* text;
-        double value;
+        int decimals;
+        std::int64_t units;
     };
-    const Case cases[] = {{"$ 12.50", 12.5}, {"10.0 mi", 10.0}, {"\u20AC 3.25", 3.25}, {"16.1 Km", 16.1},
-                          {"Distance", 0},   {"", 0},           {"1.2.3", 0},         {"Total: ", 0},
-                          {"-6.3 mi", -6.3}, {"$ -3.47", -3.47}, {"-0.0 mi", 0}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(page_totals::cellValue(c.text), c.value) << c.text;
+    const Case cases[] = {{"$ 12.50", 2, 1250}, {"10.0 mi", 1, 100},  {"\u20AC 3.25", 2, 325}, {"16.1 Km", 1, 161},
+                          {"$ 12.5", 2, 1250},  {"$ 1,234.5", 2, 123450}, {"7 mi", 1, 70},   {".5 mi", 1, 5},
+                          {"Distance", 1, 0},   {"", 2, 0},           {"1.2.3", 2, 0},       {"Total: ", 2, 0},
+                          {"-6.3 mi", 1, -63},  {"$ -3.47", 2, -347}, {"-0.0 mi", 1, 0},     {"0.25", 1, 3},
+                          {"-0.25", 1, -3},     {"99999999999999999 mi", 1, 0}};
+    for (const auto& c : cases) EXPECT_EQ(page_totals::cellUnits(c.text, c.decimals), c.units) << c.text;
 }
 
 TEST_F(ReportTest, PageTotalsAddThePrintedValuesWhateverTheLocale) {
@@ -114,21 +117,64 @@ TEST_F(ReportTest, PageTotalsAddThePrintedValuesWhateverTheLocale) {
     EXPECT_EQ(expenseTotal[2]->fieldAttr_->alignment_, NSTextAlignment::Right);
 }
 
+// The page totals of a report with the vehicle column (distance and
+// deduction in columns 4 and 5), built by hand from printed cells.
+class PageTotalTest : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        merger_.generateDataFromDate(query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "PDF", true, false),
+                                     "Business");
+        merger_.getNext();
+        ASSERT_TRUE(merger_.getNext());  // the mileage table is the current one
+    }
+    static std::shared_ptr<DataSizePair> cell(const std::string& text) { return makeCell(text, nullptr); }
+
+    DataLayoutMerger merger_;
+};
+
 // A trip whose end odometer is below its start prints a negative row; the
 // page total is the sum of the rows as printed, so it takes that row off.
-TEST_F(ReportTest, APageTotalTakesOffANegativeRow) {
-    auto q = query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "PDF", true, false);
-    DataLayoutMerger merger;
-    merger.generateDataFromDate(q, "Business");
-    merger.getNext();
-    ASSERT_TRUE(merger.getNext());  // the mileage table is the current one
-    auto cell = [](const std::string& text) { return makeCell(text, nullptr); };
+TEST_F(PageTotalTest, APageTotalTakesOffANegativeRow) {
     ReportRows page = {
         {cell("Date"), cell("From"), cell("To"), cell("Vehicle"), cell("Mileage"), cell("Deduction")},
         {cell("05-Feb-2024"), cell("a"), cell("b"), cell("Civic"), cell("36.8 mi"), cell("$ 20.58")},
         {cell("06-Feb-2024"), cell("a"), cell("b"), cell("Civic"), cell("-3.1 mi"), cell("$ -1.73")},
     };
-    EXPECT_EQ(texts(merger.getTotalRow(page)), (std::vector<std::string>{"", "", "", "", "33.7 mi", "$ 18.85"}));
+    EXPECT_EQ(texts(merger_.getTotalRow(page)), (std::vector<std::string>{"", "", "", "", "33.7 mi", "$ 18.85"}));
+}
+
+// Rows that cancel out total zero, as the header over them says 0.00: a page
+// total adds whole tenths and cents, never binary fractions whose residue
+// would print as "-0.0 mi" or "$ -0.00".
+TEST_F(PageTotalTest, RowsThatCancelOutTotalZeroOnTheirPage) {
+    struct Case {
+        std::vector<const char*> distances, amounts;
+        const char* distanceTotal;
+        const char* amountTotal;
+    };
+    const Case cases[] = {
+        {{"0.3 mi", "-0.1 mi", "-0.2 mi"}, {"$ 0.30", "$ -0.10", "$ -0.20"}, "0.0 mi", "$ 0.00"},
+        {{"3.3 mi", "-1.1 mi", "-2.2 mi"}, {"$ 3.30", "$ -1.10", "$ -2.20"}, "0.0 mi", "$ 0.00"},
+        {{"-0.3 mi", "0.1 mi", "0.2 mi"}, {"$ -0.30", "$ 0.10", "$ 0.20"}, "0.0 mi", "$ 0.00"},
+        {{"2.5 mi", "-2.5 mi"}, {"$ 1.40", "$ -1.40"}, "0.0 mi", "$ 0.00"},
+        {{"0.1 mi", "0.2 mi", "-0.4 mi"}, {"$ 0.10", "$ 0.20", "$ -0.31"}, "-0.1 mi", "$ -0.01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distanceTotal + std::string(" from ") + c.distances[0]);
+        ReportRows page = {{cell("Date"), cell("From"), cell("To"), cell("Vehicle"), cell("Mileage"), cell("Deduction")}};
+        for (std::size_t i = 0; i < c.distances.size(); ++i)
+            page.push_back({cell("05-Feb-2024"), cell("a"), cell("b"), cell("Civic"), cell(c.distances[i]), cell(c.amounts[i])});
+        EXPECT_EQ(texts(merger_.getTotalRow(page)),
+                  (std::vector<std::string>{"", "", "", "", c.distanceTotal, c.amountTotal}));
+    }
+    merger_.getNext();  // now the expense table
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amountTotal + std::string(" from ") + c.amounts[0]);
+        ReportRows page;
+        for (const char* amount : c.amounts) page.push_back({cell("Business"), cell("05-Feb-2024"), cell("Fuel"), cell(amount)});
+        EXPECT_EQ(texts(merger_.getTotalRow(page)), (std::vector<std::string>{"", "", "Total: ", c.amountTotal}));
+    }
 }
 
 TEST_F(ReportTest, ExpenseRowsFollowTheTripsNewestExpenseFirst) {

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <iterator>
+
+#include "platform/foundation/StringFormat.h"
+#include "reports/DataLayoutMerger.h"
 #include "reports/YearToDateControl.h"
 #include "store/AppSettingManager.h"
 #include "tests/reports/ReportFixture.h"
@@ -27,7 +32,7 @@ TEST_F(ReportTest, PeriodLinesStartWithTheirTotalsLine) {
     EXPECT_EQ(lines[0]->titleName_, "Totals for the month Mar 2024");
     EXPECT_NEAR(lines[0]->milesDict_.at("Miles"), 17.0, 1e-9);
     EXPECT_NEAR(lines[0]->deductionDict_.at("Deduction"), 8.40 + 0.28, 1e-5);
-    EXPECT_NEAR(control.totalMiles_, 17.0 * 1.609344, 1e-9);  // the display unit
+    EXPECT_NEAR(control.totalMiles_, 24.1 + 3.2, 1e-9);  // the display unit, each trip as its row prints it
     EXPECT_EQ(lines[1]->titleName_, "Charity");
     EXPECT_NEAR(lines[1]->milesDict_.at("Miles"), 2.0, 1e-9);
     EXPECT_NEAR(lines[1]->deductionDict_.at("Deduction"), 0.28, 1e-6);
@@ -38,6 +43,71 @@ TEST_F(ReportTest, PeriodLinesStartWithTheirTotalsLine) {
     ASSERT_EQ(range.size(), 3u);
     EXPECT_EQ(range[0]->titleName_, "Total");
     EXPECT_EQ(range[1]->titleName_, "Visit");
+}
+
+// One trip, one figure: each line prints its trip to the tenth and the cent
+// as the report's row does, and the totals line adds those figures, which is
+// what the report's header over the same trips says.
+TEST_F(ReportTest, YearToDateLinesAndTotalsAreTheTripsAsTheirRowsPrintThem) {
+    struct Case {
+        double miles;       // driven
+        double lineMiles;   // printed to the tenth
+        double lineDeduction;
+    };
+    const Case cases[] = {{16.08, 16.1, 9.00}, {2.04, 2.0, 1.14}, {0.96, 1.0, 0.54}, {7.26, 7.3, 4.07}};
+    double totalMiles = 0, totalDeduction = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        addTrip(localTime(2024, 2, 5 + static_cast<int>(i), 9), "Business",
+                stringWithFormat("%.4f", cases[i].miles * 1609.344).c_str(), "Home", "Site");
+        totalMiles += cases[i].lineMiles;
+        totalDeduction += cases[i].lineDeduction;
+    }
+    YearToDateControl control;
+    control.setSelectedDate(localTime(2024, 3, 15));
+    auto lines = control.getTripDataArr(localTime(2024, 3, 15), "Year");
+    ASSERT_EQ(lines.size(), 1 + std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].miles);
+        const NSDate start = localTime(2024, 2, 5 + static_cast<int>(i), 9);
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l->date_ == start; });
+        ASSERT_NE(line, lines.end());
+        EXPECT_NEAR((*line)->milesDict_.at("Miles"), cases[i].lineMiles, 1e-9);
+        EXPECT_NEAR((*line)->deductionDict_.at("Deduction"), cases[i].lineDeduction, 1e-9);
+    }
+    EXPECT_EQ(stringWithFormat("%0.2f mi", lines[0]->milesDict_.at("Miles")), "26.40 mi") << "not 26.34";
+    EXPECT_NEAR(lines[0]->milesDict_.at("Miles"), totalMiles, 1e-9);
+    EXPECT_NEAR(lines[0]->deductionDict_.at("Deduction"), totalDeduction, 1e-9);
+
+    DataLayoutMerger report;
+    report.generateDataFromDate(query(localTime(2024, 1, 1), localTime(2024, 12, 31), "Business", "PDF"), "Business");
+    const auto* header = report.getNext()->headerLines();
+    ASSERT_TRUE(header);
+    EXPECT_EQ((*header)[4]->value_->data_, stringWithFormat("%0.2f mi", lines[0]->milesDict_.at("Miles")));
+    EXPECT_EQ((*header)[3]->value_->data_, stringWithFormat("$ %0.2f", lines[0]->deductionDict_.at("Deduction")));
+}
+
+// The list begins with its totals line whenever a trip line follows, as the
+// screen takes its first line for the totals: also when the trips add up to
+// nothing shown (too short for a tenth of a mile or a cent) or to less than
+// nothing (an odometer typed lower at the end than at the start).
+TEST_F(ReportTest, AListWithTripLinesAlwaysBeginsWithItsTotals) {
+    struct Case {
+        const char* meters;
+        const char* miles;
+    };
+    for (const Case& c : {Case{"5", "0.00 mi"}, Case{"-1609.344", "-1.00 mi"}}) {
+        SCOPED_TRACE(c.meters);
+        for (const auto& trip : TripDataTable().getAllByYear(localTime(2024, 3, 15))) TripDataTable().remove(trip->t_id_);
+        addTrip(localTime(2024, 2, 5, 9), "Business", c.meters);
+        YearToDateControl control;
+        control.setSelectedDate(localTime(2024, 3, 15));
+        auto lines = control.getTripDataArr(localTime(2024, 3, 15), "Year");
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0]->titleName_, "Totals for the year 2024");
+        EXPECT_FALSE(lines[0]->date_);
+        EXPECT_EQ(stringWithFormat("%0.2f mi", lines[0]->milesDict_.at("Miles")), c.miles);
+        EXPECT_EQ(lines[1]->titleName_, "Business");
+    }
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ TEST_P(ReportsSeenAgainTest, TheYearToDateReportCountsTheTripAsItIsNowWhenSeenAg
     });
     EXPECT_EQ(show(Page::Reports), year) << "the Reports page still shows the report";
     EXPECT_EQ(yearLines(year), (std::vector<std::string>{"7:30 AM | Medical", "9:00 AM | Business", "9:00 AM | Business"}));
+    screen::render();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ReportsSeenAgainTest, ::testing::Values(Layout::Phone, Layout::Tablet), layoutName);
