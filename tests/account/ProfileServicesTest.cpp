@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "account/profile/UserProfileSettings.h"
+#include "account/services/DrivlosTester.h"
 #include "account/services/MileageUsageData.h"
 #include "account/services/ZVFIRUserProfileCallbacks.h"
 #include "account/services/ZVFIRUserProfileTable.h"
@@ -151,4 +153,29 @@ TEST_F(ProfileServicesTest, ARemovalRequestReportsWhatHappened) {
     EXPECT_EQ((*request)["total_miles"], "12.00");
     EXPECT_EQ((*request)["delete_request_date"], "2024-03-15 08:00:00.000");
 }
+// The developer's routine writes its sample figures into the signed-in user's
+// record and keeps the rest of it; it is no usage sync, so the next real one
+// is not put off.
+TEST_F(ProfileServicesTest, TheDevelopersTestWritesTheSampleFiguresIntoTheRecord) {
+    DrivlosTester().test();
+    settle();
+    EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records")) << "nobody is signed in";
+
+    signInAs("uid-7", "pat@example.com");
+    storeRecord("uid-7", {{"uid", "uid-7"}, {"name", "Pat"}, {"user_type_medical", "3"}, {"total_miles", "9.00"}});
+    settle();
+    DrivlosTester().test();
+    settle();
+    const std::pair<const char*, const char*> expected[] = {
+        {"current_month", "Oct 2017"},       {"current_year", "2017"},
+        {"current_year_miles", "1250.00"},   {"deduction_current_year", "671.25"},
+        {"current_month_miles", "140.00"},   {"deduction_current_month", "75.18"},
+        {"total_miles", "4650.00"},          {"deduction_total", "1819.00"},
+        {"name", "Pat"},                     {"user_type_medical", "3"},
+        {"email", "pat@example.com"},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(stored("uid-7", key), value) << key;
+    EXPECT_FALSE(UserProfileSettings::getLastSentDate());
+}
+
 }  // namespace
