@@ -6,8 +6,10 @@
 #include "account/services/ZVFIRUserProfileCallbacks.h"
 #include "account/services/ZVFIRUserProfileTable.h"
 #include "platform/cloud/LocalDatabaseBackend.h"
+#include "platform/cloud/RestDatabaseBackend.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "tests/account/AccountFixture.h"
+#include "tests/support/LoopbackEventStream.h"
 
 namespace {
 class ProfileServicesTest : public AccountTest {
@@ -176,6 +178,54 @@ TEST_F(ProfileServicesTest, TheDevelopersTestWritesTheSampleFiguresIntoTheRecord
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(stored("uid-7", key), value) << key;
     EXPECT_FALSE(UserProfileSettings::getLastSentDate());
+}
+
+// The profile reader's child observers, on the embedded database and on the
+// hosted one's event stream: a child that goes takes its key out of
+// fireDict_; one that comes changes nothing there.
+TEST_F(ProfileServicesTest, TheRemovedChildObserverDropsTheChildsKeyFromTheDictionary) {
+    struct Backend {
+        const char* name;
+        bool hosted;
+    };
+    for (const auto& backend : {Backend{"embedded", false}, Backend{"hosted", true}}) {
+        SCOPED_TRACE(backend.name);
+        LoopbackEventStream server;
+        if (backend.hosted) {
+            FIRDatabase::useBackend(std::make_unique<RestDatabaseBackend>(server.baseURL()));
+        } else {
+            FIRDatabase::resetDatabase();
+            storeRecord("uid-1", {{"name", "One"}});
+            storeRecord("uid-2", {{"name", "Two"}});
+        }
+        auto& callbacks = ZVFIRUserProfileCallbacks::instance();
+        callbacks.fireDict_ = {{"uid-1", "One"}, {"uid-2", "Two"}, {"uid-9", "Nine"}};
+        const auto added = callbacks.observeChildAdded("user_records");
+        const auto removed = callbacks.observeChildRemoved("user_records");
+        auto keys = [&] {
+            std::vector<std::string> k;
+            for (const auto& [key, value] : callbacks.fireDict_) k.push_back(key);
+            return k;
+        };
+        if (backend.hosted) {
+            ASSERT_TRUE(server.waitForStreams(2));
+            server.send("put", R"({"path":"/","data":{"uid-1":{"name":"One"},"uid-2":{"name":"Two"}}})");
+            server.send("patch", R"({"path":"/","data":{"uid-3":{"name":"Three"}}})");
+            server.send("patch", R"({"path":"/","data":{"uid-2":null}})");
+            ASSERT_TRUE(LoopbackEventStream::runUntil([&] { return keys().size() == 2; }));
+        } else {
+            settle();
+            EXPECT_EQ(keys().size(), 3u) << "the children there now are only added";
+            storeRecord("uid-3", {{"name", "Three"}});
+            FIRDatabase::database().updateChildValues({{"/user_records/uid-2", nullptr}});
+            settle();
+        }
+        EXPECT_EQ(keys(), (std::vector<std::string>{"uid-1", "uid-9"}));
+        FIRDatabase::database().removeObserverWithHandle(added);
+        FIRDatabase::database().removeObserverWithHandle(removed);
+        callbacks.fireDict_.clear();
+        FIRDatabase::resetDatabase();  // ends the streams before their server goes
+    }
 }
 
 }  // namespace
