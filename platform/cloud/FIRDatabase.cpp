@@ -148,14 +148,14 @@ FIRDatabaseHandle FIRDatabase::observeEventType(const std::string& path, FIRData
         if (!observer || observer->removed) return;
         if (error) return fail(error->localizedDescription());
         observer->watch = backend_->watch(path, token, [weak](std::optional<nlohmann::json> value,
-                                                              std::shared_ptr<NSError> error) {
-            auto observer = weak.lock();
-            if (!observer || observer->removed) return;
-            if (error) {
-                if (observer->cancel) observer->cancel(error->localizedDescription());
+                                                              std::shared_ptr<NSError> ended) {
+            auto told = weak.lock();
+            if (!told || told->removed) return;
+            if (ended) {
+                if (told->cancel) told->cancel(ended->localizedDescription());
                 return;
             }
-            compareChildren(*observer, value);
+            compareChildren(*told, value);
         });
     };
     withToken(watchWith);
