@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include "tests/support/LoopbackServer.h"
 #include "tests/tracking/location/TrackingFixture.h"
