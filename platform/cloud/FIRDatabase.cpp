@@ -120,7 +120,7 @@ void FIRDatabase::waitUntilIdle() {
 }
 
 struct FIRDatabase::Observer {
-    FIRDataEventType type;
+    FIRDataEventType type = FIRDataEventType::ChildAdded;
     ChildBlock block;
     CancelBlock cancel;
     std::optional<FIRDatabaseBackend::WatchHandle> watch;
@@ -130,7 +130,10 @@ struct FIRDatabase::Observer {
 
 FIRDatabaseHandle FIRDatabase::observeEventType(const std::string& path, FIRDataEventType type, ChildBlock block,
                                                 CancelBlock cancel) {
-    auto observer = std::make_shared<Observer>(Observer{type, std::move(block), std::move(cancel)});
+    auto observer = std::make_shared<Observer>();
+    observer->type = type;
+    observer->block = std::move(block);
+    observer->cancel = std::move(cancel);
     const FIRDatabaseHandle handle = nextObserver_++;
     observers_[handle] = observer;
     auto fail = [observer](std::string text) {
