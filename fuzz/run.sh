@@ -11,7 +11,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 targets=${*:-gpx_track_fuzzer backup_archive_fuzzer settings_file_fuzzer directions_reply_fuzzer encoded_path_fuzzer
-  gpsd_report_fuzzer identity_reply_fuzzer database_reply_fuzzer tile_record_fuzzer
+  gpsd_report_fuzzer identity_reply_fuzzer database_reply_fuzzer database_stream_fuzzer tile_record_fuzzer
   road_database_header_fuzzer}
 shared="$here/../../shared/tracks"
 

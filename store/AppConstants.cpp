@@ -8,7 +8,7 @@
 #include "store/logging/FileLogger.h"
 
 namespace {
-// Components on the 0...255 scale, as the designers give them.
+// Components on the 0...255 scale the colours were picked on.
 AppConstants::Color rgb(double red, double green, double blue, double alpha = 1) {
     return UIColor::colorWithRed(red / 255, green / 255, blue / 255, alpha);
 }

@@ -87,6 +87,11 @@ void MileageController::updateMileageUsageData(const std::shared_ptr<UserProfile
 }
 
 void MileageController::updateMileageUsageData(const MileageData& data, UserProfileData& profile) {
+    setProfileFigures(data, profile);
+    UserProfileSettings::setLastSentDate(NSDate::date());
+}
+
+void MileageController::setProfileFigures(const MileageData& data, UserProfileData& profile) {
     auto miles = [](double meters) { return CloudTexts::figure(ZVMetricConvertor::getMiles(meters)); };
     profile.current_year_miles_ = miles(data.current_year_miles_);
     profile.deduction_current_year_ = CloudTexts::figure(data.deduction_current_year_);
@@ -96,7 +101,6 @@ void MileageController::updateMileageUsageData(const MileageData& data, UserProf
     profile.deduction_current_month_ = CloudTexts::figure(data.deduction_current_month_);
     profile.current_year_ = stringWithFormat("%d", int(data.current_year_));
     profile.current_month_ = data.current_month_;
-    UserProfileSettings::setLastSentDate(NSDate::date());
 }
 
 void MileageController::updateMileageUsageToMailChimp(const UserProfileData& profile) {

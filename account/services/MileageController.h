@@ -33,7 +33,10 @@ public:
     // Puts the totals into the profile and, for a user who chose the mailing
     // list, into the list's merge fields.
     void updateMileageUsageData(const std::shared_ptr<UserProfileData>& profile);
+    // The figures into the profile, then the last sent date is now.
     void updateMileageUsageData(const MileageData& data, UserProfileData& profile);
+    // The figures alone into the profile: miles and deductions as "%0.2f" texts.
+    static void setProfileFigures(const MileageData& data, UserProfileData& profile);
     void updateMileageUsageToMailChimp(const UserProfileData& profile);
 
     // The year and month tables; completion(NO) when there is no trip since 2016.

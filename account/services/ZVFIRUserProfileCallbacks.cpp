@@ -109,3 +109,12 @@ void ZVFIRUserProfileCallbacks::getUserRecordWithCompletion(Completion completio
             if (failed) failed(error);
         });
 }
+
+FIRDatabaseHandle ZVFIRUserProfileCallbacks::observeChildAdded(const std::string& path) {
+    return FIRDatabase::database().observeEventType(path, FIRDataEventType::ChildAdded, [](const FIRDataSnapshot&) {});
+}
+
+FIRDatabaseHandle ZVFIRUserProfileCallbacks::observeChildRemoved(const std::string& path) {
+    return FIRDatabase::database().observeEventType(path, FIRDataEventType::ChildRemoved,
+                                                    [this](const FIRDataSnapshot& child) { fireDict_.erase(child.key); });
+}

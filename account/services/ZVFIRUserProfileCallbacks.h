@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "account/profile/UserProfileData.h"
+#include "platform/cloud/FIRDatabase.h"
 
 // The one shared reader of the signed-in user's cloud profile record.
 class ZVFIRUserProfileCallbacks {
@@ -18,4 +20,14 @@ public:
     // read logs "Error %@" and calls `failed` (when given) instead. An answer
     // that arrives after the account changed is dropped: it is another user's.
     void getUserRecordWithCompletion(Completion completion, Failure failed = {});
+
+    // Observers of the children of a database node ("user_records", say), for
+    // a developer's use: the child-added one takes no action, the
+    // child-removed one drops the removed child's key from fireDict_. The
+    // handle removes the observer (FIRDatabase::removeObserverWithHandle).
+    FIRDatabaseHandle observeChildAdded(const std::string& path);
+    FIRDatabaseHandle observeChildRemoved(const std::string& path);
+
+    // Child keys a caller keeps of the observed node.
+    std::map<std::string, nlohmann::json> fireDict_;
 };

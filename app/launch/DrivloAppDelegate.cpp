@@ -8,6 +8,7 @@
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/foundation/NSUncaughtExceptionHandler.h"
 #include "platform/foundation/StringFormat.h"
+#include "platform/graphics/InstalledFonts.h"
 #include "platform/maps/MapTileSource.h"
 #include "platform/maps/RoadMapSource.h"
 #include "platform/maps/RoadRouting.h"
@@ -170,6 +171,13 @@ void DrivloAppDelegate::didReceiveNotificationResponse(UNUserNotificationCenter&
     SystemLog::write(stringWithFormat("didReceiveNotificationResponse User Info : %@",
                                       response.notification->request->identifier()));
     completionHandler();
+}
+
+void DrivloAppDelegate::myFonts() {
+    for (const auto& family : installedFontFamilies()) {
+        SystemLog::write(stringWithFormat("Font family name: %@", family.familyName));
+        for (const auto& name : family.fontNames) SystemLog::write(stringWithFormat("--Font name: %@", name));
+    }
 }
 
 void DrivloAppDelegate::startApp() {

@@ -42,6 +42,10 @@ public:
     std::shared_ptr<UIViewController> makeOnboarding(std::shared_ptr<ZVFIRAuthentication> auth,
                                                      std::shared_ptr<Authorization> authorize) override;
 
+    // A developer's diagnostic, never called by the application: logs every
+    // installed font family and, under it, each of its fonts.
+    void myFonts();
+
     const std::shared_ptr<AppDelegateStore>& store() const { return store_; }
     const std::shared_ptr<RootViewCtrl>& rootController() const { return rootViewCtrl_; }
     const std::shared_ptr<AppSettingsInitializer>& appInitializer() const { return appInitializer_; }

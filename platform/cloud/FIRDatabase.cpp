@@ -1,5 +1,7 @@
 #include "platform/cloud/FIRDatabase.h"
 
+#include <utility>
+
 #include "platform/cloud/DatabasePaths.h"
 #include "platform/cloud/FIRAuth.h"
 #include "platform/cloud/LocalAuthBackend.h"
@@ -29,12 +31,12 @@ std::shared_ptr<NSError> invalidKey() {
                                     "Invalid key: keys must not be empty or contain . $ # [ ] / or control characters");
 }
 
-// The signed-in user's token, or none for a public read with nobody signed in.
-void withToken(std::function<void(const std::string& token, std::shared_ptr<NSError> error)> then) {
+}  // namespace
+
+void FIRDatabase::withToken(TokenUse then) {
     if (!FIRAuth::auth().currentUser()) return then("", nullptr);
     FIRAuth::auth().getIDToken(std::move(then));
 }
-}  // namespace
 
 FIRDatabase& FIRDatabase::database() {
     auto& d = slot();
@@ -114,5 +116,76 @@ void FIRDatabase::waitUntilIdle() {
         backend_->waitUntilIdle();
         FIRAuth::auth().backend().waitUntilIdle();
         RunLoop::main().runUntilIdle();
+    }
+}
+
+struct FIRDatabase::Observer {
+    FIRDataEventType type = FIRDataEventType::ChildAdded;
+    ChildBlock block;
+    CancelBlock cancel;
+    std::optional<FIRDatabaseBackend::WatchHandle> watch;
+    bool removed = false;
+    nlohmann::json children = nlohmann::json::object();  // as last told
+};
+
+FIRDatabaseHandle FIRDatabase::observeEventType(const std::string& path, FIRDataEventType type, ChildBlock block,
+                                                CancelBlock cancel) {
+    auto observer = std::make_shared<Observer>();
+    observer->type = type;
+    observer->block = std::move(block);
+    observer->cancel = std::move(cancel);
+    const FIRDatabaseHandle handle = nextObserver_++;
+    observers_[handle] = observer;
+    auto fail = [observer](std::string text) {
+        dispatch_async_main([observer, text = std::move(text)] {
+            if (!observer->removed && observer->cancel) observer->cancel(text);
+        });
+    };
+    if (!isValidDatabasePath(path)) {
+        fail(invalidKey()->localizedDescription());
+        return handle;
+    }
+    std::weak_ptr<Observer> weak = observer;
+    auto watchWith = [this, path, weak, fail](const std::string& token, std::shared_ptr<NSError> error) {
+        auto observer = weak.lock();
+        if (!observer || observer->removed) return;
+        if (error) return fail(error->localizedDescription());
+        observer->watch = backend_->watch(path, token, [weak](std::optional<nlohmann::json> value,
+                                                              std::shared_ptr<NSError> ended) {
+            auto told = weak.lock();
+            if (!told || told->removed) return;
+            if (ended) {
+                if (told->cancel) told->cancel(ended->localizedDescription());
+                return;
+            }
+            compareChildren(*told, value);
+        });
+    };
+    withToken(watchWith);
+    return handle;
+}
+
+void FIRDatabase::removeObserverWithHandle(FIRDatabaseHandle handle) {
+    auto it = observers_.find(handle);
+    if (it == observers_.end()) return;
+    it->second->removed = true;
+    if (it->second->watch) backend_->unwatch(*it->second->watch);
+    observers_.erase(it);
+}
+
+void FIRDatabase::compareChildren(Observer& observer, const std::optional<nlohmann::json>& value) {
+    // A plain value has no children, and a child that holds nothing is not there.
+    nlohmann::json now = nlohmann::json::object();
+    if (value && value->is_object())
+        for (const auto& [key, child] : value->items())
+            if (!child.is_null() && !(child.is_object() && child.empty())) now[key] = child;
+    const nlohmann::json before = std::exchange(observer.children, now);
+    const auto& from = observer.type == FIRDataEventType::ChildAdded ? before : now;
+    const auto& to = observer.type == FIRDataEventType::ChildAdded ? now : before;
+    // Children in `to` and not in `from`: added ones, or (the other way round) removed ones.
+    for (const auto& [key, child] : to.items()) {
+        if (from.contains(key)) continue;
+        observer.block(FIRDataSnapshot{key, child});
+        if (observer.removed) return;  // the block removed its own observer
     }
 }

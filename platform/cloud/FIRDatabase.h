@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +16,22 @@
 // later turn of the main run loop, never inside the call. Requests carry the
 // signed-in user's ID token; keys the database would refuse are refused here
 // before anything is sent.
+enum class FIRDataEventType { ChildAdded, ChildRemoved };
+
+// One child of an observed node: its key and its value.
+struct FIRDataSnapshot {
+    std::string key;
+    nlohmann::json value;
+};
+
+using FIRDatabaseHandle = std::uint64_t;
+
 class FIRDatabase {
 public:
     using Snapshot = std::optional<nlohmann::json>;  // nullopt: nothing at the path
     using Completion = std::function<void(std::shared_ptr<NSError> error)>;
+    using ChildBlock = std::function<void(const FIRDataSnapshot& child)>;
+    using CancelBlock = std::function<void(const std::string& error)>;
 
     static FIRDatabase& database();
     // An empty database: forgets the shared instance and the embedded database's stored tree.
@@ -31,6 +45,16 @@ public:
     // refused or fails, with the error's text.
     void observeSingleEvent(const std::string& path, std::function<void(const Snapshot&)> done,
                             std::function<void(const std::string& error)> cancel = {});
+    // Watches the children of the node at `path`. ChildAdded: `block` gets
+    // every child there now (by key), then each child that appears;
+    // ChildRemoved: each child that goes, with the value it had. Blocks run on
+    // the main run loop until the observer is removed; `cancel` gets the
+    // error that ends the watch (refused, or its connection lost).
+    FIRDatabaseHandle observeEventType(const std::string& path, FIRDataEventType type, ChildBlock block,
+                                       CancelBlock cancel = {});
+    // No block of that observer runs after this.
+    void removeObserverWithHandle(FIRDatabaseHandle handle);
+
     // Writes every "path": value pair of the object in one step; `done` gets the outcome.
     void updateChildValues(const nlohmann::json& pathValues, Completion done = {});
     // Updates the children of the node at `path`: each listed child is replaced, the others stay.
@@ -47,6 +71,16 @@ public:
     void waitUntilIdle();
 
 private:
+    using TokenUse = std::function<void(const std::string& token, std::shared_ptr<NSError> error)>;
+    // The signed-in user's token, or none for a public request with nobody signed in.
+    static void withToken(TokenUse then);
+
+    struct Observer;
+    // Tells `observer` of the children that came or went since its last value.
+    static void compareChildren(Observer& observer, const std::optional<nlohmann::json>& value);
+
     std::unique_ptr<FIRDatabaseBackend> backend_;
     std::optional<std::string> readError_;
+    std::map<FIRDatabaseHandle, std::shared_ptr<Observer>> observers_;
+    FIRDatabaseHandle nextObserver_ = 1;
 };

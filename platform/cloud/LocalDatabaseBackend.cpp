@@ -20,6 +20,10 @@ LocalDatabaseBackend::LocalDatabaseBackend(std::filesystem::path file, AccountRe
         root_ = std::move(*stored);
 }
 
+LocalDatabaseBackend::~LocalDatabaseBackend() {
+    for (auto& [handle, watch] : watches_) watch->alive = false;
+}
+
 std::filesystem::path LocalDatabaseBackend::defaultFile() {
     // Named without creating its folder: a reset of an empty cloud leaves the container as it was.
     return Container::root() / "Library" / "Application Support" / "LocalDatabase.json";
@@ -70,6 +74,29 @@ void LocalDatabaseBackend::update(const nlohmann::json& pathValues, const std::s
     for (const auto& uid : removals) carryOutRemoval(uid);
     save();
     if (done) dispatch_async_main([done] { done(nullptr); });
+    for (const auto& [handle, watch] : watches_) tell(watch);
+}
+
+FIRDatabaseBackend::WatchHandle LocalDatabaseBackend::watch(const std::string& path, const std::string&,
+                                                            WatchCallback changed) {
+    auto watch = std::make_shared<Watch>(Watch{path, std::move(changed)});
+    const WatchHandle handle = nextWatch_++;
+    watches_[handle] = watch;
+    tell(watch);
+    return handle;
+}
+
+void LocalDatabaseBackend::unwatch(WatchHandle handle) {
+    auto it = watches_.find(handle);
+    if (it == watches_.end()) return;
+    it->second->alive = false;
+    watches_.erase(it);
+}
+
+void LocalDatabaseBackend::tell(const std::shared_ptr<Watch>& watch) const {
+    dispatch_async_main([watch, value = valueAtPath(watch->path)] {
+        if (watch->alive) watch->changed(value, nullptr);
+    });
 }
 
 void LocalDatabaseBackend::carryOutRemoval(const std::string& uid) {

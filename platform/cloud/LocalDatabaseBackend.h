@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -20,19 +22,32 @@ public:
     using AccountRemover = std::function<void(const std::string& uid)>;
 
     explicit LocalDatabaseBackend(std::filesystem::path file = defaultFile(), AccountRemover remover = {});
+    // No watch is told anything after this.
+    ~LocalDatabaseBackend() override;
     static std::filesystem::path defaultFile();
 
     void read(const std::string& path, const std::string& idToken, ReadCallback done) override;
     void update(const nlohmann::json& pathValues, const std::string& idToken, WriteCallback done) override;
     std::optional<nlohmann::json> valueAtPath(const std::string& path) const override;
+    // A watch is told the value after every update, changed there or not.
+    WatchHandle watch(const std::string& path, const std::string& idToken, WatchCallback changed) override;
+    void unwatch(WatchHandle handle) override;
     bool removesAccountsOnRequest() const override { return static_cast<bool>(remover_); }
 
 private:
+    struct Watch {
+        std::string path;
+        WatchCallback changed;
+        bool alive = true;
+    };
     void save() const;
     void carryOutRemoval(const std::string& uid);
+    void tell(const std::shared_ptr<Watch>& watch) const;
 
     std::filesystem::path file_;
     AccountRemover remover_;
     nlohmann::json root_ = nlohmann::json::object();
     std::set<std::string> removed_;  // users removed in this run
+    std::map<WatchHandle, std::shared_ptr<Watch>> watches_;
+    WatchHandle nextWatch_ = 1;
 };

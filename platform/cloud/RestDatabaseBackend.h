@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,14 +12,28 @@
 // path-to-value map, each with "?auth=<ID token>" when someone is signed in.
 // Reads and writes go out one at a time, in the order they were made, so an
 // older write never lands after a newer one. The token is never logged.
+//
+// A watch is the streaming form of a read: a GET of the same address with
+// "Accept: text/event-stream", on a connection of its own that stays open
+// while the watch lasts; the events it brings keep a copy of the value
+// (DatabaseEventStream). A connection that ends is reported as the watch's
+// error; it is not opened again.
 class RestDatabaseBackend : public FIRDatabaseBackend {
 public:
     explicit RestDatabaseBackend(std::string baseURL);
+    // Ends the watches still open.
+    ~RestDatabaseBackend() override;
 
     void read(const std::string& path, const std::string& idToken, ReadCallback done) override;
     void update(const nlohmann::json& pathValues, const std::string& idToken, WriteCallback done) override;
     std::optional<nlohmann::json> valueAtPath(const std::string&) const override { return std::nullopt; }
     void waitUntilIdle() override { channel_->waitUntilIdle(); }
+    WatchHandle watch(const std::string& path, const std::string& idToken, WatchCallback changed) override;
+    void unwatch(WatchHandle handle) override;
+
+    // The longest the service may stay silent on a watch's connection (it
+    // says "keep-alive" every 30 s) before the connection counts as lost.
+    static constexpr double kStreamSilenceSeconds = 90;
 
     // What a read's reply answers: the value (nothing where the path holds
     // none) or the error. Read from the transfer's outcome alone.
@@ -33,6 +48,10 @@ public:
 private:
     std::string urlFor(const std::string& path, const std::string& idToken) const;
 
+    class Stream;
+
     std::string baseURL_;
     std::shared_ptr<HttpChannel> channel_ = std::make_shared<HttpChannel>();
+    std::map<WatchHandle, std::shared_ptr<Stream>> streams_;
+    WatchHandle nextWatch_ = 1;
 };

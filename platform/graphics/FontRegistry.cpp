@@ -14,7 +14,8 @@ constexpr int kRegular = 400;
 constexpr int kBold = 700;
 // Avenir and Helvetica run narrower than DejaVu Sans; its condensed cut keeps
 // line breaks and truncation close to what the screens were laid out for.
-// Verdana is as wide as DejaVu Sans, which descends from the same design.
+// Verdana is about as wide as DejaVu Sans (both wide faces made for the
+// screen), so the regular cut keeps its lines.
 constexpr bool kNarrow = true;
 constexpr bool kWide = false;
 

@@ -8,11 +8,11 @@
 // so a test can point them elsewhere with setenv.
 class AppConfiguration {
 public:
-    // Scheme, host and optional port of the maps web services (directions and
-    // distance matrix), without a trailing "/": DRIVLO_DIRECTIONS_URL
+    // Scheme, host and optional port of the maps web services (directions,
+    // distance matrix and geocoding), without a trailing "/": DRIVLO_DIRECTIONS_URL
     // ["directions_url"] when set and not empty, else "https://maps.googleapis.com".
     static std::string mapsWebServiceURL();
-    // The web-service key sent with directions requests: DRIVLO_MAPS_API_KEY
+    // The web-service key sent with directions and geocoding requests: DRIVLO_MAPS_API_KEY
     // ["maps_api_key"], or empty when it is not set.
     static std::string mapsWebServiceKey();
     // True when a directions web service was named (its address or its key):

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -14,12 +15,19 @@ namespace {
 struct Sink {
     std::string* body;
     std::size_t limit;
+    const std::function<bool(std::string_view)>* stream = nullptr;
     bool overflow = false;
+    bool streamStopped = false;
 };
 
 size_t collect(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     size_t bytes = size * count;
+    if (sink->stream) {
+        if ((*sink->stream)(std::string_view(data, bytes))) return bytes;
+        sink->streamStopped = true;
+        return 0;  // makes curl stop with a write error
+    }
     if (sink->body->size() + bytes > sink->limit) {
         sink->overflow = true;
         return 0;  // makes curl stop with a write error
@@ -104,7 +112,7 @@ CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::s
     return perform(request, true);
 }
 
-CurlOutcome performCurlRequest(const CurlRequest& request) { return perform(request, false); }
+CurlOutcome performCurlRequest(const CurlRequest& request) { return perform(request, request.followRedirects); }
 
 void initialiseCurlOnce() {
     static std::once_flag once;
@@ -124,7 +132,7 @@ CurlOutcome perform(const CurlRequest& request, bool followRedirects) {
     const double timeoutSeconds = request.timeoutSeconds;
     long timeoutMs = std::isfinite(timeoutSeconds) && timeoutSeconds > 0.001 ? long(timeoutSeconds * 1000) : 1;
     CurlReply reply;
-    Sink sink{&reply.body, request.maximumReplyBytes};
+    Sink sink{&reply.body, request.maximumReplyBytes, request.onBodyData ? &request.onBodyData : nullptr};
     char detail[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (const auto& header : request.headers) headers = curl_slist_append(headers, header.c_str());
@@ -138,7 +146,13 @@ CurlOutcome perform(const CurlRequest& request, bool followRedirects) {
     }
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads: no SIGALRM for resolver timeouts
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    if (request.onBodyData) {
+        // A stream lasts as long as it is wanted; a server silent for the whole timeout is gone.
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, timeoutMs / 1000));
+    } else {
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    }
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
@@ -167,7 +181,8 @@ CurlOutcome perform(const CurlRequest& request, bool followRedirects) {
         }
         outcome.reply = std::move(reply);
     } else {
-        outcome.error = errorFor(code, sink.overflow, detail);
+        outcome.error = sink.streamStopped ? errorFor(CURLE_ABORTED_BY_CALLBACK, false, nullptr)
+                                           : errorFor(code, sink.overflow, detail);
     }
     curl_easy_cleanup(curl);
     curl_slist_free_all(headers);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/NSError.h"
@@ -36,7 +37,7 @@ CurlOutcome performCurlGet(const std::string& url, double timeoutSeconds, std::s
 void initialiseCurlOnce();
 
 // Any method with headers ("Name: value") and a body; redirects are not
-// followed (a web API's answer is the one that counts).
+// followed unless asked for (a web API's answer is the one that counts).
 struct CurlRequest {
     std::string method = "GET";
     std::string url;
@@ -47,5 +48,12 @@ struct CurlRequest {
     // Asked now and then while the transfer runs (at least once a second);
     // true ends it at once with NSURLErrorCancelled.
     std::function<bool()> cancelled;
+    bool followRedirects = false;
+    // A reply that never ends (a stream of events): when set, the body is
+    // handed to it piece by piece as it arrives and not kept, and false from
+    // it ends the transfer as cancelled. There is then no limit on the whole
+    // transfer's time or size: timeoutSeconds bounds the connecting and any
+    // silence of the server.
+    std::function<bool(std::string_view piece)> onBodyData;
 };
 CurlOutcome performCurlRequest(const CurlRequest& request);

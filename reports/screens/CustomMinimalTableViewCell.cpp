@@ -14,7 +14,7 @@
 #include "shell/controls/MileConstants.h"
 #include "store/AppCentral.h"
 #include "store/AppConstants.h"
-#include "store/VehicleIconContainer.h"
+#include "store/TripVehicleShown.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/ZVMetricConvertor.h"
 #include "store/repository/TripDataDBInterface.h"
@@ -158,12 +158,9 @@ void CustomMinimalTableViewCell::updateCellView(const std::shared_ptr<TripDataEx
     toTimeLbl_->setText(d.endDate_ ? ZVDateTimeUtils::timeStringFromDate(*d.endDate_) : "");
     fromAddressLbl_->setText(origin ? origin->address_ : "");
     toAddressLbl_->setText(destination ? destination->address_ : "");
-    const auto& vehicle = trip->vehicleData_;
-    // A trip without a vehicle names none; "My Car" stands only for a vehicle without a name.
-    vehicleLabel_->setText(!vehicle ? "" : vehicle->name_.empty() ? "My Car" : vehicle->name_);
-    auto icon = VehicleIconContainer::sharedInstance().getFrontImageFrom(
-        vehicle ? static_cast<int>(vehicle->vehicle_icon_index_.value_or(0)) : 0);
-    vehicleBtn_->setImage(icon ? UIImage::imageNamed(*icon) : nullptr, UIControlStateNormal);
+    const auto vehicle = tripVehicleShown(trip->vehicleData_);
+    vehicleLabel_->setText(vehicle.name);
+    vehicleBtn_->setImage(vehicle.icon ? UIImage::imageNamed(*vehicle.icon) : nullptr, UIControlStateNormal);
 
     expenseView_->setHidden(!(d.totalExpense_ && d.totalExpense_->doubleValue() > 0));
     bool receipt = false;

@@ -44,7 +44,8 @@ void CustomRangeView::build(CGRect area) {
     doneButton_ = bar.done;
     popupView_->addSubview(bar.bar);
 
-    // The caption and date sizes are swapped between the two rows, as designed.
+    // The From row sets its date larger than its caption and the To row the
+    // other way round: the rows differ on purpose, not by a slip.
     fromDateView_ = dateRow(70, "From Date", 17, 20, fromDateLabel_);
     toDateView_ = dateRow(140, "To Date", 20, 17, toDateLabel_);
     toDateView_->setAlpha(0.5);

@@ -31,6 +31,13 @@ public:
     // The same pair in the same order as the delegate's foreground hook.
     void applicationWillEnterForeground();
 
+    // Diagnostics for a developer; the application never calls them.
+    // Asks for the camera while nobody has decided (logging the answer), then
+    // for alerts alone; a refusal of alerts logs "Something went wrong".
+    void grantCameraPermission();
+    // Logs every installed font family with the list of its fonts' names.
+    void checkFontsInApp();
+
     const std::shared_ptr<EnableLocationServicesView>& enableLocServicesView() const { return enableLocServicesView_; }
     const std::shared_ptr<EnableBackgroundServiceView>& enableBackgroundRefreshView() const {
         return enableBackgroundRefreshView_;

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "account/profile/UserProfileSettings.h"
+#include "account/services/DrivlosTester.h"
 #include "account/services/MileageUsageData.h"
 #include "account/services/ZVFIRUserProfileCallbacks.h"
 #include "account/services/ZVFIRUserProfileTable.h"
 #include "platform/cloud/LocalDatabaseBackend.h"
+#include "platform/cloud/RestDatabaseBackend.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "tests/account/AccountFixture.h"
+#include "tests/support/LoopbackEventStream.h"
 
 namespace {
 class ProfileServicesTest : public AccountTest {
@@ -151,4 +155,77 @@ TEST_F(ProfileServicesTest, ARemovalRequestReportsWhatHappened) {
     EXPECT_EQ((*request)["total_miles"], "12.00");
     EXPECT_EQ((*request)["delete_request_date"], "2024-03-15 08:00:00.000");
 }
+// The developer's routine writes its sample figures into the signed-in user's
+// record and keeps the rest of it; it is no usage sync, so the next real one
+// is not put off.
+TEST_F(ProfileServicesTest, TheDevelopersTestWritesTheSampleFiguresIntoTheRecord) {
+    DrivlosTester().test();
+    settle();
+    EXPECT_FALSE(FIRDatabase::database().valueAtPath("user_records")) << "nobody is signed in";
+
+    signInAs("uid-7", "pat@example.com");
+    storeRecord("uid-7", {{"uid", "uid-7"}, {"name", "Pat"}, {"user_type_medical", "3"}, {"total_miles", "9.00"}});
+    settle();
+    DrivlosTester().test();
+    settle();
+    const std::pair<const char*, const char*> expected[] = {
+        {"current_month", "Oct 2017"},       {"current_year", "2017"},
+        {"current_year_miles", "1250.00"},   {"deduction_current_year", "671.25"},
+        {"current_month_miles", "140.00"},   {"deduction_current_month", "75.18"},
+        {"total_miles", "4650.00"},          {"deduction_total", "1819.00"},
+        {"name", "Pat"},                     {"user_type_medical", "3"},
+        {"email", "pat@example.com"},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(stored("uid-7", key), value) << key;
+    EXPECT_FALSE(UserProfileSettings::getLastSentDate());
+}
+
+// The profile reader's child observers, on the embedded database and on the
+// hosted one's event stream: a child that goes takes its key out of
+// fireDict_; one that comes changes nothing there.
+TEST_F(ProfileServicesTest, TheRemovedChildObserverDropsTheChildsKeyFromTheDictionary) {
+    struct Backend {
+        const char* name;
+        bool hosted;
+    };
+    for (const auto& backend : {Backend{"embedded", false}, Backend{"hosted", true}}) {
+        SCOPED_TRACE(backend.name);
+        LoopbackEventStream server;
+        if (backend.hosted) {
+            FIRDatabase::useBackend(std::make_unique<RestDatabaseBackend>(server.baseURL()));
+        } else {
+            FIRDatabase::resetDatabase();
+            storeRecord("uid-1", {{"name", "One"}});
+            storeRecord("uid-2", {{"name", "Two"}});
+        }
+        auto& callbacks = ZVFIRUserProfileCallbacks::instance();
+        callbacks.fireDict_ = {{"uid-1", "One"}, {"uid-2", "Two"}, {"uid-9", "Nine"}};
+        const auto added = callbacks.observeChildAdded("user_records");
+        const auto removed = callbacks.observeChildRemoved("user_records");
+        auto keys = [&] {
+            std::vector<std::string> k;
+            for (const auto& [key, value] : callbacks.fireDict_) k.push_back(key);
+            return k;
+        };
+        if (backend.hosted) {
+            ASSERT_TRUE(server.waitForStreams(2));
+            server.send("put", R"({"path":"/","data":{"uid-1":{"name":"One"},"uid-2":{"name":"Two"}}})");
+            server.send("patch", R"({"path":"/","data":{"uid-3":{"name":"Three"}}})");
+            server.send("patch", R"({"path":"/","data":{"uid-2":null}})");
+            ASSERT_TRUE(LoopbackEventStream::runUntil([&] { return keys().size() == 2; }));
+        } else {
+            settle();
+            EXPECT_EQ(keys().size(), 3u) << "the children there now are only added";
+            storeRecord("uid-3", {{"name", "Three"}});
+            FIRDatabase::database().updateChildValues({{"/user_records/uid-2", nullptr}});
+            settle();
+        }
+        EXPECT_EQ(keys(), (std::vector<std::string>{"uid-1", "uid-9"}));
+        FIRDatabase::database().removeObserverWithHandle(added);
+        FIRDatabase::database().removeObserverWithHandle(removed);
+        callbacks.fireDict_.clear();
+        FIRDatabase::resetDatabase();  // ends the streams before their server goes
+    }
+}
+
 }  // namespace

@@ -15,7 +15,7 @@
 #include "tests/support/TestEnvironment.h"
 
 namespace {
-// A colour's components back on the designers' 0...255 scale, alpha as is.
+// A colour's components back on the 0...255 scale they were picked on, alpha as is.
 struct Rgba {
     double red, green, blue, alpha;
     friend bool operator==(const Rgba&, const Rgba&) = default;
@@ -39,7 +39,7 @@ std::string readLog() {
 
 using AppConstantsTest = DrivloTest;
 
-TEST_F(AppConstantsTest, ColorsHaveTheirDesignedComponents) {
+TEST_F(AppConstantsTest, ColorsHaveTheirPickedComponents) {
     struct Case {
         const char* name;
         std::function<AppConstants::Color()> make;

@@ -30,6 +30,7 @@
 #include "platform/net/MailingListKit.h"
 #include "platform/media/AVAudioPlayer.h"
 #include "platform/media/AVAudioSession.h"
+#include "platform/media/AVCaptureDevice.h"
 #include "platform/net/FakeNetworkStatus.h"
 #include "platform/net/Reachability.h"
 #include "platform/notify/UNUserNotificationCenter.h"
@@ -101,6 +102,7 @@ void DrivloTest::SetUp() {
     installTextMeasurer();
     AVAudioPlayer::resetPlaybackLog();
     AVAudioSession::sharedInstance().reset();
+    AVCaptureDevice::resetForTesting();
     // Controls start with the platform's look; start-up applies the common one.
     UIAppearanceRegistry::resetAll();
     resetCloud();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/NSTimer.h"
@@ -57,6 +58,10 @@ public:
     // Location services on and the application not refused; otherwise the
     // "Location Services" alert and false.
     bool isTrackingAuthorized();
+    // The coordinate of an address as the maps web service's geocoder answers
+    // it: 0 for a part the reply lacks, (0, 0) when the request fails. Waits
+    // for the reply; the application itself never calls it.
+    CLLocationCoordinate2D geoCodeUsingAddress(const std::string& address);
 
     void didUpdateLocations(const std::shared_ptr<CLLocationManager>& manager,
                             const std::vector<std::shared_ptr<CLLocation>>& locations) override;

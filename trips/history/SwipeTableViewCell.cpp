@@ -11,7 +11,7 @@
 #include "shell/loaders/ActivityIndicatorWidget.h"
 #include "store/AppCentral.h"
 #include "store/AppConstants.h"
-#include "store/VehicleIconContainer.h"
+#include "store/TripVehicleShown.h"
 #include "store/ZVCurrencyList.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/ZVMetricConvertor.h"
@@ -88,13 +88,10 @@ void SwipeTableViewCell::updateCellView(const std::shared_ptr<TripDataEx>& trip)
     distanceLbl_->setText(stringWithFormat("%0.1f", shown));
     unitLbl_->setText(ZVMetricConvertor::unitText());
 
-    const auto& vehicle = trip->vehicleData_;
-    const int iconIndex = vehicle && vehicle->vehicle_icon_index_ ? static_cast<int>(*vehicle->vehicle_icon_index_) : 0;
-    auto icon = VehicleIconContainer::sharedInstance().getFrontImageFrom(iconIndex);
-    vehicleBtn_->setImage(icon ? UIImage::imageNamed(*icon) : nullptr, UIControlStateNormal);
+    const auto vehicle = tripVehicleShown(trip->vehicleData_);
+    vehicleBtn_->setImage(vehicle.icon ? UIImage::imageNamed(*vehicle.icon) : nullptr, UIControlStateNormal);
     vehicleBtn_->setTintColor(AppConstants::app_theme_color());
-    // A trip without a vehicle names none; "My Car" stands only for a vehicle without a name.
-    vehicleLabel_->setText(!vehicle ? "" : vehicle->name_.empty() ? "My Car" : vehicle->name_);
+    vehicleLabel_->setText(vehicle.name);
 
     expenseView_->setHidden(!(data.totalExpense_ && *data.totalExpense_ > Decimal(0)));
     bool receipt = false;

@@ -33,7 +33,7 @@ TEST_P(HistorySeenAgainTest, ATripChangedOnTheTripsPageShowsAsItIsNowWhenTheHist
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(namesOf(list->shownList()), (std::vector<std::string>{"Client visit", "Supplies", "Bank"}));
     EXPECT_EQ(card(list, 0)->distanceLbl_->text(), "10.0");
-    EXPECT_EQ(card(list, 0)->vehicleLabel_->text(), "");
+    EXPECT_EQ(card(list, 0)->vehicleLabel_->text(), "My Car");
     EXPECT_EQ(card(list, 0)->fromTimeLbl_->text(), "9:00 AM");
     EXPECT_EQ(list->navDistanceLabel_->text(), "17.00");
     const std::string edited = list->shownList().front()->tData_->t_id_;

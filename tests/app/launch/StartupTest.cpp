@@ -10,6 +10,7 @@
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/media/AVAudioSession.h"
+#include "platform/media/AVCaptureDevice.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UISegmentedControl.h"
@@ -201,6 +202,68 @@ TEST_F(LaunchTest, TerminationLeavesTheKeepRunningNoticeAndASavedStore) {
     });
     EXPECT_TRUE(notice);
     EXPECT_FALSE(AppCentral::instance().getContext()->hasChanges());
+}
+
+// The developer's font diagnostics list the fonts the drawing library really
+// has: real families with their own faces, never a generic name such as
+// "Sans" nor a face the library would only fake.
+TEST_F(LaunchTest, TheFontDiagnosticsLogTheInstalledFamiliesAndTheirFonts) {
+    auto& app = launch();
+    screen::settle();
+    SystemLog::startCapture();
+    app.myFonts();
+    const Steps myFonts = SystemLog::captured();
+    SystemLog::stopCapture();
+    SystemLog::startCapture();
+    app.appInitializer()->checkFontsInApp();
+    const Steps checked = SystemLog::captured();
+    SystemLog::stopCapture();
+
+    const auto family = indexOf(myFonts, "Font family name: DejaVu Sans");
+    ASSERT_LT(family, myFonts.size());
+    const auto bold = indexOf(myFonts, "--Font name: DejaVu Sans Bold");
+    ASSERT_LT(bold, myFonts.size());
+    EXPECT_GT(bold, family);
+    for (auto i = family + 1; i < bold; ++i) EXPECT_EQ(myFonts[i].rfind("--Font name: DejaVu Sans ", 0), 0u) << myFonts[i];
+    EXPECT_EQ(indexOf(myFonts, "Font family name: Sans"), myFonts.size());
+    EXPECT_EQ(indexOf(myFonts, "--Font name: DejaVu Sans Mono Italic"), myFonts.size());
+
+    std::size_t families = 0;
+    for (const auto& line : myFonts) families += line.rfind("Font family name: ", 0) == 0;
+    EXPECT_EQ(checked.size(), families) << "one line per family";
+    auto dejaVu = std::find_if(checked.begin(), checked.end(),
+                               [](const std::string& line) { return line.rfind("DejaVu Sans: (", 0) == 0; });
+    ASSERT_NE(dejaVu, checked.end());
+    EXPECT_NE(dejaVu->find("DejaVu Sans Bold"), std::string::npos) << *dejaVu;
+    EXPECT_EQ(dejaVu->back(), ')');
+}
+
+// The developer's permission diagnostic asks for the camera once (this desktop
+// has none to give), then for alerts alone every time.
+TEST_F(LaunchTest, TheCameraDiagnosticAsksForTheCameraOnceThenForAlerts) {
+    auto& app = launch();
+    screen::settle();
+    auto& center = UNUserNotificationCenter::currentNotificationCenter();
+    center.setAuthorizationAnswerForTesting(false);
+    auto answers = [] {
+        Steps lines;
+        for (const auto& line : SystemLog::captured())
+            if (line.find("access to") != std::string::npos || line == "Something went wrong") lines.push_back(line);
+        return lines;
+    };
+    SystemLog::startCapture();
+    app.appInitializer()->grantCameraPermission();
+    screen::settle();
+    EXPECT_EQ(answers(), (Steps{"Not granted access to vide", "Something went wrong"}));
+    EXPECT_EQ(center.requestedAuthorizationOptions(), UNAuthorizationOptionAlert);
+    EXPECT_EQ(AVCaptureDevice::authorizationStatusForMediaType(AVMediaTypeVideo), AVAuthorizationStatusDenied);
+
+    center.setAuthorizationAnswerForTesting(true);
+    app.appInitializer()->grantCameraPermission();
+    screen::settle();
+    EXPECT_EQ(answers(), (Steps{"Not granted access to vide", "Something went wrong"}))
+        << "the camera was decided; granted alerts log nothing";
+    SystemLog::stopCapture();
 }
 
 }  // namespace

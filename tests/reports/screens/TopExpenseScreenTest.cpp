@@ -319,7 +319,11 @@ TEST_F(TopExpenseScreenTest, TheTripCardShowsItsFiguresColoursAndMarks) {
     EXPECT_EQ(cell->fromTimeLbl_->text(), "9:00 AM");
     EXPECT_EQ(cell->fromAddressLbl_->text(), "1 Elm St");
     EXPECT_EQ(cell->toAddressLbl_->text(), "9 Oak Rd");
-    EXPECT_EQ(cell->vehicleLabel_->text(), "") << "the trip has no vehicle";
+    // The trip has no vehicle: the row still names one.
+    EXPECT_EQ(cell->vehicleLabel_->text(), "My Car");
+    auto icon = cell->vehicleBtn_->imageForState(UIControlStateNormal);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->resourceName(), "h_sedan") << "the first vehicle type's icon";
     EXPECT_EQ(cell->categoryBtn_->titleForState(UIControlStateNormal), "Clinic visit");
     EXPECT_EQ(*cell->categoryBtn_->titleColorForState(UIControlStateNormal), *MileageTypeColors::textColor("Medical"));
     EXPECT_EQ(*cell->triangleShapeLayer_->fillColor(), *MileageTypeColors::stripColor("Medical"));

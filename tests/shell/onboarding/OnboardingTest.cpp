@@ -228,6 +228,8 @@ public:
     void read(const std::string&, const std::string&, ReadCallback done) override { kept_.push_back(std::move(done)); }
     void update(const nlohmann::json&, const std::string&, WriteCallback) override {}
     std::optional<nlohmann::json> valueAtPath(const std::string&) const override { return std::nullopt; }
+    WatchHandle watch(const std::string&, const std::string&, WatchCallback) override { return 0; }
+    void unwatch(WatchHandle) override {}
 
 private:
     std::vector<ReadCallback> kept_;

@@ -22,6 +22,7 @@
 #include "shell/dates/ZVDateSelectionView.h"
 #include "store/AppSettingManager.h"
 #include "store/tables/ExpenseDataTable.h"
+#include "store/tables/VehicleDataTable.h"
 #include "tests/trips/history/HistoryFixture.h"
 #include "tracking/rates/MileageRateProcess.h"
 #include "trips/history/HistoryYearTotals.h"
@@ -304,22 +305,26 @@ TEST_F(HistoryTest, TheRecordedTripShowsPendingAndTheMarksFollowItsExpenses) {
     screen::render();
 }
 
-// The card names the trip's vehicle; a trip without one (saved when no vehicle
-// was stored: the editor's Vehicle row is empty) names none, and only a vehicle
-// without a name is "My Car".
-TEST_F(HistoryTest, TheCardNamesTheTripsVehicleAndNoneForATripWithout) {
+// The card names the trip's vehicle with its type's icon. A trip without one
+// (saved when no vehicle was stored: the editor's Vehicle row is empty) and a
+// vehicle without a name read "My Car" with the first type's icon.
+TEST_F(HistoryTest, TheCardNamesTheTripsVehicleAndMyCarForATripWithout) {
     setNow(localTime(2024, 3, 15, 12));
     struct Case {
         const char* trip;
         std::shared_ptr<VehicleData> vehicle;
         const char* shown;
+        const char* icon;
     };
     auto unnamed = storedVehicle("");
+    auto van = storedVehicle("Van");
+    van->vehicle_icon_index_ = 4;
+    VehicleDataTable().update(van);
     const std::vector<Case> cases = {
-        {"none", nullptr, ""},
-        {"the editor's empty vehicle", std::make_shared<VehicleData>(), ""},
-        {"named", storedVehicle("Van"), "Van"},
-        {"unnamed", unnamed, "My Car"},
+        {"none", nullptr, "My Car", "h_sedan"},
+        {"the editor's empty vehicle", std::make_shared<VehicleData>(), "My Car", "h_sedan"},
+        {"named", van, "Van", "h_pickup_truck"},
+        {"unnamed", unnamed, "My Car", "h_sedan"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         auto trip = newTrip(localTime(2024, 3, 14, 9).dateByAddingTimeInterval(-3600.0 * double(i)), cases[i].trip);
@@ -332,6 +337,9 @@ TEST_F(HistoryTest, TheCardNamesTheTripsVehicleAndNoneForATripWithout) {
         SCOPED_TRACE(cases[i].trip);
         ASSERT_EQ(rows()[i], cases[i].trip);
         EXPECT_EQ(cell(long(i))->vehicleLabel_->text(), cases[i].shown);
+        auto icon = cell(long(i))->vehicleBtn_->imageForState(UIControlStateNormal);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->resourceName(), cases[i].icon);
     }
     screen::render();
 }
