@@ -43,6 +43,56 @@ fs::path original(const fs::path& live) { return live.string() + kOriginalExtens
 
 // Relative to the store's folder, as the swap records its moves.
 fs::path holdingFolder() { return fs::path("Unzipped") / kHoldingFolder; }
+
+// A move of a restore or an undo, and its step: a restore holds the undo
+// files (0), moves the store aside to them (1) and puts the unpacked files in
+// its place (2); an undo holds the store (0) and puts the undo files back (1).
+struct OwnMove {
+    bool undo;
+    int step;
+};
+std::optional<OwnMove> ownMove(const StoreFileSwap::Move& move) {
+    const fs::path unzipped = "Unzipped";
+    for (const auto& name : kStoreFiles) {
+        const fs::path live = name, org = original(name);
+        if (move == StoreFileSwap::Move{org, holdingFolder() / org}) return OwnMove{false, 0};
+        if (move == StoreFileSwap::Move{live, org}) return OwnMove{false, 1};
+        if (move == StoreFileSwap::Move{unzipped / live, live}) return OwnMove{false, 2};
+        if (move == StoreFileSwap::Move{live, holdingFolder() / live}) return OwnMove{true, 0};
+        if (move == StoreFileSwap::Move{org, live}) return OwnMove{true, 1};
+    }
+    return std::nullopt;
+}
+
+// A path of a journal fit for a message: control bytes shown as "?", and not too long.
+std::string shown(const fs::path& path) {
+    const auto text = printable(path.string());
+    return "\"" + (text.size() > 100 ? text.substr(0, 100) + "..." : text) + "\"";
+}
+
+// Why a journal's moves are not those of one restore or undo, in the order it
+// makes them: putting back a planted journal could otherwise move the store
+// aside under any name, or have its "-wal" discarded.
+std::optional<std::string> notOwnMoves(const std::vector<StoreFileSwap::Move>& moves) {
+    std::optional<bool> undo;
+    int step = 0;
+    bool storeAside = false;
+    std::set<StoreFileSwap::Move> seen;
+    for (const auto& move : moves) {
+        const auto own = ownMove(move);
+        const auto named = shown(move.first) + " to " + shown(move.second);
+        if (!own) return "the journal names a move of " + named + ", which no restore makes";
+        if ((undo && *undo != own->undo) || own->step < step || !seen.insert(move).second)
+            return "the journal's move of " + named + " is out of the order a restore makes its moves";
+        // The store is always there when a swap starts: it goes aside before anything takes its place.
+        if (isStoreFileName(move.second.string()) && !storeAside)
+            return "the journal puts " + shown(move.first) + " in the store's place without moving the store aside";
+        storeAside = storeAside || move.first == kStoreFiles[0];
+        undo = own->undo;
+        step = own->step;
+    }
+    return std::nullopt;
+}
 }  // namespace
 
 RestoreProcess::RestoreProcess() : appErrCode_(AppErrorCode::instance()) {}
@@ -200,7 +250,8 @@ bool RestoreProcess::putBackInterruptedSwap() {
     std::string refusal;
     auto swap = StoreFileSwap::resume(
         supportPath(), holdingFolder(),
-        [this](const std::string& from, const std::string& to) { return renameFileFrom(from, to); }, &refusal);
+        [this](const std::string& from, const std::string& to) { return renameFileFrom(from, to); }, notOwnMoves,
+        &refusal);
     if (!swap) {
         if (!refusal.empty()) {
             SystemLog::notice("A restore was cut off before it finished, but its record of the moves is refused (" +
