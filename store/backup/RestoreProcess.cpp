@@ -1,6 +1,8 @@
 #include "store/backup/RestoreProcess.h"
 
 #include <array>
+#include <fstream>
+#include <string_view>
 #include <set>
 
 #include "platform/data/NSPersistentContainer.h"
@@ -113,21 +115,36 @@ void RestoreProcess::emptyUnzipped() {
     if (ec) log("Restore: cannot make " + unzippedPath().string() + ": " + ec.message());
 }
 
-bool RestoreProcess::refuse(const std::string& archive, const std::string& why) {
+bool RestoreProcess::refuse(const std::string& archive, const std::string& why, ArchiveFault fault) {
     log("Restore: the archive " + archive + " is refused: " + why);
+    archiveFault_ = fault;
     emptyUnzipped();
     return false;
+}
+
+bool RestoreProcess::refuseUnopened(const std::string& archive, const std::string& why) {
+    std::ifstream file(archive, std::ios::binary);
+    char start[4] = {};
+    if (!file || !file.read(start, sizeof start)) {
+        // Empty, or nothing there to read.
+        std::error_code ec;
+        const bool empty = fs::is_regular_file(archive, ec) && fs::file_size(archive, ec) == 0 && !ec;
+        return refuse(archive, why, empty ? ArchiveFault::NotABackup : ArchiveFault::Unreadable);
+    }
+    const bool zip = std::string_view(start, sizeof start) == std::string_view("PK\x03\x04", 4);
+    return refuse(archive, why, zip ? ArchiveFault::Damaged : ArchiveFault::NotABackup);
 }
 
 bool RestoreProcess::unzipFileFor(const std::string& fileURL) {
     // Nothing of an earlier archive may mix with this one.
     emptyUnzipped();
+    archiveFault_ = ArchiveFault::None;
     auto archive = BackupRestoreConstant::pathFromFileURL(fileURL);
     if (archive.empty()) return refuse(fileURL, "it is not a file URL");
 
     std::string error;
     auto reader = ZipArchiveReader::open(archive, &error);
-    if (!reader) return refuse(archive, ErrorMessage(error));
+    if (!reader) return refuseUnopened(archive, ErrorMessage(error));
 
     std::set<std::string> seen;
     std::uint64_t claimed = 0;
@@ -146,7 +163,8 @@ bool RestoreProcess::unzipFileFor(const std::string& fileURL) {
         std::uint64_t written = 0;
         // The sizes an archive claims may lie: the limit holds for the bytes themselves.
         if (auto failure = reader->extract(i, unzippedPath() / name, maxUnpackedBytes_ - unpacked, &written))
-            return refuse(archive, "the entry \"" + name + "\" cannot be unpacked: " + ErrorMessage(*failure));
+            return refuse(archive, "the entry \"" + name + "\" cannot be unpacked: " + ErrorMessage(*failure),
+                          ArchiveFault::Damaged);
         unpacked += written;
     }
     return true;
@@ -181,8 +199,13 @@ bool RestoreProcess::reopenStore() {
 std::shared_ptr<AppError> RestoreProcess::restoreFailed(long code, const std::string& why) {
     auto error = appErrCode_->getError(code);
     log(error->appErrMessage_->message_ + " " + why);
-    if (code == RestoreErrorCode::UnzipFileNotFound)
-        StandaloneAlert::show("", "Restore not successful! Please try again.", "OK");
+    if (code != RestoreErrorCode::UnzipFileNotFound) return error;
+    // A refused archive says why: trying it again would not help.
+    const char* message = "Restore not successful! Please try again.";
+    if (archiveFault_ == ArchiveFault::NotABackup) message = "Restore not successful: this file is not a Drivlo backup.";
+    if (archiveFault_ == ArchiveFault::Damaged) message = "Restore not successful: the backup is damaged.";
+    if (archiveFault_ == ArchiveFault::Unreadable) message = "Restore not successful: the file cannot be read.";
+    StandaloneAlert::show("", message, "OK");
     return error;
 }
 
@@ -202,11 +225,14 @@ std::shared_ptr<AppError> RestoreProcess::restore() {
     const auto unpacked = unzippedPath() / kStoreFiles[0];
     if (!NSFileManager::fileExistsAtPath(unpacked.string())) {
         emptyUnzipped();
+        // An archive that unpacked whole but without the store holds no backup.
+        if (archiveFault_ == ArchiveFault::None) archiveFault_ = ArchiveFault::NotABackup;
         return restoreFailed(RestoreErrorCode::UnzipFileNotFound, "");
     }
     // Refused before anything is replaced: no archive may leave the application unable to start.
     if (auto why = NSPersistentContainer::validateStoreFile(unpacked, dorodModel())) {
         emptyUnzipped();
+        archiveFault_ = why->find(" is damaged: ") != std::string::npos ? ArchiveFault::Damaged : ArchiveFault::NotABackup;
         return restoreFailed(RestoreErrorCode::UnzipFileNotFound,
                              "The archive holds no store of this application: " + *why);
     }
