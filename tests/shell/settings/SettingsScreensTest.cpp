@@ -20,7 +20,7 @@
 #include "shell/settings/InfoViewCtrl.h"
 #include "shell/settings/MileageSettingsViewCtrl.h"
 #include "shell/settings/SettingsViewCtrl.h"
-#include "store/DeviceModelInfo.h"
+#include "platform/foundation/DeviceInfoProvider.h"
 #include "store/AppSettingManager.h"
 #include "store/AppNotifications.h"
 #include "store/screens/BackupRestoreViewCtrl.h"
@@ -202,8 +202,9 @@ TEST_F(SettingsScreensTest, SupportWritesAMailOnlyWhenTheDeviceCanSendMail) {
         ASSERT_EQ(composer != nullptr, canSend);
         if (!composer) continue;
         EXPECT_EQ(composer->message().subject, "Drivlo - 1.0.0:Comments");
-        EXPECT_EQ(composer->message().body, "\n\n\n\n\n\n Device : iPhone \n System : " +
-                                                DeviceModelInfo().getDeviceSystemName());
+        // This machine and its system, as they name themselves.
+        EXPECT_EQ(composer->message().body, "\n\n\n\n\n\n Device : " + DeviceInfoProvider::host().modelName +
+                                                " \n System : " + DeviceInfoProvider::host().systemName);
         EXPECT_EQ(composer->message().toRecipients.size(), 1u);
     }
 }
