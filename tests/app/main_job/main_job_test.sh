@@ -278,6 +278,16 @@ PY
     if printf '%s' "$all" | grep -q lightyears; then echo "an unknown unit was shown"; exit 1; fi
     expect "$all" " mi"
     grep -q '"lightyears"' "$settings" || { echo "the unknown unit must stay stored"; exit 1; }
+
+    # The largest launch count a settings file may hold is counted on from without overflowing (the sanitizers watch).
+    python3 - "$base/in/settings.json" "$settings" <<'PY'
+import json, sys
+settings = json.load(open(sys.argv[1]))
+settings["kAppLaunchCount"] = {"type": "number", "value": 9223372036854775807}
+json.dump(settings, open(sys.argv[2], "w"))
+PY
+    check "a launch count at its largest" 0 "The store holds" "$app" open-file "$base/in/refused.dlb" --no
+    grep -q '"value": *9223372036854775807' "$settings" || { echo "the launch count must stay at its largest"; exit 1; }
     ;;
   refused-rows)
     # A store whose trip table refuses new rows (as a file made elsewhere may):
