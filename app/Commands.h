@@ -36,6 +36,12 @@ bool isFileToOpen(const std::string& path);
 // Opens a file with the application, as the user opening an attachment would,
 // and answers the restore question with `answerYes`; 2 when `path` is no file.
 int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes);
+// The longest a command waits at its end for the cloud to answer what it was asked.
+inline constexpr double kCloudWritesGrace = 10;
+// Lets what the run asked of the cloud database land or fail before the
+// command ends (closing the run loop would cut it off), for at most
+// kCloudWritesGrace of real time; says on stderr what did not land.
+void finishCloudWrites();
 // Confirms the signed-up account's address with the code of the mail the
 // service sent it; says what came of it.
 int verifyEmail(const std::string& code);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/net/CurlTransfer.h"
@@ -109,6 +110,34 @@ TEST_F(HostedMainJobTest, ANewContainerSignsUpThroughTheLoginScreenAndTheNextSig
     EXPECT_EQ(emulatorAccounts().size(), 1u) << "the same user, no second account";
 }
 
+// The usage push after the last trip is still on its way when the replay
+// ends: the command waits for it, so the hosted record and the yearly table
+// hold both trips, as the trip list does.
+TEST_F(HostedMainJobTest, TheLastTripsPushLandsBeforeTheCommandEnds) {
+    const auto run = launch("pushes");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("2 trips recorded:"));
+    EXPECT_THAT(run.output, Not(HasSubstr("cloud database")));
+    double listed = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  Distance:  ", 0) == 0) listed += std::stod(line.substr(13));
+    ASSERT_GT(listed, 10);
+
+    std::string uid;
+    for (const auto& account : emulatorAccounts())
+        if (account.value("email", "") == kEmail) uid = account.value("localId", "");
+    ASSERT_FALSE(uid.empty());
+    const auto tree = database_->tree();
+    const auto years = tree["user_annual_mileage"][uid];
+    ASSERT_TRUE(years.is_object() && years.size() == 1) << tree.dump();
+    const auto year = years.begin().value();
+    // Each trip is listed to a tenth of a mile.
+    EXPECT_NEAR(std::stod(year.value("total_miles", "0")), listed, 0.1) << year.dump();
+    const auto record = tree["user_records"][uid];
+    EXPECT_NEAR(std::stod(record.value("current_year_miles", "0")), listed, 0.1) << record.dump();
+}
+
 TEST_F(HostedMainJobTest, AServiceThatCannotBeReachedEndsTheRunWithItsReason) {
     // A closed port on loopback: the identity service answers nothing but a refused connection.
     LoopbackDatabase closed;
@@ -131,6 +160,8 @@ TEST_F(HostedMainJobTest, ADatabaseThatDoesNotAnswerTheOnboardingReadGetsTheDefa
     // Signed up, or signed in where an earlier case of the same emulator made the account.
     EXPECT_THAT(run.output, ::testing::ContainsRegex("Signed (up|in) as " + kEmail));
     EXPECT_THAT(run.output, HasSubstr("Screen: Home"));
+    // Everything after the held read waits behind it: the command gives up in time and says so.
+    EXPECT_THAT(run.output, HasSubstr("Drivlo stopped waiting for the cloud database after 10 s"));
     database_->server().release();  // answered while the database still stands
 }
 
