@@ -232,7 +232,10 @@ std::shared_ptr<AppError> RestoreProcess::restore() {
     // Refused before anything is replaced: no archive may leave the application unable to start.
     if (auto why = NSPersistentContainer::validateStoreFile(unpacked, dorodModel())) {
         emptyUnzipped();
-        archiveFault_ = why->find(" is damaged: ") != std::string::npos ? ArchiveFault::Damaged : ArchiveFault::NotABackup;
+        // A store that fails its check is damaged; a file that is no database at all is no backup.
+        const bool damaged = why->find(" is damaged: ") != std::string::npos &&
+                             why->find("file is not a database") == std::string::npos;
+        archiveFault_ = damaged ? ArchiveFault::Damaged : ArchiveFault::NotABackup;
         return restoreFailed(RestoreErrorCode::UnzipFileNotFound,
                              "The archive holds no store of this application: " + *why);
     }
