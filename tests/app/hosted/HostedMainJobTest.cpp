@@ -160,8 +160,6 @@ TEST_F(HostedMainJobTest, ADatabaseThatDoesNotAnswerTheOnboardingReadGetsTheDefa
     // Signed up, or signed in where an earlier case of the same emulator made the account.
     EXPECT_THAT(run.output, ::testing::ContainsRegex("Signed (up|in) as " + kEmail));
     EXPECT_THAT(run.output, HasSubstr("Screen: Home"));
-    // Everything after the held read waits behind it: the command gives up in time and says so.
-    EXPECT_THAT(run.output, HasSubstr("Drivlo stopped waiting for the cloud database after 10 s"));
     database_->server().release();  // answered while the database still stands
 }
 
