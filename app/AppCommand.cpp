@@ -22,10 +22,7 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
     if (openedFile) {
         std::error_code error;
         opened = std::filesystem::absolute(*openedFile, error);
-        if (error || !std::filesystem::is_regular_file(*opened)) {
-            std::fprintf(stderr, "No such file: %s\n", TerminalText::escaped(*openedFile).c_str());
-            return 2;
-        }
+        if (error || !isFileToOpen(*openedFile)) return 2;
     }
     std::optional<std::pair<std::string, std::string>> address;
     if (gpsd) {

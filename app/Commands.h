@@ -29,9 +29,19 @@ std::shared_ptr<LocationSource> replaySource(const std::optional<std::string>& g
 int replay(DrivloAppDelegate& app, const std::shared_ptr<LocationSource>& source, bool realTime);
 // Mails a backup of the store; the sent mail lands in the outbox.
 int backup();
+// Whether `path` names a regular file (links followed) for open-file; when
+// not, says on stderr what is there instead ("No such file", a folder, a
+// FIFO, a device, a link that leads round in a circle), never waiting on it.
+bool isFileToOpen(const std::string& path);
 // Opens a file with the application, as the user opening an attachment would,
-// and answers the restore question with `answerYes`.
+// and answers the restore question with `answerYes`; 2 when `path` is no file.
 int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes);
+// The longest a command waits at its end for the cloud to answer what it was asked.
+inline constexpr double kCloudWritesGrace = 10;
+// Lets what the run asked of the cloud database land or fail before the
+// command ends (closing the run loop would cut it off), for at most
+// kCloudWritesGrace of real time; says on stderr what did not land.
+void finishCloudWrites();
 // Confirms the signed-up account's address with the code of the mail the
 // service sent it; says what came of it.
 int verifyEmail(const std::string& code);
@@ -47,7 +57,7 @@ int verifyEmail(const std::string& code);
 // while the window is open.
 // With `openedFile`, the file is opened with the application once the main
 // interface shows, as a tap on a mail's attachment opens it (a backup asks
-// whether to restore it); 2 when there is no such file.
+// whether to restore it); 2 when `openedFile` is no file (isFileToOpen).
 int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd,
         const std::optional<std::string>& openedFile = std::nullopt);
 // Installs, for the user (XDG_DATA_HOME), the desktop entry that opens a

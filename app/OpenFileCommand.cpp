@@ -6,6 +6,7 @@
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/replay/TerminalText.h"
 #include "app/replay/TripListing.h"
+#include "platform/foundation/FileKind.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
@@ -38,13 +39,21 @@ void acknowledgeAlerts() {
 }  // namespace
 
 namespace Commands {
+bool isFileToOpen(const std::string& path) {
+    const auto why = FileKind::whyNotARegularFile(path);
+    if (!why) return true;
+    const auto named = TerminalText::escaped(path);
+    if (*why == "does not exist")
+        std::fprintf(stderr, "No such file: %s\n", named.c_str());
+    else
+        std::fprintf(stderr, "%s %s, not a file to open.\n", named.c_str(), TerminalText::escaped(*why).c_str());
+    return false;
+}
+
 int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(path, error);
-    if (error || !std::filesystem::is_regular_file(absolute)) {
-        std::fprintf(stderr, "No such file: %s\n", TerminalText::escaped(path).c_str());
-        return 2;
-    }
+    if (error || !Commands::isFileToOpen(path)) return 2;
     ApplicationDriver::openURL(absolute.string());
     settle(1);
     auto prompt = findPrompt(app.window());

@@ -238,6 +238,7 @@ int main(int argc, char** argv) {
     else if (inWindow) status = Commands::app(*app, nullptr, std::nullopt, arguments->file);
     else if (arguments->command == "open-file") status = Commands::openFile(*app, *arguments->file, *arguments->answer);
     else status = Commands::replay(*app, source, arguments->realTime);
+    if (!inWindow) Commands::finishCloudWrites();
     app->store()->saveContext();
     // A trip, route or place the store refused was told of as it happened; a
     // command that lost one has not done what it was asked.

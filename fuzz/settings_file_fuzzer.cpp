@@ -2,6 +2,7 @@
 // sets a damaged file aside first).
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "fuzz/FuzzScratch.h"
 #include "platform/foundation/Container.h"
@@ -26,7 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)defaults.dataForKey(key);
         (void)defaults.objectForKey(key);
     }
-    defaults.setInteger("kAppLaunchCount", defaults.integerForKey("kAppLaunchCount") + 1);
+    // Counted on as a launch does: a file may hold the largest count already.
+    const auto launches = defaults.integerForKey("kAppLaunchCount");
+    if (launches < std::numeric_limits<std::int64_t>::max()) defaults.setInteger("kAppLaunchCount", launches + 1);
     (void)defaults.synchronize();
     return 0;
 }

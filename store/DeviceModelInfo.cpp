@@ -99,14 +99,17 @@ std::shared_ptr<DeviceModelData> DeviceModelInfo::getDeviceModel() const {
             return model;
         }
     }
-    model->deviceModelStr_ = device.idiom == DeviceInfoProvider::Idiom::Pad ? "iPad" : "iPhone";
+    if (!device.modelName.empty())
+        model->deviceModelStr_ = device.modelName;
+    else
+        model->deviceModelStr_ = device.idiom == DeviceInfoProvider::Idiom::Pad ? "iPad" : "iPhone";
     return model;
 }
 
 void DeviceModelInfo::setDeviceInfo(const std::shared_ptr<UserProfileData>& profile) const {
     if (!profile) return;
     profile->device_type_ = getDeviceModel()->deviceModelStr_;
-    profile->device_os_version_ = getDeviceOSVersion();
+    profile->device_os_version_ = getDeviceSystemName();
 }
 
 std::string DeviceModelInfo::getDeviceOSVersion() const { return DeviceInfoProvider::current().systemVersion; }

@@ -12,9 +12,11 @@ public:
     // The hardware identifier ("hw.machine").
     std::string platform() const;
     // The identifier and its model name; an identifier the table does not know
-    // is named "iPad" on a tablet and "iPhone" on anything else.
+    // is named as the device names itself (this machine: its maker's and
+    // model's names), else "iPad" on a tablet and "iPhone" on anything else.
     std::shared_ptr<DeviceModelData> getDeviceModel() const;
-    // Sets the profile's device_type_ (model name) and device_os_version_.
+    // Sets the profile's device_type_ (model name) and device_os_version_ (the
+    // system as a person names it, getDeviceSystemName).
     void setDeviceInfo(const std::shared_ptr<UserProfileData>& profile) const;
     std::string getDeviceOSVersion() const;
     // The operating system as a person names it ("Debian GNU/Linux 12

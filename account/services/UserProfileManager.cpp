@@ -46,6 +46,6 @@ void UserProfileManager::setDeviceAndVersions(UserProfileData& p) {
     DeviceModelInfo info;
     p.app_version_ = AppVersion::shortVersionString();
     p.device_type_ = info.getDeviceModel()->deviceModelStr_;
-    p.device_os_version_ = info.getDeviceOSVersion();
+    p.device_os_version_ = info.getDeviceSystemName();
     p.version_string_ = "1.0";
 }

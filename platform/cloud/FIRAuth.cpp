@@ -162,6 +162,10 @@ void FIRAuth::confirmPasswordResetWithCode(const std::string& code, const std::s
     backend_->confirmPasswordReset(code, newPassword, std::move(done));
 }
 
+void FIRAuth::checkActionCode(const std::string& code, FIRActionCodeCallback done) {
+    backend_->checkActionCode(code, std::move(done));
+}
+
 void FIRAuth::applyActionCode(const std::string& code, ErrorCallback done) {
     backend_->applyActionCode(code, std::move(done));
 }

@@ -67,6 +67,8 @@ public:
     void sendPasswordResetWithEmail(const std::string& email, ErrorCallback done);
     // With the code of a reset mail: the account's new password. Nobody need be signed in.
     void confirmPasswordResetWithCode(const std::string& code, const std::string& newPassword, ErrorCallback done);
+    // What a mailed code is for and the address it was sent to; the code stays unused.
+    void checkActionCode(const std::string& code, FIRActionCodeCallback done);
     // With the code of an address-check mail: the account's address counts as verified.
     void applyActionCode(const std::string& code, ErrorCallback done);
     // Forgets the session here; the service keeps the account. Always succeeds.

@@ -33,6 +33,14 @@ struct FIRAuthCredential {
 using FIRAuthSessionCallback = std::function<void(std::optional<FIRAuthSession>, std::shared_ptr<NSError>)>;
 using FIRAuthErrorCallback = std::function<void(std::shared_ptr<NSError>)>;
 
+// What a mailed one-time code is for ("VERIFY_EMAIL", "PASSWORD_RESET") and the
+// address of the account it was sent to.
+struct FIRActionCodeInfo {
+    std::string operation;
+    std::string email;
+};
+using FIRActionCodeCallback = std::function<void(std::optional<FIRActionCodeInfo>, std::shared_ptr<NSError>)>;
+
 // One implementation of the authentication service: the embedded one, or the
 // hosted one over its REST API. Every callback runs exactly once, on a later
 // turn of the main run loop; errors carry the service's codes (FIRAuthErrors.h).
@@ -48,6 +56,8 @@ public:
     // Sets the password of the account a reset mail's code was sent for; the code is then used up.
     virtual void confirmPasswordReset(const std::string& code, const std::string& newPassword,
                                       FIRAuthErrorCallback done) = 0;
+    // What a mailed code is for and whom it was sent to, leaving the code unused.
+    virtual void checkActionCode(const std::string& code, FIRActionCodeCallback done) = 0;
     // Applies an address-check mail's code: the account's address counts as verified.
     virtual void applyActionCode(const std::string& code, FIRAuthErrorCallback done) = 0;
     // The answer carries new tokens: the old ones are no longer good.

@@ -1,5 +1,7 @@
 #include "platform/cloud/FIRDatabase.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "platform/cloud/DatabasePaths.h"
@@ -38,6 +40,28 @@ void FIRDatabase::withToken(TokenUse then) {
     FIRAuth::auth().getIDToken(std::move(then));
 }
 
+// One request made and not yet answered. Answered once: when its answer has
+// run, or when every copy of its callbacks is gone without one (a run loop
+// closed), so a request is never counted for ever.
+class FIRDatabase::Ticket {
+public:
+    explicit Ticket(std::shared_ptr<Tracking> tracking) : tracking_(std::move(tracking)) { ++tracking_->pending; }
+    ~Ticket() { answered(); }
+    Ticket(const Ticket&) = delete;
+    Ticket& operator=(const Ticket&) = delete;
+    void answered() {
+        if (!done_.exchange(true)) --tracking_->pending;
+    }
+    void failed(const std::shared_ptr<NSError>& error) {
+        ++tracking_->failedWrites;
+        tracking_->lastFailure = error->localizedDescription();
+    }
+
+private:
+    std::shared_ptr<Tracking> tracking_;
+    std::atomic<bool> done_{false};
+};
+
 FIRDatabase& FIRDatabase::database() {
     auto& d = slot();
     if (!d) d = std::make_unique<FIRDatabase>(configuredBackend());
@@ -56,8 +80,17 @@ void FIRDatabase::useBackend(std::unique_ptr<FIRDatabaseBackend> backend) {
 
 FIRDatabase::FIRDatabase(std::unique_ptr<FIRDatabaseBackend> backend) : backend_(std::move(backend)) {}
 
-void FIRDatabase::observeSingleEvent(const std::string& path, std::function<void(const Snapshot&)> done,
-                                     std::function<void(const std::string&)> cancel) {
+void FIRDatabase::observeSingleEvent(const std::string& path, std::function<void(const Snapshot&)> answer,
+                                     std::function<void(const std::string&)> refused) {
+    auto ticket = std::make_shared<Ticket>(tracking_);
+    std::function<void(const Snapshot&)> done = [ticket, answer = std::move(answer)](const Snapshot& value) {
+        if (answer) answer(value);
+        ticket->answered();
+    };
+    std::function<void(const std::string&)> cancel = [ticket, refused = std::move(refused)](const std::string& text) {
+        if (refused) refused(text);
+        ticket->answered();
+    };
     auto fail = [cancel](const std::string& text) {
         dispatch_async_main([cancel, text] { if (cancel) cancel(text); });
     };
@@ -78,7 +111,13 @@ void FIRDatabase::observeSingleEvent(const std::string& path, std::function<void
     });
 }
 
-void FIRDatabase::updateChildValues(const nlohmann::json& pathValues, Completion done) {
+void FIRDatabase::updateChildValues(const nlohmann::json& pathValues, Completion completion) {
+    auto ticket = std::make_shared<Ticket>(tracking_);
+    Completion done = [ticket, completion = std::move(completion)](std::shared_ptr<NSError> error) {
+        if (error) ticket->failed(error);
+        if (completion) completion(error);
+        ticket->answered();
+    };
     bool valid = pathValues.is_object();
     if (valid)
         for (const auto& [path, value] : pathValues.items()) valid = valid && isValidDatabasePath(path);
@@ -109,6 +148,18 @@ void FIRDatabase::updateChildValues(const std::string& path, const nlohmann::jso
             pathValues[path + "/" + key] = value;
         }
     updateChildValues(pathValues, std::move(done));
+}
+
+bool FIRDatabase::finishPendingRequests(double seconds) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + duration<double>(seconds);
+    for (;;) {
+        // Answers are posted to run now, whichever clock the run loop follows.
+        RunLoop::main().runUntilIdle();
+        if (pendingRequests() == 0) return true;
+        if (steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(milliseconds(10));
+    }
 }
 
 void FIRDatabase::waitUntilIdle() {

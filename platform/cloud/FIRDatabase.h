@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,6 +61,17 @@ public:
     // Updates the children of the node at `path`: each listed child is replaced, the others stay.
     void updateChildValues(const std::string& path, const nlohmann::json& children, Completion done = {});
 
+    // Requests made and not answered yet: a read counts until its answer has
+    // run (what it answers may write), a write until it has landed or failed.
+    int pendingRequests() const { return tracking_->pending.load(); }
+    // Writes that failed since the database was made, and the last one's reason.
+    int failedWrites() const { return tracking_->failedWrites; }
+    const std::string& lastWriteFailure() const { return tracking_->lastFailure; }
+    // Runs the main run loop until every request made has been answered, for
+    // at most `seconds` of real time: what a command asked of the cloud lands
+    // (or fails) before it ends. False when requests were still unanswered.
+    bool finishPendingRequests(double seconds);
+
     // Whether a removal request is carried out as it lands (the embedded
     // database), rather than by the service's operators within days.
     bool removesAccountsOnRequest() const { return backend_->removesAccountsOnRequest(); }
@@ -79,6 +91,13 @@ private:
     // Tells `observer` of the children that came or went since its last value.
     static void compareChildren(Observer& observer, const std::optional<nlohmann::json>& value);
 
+    struct Tracking {
+        std::atomic<int> pending{0};
+        int failedWrites = 0;  // main thread only, as the answers
+        std::string lastFailure;
+    };
+    class Ticket;
+    std::shared_ptr<Tracking> tracking_ = std::make_shared<Tracking>();
     std::unique_ptr<FIRDatabaseBackend> backend_;
     std::optional<std::string> readError_;
     std::map<FIRDatabaseHandle, std::shared_ptr<Observer>> observers_;

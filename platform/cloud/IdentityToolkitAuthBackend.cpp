@@ -194,6 +194,15 @@ void IdentityToolkitAuthBackend::confirmPasswordReset(const std::string& code, c
     call("resetPassword", {{"oobCode", code}, {"newPassword", newPassword}}, answering(std::move(done)));
 }
 
+void IdentityToolkitAuthBackend::checkActionCode(const std::string& code, FIRActionCodeCallback done) {
+    // A reset request without a new password only tells what the code is for.
+    call("resetPassword", {{"oobCode", code}}, [done = std::move(done)](const CurlOutcome& outcome) {
+        auto reply = bodyOf(outcome);
+        if (auto error = errorOf(outcome, reply)) return done(std::nullopt, error);
+        done(FIRActionCodeInfo{textAt(reply, "requestType"), textAt(reply, "email")}, nullptr);
+    });
+}
+
 void IdentityToolkitAuthBackend::applyActionCode(const std::string& code, FIRAuthErrorCallback done) {
     call("update", {{"oobCode", code}}, answering(std::move(done)));
 }

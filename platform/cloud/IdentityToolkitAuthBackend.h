@@ -27,6 +27,7 @@ public:
     void sendEmailVerification(const FIRAuthSession& session, FIRAuthErrorCallback done) override;
     void confirmPasswordReset(const std::string& code, const std::string& newPassword,
                               FIRAuthErrorCallback done) override;
+    void checkActionCode(const std::string& code, FIRActionCodeCallback done) override;
     void applyActionCode(const std::string& code, FIRAuthErrorCallback done) override;
     void updatePassword(const FIRAuthSession& session, const std::string& password,
                         FIRAuthSessionCallback done) override;

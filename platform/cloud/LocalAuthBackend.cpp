@@ -204,7 +204,7 @@ long LocalAuthBackend::mailCode(const std::string& uid, const std::string& kind)
     const double lifetime = reset ? LocalAuthMail::kPasswordResetLifetime : LocalAuthMail::kVerificationLifetime;
     if (!user["actionCodes"].is_object()) user["actionCodes"] = nlohmann::json::object();
     user["actionCodes"][kind] = {{"digest", ActionCode::digest(code)},
-                                 {"expiresAt", Clock::current().now() + lifetime}};
+                                 {"expiresAt", Clock::wall()->now() + lifetime}};
     save();
     return 0;
 }
@@ -218,7 +218,7 @@ LocalAuthBackend::CodeOwner LocalAuthBackend::ownerOfCode(const std::string& typ
         const auto& kept = (*codes)[kind];
         if (!kept.is_object() || !ActionCode::sameDigest(kept.value("digest", ""), digest)) continue;
         const double expiresAt = kept.value("expiresAt", 0.0);
-        if (expiresAt > Clock::current().now()) return {uid, 0};
+        if (expiresAt > Clock::wall()->now()) return {uid, 0};
         codes->erase(kind);
         save();
         return {"", FIRAuthErrorCodeExpiredActionCode};
@@ -259,6 +259,21 @@ void LocalAuthBackend::confirmPasswordReset(const std::string& code, const std::
     user["actionCodes"].erase(kResetPassword);
     save();
     answer(done);
+}
+
+void LocalAuthBackend::checkActionCode(const std::string& code, FIRActionCodeCallback done) {
+    for (const auto& [kind, operation] : {std::pair{kVerifyEmail, "VERIFY_EMAIL"}, std::pair{kResetPassword, "PASSWORD_RESET"}}) {
+        const auto owner = ownerOfCode(code, kind);
+        if (owner.error == FIRAuthErrorCodeInvalidActionCode) continue;
+        if (owner.error) {
+            auto error = FIRAuthError(owner.error, "EXPIRED_OOB_CODE");
+            return dispatch_async_main([done, error] { done(std::nullopt, error); });
+        }
+        FIRActionCodeInfo info{operation, users_[owner.uid].value("email", "")};
+        return dispatch_async_main([done, info] { done(info, nullptr); });
+    }
+    auto error = FIRAuthError(FIRAuthErrorCodeInvalidActionCode, "INVALID_OOB_CODE");
+    dispatch_async_main([done, error] { done(std::nullopt, error); });
 }
 
 void LocalAuthBackend::applyActionCode(const std::string& code, FIRAuthErrorCallback done) {

@@ -12,7 +12,8 @@
 // with the service's legacy codes (an unknown address and a wrong password
 // are told apart). Its reset and address-check mails go to this device's
 // outbox (LocalAuthMail) with a one-time code, of which the account keeps
-// only the digest and the expiry; a newer code of a kind replaces the older.
+// only the digest and the expiry (on the wall clock, Clock::wall, whatever
+// clock the run follows); a newer code of a kind replaces the older.
 class LocalAuthBackend : public FIRAuthBackend {
 public:
     // New and changed passwords get `passwordIterations` rounds; a password
@@ -29,6 +30,7 @@ public:
     void sendEmailVerification(const FIRAuthSession& session, FIRAuthErrorCallback done) override;
     void confirmPasswordReset(const std::string& code, const std::string& newPassword,
                               FIRAuthErrorCallback done) override;
+    void checkActionCode(const std::string& code, FIRActionCodeCallback done) override;
     void applyActionCode(const std::string& code, FIRAuthErrorCallback done) override;
     void updatePassword(const FIRAuthSession& session, const std::string& password,
                         FIRAuthSessionCallback done) override;

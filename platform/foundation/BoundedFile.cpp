@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/foundation/FileKind.h"
+
 namespace {
 BoundedFile refused(std::string why) {
     BoundedFile result;
@@ -16,13 +18,6 @@ BoundedFile refused(std::string why) {
     return result;
 }
 
-std::string kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "is a folder";
-    if (S_ISFIFO(mode)) return "is a FIFO";
-    if (S_ISSOCK(mode)) return "is a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
-    return "is not a regular file";
-}
 }  // namespace
 
 BoundedFile BoundedFile::read(const std::filesystem::path& file, std::uintmax_t maxBytes) {
@@ -38,7 +33,7 @@ BoundedFile BoundedFile::read(const std::filesystem::path& file, std::uintmax_t 
     } closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0) return refused(std::string("cannot be read: ") + std::strerror(errno));
-    if (!S_ISREG(info.st_mode)) return refused(kindOf(info.st_mode));
+    if (!S_ISREG(info.st_mode)) return refused(FileKind::describe(info.st_mode));
     const auto tooLarge = "is larger than " + std::to_string(maxBytes) + " bytes";
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return refused(tooLarge);
     BoundedFile result;

@@ -34,6 +34,23 @@ void Clock::setCurrent(std::shared_ptr<Clock> clock) {
     current.store(clockSlot().get(), std::memory_order_release);
 }
 
+namespace {
+std::shared_ptr<Clock>& wallSlot() {
+    static std::shared_ptr<Clock> clock = std::make_shared<RealClock>();
+    return clock;
+}
+}  // namespace
+
+std::shared_ptr<const Clock> Clock::wall() {
+    std::lock_guard lock(clockMutex());
+    return wallSlot();
+}
+
+void Clock::setWall(std::shared_ptr<Clock> clock) {
+    std::lock_guard lock(clockMutex());
+    wallSlot() = clock ? std::move(clock) : std::make_shared<RealClock>();
+}
+
 double RealClock::now() const {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();

@@ -12,6 +12,13 @@ public:
     static Clock& current();
     static void setCurrent(std::shared_ptr<Clock> clock);
 
+    // The time of day outside the application, whatever clock its run loop
+    // follows: what a deadline kept beyond this run is measured on (a mailed
+    // code's expiry), so a replay's made-up hours never stretch it. The real
+    // clock unless a test installs another (nullptr goes back to it).
+    static std::shared_ptr<const Clock> wall();
+    static void setWall(std::shared_ptr<Clock> clock);
+
     // This clock as a virtual one, or nothing: the run loop asks at every
     // timer it fires, where a cast would cost more than the timer's check.
     virtual class VirtualClock* asVirtualClock() { return nullptr; }

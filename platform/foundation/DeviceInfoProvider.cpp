@@ -45,6 +45,40 @@ std::string osReleaseText() {
 }
 }  // namespace
 
+namespace {
+// The first line of a small file of /sys, trimmed; empty when there is none.
+std::string firmwareText(const char* path) {
+    std::ifstream file(path);
+    std::string line;
+    std::getline(file, line, '\n');
+    // A device tree's strings end with a NUL.
+    line = line.substr(0, line.find('\0'));
+    const auto first = line.find_first_not_of(" \t");
+    const auto last = line.find_last_not_of(" \t\r");
+    return first == std::string::npos ? "" : line.substr(first, last - first + 1);
+}
+
+// What boards and virtual machines put where the firmware leaves a name unset.
+bool isPlaceholder(const std::string& text) {
+    for (const char* unset : {"To be filled by O.E.M.", "To Be Filled By O.E.M.", "System Product Name",
+                              "System manufacturer", "Default string", "Not Specified", "Not Applicable", "None",
+                              "O.E.M.", "OEM", "Unknown"})
+        if (text == unset) return true;
+    return text.empty();
+}
+}  // namespace
+
+std::string DeviceInfoProvider::modelNameFrom(const std::string& vendor, const std::string& product,
+                                              const std::string& deviceTreeModel, const std::string& machine) {
+    if (!isPlaceholder(product)) {
+        // Some makers repeat their name in the product's.
+        if (isPlaceholder(vendor) || product.rfind(vendor, 0) == 0) return product;
+        return vendor + " " + product;
+    }
+    if (!isPlaceholder(deviceTreeModel)) return deviceTreeModel;
+    return machine.empty() ? "Computer" : "Computer (" + machine + ")";
+}
+
 std::string DeviceInfoProvider::systemNameIn(const std::string& osRelease) {
     std::map<std::string, std::string> values;
     std::istringstream lines(osRelease);
@@ -72,6 +106,10 @@ DeviceInfoProvider DeviceInfoProvider::host() {
         return found.empty() ? std::string(names.sysname) : found;
     }();
     device.systemName = name;
+    static const std::string model = modelNameFrom(
+        firmwareText("/sys/class/dmi/id/sys_vendor"), firmwareText("/sys/class/dmi/id/product_name"),
+        firmwareText("/sys/firmware/devicetree/base/model"), device.machine);
+    device.modelName = model;
     return device;
 }
 

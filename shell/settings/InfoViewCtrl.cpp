@@ -4,18 +4,32 @@
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITableViewCell.h"
 #include "shell/controls/ZVBackButton.h"
+#include "shell/popups/UIAlertControllerPrivate.h"
 #include "shell/settings/SettingsTable.h"
 #include "shell/settings/SupportAddresses.h"
 #include "store/AppConstants.h"
 
 namespace {
 constexpr double kAppRowHeight = 90;
+
+// Hands a web page to the desktop's browser; when none could open it the
+// person is told, rather than left waiting for a page that never comes.
+void openPage(const std::string& url) {
+    UIApplication::sharedApplication().openURL(url, {}, [url](bool opened) {
+        if (opened) return;
+        auto alert = UIAlertController::alertControllerWithTitle(
+            "", "The page " + url + " could not be opened: no web browser answered.", UIAlertControllerStyleAlert);
+        alert->addAction(UIAlertAction::actionWithTitle("OK", UIAlertActionStyleCancel, nullptr));
+        UIAlertControllerPrivate::show(alert);
+    });
+}
 }  // namespace
 
 void InfoViewCtrl::viewDidLoad() {
@@ -26,7 +40,7 @@ void InfoViewCtrl::viewDidLoad() {
     ZVBackButton::installAsBackItem(*this);
 }
 
-void InfoViewCtrl::rateApp() { UIApplication::sharedApplication().openURL(SupportAddresses::kStorePage, {}, nullptr); }
+void InfoViewCtrl::rateApp() { openPage(SupportAddresses::kStorePage); }
 
 long InfoViewCtrl::numberOfRowsInSection(const std::shared_ptr<UITableView>&, long) {
     return static_cast<long>(textLabelArray_.size());
@@ -58,7 +72,7 @@ void AboutViewCtrl::viewDidLoad() {
 }
 
 void AboutViewCtrl::openAppDetails() {
-    UIApplication::sharedApplication().openURL(SupportAddresses::kMakerWebPage, {}, nullptr);
+    openPage(SupportAddresses::kMakerWebPage);
 }
 
 long AboutViewCtrl::numberOfSectionsInTableView(const std::shared_ptr<UITableView>&) { return 2; }

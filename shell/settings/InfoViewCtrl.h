@@ -10,7 +10,7 @@
 class InfoViewCtrl : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
 public:
     void viewDidLoad() override;
-    // Opens the application's store page in the system.
+    // Opens the application's store page in the browser; says so when it could not be opened.
     void rateApp();
 
     long numberOfRowsInSection(const std::shared_ptr<UITableView>& tableView, long section) override;
@@ -28,7 +28,7 @@ public:
 class AboutViewCtrl : public UIViewController, public UITableViewDataSource, public UITableViewDelegate {
 public:
     void viewDidLoad() override;
-    // Opens the maker's web page in the system browser.
+    // Opens the maker's web page in the browser; says so when it could not be opened.
     void openAppDetails();
 
     long numberOfSectionsInTableView(const std::shared_ptr<UITableView>& tableView) override;

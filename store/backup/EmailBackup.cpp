@@ -13,11 +13,14 @@
 #include "store/logging/FileLogger.h"
 
 namespace {
+// The steps on this system: the mail is read on the computer, and the file
+// manager opens the backup with Drivlo (install-desktop) or the command does.
 const char* const kBackupMailBody =
-    "To restore all trip data in this backup file: \n\n 1. Open this email from your device [iPhone / iPod / "
-    "iPad].\n\n 2. Tap on the backup file [Drivlo.dlb file attached with this mail].\n\n3. You will be asked with an "
-    "option to open the backup file with the Drivlo App.\n\n 4.Open the backup file with Drivlo to import the "
-    "backup.\n\n 5. Warning: Restoring the backup file will replace all the existing trips data.";
+    "To restore all trip data in this backup file: \n\n 1. Open this email on the computer where Drivlo is "
+    "installed.\n\n 2. Save the backup file [Drivlo.dlb file attached with this mail].\n\n3. Open the saved file with "
+    "Drivlo: double-click it in the file manager, or run \"drivlo open-file\" with the file's path.\n\n 4. Answer Yes "
+    "when Drivlo asks whether to restore it.\n\n 5. Warning: Restoring the backup file will replace all the existing "
+    "trips data.";
 
 void log(const std::string& line) { FileLogger::instance().writeToTextFileWithText(line); }
 }  // namespace

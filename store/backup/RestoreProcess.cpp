@@ -1,6 +1,8 @@
 #include "store/backup/RestoreProcess.h"
 
 #include <array>
+#include <fstream>
+#include <string_view>
 #include <set>
 
 #include "platform/data/NSPersistentContainer.h"
@@ -43,6 +45,56 @@ fs::path original(const fs::path& live) { return live.string() + kOriginalExtens
 
 // Relative to the store's folder, as the swap records its moves.
 fs::path holdingFolder() { return fs::path("Unzipped") / kHoldingFolder; }
+
+// A move of a restore or an undo, and its step: a restore holds the undo
+// files (0), moves the store aside to them (1) and puts the unpacked files in
+// its place (2); an undo holds the store (0) and puts the undo files back (1).
+struct OwnMove {
+    bool undo;
+    int step;
+};
+std::optional<OwnMove> ownMove(const StoreFileSwap::Move& move) {
+    const fs::path unzipped = "Unzipped";
+    for (const auto& name : kStoreFiles) {
+        const fs::path live = name, org = original(name);
+        if (move == StoreFileSwap::Move{org, holdingFolder() / org}) return OwnMove{false, 0};
+        if (move == StoreFileSwap::Move{live, org}) return OwnMove{false, 1};
+        if (move == StoreFileSwap::Move{unzipped / live, live}) return OwnMove{false, 2};
+        if (move == StoreFileSwap::Move{live, holdingFolder() / live}) return OwnMove{true, 0};
+        if (move == StoreFileSwap::Move{org, live}) return OwnMove{true, 1};
+    }
+    return std::nullopt;
+}
+
+// A path of a journal fit for a message: control bytes shown as "?", and not too long.
+std::string shown(const fs::path& path) {
+    const auto text = printable(path.string());
+    return "\"" + (text.size() > 100 ? text.substr(0, 100) + "..." : text) + "\"";
+}
+
+// Why a journal's moves are not those of one restore or undo, in the order it
+// makes them: putting back a planted journal could otherwise move the store
+// aside under any name, or have its "-wal" discarded.
+std::optional<std::string> notOwnMoves(const std::vector<StoreFileSwap::Move>& moves) {
+    std::optional<bool> undo;
+    int step = 0;
+    bool storeAside = false;
+    std::set<StoreFileSwap::Move> seen;
+    for (const auto& move : moves) {
+        const auto own = ownMove(move);
+        const auto named = shown(move.first) + " to " + shown(move.second);
+        if (!own) return "the journal names a move of " + named + ", which no restore makes";
+        if ((undo && *undo != own->undo) || own->step < step || !seen.insert(move).second)
+            return "the journal's move of " + named + " is out of the order a restore makes its moves";
+        // The store is always there when a swap starts: it goes aside before anything takes its place.
+        if (isStoreFileName(move.second.string()) && !storeAside)
+            return "the journal puts " + shown(move.first) + " in the store's place without moving the store aside";
+        storeAside = storeAside || move.first == kStoreFiles[0];
+        undo = own->undo;
+        step = own->step;
+    }
+    return std::nullopt;
+}
 }  // namespace
 
 RestoreProcess::RestoreProcess() : appErrCode_(AppErrorCode::instance()) {}
@@ -63,21 +115,36 @@ void RestoreProcess::emptyUnzipped() {
     if (ec) log("Restore: cannot make " + unzippedPath().string() + ": " + ec.message());
 }
 
-bool RestoreProcess::refuse(const std::string& archive, const std::string& why) {
+bool RestoreProcess::refuse(const std::string& archive, const std::string& why, ArchiveFault fault) {
     log("Restore: the archive " + archive + " is refused: " + why);
+    archiveFault_ = fault;
     emptyUnzipped();
     return false;
+}
+
+bool RestoreProcess::refuseUnopened(const std::string& archive, const std::string& why) {
+    std::ifstream file(archive, std::ios::binary);
+    char start[4] = {};
+    if (!file || !file.read(start, sizeof start)) {
+        // Empty, or nothing there to read.
+        std::error_code ec;
+        const bool empty = fs::is_regular_file(archive, ec) && fs::file_size(archive, ec) == 0 && !ec;
+        return refuse(archive, why, empty ? ArchiveFault::NotABackup : ArchiveFault::Unreadable);
+    }
+    const bool zip = std::string_view(start, sizeof start) == std::string_view("PK\x03\x04", 4);
+    return refuse(archive, why, zip ? ArchiveFault::Damaged : ArchiveFault::NotABackup);
 }
 
 bool RestoreProcess::unzipFileFor(const std::string& fileURL) {
     // Nothing of an earlier archive may mix with this one.
     emptyUnzipped();
+    archiveFault_ = ArchiveFault::None;
     auto archive = BackupRestoreConstant::pathFromFileURL(fileURL);
     if (archive.empty()) return refuse(fileURL, "it is not a file URL");
 
     std::string error;
     auto reader = ZipArchiveReader::open(archive, &error);
-    if (!reader) return refuse(archive, ErrorMessage(error));
+    if (!reader) return refuseUnopened(archive, ErrorMessage(error));
 
     std::set<std::string> seen;
     std::uint64_t claimed = 0;
@@ -96,7 +163,8 @@ bool RestoreProcess::unzipFileFor(const std::string& fileURL) {
         std::uint64_t written = 0;
         // The sizes an archive claims may lie: the limit holds for the bytes themselves.
         if (auto failure = reader->extract(i, unzippedPath() / name, maxUnpackedBytes_ - unpacked, &written))
-            return refuse(archive, "the entry \"" + name + "\" cannot be unpacked: " + ErrorMessage(*failure));
+            return refuse(archive, "the entry \"" + name + "\" cannot be unpacked: " + ErrorMessage(*failure),
+                          ArchiveFault::Damaged);
         unpacked += written;
     }
     return true;
@@ -131,8 +199,13 @@ bool RestoreProcess::reopenStore() {
 std::shared_ptr<AppError> RestoreProcess::restoreFailed(long code, const std::string& why) {
     auto error = appErrCode_->getError(code);
     log(error->appErrMessage_->message_ + " " + why);
-    if (code == RestoreErrorCode::UnzipFileNotFound)
-        StandaloneAlert::show("", "Restore not successful! Please try again.", "OK");
+    if (code != RestoreErrorCode::UnzipFileNotFound) return error;
+    // A refused archive says why: trying it again would not help.
+    const char* message = "Restore not successful! Please try again.";
+    if (archiveFault_ == ArchiveFault::NotABackup) message = "Restore not successful: this file is not a Drivlo backup.";
+    if (archiveFault_ == ArchiveFault::Damaged) message = "Restore not successful: the backup is damaged.";
+    if (archiveFault_ == ArchiveFault::Unreadable) message = "Restore not successful: the file cannot be read.";
+    StandaloneAlert::show("", message, "OK");
     return error;
 }
 
@@ -152,11 +225,17 @@ std::shared_ptr<AppError> RestoreProcess::restore() {
     const auto unpacked = unzippedPath() / kStoreFiles[0];
     if (!NSFileManager::fileExistsAtPath(unpacked.string())) {
         emptyUnzipped();
+        // An archive that unpacked whole but without the store holds no backup.
+        if (archiveFault_ == ArchiveFault::None) archiveFault_ = ArchiveFault::NotABackup;
         return restoreFailed(RestoreErrorCode::UnzipFileNotFound, "");
     }
     // Refused before anything is replaced: no archive may leave the application unable to start.
     if (auto why = NSPersistentContainer::validateStoreFile(unpacked, dorodModel())) {
         emptyUnzipped();
+        // A store that fails its check is damaged; a file that is no database at all is no backup.
+        const bool damaged = why->find(" is damaged: ") != std::string::npos &&
+                             why->find("file is not a database") == std::string::npos;
+        archiveFault_ = damaged ? ArchiveFault::Damaged : ArchiveFault::NotABackup;
         return restoreFailed(RestoreErrorCode::UnzipFileNotFound,
                              "The archive holds no store of this application: " + *why);
     }
@@ -200,7 +279,8 @@ bool RestoreProcess::putBackInterruptedSwap() {
     std::string refusal;
     auto swap = StoreFileSwap::resume(
         supportPath(), holdingFolder(),
-        [this](const std::string& from, const std::string& to) { return renameFileFrom(from, to); }, &refusal);
+        [this](const std::string& from, const std::string& to) { return renameFileFrom(from, to); }, notOwnMoves,
+        &refusal);
     if (!swap) {
         if (!refusal.empty()) {
             SystemLog::notice("A restore was cut off before it finished, but its record of the moves is refused (" +

@@ -27,11 +27,12 @@ public:
     // maxUnpackedBytes_. True when the files were unpacked.
     bool unzipFileFor(const std::string& fileURL);
     // Puts the unpacked store in place of the live one: 1013 on success; 1011
-    // (after the alert "Restore not successful! Please try again.") when there
-    // is no unpacked "Dorod.sqlite" or it is not a valid store of this
-    // application (both refused before anything is replaced, "Unzipped" then
-    // emptied), or when the swap or the reopening fails, which puts every file
-    // back and reopens the store as it was.
+    // after an alert when there is no unpacked "Dorod.sqlite" or it is not a
+    // valid store of this application (both refused before anything is
+    // replaced, "Unzipped" then emptied; the alert says why: the archive is
+    // not a Drivlo backup, is damaged, or cannot be read), or when the swap or
+    // the reopening fails ("Restore not successful! Please try again."), which
+    // puts every file back and reopens the store as it was.
     std::shared_ptr<AppError> restore();
     // Puts the ".org" files back: 1013 on success; 1012 when there is no
     // "Dorod.sqlite.org", or when the swap or the reopening fails, which puts
@@ -65,11 +66,18 @@ protected:
     virtual bool reopenStore();
 
 private:
+    // Why the last archive was refused, for the person: what they can do differs.
+    enum class ArchiveFault { None, NotABackup, Damaged, Unreadable };
+    ArchiveFault archiveFault_ = ArchiveFault::None;
+    // Refuses an archive that could not be opened as one: a zip archive cut
+    // short is damaged, a file that is none is no backup.
+    bool refuseUnopened(const std::string& archive, const std::string& why);
+
     std::filesystem::path supportPath() const;
     std::filesystem::path unzippedPath() const;
     void emptyUnzipped();
-    // Refuses an archive: logs why and leaves "Unzipped" empty.
-    bool refuse(const std::string& archive, const std::string& why);
+    // Refuses an archive: logs why, keeps `fault` for the alert and leaves "Unzipped" empty.
+    bool refuse(const std::string& archive, const std::string& why, ArchiveFault fault = ArchiveFault::NotABackup);
     std::shared_ptr<AppError> restoreFailed(long code, const std::string& why);
     void discardLeftovers(const StoreFileSwap& swap);
     std::shared_ptr<AppError> finishSwap(StoreFileSwap& swap, bool moved, long failureCode,

@@ -91,7 +91,7 @@ StoreFileSwap::StoreFileSwap(fs::path folder, fs::path holding, Mover move, Resu
     : folder_(std::move(folder)), holding_(std::move(holding)), move_(std::move(move)) {}
 
 std::optional<StoreFileSwap> StoreFileSwap::resume(const fs::path& folder, const fs::path& holding, Mover move,
-                                                   std::string* refusal) {
+                                                   const Vetting& vetting, std::string* refusal) {
     StoreFileSwap swap(folder, holding, std::move(move), Resumed{});
     const auto journal = swap.journal();
     if (auto reached = leavesFolder(folder, holding / kJournalName)) {
@@ -110,6 +110,7 @@ std::optional<StoreFileSwap> StoreFileSwap::resume(const fs::path& folder, const
         why = "the journal " + printable(journal.string()) + " " + file.why;
     else
         why = swap.readJournal(file.bytes);
+    if (!why && vetting) why = vetting(swap.done_);
     if (!why) return swap;
     // Set aside, so the next start does not refuse it again.
     fs::rename(journal, journal.string() + kRefusedSuffix, ec);

@@ -20,16 +20,21 @@
 class StoreFileSwap {
 public:
     using Mover = std::function<bool(const std::string& from, const std::string& to)>;
+    // One move: where from, where to, both relative to the folder.
+    using Move = std::pair<std::filesystem::path, std::filesystem::path>;
+    // Why a journal's moves are not ones the swap's owner makes, or nothing.
+    using Vetting = std::function<std::optional<std::string>(const std::vector<Move>& moves)>;
 
     // `holding` (relative to `folder`) is emptied and made; `move` does one move and reports it.
     StoreFileSwap(std::filesystem::path folder, std::filesystem::path holding, Mover move);
     // The swap a killed process left in `holding`, its moves read back from the
     // journal; nothing when no swap was cut off there, or when the journal is
-    // refused: then `refusal` says why, and the journal is set aside
+    // refused (it leaves the folder, or `vetting` finds a move its owner
+    // never makes): then `refusal` says why, and the journal is set aside
     // ("<journal>.refused") so that it is not read again.
     static std::optional<StoreFileSwap> resume(const std::filesystem::path& folder,
                                                const std::filesystem::path& holding, Mover move,
-                                               std::string* refusal);
+                                               const Vetting& vetting, std::string* refusal);
 
     // Moves `from` to `to` (both in the folder) and remembers it; false
     // (nothing remembered, the reason logged) when the move fails or leaves the folder.
@@ -46,7 +51,6 @@ public:
     void commit();
 
 private:
-    using Move = std::pair<std::filesystem::path, std::filesystem::path>;  // relative to the folder
     struct Resumed {};
     StoreFileSwap(std::filesystem::path folder, std::filesystem::path holding, Mover move, Resumed);
     std::filesystem::path journal() const;

@@ -63,10 +63,13 @@ TEST_F(DeviceModelInfoTest, IdentifiersNameTheirModels) {
 }
 
 TEST_F(DeviceModelInfoTest, ThePlatformIsTheHardwareIdentifier) {
-    // On the host: uname's machine, on a phone.
+    // On the host: uname's machine, named as the machine names itself, never a phone's name.
     DeviceModelInfo info;
     EXPECT_FALSE(info.platform().empty());
-    EXPECT_EQ(info.getDeviceModel()->deviceModelStr_, "iPhone");
+    const auto host = DeviceInfoProvider::host();
+    EXPECT_FALSE(host.modelName.empty());
+    EXPECT_EQ(info.getDeviceModel()->deviceModelStr_, host.modelName);
+    EXPECT_EQ(host.modelName.find("iP"), std::string::npos) << host.modelName;
 
     useDevice("iPad13,1", Idiom::Pad, "16.4.1");
     EXPECT_EQ(info.platform(), "iPad13,1");
@@ -82,6 +85,37 @@ TEST_F(DeviceModelInfoTest, SetDeviceInfoFillsTheProfile) {
     EXPECT_EQ(profile->device_os_version_, "17.2");
     EXPECT_EQ(profile->email_, "a@b.c");
     DeviceModelInfo().setDeviceInfo(nullptr);  // nothing to fill, nothing breaks
+
+    // On this machine the record names the machine and its system, not a
+    // phone's model and the kernel's release.
+    DeviceInfoProvider::setCurrent(std::nullopt);
+    const auto host = DeviceInfoProvider::host();
+    DeviceModelInfo().setDeviceInfo(profile);
+    EXPECT_EQ(profile->device_type_, host.modelName);
+    EXPECT_EQ(profile->device_os_version_, host.systemName);
+    EXPECT_NE(profile->device_os_version_, host.systemVersion);
+}
+
+// What the firmware says names the machine; placeholders boards and virtual
+// machines leave there do not.
+TEST_F(DeviceModelInfoTest, TheMachineIsNamedAsItsFirmwareNamesIt) {
+    struct Case {
+        const char* vendor;
+        const char* product;
+        const char* deviceTree;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"LENOVO", "ThinkPad X1 Carbon Gen 11", "", "LENOVO ThinkPad X1 Carbon Gen 11"},
+        {"Dell Inc.", "Dell Inc. XPS 13 9310", "", "Dell Inc. XPS 13 9310"},
+        {"QEMU", "Standard PC (Q35 + ICH9, 2009)", "", "QEMU Standard PC (Q35 + ICH9, 2009)"},
+        {"To be filled by O.E.M.", "B450M DS3H", "", "B450M DS3H"},
+        {"System manufacturer", "System Product Name", "", "Computer (x86_64)"},
+        {"", "", "Raspberry Pi 4 Model B Rev 1.4", "Raspberry Pi 4 Model B Rev 1.4"},
+        {"", "", "", "Computer (x86_64)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DeviceInfoProvider::modelNameFrom(c.vendor, c.product, c.deviceTree, "x86_64"), c.name) << c.product;
 }
 
 // The support mail names the system the application runs on as a person

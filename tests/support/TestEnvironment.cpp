@@ -71,6 +71,7 @@ void DrivloTest::SetUp() {
         unsetenv(name);
     clock_ = std::make_shared<VirtualClock>(kStartTime);
     Clock::setCurrent(clock_);
+    Clock::setWall(nullptr);
     // Process-wide services are reset here as they appear. The cases of a
     // suite share one process, so none may see what the case before left.
     // A fresh device: no location source, no last fix, no background tasks.
@@ -117,6 +118,7 @@ void DrivloTest::TearDown() {
     RunLoop::resetMain();
     resetCloud();
     Clock::setCurrent(nullptr);
+    Clock::setWall(nullptr);
     // Pending settings are written now, into this case's container, not after it is gone.
     NSUserDefaults::resetStandardUserDefaults();
     std::error_code ec;

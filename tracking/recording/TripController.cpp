@@ -215,8 +215,9 @@ void TripController::completeNotification(const std::shared_ptr<TripDataEx>& tri
         MileageRateProcess::calculateDeductionFrom(ZVMetricConvertor::getMiles(meters), data.mileageRate_, data.startDate_);
     // A currency without a record shows no symbol rather than a placeholder.
     const std::string symbol = ZVCurrencyList::currentCurrencySymbol();
+    // On a desktop a notice is clicked, which brings the window forward.
     AppNotificationSettings::instance().scheduleLocalNotification(
-        stringWithFormat("%0.1f %@ trip completed. Estimated deduction %@ %0.2f. Tap to open.", distance,
+        stringWithFormat("%0.1f %@ trip completed. Estimated deduction %@ %0.2f. Click to open.", distance,
                          ZVMetricConvertor::unitText(), symbol, deduction));
     post(kUpdateTripNotification);
     post(kCompleteTripNotification);

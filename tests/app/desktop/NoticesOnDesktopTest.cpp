@@ -81,7 +81,7 @@ TEST_F(NoticesOnDesktopTest, TheTripCompletedNoticeShowsOnTheDesktopAndOpensTheW
     const auto notice = completed();
     ASSERT_NE(notice, nullptr) << "the first drive of the sample morning was not completed";
     const std::string body = notice->request->content().body;
-    ASSERT_NE(body.find(". Tap to open."), std::string::npos) << body;
+    ASSERT_NE(body.find(". Click to open."), std::string::npos) << body;
 
     ASSERT_TRUE(awaitOutside([&] { return notices_->shownId("FiveSecond") != 0; }))
         << "the server did not take the notice:\n" << bus_->notifyCalls();
@@ -114,7 +114,7 @@ TEST_F(NoticesOnDesktopTest, TheTripCompletedNoticeShowsOnTheDesktopAndOpensTheW
 // Turning the daily reminder off removes the application's delivered notices
 // (and the pending ones): the desktop closes those it shows.
 TEST_F(NoticesOnDesktopTest, NoticesTheApplicationWithdrawsLeaveTheDesktop) {
-    AppNotificationSettings::instance().scheduleLocalNotification("4.6 mi trip completed. Tap to open.");
+    AppNotificationSettings::instance().scheduleLocalNotification("4.6 mi trip completed. Click to open.");
     screen::settle(2);
     ASSERT_TRUE(awaitOutside([&] { return notices_->shownId("FiveSecond") != 0; })) << bus_->notifyCalls();
     EXPECT_EQ(displayedCount(), "1");

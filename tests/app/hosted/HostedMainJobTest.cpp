@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "platform/net/CurlTransfer.h"
@@ -107,6 +108,34 @@ TEST_F(HostedMainJobTest, ANewContainerSignsUpThroughTheLoginScreenAndTheNextSig
     EXPECT_THAT(second.output, Not(HasSubstr("Signed up as")));
     EXPECT_THAT(second.output, HasSubstr("Screen: Home"));
     EXPECT_EQ(emulatorAccounts().size(), 1u) << "the same user, no second account";
+}
+
+// The usage push after the last trip is still on its way when the replay
+// ends: the command waits for it, so the hosted record and the yearly table
+// hold both trips, as the trip list does.
+TEST_F(HostedMainJobTest, TheLastTripsPushLandsBeforeTheCommandEnds) {
+    const auto run = launch("pushes");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("2 trips recorded:"));
+    EXPECT_THAT(run.output, Not(HasSubstr("cloud database")));
+    double listed = 0;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  Distance:  ", 0) == 0) listed += std::stod(line.substr(13));
+    ASSERT_GT(listed, 10);
+
+    std::string uid;
+    for (const auto& account : emulatorAccounts())
+        if (account.value("email", "") == kEmail) uid = account.value("localId", "");
+    ASSERT_FALSE(uid.empty());
+    const auto tree = database_->tree();
+    const auto years = tree["user_annual_mileage"][uid];
+    ASSERT_TRUE(years.is_object() && years.size() == 1) << tree.dump();
+    const auto year = years.begin().value();
+    // Each trip is listed to a tenth of a mile.
+    EXPECT_NEAR(std::stod(year.value("total_miles", "0")), listed, 0.1) << year.dump();
+    const auto record = tree["user_records"][uid];
+    EXPECT_NEAR(std::stod(record.value("current_year_miles", "0")), listed, 0.1) << record.dump();
 }
 
 TEST_F(HostedMainJobTest, AServiceThatCannotBeReachedEndsTheRunWithItsReason) {

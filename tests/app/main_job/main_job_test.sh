@@ -43,9 +43,27 @@ case $2 in
     mail=$(grep -l "Verify your email for Drivlo" "$home"/Outbox/*.eml) || { echo "no check mail in the outbox"; exit 1; }
     command=$(grep -o "drivlo verify-email [0-9A-Z-]*" "$mail") || { echo "no code in the mail"; exit 1; }
     code=${command#drivlo verify-email }
+    accounts="$home/Library/Application Support/LocalAuth.json"
+    # The code of another account kept in the same accounts file: refused, nobody verified.
+    other=$(mktemp -d)
+    DRIVLO_HOME="$other" "$app" >/dev/null 2>&1
+    command=$(grep -ho "drivlo verify-email [0-9A-Z-]*" "$other"/Outbox/*.eml) || { echo "no code in the other mail"; exit 1; }
+    python3 - "$other/Library/Application Support/LocalAuth.json" "$accounts" <<'PY'
+import json, sys
+other, accounts = (json.load(open(f)) for f in sys.argv[1:3])
+for uid, user in other.items():
+    user["email"] = "other@drivlo.example"
+    accounts["other-" + uid] = user
+json.dump(accounts, open(sys.argv[2], "w"), indent=2)
+PY
+    rm -rf "$other"
+    if out=$("$app" verify-email "${command#drivlo verify-email }"); then echo "another account's code must fail"; exit 1; fi
+    expect "$out" "This code was sent to other@drivlo.example, not to the signed-in account's address"
+    if grep -q '"emailVerified": *true' "$accounts"; then echo "an account was verified"; exit 1; fi
     out=$("$app" verify-email "$code")
-    expect "$out" "The address is verified."
-    grep -q '"emailVerified": *true' "$home/Library/Application Support/LocalAuth.json" || { echo "not verified"; exit 1; }
+    expect "$out" "The address "
+    expect "$out" " is verified."
+    grep -q '"emailVerified": *true' "$accounts" || { echo "not verified"; exit 1; }
     if out=$("$app" verify-email "$code"); then echo "a code works once"; exit 1; fi
     expect "$out" "This code is not valid or has expired."
     if "$app" verify-email 2>/dev/null; then echo "verify-email needs a code"; exit 1; fi
@@ -224,7 +242,19 @@ case $2 in
       "$app" replay "$base/in/control.gpx"
     check "a restore of a damaged archive" 1 "The backup was not restored." \
       "$app" open-file "$base/in/refused.dlb" --yes
-    expect "$all" "On screen: Restore not successful! Please try again."
+    expect "$all" "On screen: Restore not successful: this file is not a Drivlo backup."
+    # A path that is no file is said for what it is; nothing waits on it, nothing is opened.
+    ln -s "$base/in/loop.dlb" "$base/in/loop.dlb"
+    mkfifo "$base/in/fifo.dlb"
+    ln -s /dev/zero "$base/in/zero.dlb"
+    mkdir "$base/in/folder.dlb"
+    ln -s "$base/in/gone.dlb" "$base/in/dangling.dlb"
+    for row in "loop.dlb:is a link that leads round in a circle" "fifo.dlb:is a FIFO" "zero.dlb:is a device" \
+               "folder.dlb:is a folder" "dangling.dlb:is a link to nothing" "missing.dlb:No such file"; do
+      for answer in --yes --no; do
+        check "open-file on ${row%%:*} $answer" 2 "${row#*:}" timeout 60 "$app" open-file "$base/in/${row%%:*}" $answer
+      done
+    done
     check "a second run on a container in use" 1 "The Drivlo container $home is in use by another Drivlo" \
       flock "$home/drivlo.lock" "$app" backup
 
@@ -248,6 +278,16 @@ case $2 in
     if printf '%s' "$all" | grep -q lightyears; then echo "an unknown unit was shown"; exit 1; fi
     expect "$all" " mi"
     grep -q '"lightyears"' "$settings" || { echo "the unknown unit must stay stored"; exit 1; }
+
+    # The largest launch count a settings file may hold is counted on from without overflowing (the sanitizers watch).
+    python3 - "$base/in/settings.json" "$settings" <<'PY'
+import json, sys
+settings = json.load(open(sys.argv[1]))
+settings["kAppLaunchCount"] = {"type": "number", "value": 9223372036854775807}
+json.dump(settings, open(sys.argv[2], "w"))
+PY
+    check "a launch count at its largest" 0 "The store holds" "$app" open-file "$base/in/refused.dlb" --no
+    grep -q '"value": *9223372036854775807' "$settings" || { echo "the launch count must stay at its largest"; exit 1; }
     ;;
   refused-rows)
     # A store whose trip table refuses new rows (as a file made elsewhere may):

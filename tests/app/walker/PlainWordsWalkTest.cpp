@@ -148,7 +148,9 @@ TEST_P(PlainWordsWalkTest, TheSupportMailNamesTheSystemAndTakesTheWordsTypedOnAL
     ASSERT_EQ(sent.size(), 1u);
     auto mail = ParsedMail::read(sent[0]);
     ASSERT_TRUE(mail);
-    const std::string device = tablet() ? "iPad" : "iPhone";
+    // The machine the application runs on, in either layout.
+    const std::string device = DeviceInfoProvider::host().modelName;
+    EXPECT_EQ(device.find("iP"), std::string::npos) << device;
     // A one-part mail's text ends with a line break of the mail's own.
     if (mail->body.ends_with("\n")) mail->body.pop_back();
     EXPECT_EQ(mail->body, "\n\n\n\n\n\n Device : " + device + " \n System : " + system + "\nThe odometer jumps.");

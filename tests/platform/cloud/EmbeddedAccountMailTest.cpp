@@ -11,6 +11,7 @@
 #include "platform/cloud/FIRDatabase.h"
 #include "platform/cloud/LocalAuthBackend.h"
 #include "platform/cloud/LocalDatabaseBackend.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/mail/MailOutbox.h"
@@ -131,13 +132,19 @@ TEST_F(EmbeddedAccountMailTest, TheCodeSetsANewPasswordOnceWithinTheHour) {
     EXPECT_FALSE(opens("pat@example.com", "secret1")) << "the old password is refused";
     EXPECT_TRUE(opens("pat@example.com", "better-2"));
 
-    // A newer mail's code replaces the older; a code an hour old has expired.
+    // A newer mail's code replaces the older. A code lives an hour of the
+    // wall clock, however far the run's own clock moves (a replayed morning).
+    auto wall = std::make_shared<VirtualClock>(1.8e9);
+    Clock::setWall(wall);
     ASSERT_EQ(reset("pat@example.com"), 0);
     const std::string older = mailedCode();
     ASSERT_EQ(reset("pat@example.com"), 0);
     const std::string newer = mailedCode();
     EXPECT_EQ(confirm(older, "fourth-4"), FIRAuthErrorCodeInvalidActionCode);
-    RunLoop::main().advance(3601);
+    RunLoop::main().advance(3 * 24 * 3600);
+    wall->set(wall->now() + 3599);
+    EXPECT_EQ(confirm(newer, "abc"), FIRAuthErrorCodeWeakPassword) << "still live: only its password is refused";
+    wall->set(wall->now() + 2);
     EXPECT_EQ(confirm(newer, "fourth-4"), FIRAuthErrorCodeExpiredActionCode);
     EXPECT_TRUE(opens("pat@example.com", "better-2"));
 }
@@ -154,6 +161,24 @@ TEST_F(EmbeddedAccountMailTest, ASignUpsCheckMailCarriesACodeThatVerifiesTheAddr
     ASSERT_FALSE(code.empty());
     EXPECT_THAT(mail->body, HasSubstr("drivlo verify-email " + code));
     EXPECT_EQ(confirm(code, "better-2"), FIRAuthErrorCodeInvalidActionCode) << "it resets no password";
+
+    // Checked without being used: what it is for and whom it was sent to.
+    std::optional<FIRActionCodeInfo> info;
+    auth().checkActionCode(code, [&](auto answer, auto) { info = answer; });
+    settle();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->operation, "VERIFY_EMAIL");
+    EXPECT_EQ(info->email, "lee@example.com");
+    ASSERT_EQ(reset("pat@example.com"), 0);
+    auth().checkActionCode(mailedCode(), [&](auto answer, auto) { info = answer; });
+    settle();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->operation, "PASSWORD_RESET");
+    EXPECT_EQ(info->email, "pat@example.com");
+    long checked = -1;
+    auth().checkActionCode("ABCD-EFGH-JKMN-PQRS", [&](auto, auto error) { checked = error ? error->code() : 0; });
+    settle();
+    EXPECT_EQ(checked, FIRAuthErrorCodeInvalidActionCode);
 
     EXPECT_FALSE(auth().currentUser()->isEmailVerified);
     EXPECT_EQ(answer([&](auto done) { auth().applyActionCode(code, done); }), 0);

@@ -11,7 +11,7 @@ const std::string kKeepRunning =
 TEST_F(ImmediateNoticeTest, FiveSecondNoticeIsDeliveredOneSecondLaterWithTheIconsBadge) {
     ApplicationBadge::setApplicationIconBadgeNumber(3);
     DeliveryLog log;
-    settings.scheduleLocalNotification("12.5 mi trip completed. Estimated deduction $ 8.40. Tap to open.");
+    settings.scheduleLocalNotification("12.5 mi trip completed. Estimated deduction $ 8.40. Click to open.");
 
     auto pending = center.pendingNotificationRequests();
     ASSERT_EQ(pending.size(), 1u);
@@ -27,7 +27,7 @@ TEST_F(ImmediateNoticeTest, FiveSecondNoticeIsDeliveredOneSecondLaterWithTheIcon
 
     RunLoop::main().advance(1);
     ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].body, "12.5 mi trip completed. Estimated deduction $ 8.40. Tap to open.");
+    EXPECT_EQ(log.entries[0].body, "12.5 mi trip completed. Estimated deduction $ 8.40. Click to open.");
     EXPECT_DOUBLE_EQ(log.entries[0].date.timeIntervalSince1970(), kStartTime + 1);
     EXPECT_EQ(ApplicationBadge::applicationIconBadgeNumber(), 3);
 }

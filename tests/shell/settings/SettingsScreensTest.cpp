@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,14 @@
 #include "catalog/screens/MileageRatesViewController.h"
 #include "catalog/screens/SelectCurrencyViewCtrl.h"
 #include "catalog/screens/VehicleListViewCtrl.h"
+#include "platform/foundation/DeviceInfoProvider.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/notify/UNUserNotificationCenter.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UISwitch.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITouchDriver.h"
@@ -20,7 +25,6 @@
 #include "shell/settings/InfoViewCtrl.h"
 #include "shell/settings/MileageSettingsViewCtrl.h"
 #include "shell/settings/SettingsViewCtrl.h"
-#include "store/DeviceModelInfo.h"
 #include "store/AppSettingManager.h"
 #include "store/AppNotifications.h"
 #include "store/screens/BackupRestoreViewCtrl.h"
@@ -192,6 +196,47 @@ TEST_F(SettingsScreensTest, TheDailyReminderSwitchSchedulesOrWithdrawsTheReminde
     EXPECT_EQ(center.pendingNotificationRequests().size(), 10u);
 }
 
+// Rate It and More Apps Details hand their pages to the browser; with none to
+// open them the person is told the page could not be opened.
+TEST_F(SettingsScreensTest, APageNoBrowserOpensIsSaidNotToHaveOpened) {
+    for (bool browserOpens : {true, false}) {
+        SCOPED_TRACE(browserOpens ? "a browser" : "no browser");
+        std::vector<std::string> handed;
+        UIApplication::sharedApplication().setDesktopURLOpener(
+            [&handed, browserOpens](const std::string& url, std::function<void(bool)> done) {
+                handed.push_back(url);
+                RunLoop::main().post([done, browserOpens] { done(browserOpens); });
+            });
+        auto expectTold = [&](const std::string& url, const std::string& picture) {
+            EXPECT_EQ(handed.back(), url);
+            auto alert = screen::shownAlert();
+            if (browserOpens) {
+                EXPECT_EQ(alert, nullptr);
+                return;
+            }
+            ASSERT_NE(alert, nullptr);
+            EXPECT_EQ(alert->message(), "The page " + url + " could not be opened: no web browser answered.");
+            screen::render(picture);
+            EXPECT_TRUE(UITouchDriver::tapAlertAction(alert, "OK"));
+            screen::settle();
+            EXPECT_EQ(screen::shownAlert(), nullptr);
+        };
+        auto info = tapRowOpening<InfoViewCtrl>(settings_->tableView, 4, 1);
+        ASSERT_TRUE(info);
+        UITouchDriver::tapRow(info->tableView, NSIndexPath::indexPathForRow(1, 0));
+        screen::settle();
+        expectTold("https://drivlo.app/rate", "rate-it");
+        auto about = tapRowOpening<AboutViewCtrl>(info->tableView, 0, 0);
+        ASSERT_TRUE(about);
+        UITouchDriver::tapRow(about->tableView, NSIndexPath::indexPathForRow(0, 1));
+        screen::settle();
+        expectTold("https://drivlo.app", "more-apps");
+        back();
+        back();
+    }
+    UIApplication::sharedApplication().setDesktopURLOpener(nullptr);
+}
+
 TEST_F(SettingsScreensTest, SupportWritesAMailOnlyWhenTheDeviceCanSendMail) {
     for (bool canSend : {false, true}) {
         SCOPED_TRACE(canSend ? "mail account" : "no mail account");
@@ -202,8 +247,9 @@ TEST_F(SettingsScreensTest, SupportWritesAMailOnlyWhenTheDeviceCanSendMail) {
         ASSERT_EQ(composer != nullptr, canSend);
         if (!composer) continue;
         EXPECT_EQ(composer->message().subject, "Drivlo - 1.0.0:Comments");
-        EXPECT_EQ(composer->message().body, "\n\n\n\n\n\n Device : iPhone \n System : " +
-                                                DeviceModelInfo().getDeviceSystemName());
+        // This machine and its system, as they name themselves.
+        EXPECT_EQ(composer->message().body, "\n\n\n\n\n\n Device : " + DeviceInfoProvider::host().modelName +
+                                                " \n System : " + DeviceInfoProvider::host().systemName);
         EXPECT_EQ(composer->message().toRecipients.size(), 1u);
     }
 }

@@ -20,10 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 const char* const kBody =
-    "To restore all trip data in this backup file: \n\n 1. Open this email from your device [iPhone / iPod / "
-    "iPad].\n\n 2. Tap on the backup file [Drivlo.dlb file attached with this mail].\n\n3. You will be asked with an "
-    "option to open the backup file with the Drivlo App.\n\n 4.Open the backup file with Drivlo to import the "
-    "backup.\n\n 5. Warning: Restoring the backup file will replace all the existing trips data.";
+    "To restore all trip data in this backup file: \n\n 1. Open this email on the computer where Drivlo is "
+    "installed.\n\n 2. Save the backup file [Drivlo.dlb file attached with this mail].\n\n3. Open the saved file with "
+    "Drivlo: double-click it in the file manager, or run \"drivlo open-file\" with the file's path.\n\n 4. Answer Yes "
+    "when Drivlo asks whether to restore it.\n\n 5. Warning: Restoring the backup file will replace all the existing "
+    "trips data.";
 
 class EmailBackupTest : public BackupTest {
 protected:

@@ -332,4 +332,50 @@ TEST_F(RestoreKilledTest, APlantedJournalThatLeavesTheStoresFolderMovesNothing) 
     }
     fs::remove_all(outside);
 }
+
+// A journal inside the store's folder is still outside input: putting back
+// moves that no restore or undo makes could hide the store under another
+// name, or have it discarded as what a failed opening left. Only the moves of
+// one restore or undo, in its order, are put back; any other journal moves nothing.
+TEST_F(RestoreKilledTest, APlantedJournalOfMovesNoRestoreMakesMovesNothing) {
+    const auto support = supportDir().string();
+    struct Case {
+        const char* name;
+        std::string journal;  // "<from>\n<to>\n": putting back moves <to> to <from>
+    };
+    const Case cases[] = {
+        {"the store hidden under another name", "drivlo-moves 2\nhidden.sqlite\nDorod.sqlite\n"},
+        {"an earlier build's journal hiding the store",
+         support + "/hidden.sqlite\n" + support + "/Dorod.sqlite\n"},
+        {"the store moved into the unpacked folder, never moved aside",
+         "drivlo-moves 2\nUnzipped/Dorod.sqlite\nDorod.sqlite\n"},
+        {"a companion put in place alone (the store would go as a leftover)",
+         "drivlo-moves 2\nUnzipped/Dorod.sqlite-wal\nDorod.sqlite-wal\n"},
+        {"the undo files put in place without the store held", "drivlo-moves 2\nDorod.sqlite.org\nDorod.sqlite\n"},
+        {"the store moved aside under a companion's name", "drivlo-moves 2\nDorod.sqlite\nDorod.sqlite-wal.org\n"},
+        {"a restore's moves out of order",
+         "drivlo-moves 2\nDorod.sqlite\nDorod.sqlite.org\nDorod.sqlite.org\nUnzipped/Replaced/Dorod.sqlite.org\n"},
+        {"a restore's and an undo's moves mixed",
+         "drivlo-moves 2\nDorod.sqlite\nUnzipped/Replaced/Dorod.sqlite\nUnzipped/Dorod.sqlite\nDorod.sqlite\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate().closeStore();
+        const auto before = files();
+        writeText(journal(), c.journal);
+
+        const auto said = restart();
+        EXPECT_THAT(said, ::testing::Contains(::testing::HasSubstr(
+                              "A restore was cut off before it finished, but its record of the moves is refused")));
+        EXPECT_THAT(said, ::testing::Not(::testing::Contains(::testing::HasSubstr("the store is as it was"))));
+        EXPECT_EQ(tripNames(), Names{"C1"});
+        EXPECT_FALSE(fs::exists(live("hidden.sqlite")));
+        EXPECT_FALSE(fs::exists(supportDir() / "Unzipped" / "Dorod.sqlite"));
+        delegate().closeStore();
+        EXPECT_EQ(files(), before) << "the store and its undo files stay where they are";
+        ASSERT_TRUE(delegate().reopenStore());
+        EXPECT_TRUE(restart().empty()) << "told once: the journal is set aside";
+        fs::remove_all(supportDir() / "Unzipped");
+    }
+}
 }  // namespace

@@ -32,6 +32,11 @@ Bytes foreignDatabase(const fs::path& file) {
     return NSFileManager::contentsAtPath(file.string()).value_or(Bytes{});
 }
 
+// What the refusal's alert says: why, never "Please try again", which would not help.
+const std::string kNotABackup = "Restore not successful: this file is not a Drivlo backup.";
+const std::string kDamaged = "Restore not successful: the backup is damaged.";
+const std::string kUnreadable = "Restore not successful: the file cannot be read.";
+
 std::string rawFile(const std::string& name, const Bytes& bytes) {
     auto path = Container::temporaryDirectory() / name;
     NSFileManager::createFileAtPath(path.string(), bytes);
@@ -57,7 +62,7 @@ protected:
     }
 
     // Restores the archive and finds it refused with nothing changed.
-    void expectRefused(const std::string& archiveURL) {
+    void expectRefused(const std::string& archiveURL, const std::string& said = kNotABackup) {
         auto liveBefore = bytesOf(live("Dorod.sqlite"));
         auto orgBefore = bytesOf(live("Dorod.sqlite.org"));
         auto contextBefore = context();
@@ -67,7 +72,7 @@ protected:
 
         auto result = restore.restore(archiveURL);
         EXPECT_EQ(result->code_, RestoreErrorCode::UnzipFileNotFound);
-        EXPECT_EQ(alertMessages(), Names{"Restore not successful! Please try again."});
+        EXPECT_EQ(alertMessages(), Names{said});
         EXPECT_TRUE(refresher->types.empty()) << "no \"Restore Successful\"";
         EXPECT_EQ(bytesOf(live("Dorod.sqlite")), liveBefore) << "nothing replaced";
         EXPECT_EQ(bytesOf(live("Dorod.sqlite.org")), orgBefore) << "the earlier undo is kept";
@@ -97,13 +102,14 @@ TEST_F(RestoreRefusalTest, DamagedOrForeignArchivesAreRefusedBeforeAnythingIsRep
     struct Case {
         const char* name;
         std::string url;
+        std::string said = kNotABackup;
     };
     const Case cases[] = {
-        {"a truncated archive", rawFile("truncated.dlb", truncated)},
-        {"an archive with damaged data", rawFile("damaged.dlb", damaged)},
+        {"a truncated archive", rawFile("truncated.dlb", truncated), kDamaged},
+        {"an archive with damaged data", rawFile("damaged.dlb", damaged), kDamaged},
         {"a file that is no zip archive", rawFile("text.dlb", text("hello"))},
         {"an empty file", rawFile("empty.dlb", {})},
-        {"a file that is not there", BackupRestoreConstant::fileURLWithPath("/nowhere/x.dlb")},
+        {"a file that is not there", BackupRestoreConstant::fileURLWithPath("/nowhere/x.dlb"), kUnreadable},
         {"an URL that is not a file", "https://example.com/x.dlb"},
         {"an archive of a non-store file", forgeArchive("text-store.dlb", {{"Dorod.sqlite", noStore}})},
         {"an archive of another program's database",
@@ -113,7 +119,7 @@ TEST_F(RestoreRefusalTest, DamagedOrForeignArchivesAreRefusedBeforeAnythingIsRep
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        expectRefused(c.url);
+        expectRefused(c.url, c.said);
     }
 }
 

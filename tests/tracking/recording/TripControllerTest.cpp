@@ -160,12 +160,12 @@ TEST_F(TripControllerTest, TheNoticeShowsTheDistanceInTheUsersUnitAndTheDeductio
     };
     // Ten miles on a day no stored rate card covers: 0.56 a mile for "Business".
     const Case cases[] = {
-        {"mi", "USD", "Business", "10.0 mi trip completed. Estimated deduction $ 5.60. Tap to open."},
-        {"Km", "USD", "Business", "16.1 km trip completed. Estimated deduction $ 5.60. Tap to open."},
-        {"mi", "USD", "Personal", "10.0 mi trip completed. Estimated deduction $ 0.00. Tap to open."},
+        {"mi", "USD", "Business", "10.0 mi trip completed. Estimated deduction $ 5.60. Click to open."},
+        {"Km", "USD", "Business", "16.1 km trip completed. Estimated deduction $ 5.60. Click to open."},
+        {"mi", "USD", "Personal", "10.0 mi trip completed. Estimated deduction $ 0.00. Click to open."},
         // A unit or currency the application does not know reads as the default.
-        {"mi", "XYZ", "Business", "10.0 mi trip completed. Estimated deduction $ 5.60. Tap to open."},
-        {"lightyears", "USD", "Business", "10.0 mi trip completed. Estimated deduction $ 5.60. Tap to open."},
+        {"mi", "XYZ", "Business", "10.0 mi trip completed. Estimated deduction $ 5.60. Click to open."},
+        {"lightyears", "USD", "Business", "10.0 mi trip completed. Estimated deduction $ 5.60. Click to open."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
