@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -57,21 +57,11 @@ protected:
         set("BROWSER", browser.string());
     }
     void TearDown() override {
-        for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
+        environment_.reset();
         fs::remove_all(scratch_);
     }
 
-    void set(const std::string& name, const std::optional<std::string>& value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) setenv(name.c_str(), value->c_str(), 1);
-        else unsetenv(name.c_str());
-    }
+    void set(const std::string& name, const std::optional<std::string>& value) { environment_->set(name, value); }
     // The data folder the command installs in and the desktop's tools search first.
     void useDataHome(const fs::path& data) {
         data_ = data;
@@ -109,7 +99,7 @@ protected:
 
     fs::path scratch_;
     fs::path data_;
-    std::map<std::string, std::optional<std::string>> saved_;
+    std::unique_ptr<EnvironmentChanges> environment_ = std::make_unique<EnvironmentChanges>();
 };
 
 // The desktop's own tools, asked the way a file manager and a session without

@@ -48,6 +48,22 @@ Started::~Started() {
     ::waitpid(pid_, nullptr, 0);
 }
 
+EnvironmentChanges::~EnvironmentChanges() {
+    for (const auto& [name, value] : saved_) {
+        if (value) ::setenv(name.c_str(), value->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+}
+
+void EnvironmentChanges::set(const std::string& name, const std::optional<std::string>& value) {
+    if (!saved_.count(name)) {
+        const char* old = std::getenv(name.c_str());
+        saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) ::setenv(name.c_str(), value->c_str(), 1);
+    else ::unsetenv(name.c_str());
+}
+
 Outcome runToEnd(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
     Outcome outcome;
     int out[2];
