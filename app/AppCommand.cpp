@@ -9,6 +9,7 @@
 #include "app/launch/RootViewCtrl.h"
 #include "app/replay/TerminalText.h"
 #include "app/replay/WindowDrive.h"
+#include "platform/foundation/SystemLog.h"
 #include "platform/location/GpsdFeed.h"
 #include "platform/location/LocationSource.h"
 #include "platform/notify/DesktopNotices.h"
@@ -39,8 +40,13 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
         return 1;
     }
     // A person at the window sees the notices where the desktop shows them.
-    auto notices = DesktopSession::showNotices([&window] { window->bringForward(); });
-    if (!notices) printNotices();
+    // A notice the service does not take is printed, as without a service.
+    std::string noService;
+    auto notices = DesktopSession::showNotices([&window] { window->bringForward(); }, printNotice, &noService);
+    if (!notices) {
+        SystemLog::write("Notices are printed: " + noService);
+        printNotices();
+    }
     DesktopSession::openLinksWithDesktop();
     // The drive goes through the trip screen of the main interface, which a first run
     // shows only once the person has passed onboarding and signed up.

@@ -5,12 +5,15 @@
 
 class DrivloAppDelegate;
 class LocationSource;
+class UNNotification;
 
 // The main job's commands. Each runs on the launched application and returns
 // the process exit status.
 namespace Commands {
 // Prints each notice as it is delivered.
 void printNotices();
+// Prints one notice ("Notice: title - body").
+void printNotice(const std::shared_ptr<UNNotification>& notice);
 // Prints each permission the system asks the user for.
 void watchPermissions();
 // After launch: on a first run passes onboarding and the sign-in gate as a new

@@ -117,13 +117,14 @@ void printFiles(const DrivloAppDelegate& app) {
 }
 }  // namespace
 
+void Commands::printNotice(const std::shared_ptr<UNNotification>& notice) {
+    const auto& content = notice->request->content();
+    std::printf("Notice: %s%s%s\n", TerminalText::escaped(content.title).c_str(), content.title.empty() ? "" : " - ",
+                TerminalText::escaped(content.body).c_str());
+}
+
 void Commands::printNotices() {
-    UNUserNotificationCenter::currentNotificationCenter().addDeliveryObserver(
-        [](const std::shared_ptr<UNNotification>& notice) {
-            const auto& content = notice->request->content();
-            std::printf("Notice: %s%s%s\n", TerminalText::escaped(content.title).c_str(),
-                        content.title.empty() ? "" : " - ", TerminalText::escaped(content.body).c_str());
-        });
+    UNUserNotificationCenter::currentNotificationCenter().addDeliveryObserver(printNotice);
 }
 
 void settle(double seconds) {
@@ -174,6 +175,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Drivlo cannot lock its container: %s\n", why.c_str());
         return 1;
     }
+    // Whatever is logged from here on (a map extract left aside, a program of
+    // the desktop that failed, what was ignored at start-up) is kept in the log
+    // file the log page shows, since the terminal shows only what the person sees.
+    FileLogger::collectSystemLog(true);
     // However the command ends, the main run loop is closed before the lock is
     // let go and the process's static objects are destroyed: the workers tied
     // to it (place names, map tiles, routing, HTTP) stop while what they use
@@ -205,8 +210,6 @@ int main(int argc, char** argv) {
     // What the user would see: each notice as it is delivered (the window
     // gives them to the desktop when it can).
     if (arguments->command != "app") Commands::printNotices();
-    // What was ignored at start-up (an unreadable file, say) goes to the log file too.
-    SystemLog::setNoticeSink([](const std::string& line) { FileLogger::instance().writeToTextFileWithText(line); });
     // Labels and buttons size their text as drawn.
     installTextMeasurer();
     // The artwork is drawn from the icon set; places are named by their town,

@@ -26,10 +26,13 @@ fs::path applicationIcon() {
     return file;
 }
 
-std::unique_ptr<DesktopNotices> showNotices(std::function<void()> bringForward, std::string* failure) {
+std::unique_ptr<DesktopNotices> showNotices(std::function<void()> bringForward,
+                                            std::function<void(const std::shared_ptr<UNNotification>&)> unshown,
+                                            std::string* failure) {
     DesktopNotices::Options options;
     options.iconPath = applicationIcon().string();
     options.bringForward = std::move(bringForward);
+    options.unshown = std::move(unshown);
     return DesktopNotices::attach(UNUserNotificationCenter::currentNotificationCenter(), std::move(options), failure);
 }
 bool present() {

@@ -5,6 +5,7 @@
 #include <string>
 
 class DesktopNotices;
+class UNNotification;
 
 // What `drivlo app` takes from the person's desktop session.
 namespace DesktopSession {
@@ -12,9 +13,12 @@ namespace DesktopSession {
 // the icon set when missing; empty when it cannot be written.
 std::filesystem::path applicationIcon();
 // The notices of the notification centre shown by the desktop's notification
-// service, opening one calling `bringForward` first; nothing (and `*failure`
-// says why) when the session has no such service.
-std::unique_ptr<DesktopNotices> showNotices(std::function<void()> bringForward, std::string* failure = nullptr);
+// service, opening one calling `bringForward` first, and each notice the
+// service does not take (gone, refusing) handed to `unshown`; nothing (and
+// `*failure` says why) when the session has no such service.
+std::unique_ptr<DesktopNotices> showNotices(std::function<void()> bringForward,
+                                            std::function<void(const std::shared_ptr<UNNotification>&)> unshown,
+                                            std::string* failure = nullptr);
 // Whether a desktop session is there to show what the application hands it
 // (DISPLAY or WAYLAND_DISPLAY is set).
 bool present();

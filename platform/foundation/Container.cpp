@@ -54,10 +54,13 @@ fs::path ensuredBelowRoot(fs::path dir) {
 namespace Container {
 fs::path root() {
     if (const char* home = nonEmptyEnv("DRIVLO_HOME")) return ensured(home);
+    return ensured(dataHome() / "drivlo");
+}
+
+fs::path dataHome() {
     // A relative XDG_DATA_HOME is invalid and must be ignored.
-    if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
-        return ensured(fs::path(xdg) / "drivlo");
-    return ensured(userHome() / ".local" / "share" / "drivlo");
+    if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) return xdg;
+    return userHome() / ".local" / "share";
 }
 
 fs::path applicationSupportDirectory() { return ensuredBelowRoot(root() / "Library" / "Application Support"); }

@@ -171,6 +171,11 @@ std::optional<Bytes> NSFileManager::contentsAtPath(const std::string& path) {
     return data;
 }
 
+std::optional<std::string> NSFileManager::writeFileAtPath(const std::string& path, const Bytes& contents,
+                                                         std::optional<mode_t> permissions) {
+    return writeAtomically(path, contents, permissions);
+}
+
 bool NSFileManager::createFileAtPath(const std::string& path, const Bytes& contents,
                                      std::optional<mode_t> permissions) {
     if (auto error = writeAtomically(path, contents, permissions)) {

@@ -32,6 +32,9 @@ public:
     // with its cause.
     static bool createFileAtPath(const std::string& path, const Bytes& contents,
                                  std::optional<mode_t> permissions = std::nullopt);
+    // The same, answering the failure instead of logging it.
+    static std::optional<std::string> writeFileAtPath(const std::string& path, const Bytes& contents,
+                                                      std::optional<mode_t> permissions = std::nullopt);
     static std::optional<std::uint64_t> fileSize(const std::string& path);
     // When the file was made (seconds since 1970): its birth time where the file
     // system keeps one, else its last status change; nothing for a missing file.

@@ -10,25 +10,42 @@ struct LogState {
     bool capturing = false;
     bool echo = true;
     std::vector<std::string> lines;
-    std::function<void(const std::string&)> noticeSink;
+    std::function<void(const std::string&)> sink;
 };
 
 LogState& state() {
     static LogState s;
     return s;
 }
+
+// Outside the lock, so a sink that logs (a log file it cannot open) neither
+// deadlocks nor loops: what it logs reaches the echo and the capture only.
+void handToSink(const std::function<void(const std::string&)>& sink, const std::string& line) {
+    thread_local bool inSink = false;
+    if (!sink || inSink) return;
+    struct Entered {
+        Entered() { inSink = true; }
+        ~Entered() { inSink = false; }
+    } entered;
+    sink(line);
+}
 }  // namespace
 
 namespace SystemLog {
 void write(const std::string& line) {
     auto& s = state();
-    std::lock_guard lock(s.mutex);
-    if (s.capturing) s.lines.push_back(line);
-    // One fwrite per line under the lock, so lines from several threads never interleave.
-    if (s.echo) {
-        std::string out = line + '\n';
-        std::fwrite(out.data(), 1, out.size(), stderr);
+    std::function<void(const std::string&)> sink;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.capturing) s.lines.push_back(line);
+        // One fwrite per line under the lock, so lines from several threads never interleave.
+        if (s.echo) {
+            std::string out = line + '\n';
+            std::fwrite(out.data(), 1, out.size(), stderr);
+        }
+        sink = s.sink;
     }
+    handToSink(sink, line);
 }
 
 void notice(const std::string& line) {
@@ -39,15 +56,15 @@ void notice(const std::string& line) {
         if (s.capturing) s.lines.push_back(line);
         std::string out = line + '\n';
         std::fwrite(out.data(), 1, out.size(), stderr);
-        sink = s.noticeSink;
+        sink = s.sink;
     }
-    if (sink) sink(line);
+    handToSink(sink, line);
 }
 
-void setNoticeSink(std::function<void(const std::string&)> sink) {
+void setSink(std::function<void(const std::string&)> sink) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    s.noticeSink = std::move(sink);
+    s.sink = std::move(sink);
 }
 
 void startCapture() {

@@ -2,8 +2,8 @@
 
 #include <gio/gio.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include "platform/desktop/SessionBus.h"
+#include "platform/foundation/SystemLog.h"
 
 namespace {
 constexpr const char* kService = "org.freedesktop.Notifications";
@@ -14,18 +14,6 @@ constexpr int kProbeTimeoutMs = 3000;
 // The server's action name for a click on the notice itself.
 constexpr const char* kDefaultAction = "default";
 
-// The session bus the person's desktop runs, never one started for us (GLib
-// would otherwise launch one when an X display is set).
-std::string sessionBusAddress() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
-        const auto socket = std::filesystem::path(runtime) / "bus";
-        std::error_code ec;
-        if (std::filesystem::exists(socket, ec)) return "unix:path=" + socket.string();
-    }
-    return "";
-}
-
 std::string takeMessage(GError* error) {
     std::string text = error ? error->message : "unknown error";
     if (error) g_error_free(error);
@@ -34,7 +22,7 @@ std::string takeMessage(GError* error) {
 
 struct Reply {
     std::shared_ptr<DesktopNotices*> self;
-    std::string identifier;
+    std::shared_ptr<UNNotification> notice;
 };
 }  // namespace
 
@@ -44,8 +32,10 @@ std::unique_ptr<DesktopNotices> DesktopNotices::attach(UNUserNotificationCenter&
         if (failure) *failure = std::move(why);
         return nullptr;
     };
-    const std::string address = sessionBusAddress();
+    const std::string address = SessionBus::address();
     if (address.empty()) return fail("no session bus");
+    // Connecting waits for the bus's answer without a bound of its own.
+    if (auto why = SessionBus::unanswered(address, kProbeTimeoutMs)) return fail("no session bus: " + *why);
     GError* error = nullptr;
     GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
         address.c_str(),
@@ -178,24 +168,38 @@ void DesktopNotices::show(const std::shared_ptr<UNNotification>& notice) {
                       options_.iconPath.c_str(), summary.c_str(), body.c_str(), &actions, &hints, -1);
 
     // Asked from our thread, whose default context is ours, so the reply comes there.
-    auto* reply = new Reply{self_, notice->request->identifier()};
+    auto* reply = new Reply{self_, notice};
     onBusThread([bus = bus_, parameters, reply] {
         g_dbus_connection_call(
             bus, kService, kPath, kInterface, "Notify", parameters, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
             nullptr,
             [](GObject* source, GAsyncResult* result, gpointer data) {
                 std::unique_ptr<Reply> reply(static_cast<Reply*>(data));
-                GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-                if (!answer) return;  // the notice stays in the centre; the server did not take it
+                GError* error = nullptr;
+                GVariant* answer = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+                if (!answer) {
+                    RunLoop::main().post([self = reply->self, notice = reply->notice, why = takeMessage(error)] {
+                        if (*self) (*self)->refused(notice, why);
+                    });
+                    return;
+                }
                 guint32 id = 0;
                 g_variant_get(answer, "(u)", &id);
                 g_variant_unref(answer);
-                RunLoop::main().post([self = reply->self, identifier = reply->identifier, id] {
+                RunLoop::main().post([self = reply->self, identifier = reply->notice->request->identifier(), id] {
                     if (*self) (*self)->shown_[identifier] = id;
                 });
             },
             reply);
     });
+}
+
+void DesktopNotices::refused(const std::shared_ptr<UNNotification>& notice, const std::string& why) {
+    SystemLog::write("DesktopNotices: the notification service did not take the notice \"" +
+                     notice->request->identifier() + "\": " + why);
+    // What the service showed under this identifier is not to be replaced or closed there any more.
+    shown_.erase(notice->request->identifier());
+    if (options_.unshown) options_.unshown(notice);
 }
 
 void DesktopNotices::onBusThread(std::function<void()> work) {

@@ -35,12 +35,18 @@ public:
         std::string desktopEntry = "drivlo";
         // Runs on the main run loop when the person opens a notice, before the centre's delegate hears of it.
         std::function<void()> bringForward;
+        // Runs on the main run loop with each notice the service did not take
+        // (it went away, refused it, answered wrongly), for the caller to show
+        // it as it would without a service. The next notice is offered to the
+        // service again, so one that comes back is used.
+        std::function<void(const std::shared_ptr<UNNotification>&)> unshown;
     };
 
     // Shows the centre's notices from now on; nothing (and `*failure` says why)
     // when there is no session bus or no notification service answers on it.
     // The session bus is only the one named by DBUS_SESSION_BUS_ADDRESS or
-    // the user's runtime folder: none is started for the application.
+    // the user's runtime folder: none is started for the application; one
+    // that does not answer within a few seconds counts as none.
     static std::unique_ptr<DesktopNotices> attach(UNUserNotificationCenter& center, Options options,
                                                   std::string* failure = nullptr);
     ~DesktopNotices();
@@ -56,6 +62,7 @@ private:
     void close(const std::vector<std::string>& identifiers);
     void opened(std::uint32_t id, const std::string& action);
     void closed(std::uint32_t id);
+    void refused(const std::shared_ptr<UNNotification>& notice, const std::string& why);
     void stopThread();
     // Runs `work` on our thread (GLib's default context there is ours).
     void onBusThread(std::function<void()> work);

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSFileManager.h"
@@ -83,8 +85,23 @@ void keepNewestPart(int fd, std::uintmax_t size, const std::filesystem::path& fi
 }
 }  // namespace
 
+namespace {
+std::atomic<bool> collecting{false};
+}  // namespace
+
+void FileLogger::collectSystemLog(bool collect) {
+    collecting = collect;
+    SystemLog::setSink(collect ? [](const std::string& line) { instance().append(line); }
+                               : std::function<void(const std::string&)>());
+}
+
 void FileLogger::writeToTextFileWithText(const std::string& text) {
     SystemLog::write(text);
+    // Collected, the line has reached the file through the system log.
+    if (!collecting) append(text);
+}
+
+void FileLogger::append(const std::string& text) {
     std::lock_guard lock(mutex_);
     const auto file = logFilePath();
     // A log that cannot be appended must not stop the caller; the system log has the line.

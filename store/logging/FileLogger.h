@@ -10,9 +10,16 @@ public:
     static FileLogger& instance();
 
     void writeToTextFileWithText(const std::string& text);
+    // With `collect`, every line of the system log from now on (whoever logs
+    // it, on whatever thread) is appended to the log file too, so what the
+    // code calls "the log" is there whether the terminal shows it or not;
+    // without, only this logger's own lines are.
+    static void collectSystemLog(bool collect);
     // Where the log file lives in the current container.
     static std::filesystem::path logFilePath();
 
 private:
+    void append(const std::string& text);
+
     std::mutex mutex_;
 };

@@ -8,9 +8,11 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "platform/foundation/Container.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/foundation/UserNotice.h"
 #include "store/logging/FileLogger.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -66,5 +68,41 @@ TEST_F(FileLoggerTest, OnlyARegularFileIsAppendedTo) {
     std::stringstream text;
     text << log.rdbuf();
     EXPECT_EQ(text.str(), "a later line\n");
+}
+
+// With the system log collected (as the application does), every line logged
+// anywhere reaches the log file, with the terminal's echo off and from other
+// threads too, each once; one the file refuses leaves the logger as it was.
+TEST_F(FileLoggerTest, CollectedTheSystemLogReachesTheLogFile) {
+    SystemLog::setEchoToStderr(false);
+    FileLogger::collectSystemLog(true);
+    SystemLog::write("Map roads are not drawn: not an extract");
+    SystemLog::notice("settings.json ignored: it is a FIFO");
+    std::thread([] { SystemLog::write("xdg-open https://example.org: no browser"); }).join();
+    FileLogger::instance().writeToTextFileWithText("a line of the logger's own");
+    auto text = [] {
+        std::stringstream read;
+        read << std::ifstream(FileLogger::logFilePath()).rdbuf();
+        return read.str();
+    };
+    EXPECT_EQ(text(),
+              "Map roads are not drawn: not an extract\nsettings.json ignored: it is a FIFO\n"
+              "xdg-open https://example.org: no browser\na line of the logger's own\n");
+
+    // A folder in the file's place: said to the system log (once), and no deadlock.
+    std::filesystem::remove(FileLogger::logFilePath());
+    std::filesystem::create_directory(FileLogger::logFilePath());
+    SystemLog::startCapture();
+    SystemLog::write("a line with nowhere to go");
+    const auto captured = SystemLog::captured();
+    SystemLog::stopCapture();
+    EXPECT_EQ(captured.front(), "a line with nowhere to go");
+    std::filesystem::remove(FileLogger::logFilePath());
+
+    FileLogger::collectSystemLog(false);
+    SystemLog::write("not collected");
+    FileLogger::instance().writeToTextFileWithText("the logger's own still");
+    SystemLog::setEchoToStderr(true);
+    EXPECT_EQ(text(), "the logger's own still\n");
 }
 }  // namespace

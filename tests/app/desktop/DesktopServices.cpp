@@ -1,12 +1,15 @@
 #include "tests/app/desktop/DesktopServices.h"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -43,6 +46,81 @@ Started::~Started() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
     ::waitpid(pid_, nullptr, 0);
+}
+
+EnvironmentChanges::~EnvironmentChanges() {
+    for (const auto& [name, value] : saved_) {
+        if (value) ::setenv(name.c_str(), value->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+}
+
+void EnvironmentChanges::set(const std::string& name, const std::optional<std::string>& value) {
+    if (!saved_.count(name)) {
+        const char* old = std::getenv(name.c_str());
+        saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) ::setenv(name.c_str(), value->c_str(), 1);
+    else ::unsetenv(name.c_str());
+}
+
+Outcome runToEnd(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
+    Outcome outcome;
+    int out[2];
+    if (::pipe(out) != 0) return outcome;
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char buffer[4096];
+    for (ssize_t got; pid > 0 && (got = ::read(out[0], buffer, sizeof buffer)) > 0;) outcome.output.append(buffer, got);
+    ::close(out[0]);
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    return outcome;
+}
+
+SilentBus::SilentBus(const std::filesystem::path& socket) {
+    listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    if (listener_ < 0 || ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_, 16) != 0 || ::pipe2(stop_, O_CLOEXEC) != 0)
+        return;
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket.string()).c_str(), 1);
+    thread_ = std::thread([this] {
+        std::vector<int> taken;
+        pollfd waits[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+        while (::poll(waits, 2, -1) >= 0 && !(waits[1].revents & POLLIN)) {
+            if (!(waits[0].revents & POLLIN)) continue;
+            const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) continue;
+            taken.push_back(connection);  // held open, never read, never answered
+            ++connections_;
+        }
+        for (int connection : taken) ::close(connection);
+    });
+}
+
+SilentBus::~SilentBus() {
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (thread_.joinable()) {
+        char stop = 0;
+        [[maybe_unused]] auto sent = ::write(stop_[1], &stop, 1);
+        thread_.join();
+    }
+    for (int fd : {listener_, stop_[0], stop_[1]})
+        if (fd >= 0) ::close(fd);
 }
 
 DesktopBus::DesktopBus(std::filesystem::path scratch) : scratch_(std::move(scratch)) {
@@ -84,29 +162,43 @@ DesktopBus::~DesktopBus() {
 
 bool DesktopBus::startNotificationServer() {
     if (address_.empty() || !VirtualDisplay::available()) return false;
-    display_ = std::make_unique<VirtualDisplay>();
+    if (!display_) {
+        display_ = std::make_unique<VirtualDisplay>();
+        monitor_ = std::make_unique<Started>(
+            std::vector<std::string>{"dbus-monitor", "--address", address_,
+                                     "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"},
+            std::map<std::string, std::string>{}, scratch_ / "monitor.txt");
+    }
     if (display_->name().empty()) return false;
     const auto config = scratch_ / "dunstrc";
     std::ofstream(config) << "";
-    monitor_ = std::make_unique<Started>(
-        std::vector<std::string>{"dbus-monitor", "--address", address_,
-                                 "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"},
-        std::map<std::string, std::string>{}, scratch_ / "monitor.txt");
     server_ = std::make_unique<Started>(std::vector<std::string>{"dunst", "-config", config.string()},
                                         std::map<std::string, std::string>{{"DISPLAY", display_->name()}},
                                         scratch_ / "dunst.txt");
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < giveUp) {
-        auto owned = runProgram({"dbus-send", "--bus=" + address_, "--print-reply", "--dest=org.freedesktop.DBus",
-                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                                 "string:org.freedesktop.Notifications"});
         // The monitor has become one once it lost the name the bus gave it.
-        if (owned && owned->find("boolean true") != std::string::npos &&
-            notifyCalls().find("NameLost") != std::string::npos)
-            return true;
+        if (serviceOwned() && notifyCalls().find("NameLost") != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+bool DesktopBus::stopNotificationServer() {
+    server_.reset();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (!serviceOwned()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+bool DesktopBus::serviceOwned() const {
+    auto owned = runProgram({"dbus-send", "--bus=" + address_, "--print-reply", "--dest=org.freedesktop.DBus",
+                             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                             "string:org.freedesktop.Notifications"});
+    return owned && owned->find("boolean true") != std::string::npos;
 }
 
 std::string DesktopBus::notifyCalls() const {

@@ -2,8 +2,12 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <atomic>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/window/xserver/VirtualDisplay.h"
@@ -25,6 +29,48 @@ private:
     pid_t pid_ = -1;
 };
 
+// Environment variables a case sets (nullopt: unsets), put back as they were
+// when the object goes.
+class EnvironmentChanges {
+public:
+    EnvironmentChanges() = default;
+    ~EnvironmentChanges();
+    EnvironmentChanges(const EnvironmentChanges&) = delete;
+    EnvironmentChanges& operator=(const EnvironmentChanges&) = delete;
+    void set(const std::string& name, const std::optional<std::string>& value);
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// What a program run to its end did: its exit status (-1 when it could not
+// run or was killed) and what it wrote on its standard output and error.
+struct Outcome {
+    int status = -1;
+    std::string output;
+};
+// Runs `argv` (found on the PATH) with this process's environment, in
+// `folder` when one is named.
+Outcome runToEnd(const std::vector<std::string>& argv, const std::filesystem::path& folder = {});
+
+// A session bus that takes every connection and never answers, named in this
+// process's DBUS_SESSION_BUS_ADDRESS while it lives.
+class SilentBus {
+public:
+    explicit SilentBus(const std::filesystem::path& socket);
+    ~SilentBus();
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+    // How many connections it has taken so far.
+    int connections() const { return connections_; }
+
+private:
+    int listener_ = -1;
+    int stop_[2] = {-1, -1};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+};
+
 // A desktop session of the test's own: a private session bus (dbus-daemon),
 // named in this process's DBUS_SESSION_BUS_ADDRESS while it lives, and, on
 // request, a real notification server (dunst on an X server of its own) with
@@ -37,12 +83,17 @@ public:
     DesktopBus& operator=(const DesktopBus&) = delete;
 
     const std::string& address() const { return address_; }
-    // Starts dunst and the monitor; true once the server owns its name on the bus.
+    // Starts dunst (and, the first time, the monitor); true once the server
+    // owns its name on the bus.
     bool startNotificationServer();
+    // Ends dunst; true once its name has no owner on the bus.
+    bool stopNotificationServer();
     // The Notify calls seen so far, as dbus-monitor printed them.
     std::string notifyCalls() const;
 
 private:
+    bool serviceOwned() const;
+
     std::filesystem::path scratch_;
     std::string address_;
     pid_t busPid_ = -1;

@@ -21,6 +21,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/window/ScreenWindow.h"
+#include "tests/app/desktop/DesktopServices.h"
 #include "tests/app/walker/AppWindowTest.h"
 
 namespace fs = std::filesystem;
@@ -33,33 +34,19 @@ namespace {
 class DesktopEnvironment {
 public:
     DesktopEnvironment(const fs::path& scratch, const fs::path& browser) {
-        set("DISPLAY", ":99");
+        changes_.set("DISPLAY", ":99");
         for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
             fs::create_directories(scratch / name);
-            set(name, (scratch / name).string());
+            changes_.set(name, (scratch / name).string());
         }
         for (const char* name : {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
                                  "GNOME_DESKTOP_SESSION_ID"})
-            set(name, std::nullopt);
-        set("BROWSER", browser.string());
-    }
-    ~DesktopEnvironment() {
-        for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
+            changes_.set(name, std::nullopt);
+        changes_.set("BROWSER", browser.string());
     }
 
 private:
-    void set(const std::string& name, const std::optional<std::string>& value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) setenv(name.c_str(), value->c_str(), 1);
-        else unsetenv(name.c_str());
-    }
-    std::map<std::string, std::optional<std::string>> saved_;
+    EnvironmentChanges changes_;
 };
 
 // A new person at the window, on a desktop whose browser is a recorder (or

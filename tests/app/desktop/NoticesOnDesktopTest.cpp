@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/launch/AppScreens.h"
 #include "app/launch/DesktopSession.h"
@@ -39,7 +40,10 @@ protected:
         bus_ = std::make_unique<DesktopBus>(home());
         ASSERT_FALSE(bus_->address().empty()) << "dbus-daemon did not start";
         ASSERT_TRUE(bus_->startNotificationServer()) << "dunst did not take the notification service";
-        notices_ = DesktopSession::showNotices([this] { window_->bringForward(); }, &failure);
+        notices_ = DesktopSession::showNotices(
+            [this] { window_->bringForward(); },
+            [this](const std::shared_ptr<UNNotification>& notice) { unshown_.push_back(notice->request->content().body); },
+            &failure);
         ASSERT_NE(notices_, nullptr) << failure;
     }
     void TearDown() override {
@@ -60,6 +64,8 @@ protected:
 
     std::unique_ptr<DesktopBus> bus_;
     std::unique_ptr<DesktopNotices> notices_;
+    // The bodies of the notices the service did not take, which `drivlo app` prints.
+    std::vector<std::string> unshown_;
 };
 
 // A drive replayed in the window ends in the trip-completed notice, which the
@@ -122,6 +128,36 @@ TEST_F(NoticesOnDesktopTest, NoticesTheApplicationWithdrawsLeaveTheDesktop) {
     AppNotificationSettings::instance().resetDailyAlert();
     EXPECT_EQ(notices_->shownId("FiveSecond"), 0u);
     EXPECT_TRUE(awaitOutside([] { return displayedCount() == "0"; })) << "dunst still shows " << displayedCount();
+}
+
+// The notification server goes away while the application runs: the next
+// notice is handed back to be printed, as without a service, and said in the
+// log; once a server owns the service again, notices show there again.
+TEST_F(NoticesOnDesktopTest, ANoticeTheServiceNoLongerTakesIsPrintedUntilAServerIsBack) {
+    auto deliver = [](const std::string& body) {
+        AppNotificationSettings::instance().scheduleLocalNotification(body);
+        screen::settle(2);
+    };
+    deliver("4.6 mi trip completed. Tap to open.");
+    ASSERT_TRUE(awaitOutside([&] { return notices_->shownId("FiveSecond") != 0; })) << bus_->notifyCalls();
+
+    ASSERT_TRUE(bus_->stopNotificationServer());
+    SystemLog::startCapture();
+    deliver("2.1 mi trip completed. Tap to open.");
+    EXPECT_TRUE(awaitOutside([&] { return !unshown_.empty(); })) << "the notice was lost";
+    const auto logged = SystemLog::captured();
+    SystemLog::stopCapture();
+    EXPECT_EQ(unshown_, std::vector<std::string>{"2.1 mi trip completed. Tap to open."});
+    EXPECT_EQ(notices_->shownId("FiveSecond"), 0u) << "the server that showed it is gone";
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+        return line.rfind("DesktopNotices: the notification service did not take the notice \"FiveSecond\": ", 0) == 0;
+    }));
+
+    ASSERT_TRUE(bus_->startNotificationServer());
+    deliver("3.0 mi trip completed. Tap to open.");
+    ASSERT_TRUE(awaitOutside([&] { return notices_->shownId("FiveSecond") != 0; })) << bus_->notifyCalls();
+    EXPECT_EQ(displayedCount(), "1");
+    EXPECT_EQ(unshown_.size(), 1u);
 }
 
 }  // namespace

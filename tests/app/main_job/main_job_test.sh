@@ -313,5 +313,14 @@ PY
     expect "$(cat "$home/out")" 'Drivlo could not store a trip: insert into "TripDataRecord" failed: CHECK constraint failed'
     grep -qF "Drivlo could not store a trip" "$home/Documents/Log.txt" || { echo "the refusal is not in the log"; exit 1; }
     ;;
+  log-file)
+    # What the code logs reaches the log file the log page shows, though the
+    # terminal shows only what the person sees: here a map extract left aside.
+    printf 'not an extract' >"$home/garbage.osm.pbf"
+    DRIVLO_MAP_DATA="$home/garbage.osm.pbf" "$app" >"$home/out" 2>&1
+    grep -qF "Map roads are not drawn: $home/garbage.osm.pbf cannot be read" "$home/Documents/Log.txt" ||
+      { cat "$home/out"; echo "the extract left aside is not in the log"; exit 1; }
+    if grep -qF "Map roads are not drawn" "$home/out"; then echo "a log line went to the terminal"; exit 1; fi
+    ;;
   *) echo "unknown case $2"; exit 2 ;;
 esac
