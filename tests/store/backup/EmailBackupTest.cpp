@@ -52,6 +52,7 @@ protected:
         RunLoop::main().advance(1.0);
         auto composer = MailComposeDriver::presentedComposer();
         ASSERT_NE(composer, nullptr);
+        composer->setToRecipients({"pat@example.com"});  // the mail starts with no recipient
         MailComposeDriver::finish(composer, result);
         RunLoop::main().advance(1.0);
         EXPECT_EQ(root_->presentedViewController(), nullptr) << "the mail screen closed";
@@ -70,7 +71,7 @@ TEST_F(EmailBackupTest, TheSentMailCarriesTheArchiveAndTheBackupDateIsRecorded) 
     auto mail = ParsedMail::read(sent[0]);
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->subject, "Drivlo Backup - 15-Mar-2024");
-    EXPECT_EQ(mail->to, "");
+    EXPECT_EQ(mail->to, "pat@example.com");
     EXPECT_EQ(mail->bodyType, "text/plain");
     EXPECT_EQ(mail->body, kBody);
     ASSERT_EQ(mail->attachments.size(), 1u);
