@@ -51,7 +51,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-struct Run {
+struct Ran {
     int status = -1;  // the exit status, or -1 when it did not exit by itself
     std::string output;
 };
@@ -74,7 +74,7 @@ protected:
     }
 
     // Runs drivlo with `args` and the environment changed by `extra` (an empty value unsets).
-    Run drivlo(const std::vector<std::string>& args, std::map<std::string, std::string> extra = {}) {
+    Ran drivlo(const std::vector<std::string>& args, std::map<std::string, std::string> extra = {}) {
         extra["DRIVLO_HOME"] = home_.string();
         extra["XDG_CONFIG_HOME"] = (scratch_ / "config").string();
         std::vector<std::string> environment;
@@ -98,7 +98,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         pid_t pid = -1;
-        Run run;
+        Ran run;
         if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) return run;
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
