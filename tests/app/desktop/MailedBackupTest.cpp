@@ -101,16 +101,7 @@ protected:
         Ran run;
         if (posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data()) != 0) return run;
         posix_spawn_file_actions_destroy(&actions);
-        int status = 0;
-        const auto giveUp = std::chrono::steady_clock::now() + kLongestRun;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const int status = awaitEnd(pid, kLongestRun);
         if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
         run.output = readText(output);
         return run;
