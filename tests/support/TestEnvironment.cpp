@@ -113,6 +113,8 @@ void DrivloTest::SetUp() {
 
 void DrivloTest::TearDown() {
     RunLoop::resetMain();
+    // An alert the case left on screen goes with its window, not at exit.
+    UIApplication::resetSharedApplication();
     resetCloud();
     Clock::setCurrent(nullptr);
     // Pending settings are written now, into this case's container, not after it is gone.

@@ -9,7 +9,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/mail/MailOutbox.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIWindow.h"
 #include "store/backup/BackupProcess.h"
 #include "store/backup/EmailBackup.h"
@@ -56,6 +58,12 @@ protected:
         MailComposeDriver::finish(composer, result);
         RunLoop::main().advance(1.0);
         EXPECT_EQ(root_->presentedViewController(), nullptr) << "the mail screen closed";
+        // The first mail kept while sending is off says so; the person taps OK.
+        if (auto notice = UIAlertController::frontmostAlert()) {
+            EXPECT_EQ(notice->title(), "Mail Sending Is Off");
+            UITouchDriver::tapAlertAction(notice, "OK");
+            RunLoop::main().advance(1.0);
+        }
     }
 
     std::shared_ptr<UIWindow> window_;
@@ -95,7 +103,8 @@ TEST_F(EmailBackupTest, TheRecordedBackupDateIsTheFixedEnglishTextInEveryLanguag
         const auto recorded = recordedBackupDate();
         NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX"));
         EXPECT_EQ(recorded, "2024-03-15 08:00:0" + std::to_string(second) + ".000");
-        second += 2;
+        // The first mail's notice that sending is off takes a second more to close.
+        second += second == 1 ? 3 : 2;
     }
 }
 
