@@ -48,6 +48,7 @@ int backup() {
     // Mail kept from before that went out meanwhile is let finish too.
     waitForAnswer([] { return !MailDispatch::busy(); }, kProgramWait);
     settle(1);
+    acknowledgeAlerts();
     const auto outcome = composer->outcome();
     if (!answered || !outcome) {
         std::printf("The backup mail could not be sent: the mail program did not answer within %lld seconds.\n",

@@ -67,6 +67,9 @@ int installDesktop(const std::string& executable);
 bool waitForAnswer(const std::function<bool()>& answered,
                    std::chrono::steady_clock::duration wait = std::chrono::seconds(30));
 
+// The user taps the button of each alert on screen, front first, saying so.
+void acknowledgeAlerts();
+
 // Lets the application run for a while (at once on the virtual clock, at the
 // real pace on the real one) and prints what came on screen meanwhile.
 void settle(double seconds);

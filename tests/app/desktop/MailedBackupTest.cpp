@@ -175,6 +175,7 @@ TEST_F(MailedBackupTest, TheCommandSaysWhatTheMailProgramDid) {
         fs::remove_all(sent());
         fs::remove_all(server_->received(""));
         fs::create_directories(server_->received(""));
+        ASSERT_TRUE(server_->start(false, "owner@example.net")) << server_->log();  // counts from 1 again
         // Names another program left in the Outbox are not the application's own.
         fs::create_directories(outbox());
         for (const char* name : {"99999999999999999999.eml", "9223372036854775807.eml"})
@@ -217,7 +218,7 @@ TEST_F(MailedBackupTest, KeptMailGoesOutAtTheNextStartThroughTheProgramOfTheSett
     ASSERT_TRUE(server_->start(false));
     auto first = drivlo({"backup"});
     ASSERT_EQ(first.status, 0) << first.output;
-    ASSERT_EQ(namesIn(outbox()), std::vector<std::string>{"000001.eml"});
+    ASSERT_EQ(namesIn(outbox()), (std::vector<std::string>{"000001.eml", "000002.eml"}));
 
     const fs::path settings = home_ / "Library/Preferences/drivlo.settings.json";
     auto values = nlohmann::json::parse(readText(settings));
@@ -226,8 +227,9 @@ TEST_F(MailedBackupTest, KeptMailGoesOutAtTheNextStartThroughTheProgramOfTheSett
     const auto second = drivlo({"backup"});
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_NE(second.output.find("Backup mailed to"), std::string::npos) << second.output;
+    // The sign-up's address check, the first backup, then the new one.
     EXPECT_TRUE(namesIn(outbox()).empty()) << second.output;
-    EXPECT_EQ(namesIn(sent()), (std::vector<std::string>{"000001.eml", "000002.eml"}));
-    EXPECT_TRUE(fs::exists(server_->received("2.eml"))) << server_->log();
+    EXPECT_EQ(namesIn(sent()), (std::vector<std::string>{"000001.eml", "000002.eml", "000003.eml"}));
+    EXPECT_TRUE(fs::exists(server_->received("3.eml"))) << server_->log();
 }
 }  // namespace
