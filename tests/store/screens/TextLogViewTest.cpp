@@ -74,6 +74,11 @@ protected:
         composer->setToRecipients({"pat@example.com"});  // the log mail starts with no recipient
         MailComposeDriver::finish(composer, MFMailComposeResultSent);
         RunLoop::main().advance(1.0);
+        // The first mail kept while sending is off says so; the person taps OK.
+        if (auto notice = UIAlertController::frontmostAlert()) {
+            UITouchDriver::tapAlertAction(notice, "OK");
+            RunLoop::main().advance(1.0);
+        }
         auto sent = MailOutbox::messages();
         if (sent.empty()) return std::nullopt;
         return ParsedMail::read(sent.back());
