@@ -150,7 +150,7 @@ TEST_F(MailSendingTest, ARefusedOrUnsentMailStaysInTheOutboxAndSaysSo) {
         EXPECT_EQ(alert->title(), c.title);
         // Plain words and the server's reply; msmtp's own (its settings file) only in the log.
         EXPECT_EQ(alert->message().rfind(c.message, 0), 0u) << alert->message();
-        if (c.serverUp && c.setting) screen::render("mail-refused-by-the-server");
+        if (c.serverUp) screen::render(c.setting ? "mail-refused-by-the-server" : "mail-sending-is-off");
         click("OK");
         walker_->handle();
         ASSERT_EQ(MailOutbox::messages().size(), 1u);
