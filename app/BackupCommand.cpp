@@ -1,10 +1,25 @@
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
 #include "app/Commands.h"
+#include "platform/cloud/FIRAuth.h"
 #include "platform/mail/MailComposeDriver.h"
+#include "platform/mail/MailDispatch.h"
+#include "platform/mail/MailFailureText.h"
 #include "platform/mail/MailOutbox.h"
 #include "store/backup/EmailBackup.h"
+
+namespace {
+// How long the mail program is given to answer: far beyond a mail server's
+// own time-outs, so only a program that hangs reaches it.
+constexpr auto kProgramWait = std::chrono::seconds(120);
+
+void sayWaiting() {
+    const auto waiting = MailFailureText::waiting(MailOutbox::subjects());
+    if (!waiting.empty()) std::printf("%s\n", waiting.c_str());
+}
+}  // namespace
 
 namespace Commands {
 int backup() {
@@ -21,16 +36,37 @@ int backup() {
         std::puts("The mail screen did not open.");
         return 1;
     }
-    // The user taps Send.
-    const auto before = MailOutbox::messages().size();
-    MailComposeDriver::finish(composer, MFMailComposeResultSent);
-    settle(1);
-    const auto messages = MailOutbox::messages();
-    if (messages.size() == before) {
-        std::puts("The backup mail could not be sent.");
+    // The person mails the backup to their own address and taps Send.
+    const auto user = FIRAuth::auth().currentUser();
+    if (!user || user->email.empty()) {
+        std::puts("The backup mail was not sent: nobody is signed in to send it to.");
         return 1;
     }
-    std::printf("Backup mailed: %s\n", messages.back().c_str());
+    composer->setToRecipients({user->email});
+    MailComposeDriver::finish(composer, MFMailComposeResultSent);
+    const bool answered = waitForAnswer([&] { return composer->outcome().has_value(); }, kProgramWait);
+    // Mail kept from before that went out meanwhile is let finish too.
+    waitForAnswer([] { return !MailDispatch::busy(); }, kProgramWait);
+    settle(1);
+    acknowledgeAlerts();
+    const auto outcome = composer->outcome();
+    if (!answered || !outcome) {
+        std::printf("The backup mail could not be sent: the mail program did not answer within %lld seconds.\n",
+                    static_cast<long long>(kProgramWait.count()));
+        sayWaiting();
+        return 1;
+    }
+    if (outcome->result != MFMailComposeResultSent) {
+        std::printf("The backup mail could not be sent: %s\n", outcome->failure.c_str());
+        sayWaiting();
+        return 1;
+    }
+    if (outcome->keptWhileOff) {
+        std::printf("Mail sending is off: the backup mail was kept in the Outbox: %s\n", outcome->file.c_str());
+        return 0;
+    }
+    std::printf("Backup mailed to %s: %s\n", user->email.c_str(), outcome->file.c_str());
+    sayWaiting();
     return 0;
 }
 }  // namespace Commands

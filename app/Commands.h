@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +32,10 @@ std::shared_ptr<LocationSource> replaySource(const std::optional<std::string>& g
 // Replays the fixes with automatic detection on, then lists the trips recorded
 // and writes the reports of the replayed days.
 int replay(DrivloAppDelegate& app, const std::shared_ptr<LocationSource>& source, bool realTime);
-// Mails a backup of the store; the sent mail lands in the outbox.
+// Mails a backup of the store to the signed-in account's address, as the
+// person would, and waits (bounded) for the mail program's answer: 0 once it
+// took the mail (kept in "Sent") or when sending is off (kept in the Outbox,
+// and said so); 1, saying why, when it could not be sent.
 int backup();
 // Whether `path` names a regular file (links followed) for open-file; when
 // not, says on stderr what is there instead ("No such file", a folder, a
@@ -68,6 +73,15 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
 // the application's icon, and makes the entry the user's choice for the type.
 int installDesktop(const std::string& executable);
 }  // namespace Commands
+
+// Runs what outside programs and services answer until `answered` holds or
+// the wait on the real clock runs out. The virtual clock stands still
+// meanwhile: only the answers move.
+bool waitForAnswer(const std::function<bool()>& answered,
+                   std::chrono::steady_clock::duration wait = std::chrono::seconds(30));
+
+// The user taps the button of each alert on screen, front first, saying so.
+void acknowledgeAlerts();
 
 // Lets the application run for a while (at once on the virtual clock, at the
 // real pace on the real one) and prints what came on screen meanwhile.

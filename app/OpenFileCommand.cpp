@@ -23,19 +23,6 @@ std::shared_ptr<ZVCustomAlertView> findPrompt(const std::shared_ptr<UIView>& vie
         if (auto prompt = findPrompt(subview)) return prompt;
     return nullptr;
 }
-// The user reads what the restore reports and taps the alert's button, which
-// closes it (an alert left open keeps its window, and the window the alert).
-void acknowledgeAlerts() {
-    for (const auto& window : UIApplication::sharedApplication().windowsFrontToBack()) {
-        auto root = window->rootViewController();
-        auto alert = root ? std::dynamic_pointer_cast<UIAlertController>(root->presentedViewController()) : nullptr;
-        if (!alert || alert->actions().empty()) continue;
-        const auto title = alert->actions().front()->title();
-        std::printf("Answer: %s\n", title.c_str());
-        UITouchDriver::tapAlertAction(alert, title);
-        settle(1);
-    }
-}
 }  // namespace
 
 namespace Commands {

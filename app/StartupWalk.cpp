@@ -84,19 +84,6 @@ std::shared_ptr<ZVAlertView> shownAlert() {
     return nullptr;
 }
 
-// Runs what the services answer until `answered` holds or the wait on the real
-// clock runs out. The virtual clock stands still meanwhile: only the answers move.
-bool waitForAnswer(const std::function<bool()>& answered,
-                   std::chrono::steady_clock::duration wait = kAnswerWait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    for (;;) {
-        settle(0);
-        if (answered()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
 // The pages come with the onboarding configuration, or once the application
 // stops waiting for it: the database is given that long on the real clock,
 // then the application's own clock is moved past its wait.
@@ -198,6 +185,16 @@ bool signUpOrSignIn(const DrivloAppDelegate& app, LoginViewController& login) {
     return reportOutcome(signIn, refusal, "Signed in", "Signing in");
 }
 }  // namespace
+
+bool waitForAnswer(const std::function<bool()>& answered, std::chrono::steady_clock::duration wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        settle(0);
+        if (answered()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 namespace Commands {
 void watchPermissions() {

@@ -29,6 +29,7 @@
 #include "platform/graphics/TextMeasurer.h"
 #include "platform/location/LocationService.h"
 #include "platform/location/LocationSource.h"
+#include "platform/mail/MailTransport.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MapGround.h"
 #include "platform/maps/OfflineGeocoder.h"
@@ -46,7 +47,7 @@ namespace {
 const char* kUsage =
     "usage: drivlo [--real-time]                 replay the sample drive, list its trips, write its reports\n"
     "       drivlo replay FILE.gpx [--real-time] the same with a recorded GPX track\n"
-    "       drivlo backup                        mail a backup of the store (to the outbox)\n"
+    "       drivlo backup                        mail a backup of the store to the signed-in address\n"
     "       drivlo open-file FILE --yes|--no     open a file with the application and answer its question\n"
     "       drivlo open-file FILE                the same in the window, where the person answers it\n"
     "       drivlo install-desktop               install the desktop entry that opens backups (*.dlb)\n"
@@ -186,6 +187,8 @@ int main(int argc, char** argv) {
     struct RunLoopCloser {
         ~RunLoopCloser() { RunLoop::main().close(); }
     } closeRunLoop;
+    // A mail program named that cannot be run is said once; mail then stays in the Outbox.
+    if (auto problem = MailTransport::problem()) std::fprintf(stderr, "%s\n", problem->c_str());
     // Only the account service is asked: nothing of the application starts.
     if (arguments->command == "verify-email") return Commands::verifyEmail(*arguments->file);
     std::shared_ptr<LocationSource> source;

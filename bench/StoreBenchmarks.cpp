@@ -140,7 +140,9 @@ void MailedBackup(benchmark::State& state) {
             auto backup = std::make_shared<EmailBackup>();
             if (backup->sendBackupToEmail() != EmailBackupResult::Presented) throw std::runtime_error("no backup mail");
             RunLoop::main().advance(1);
-            MailComposeDriver::finish(MailComposeDriver::presentedComposer(), MFMailComposeResultSent);
+            auto composer = MailComposeDriver::presentedComposer();
+            composer->setToRecipients({"pat@example.com"});
+            MailComposeDriver::finish(composer, MFMailComposeResultSent);
             RunLoop::main().advance(1);
         });
         const double r = seconds([&] {

@@ -6,6 +6,9 @@
 #include "app/launch/RootViewCtrl.h"
 #include "account/services/SignInManager.h"
 #include "platform/cloud/FIRAnalytics.h"
+#include "platform/cloud/FIRAuth.h"
+#include "platform/mail/MFMailComposeViewController.h"
+#include "platform/mail/MailDispatch.h"
 #include "platform/foundation/NSUncaughtExceptionHandler.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/InstalledFonts.h"
@@ -132,6 +135,11 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
     InterruptedTripRecovery::completeInterruptedTrips();
     startupSteps_.push_back("interrupted trips");
 
+    // Mail the person sends goes from the address they signed in with.
+    MFMailComposeViewController::setAccountAddress([] {
+        auto user = FIRAuth::auth().currentUser();
+        return user ? user->email : std::string();
+    });
     SignInManager::setHost(shared_from_this());
     const bool signedIn = SignInManager().signIn();
     if (signedIn) appInitializer_->checkIfNotificationEnabled(shared_from_this());
@@ -143,6 +151,8 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
     }
     ThirdPartyAPIs().setupRatingReminder();
     startupSteps_.push_back("rating reminder");
+    // Mail kept in the Outbox by an earlier run goes out when it can.
+    MailDispatch::sendKept();
     return true;
 }
 

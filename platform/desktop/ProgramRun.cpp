@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/desktop/ProgramOutput.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
@@ -48,15 +49,12 @@ public:
                 std::lock_guard lock(mutex_);
                 process_ = process;
             }
-            gchar* errors = nullptr;
-            if (!g_subprocess_communicate_utf8(process, nullptr, nullptr, nullptr, &errors, &error)) {
-                failure = argv[0] + ": " + (error ? error->message : "");
-            } else if (!g_subprocess_get_successful(process)) {
-                std::string said = errors ? errors : "";
-                while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
-                failure = said.empty() ? argv[0] + " failed" : said;
+            const std::string said = ProgramOutput::untilExit(process);
+            if (!g_subprocess_get_if_exited(process) || g_subprocess_get_exit_status(process) != 0) {
+                std::string reason = said;
+                while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+                failure = !reason.empty() ? reason : ProgramOutput::howItEnded(std::filesystem::path(argv[0]).filename().string(), process);
             }
-            g_free(errors);
             {
                 std::lock_guard lock(mutex_);
                 process_ = nullptr;

@@ -179,6 +179,11 @@ bool NSUserDefaults::hasKey(const std::string& key) const {
 
 std::optional<std::string> NSUserDefaults::stringForKey(const std::string& key) const {
     auto v = typed(key, "string");
+    if (!v) {
+        // A string written by hand into the file as a plain value reads as written.
+        std::lock_guard lock(mutex_);
+        if (auto plain = values_.find(key); plain != values_.end() && plain->is_string()) v = *plain;
+    }
     if (!v || !v->is_string()) return std::nullopt;
     return v->get<std::string>();
 }

@@ -38,6 +38,7 @@ public:
     ~NSUserDefaults();  // writes pending changes, like the platform at exit
 
     bool hasKey(const std::string& key) const;
+    // A typed string, or a plain JSON string (as a person writes one by hand).
     std::optional<std::string> stringForKey(const std::string& key) const;
     bool boolForKey(const std::string& key) const;              // false when missing
     std::optional<double> numberForKey(const std::string& key) const;

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/foundation/SystemLog.h"
+#include "platform/mail/MailDispatch.h"
 #include "platform/mail/MailFailureText.h"
 #include "platform/mail/MailOutbox.h"
 #include "platform/mail/MailTransport.h"
@@ -29,6 +30,29 @@ std::atomic<bool>& deviceCanSendMail() {
     static std::atomic<bool> canSend{true};
     return canSend;
 }
+
+std::function<std::string()>& accountAddress() {
+    static std::function<std::string()> address;
+    return address;
+}
+
+// Whether this run has said that sending is off.
+bool& toldSendingIsOff() {
+    static bool told = false;
+    return told;
+}
+
+std::shared_ptr<UIAlertController> okAlert(const std::string& title, const std::string& message) {
+    auto alert = UIAlertController::alertControllerWithTitle(title, message, UIAlertControllerStyleAlert);
+    alert->addAction(UIAlertAction::actionWithTitle("OK", UIAlertActionStyleCancel, nullptr));
+    return alert;
+}
+
+// The message, and which messages still wait, for an alert.
+std::string withWaiting(const std::string& message) {
+    const auto waiting = MailFailureText::waiting(MailOutbox::subjects());
+    return waiting.empty() ? message : message + "\n\n" + waiting;
+}
 }  // namespace
 
 MFMailComposeViewController::MFMailComposeViewController() : form_(std::make_shared<MailComposeForm>()) {}
@@ -52,7 +76,15 @@ void MFMailComposeViewController::loadView() {
 
 bool MFMailComposeViewController::canSendMail() { return deviceCanSendMail(); }
 void MFMailComposeViewController::setCanSendMail(bool canSend) { deviceCanSendMail() = canSend; }
-void MFMailComposeViewController::resetForTesting() { deviceCanSendMail() = true; }
+void MFMailComposeViewController::setAccountAddress(std::function<std::string()> address) {
+    accountAddress() = std::move(address);
+}
+void MFMailComposeViewController::resetForTesting() {
+    deviceCanSendMail() = true;
+    accountAddress() = nullptr;
+    toldSendingIsOff() = false;
+    MailDispatch::resetForTesting();
+}
 
 void MFMailComposeViewController::setToRecipients(std::vector<std::string> recipients) {
     message_.toRecipients = std::move(recipients);
@@ -86,15 +118,38 @@ void MFMailComposeViewController::finishWithResult(MFMailComposeResult result) {
     std::shared_ptr<NSError> error;
     if (result == MFMailComposeResultSent || result == MFMailComposeResultSaved) form_->applyEdits(message_);
     if (result == MFMailComposeResultSent) {
+        if (message_.toRecipients.empty()) {
+            // Nobody to send it to, now or later: the person adds an address first.
+            showOverEverything(okAlert("No Recipients", "Please enter an address in To: before sending."));
+            return;
+        }
+        if (message_.senderAddress.empty() && accountAddress()) message_.senderAddress = accountAddress()();
         std::filesystem::path queued;
         if (auto failure = MailOutbox::deliver(message_, &queued)) {
             SystemLog::write("MFMailComposeViewController: the mail could not be sent: " + *failure);
             result = MFMailComposeResultFailed;
             error = NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, *failure);
-        } else if (auto program = MailTransport::program()) {
-            // The delegate hears once the mail program has answered.
-            sendFromOutbox(*program, queued);
-            return;
+        } else {
+            outcome_ = Outcome{result, "", queued, false};
+            const auto transport = MailTransport::choice();
+            if (transport.program) {
+                // The delegate hears once the mail program has answered.
+                sendFromOutbox(*transport.program, queued);
+                return;
+            }
+            if (!transport.off()) {
+                failToSend("cannot run the mail program \"" + transport.named + "\": " + transport.problem, queued);
+                return;
+            }
+            outcome_->keptWhileOff = true;
+            if (!toldSendingIsOff()) {
+                toldSendingIsOff() = true;
+                showOverEverything(okAlert(
+                    "Mail Sending Is Off",
+                    withWaiting("Mail sending is not switched on for Drivlo on this computer, so the message was "
+                                "kept in the Outbox (" + MailOutbox::directory().string() +
+                                "). It is sent once mail sending is switched on.")));
+            }
         }
     } else if (result == MFMailComposeResultFailed) {
         error = NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed,
@@ -104,6 +159,9 @@ void MFMailComposeViewController::finishWithResult(MFMailComposeResult result) {
 }
 
 void MFMailComposeViewController::tellDelegate(MFMailComposeResult result, const std::shared_ptr<NSError>& error) {
+    if (!outcome_) outcome_ = Outcome{};
+    outcome_->result = result;
+    if (error) outcome_->failure = error->localizedDescription();
     auto self = std::static_pointer_cast<MFMailComposeViewController>(shared_from_this());
     if (auto delegate = mailComposeDelegate()) delegate->didFinishWithResult(self, result, error);
 }
@@ -111,21 +169,23 @@ void MFMailComposeViewController::tellDelegate(MFMailComposeResult result, const
 void MFMailComposeViewController::sendFromOutbox(const std::filesystem::path& program,
                                                  const std::filesystem::path& queued) {
     auto self = std::static_pointer_cast<MFMailComposeViewController>(shared_from_this());
-    MailTransport::send(program, queued, [self, queued](std::optional<std::string> failure) {
-        if (!failure) {
-            // Sent: out of the Outbox, kept among the sent messages.
-            MailOutbox::markSent(queued);
-            self->tellDelegate(MFMailComposeResultSent, nullptr);
+    MailDispatch::send(program, queued, [self, queued](std::optional<std::string> failure) {
+        if (failure) {
+            self->failToSend(*failure, queued);
             return;
         }
-        // The message stays in the Outbox; the person is told why in plain words,
-        // the log keeps the program's own.
-        SystemLog::write("MFMailComposeViewController: the mail could not be sent: " + *failure);
-        auto alert = UIAlertController::alertControllerWithTitle(
-            "Cannot Send Mail", MailFailureText::forProgramOutput(*failure), UIAlertControllerStyleAlert);
-        alert->addAction(UIAlertAction::actionWithTitle("OK", UIAlertActionStyleCancel, nullptr));
-        showOverEverything(alert);
-        self->tellDelegate(MFMailComposeResultFailed,
-                           NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, *failure));
+        // Sent: out of the Outbox, kept among the sent messages.
+        self->outcome_->file = MailOutbox::sentDirectory() / queued.filename();
+        self->tellDelegate(MFMailComposeResultSent, nullptr);
     });
+}
+
+void MFMailComposeViewController::failToSend(const std::string& failure, const std::filesystem::path& queued) {
+    // The message stays in the Outbox; the person is told why in plain words,
+    // the log keeps the program's own.
+    SystemLog::write("MFMailComposeViewController: the mail " + queued.filename().string() +
+                     " could not be sent: " + failure);
+    showOverEverything(okAlert("Cannot Send Mail", withWaiting(MailFailureText::forProgramOutput(failure))));
+    tellDelegate(MFMailComposeResultFailed,
+                 NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, failure));
 }

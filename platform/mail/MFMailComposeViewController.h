@@ -1,5 +1,8 @@
 #pragma once
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +23,24 @@ public:
     // test or the demo says otherwise.
     static bool canSendMail();
     static void setCanSendMail(bool canSend);
-    // Back to a device with a mail account (tests).
+    // The device's mail account: the address every mail the person sends
+    // goes from, asked at each send; empty (or none set) leaves the sender to
+    // the mail program.
+    static void setAccountAddress(std::function<std::string()> address);
+    // Back to a device with a mail account and no address (tests).
     static void resetForTesting();
+
+    // What came of the mail once the delegate has heard (nothing before):
+    // the result, why it failed, the message's file (in the Outbox, or in
+    // "Sent" once the mail program took it) and whether it was only kept
+    // because sending is off.
+    struct Outcome {
+        MFMailComposeResult result = MFMailComposeResultCancelled;
+        std::string failure;
+        std::filesystem::path file;
+        bool keptWhileOff = false;
+    };
+    const std::optional<Outcome>& outcome() const { return outcome_; }
 
     std::shared_ptr<MFMailComposeViewControllerDelegate> mailComposeDelegate() const {
         return mailComposeDelegate_.lock();
@@ -50,14 +69,19 @@ private:
     // The user's choice: a sent mail is written to the outbox first (when that
     // fails the result becomes MFMailComposeResultFailed with the reason);
     // then the delegate hears the result. The screen stays until it is dismissed.
+    // A mail without a recipient is not sent: an alert says so and the screen stays.
     // With mail sending switched on (MailTransport), a sent mail then goes from the
     // outbox to the mail program, and the delegate hears once it has answered: sent
     // (the message leaves the outbox) or failed (it stays, and an alert says why).
+    // With sending off the screen closes as after a send, and the first time in a
+    // run an alert says that the message was only kept in the Outbox.
     void finishWithResult(MFMailComposeResult result);
     void sendFromOutbox(const std::filesystem::path& program, const std::filesystem::path& queued);
+    void failToSend(const std::string& failure, const std::filesystem::path& queued);
     void tellDelegate(MFMailComposeResult result, const std::shared_ptr<NSError>& error);
 
     std::weak_ptr<MFMailComposeViewControllerDelegate> mailComposeDelegate_;
     MailMessage message_;
     std::shared_ptr<MailComposeForm> form_;
+    std::optional<Outcome> outcome_;
 };

@@ -1,12 +1,15 @@
 #include "platform/mail/MailOutbox.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <gmime/gmime.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -14,6 +17,7 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NoFollowOpen.h"
+#include "platform/foundation/SystemLog.h"
 
 namespace fs = std::filesystem;
 
@@ -35,13 +39,18 @@ struct GFree {
     void operator()(gpointer p) const { g_free(p); }
 };
 
-// The numeric stem of "<n>.eml", or 0 for any other name.
+// The number of one of the outbox's own names ("%06ld.eml": six digits or
+// more, no leading zero beyond six, at most kLargestNumber), or 0 for any
+// other name, which is left alone.
 long messageNumber(const fs::path& file) {
     if (file.extension() != ".eml") return 0;
-    auto stem = file.stem().string();
-    if (stem.empty() || !std::all_of(stem.begin(), stem.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    const auto stem = file.stem().string();
+    if (stem.size() < 6 || stem.size() > 9 || (stem.size() > 6 && stem[0] == '0')) return 0;
+    long number = 0;
+    const auto [end, error] = std::from_chars(stem.data(), stem.data() + stem.size(), number);
+    if (error != std::errc() || end != stem.data() + stem.size() || number < 1 || number > MailOutbox::kLargestNumber)
         return 0;
-    return std::stol(stem);
+    return number;
 }
 
 GRef<GMimeTextPart> bodyPart(const MailMessage& message) {
@@ -92,9 +101,7 @@ GRef<GMimePart> attachmentPart(const MailAttachment& attachment, std::string* er
 
 GRef<GMimeMessage> buildMessage(const MailMessage& message, std::string* error) {
     GRef<GMimeMessage> mail(g_mime_message_new(TRUE));
-    if (message.senderAddress.empty())
-        g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM, nullptr, MailOutbox::kAccountAddress);
-    else
+    if (!message.senderAddress.empty())
         g_mime_message_add_mailbox(mail.get(), GMIME_ADDRESS_TYPE_FROM,
                                    message.senderName.empty() ? nullptr : message.senderName.c_str(),
                                    message.senderAddress.c_str());
@@ -151,15 +158,43 @@ std::optional<std::string> writeMessage(GMimeMessage* mail, const fs::path& file
 }
 }  // namespace
 
+namespace {
+// The smallest number no message of the outbox or the sent folder has; 0 when all are taken.
+long firstFreeNumber() {
+    std::vector<long> taken;
+    for (const auto& folder : {MailOutbox::directory(), MailOutbox::sentDirectory()})
+        for (const auto& name : NSFileManager::contentsOfDirectoryAtPath(folder.string()))
+            if (long n = messageNumber(name)) taken.push_back(n);
+    std::sort(taken.begin(), taken.end());
+    long candidate = 1;
+    for (long n : taken) {
+        if (n > candidate) break;
+        if (n == candidate) ++candidate;
+    }
+    return candidate <= MailOutbox::kLargestNumber ? candidate : 0;
+}
+}  // namespace
+
 fs::path MailOutbox::directory() { return Container::root() / "Outbox"; }
 
 fs::path MailOutbox::sentDirectory() { return Container::root() / "Sent"; }
 
 bool MailOutbox::markSent(const fs::path& message) {
-    std::error_code ec;
-    fs::create_directories(sentDirectory(), ec);
-    fs::rename(message, sentDirectory() / message.filename(), ec);
-    return !ec;
+    // Both folders are opened without following a link planted in the
+    // container, so a sent message never moves outside it.
+    const int from = NoFollowOpen::folder(message.parent_path());
+    const int to = from < 0 ? -1 : NoFollowOpen::folder(sentDirectory(), true);
+    const auto name = message.filename();
+    bool moved = to >= 0 && ::renameat(from, name.c_str(), to, name.c_str()) == 0;
+    if (!moved) {
+        SystemLog::write("MailOutbox: " + name.string() + " was sent but cannot be kept in " +
+                         NoFollowOpen::describe(sentDirectory(), errno) + "; it leaves the Outbox all the same");
+        // Sent it was: kept in the Outbox it would be sent again.
+        if (from >= 0) ::unlinkat(from, name.c_str(), 0);
+    }
+    if (to >= 0) ::close(to);
+    if (from >= 0) ::close(from);
+    return moved;
 }
 
 std::vector<fs::path> MailOutbox::messages() {
@@ -171,17 +206,49 @@ std::vector<fs::path> MailOutbox::messages() {
     return found;
 }
 
+std::vector<std::string> MailOutbox::subjects() {
+    initGMime();
+    std::vector<std::string> found;
+    for (const auto& file : messages()) {
+        // Only the head is read: a backup's message may be hundreds of megabytes.
+        std::ifstream in(file, std::ios::binary);
+        std::string head(16 * 1024, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        head = head.substr(0, head.find("\r\n\r\n"));
+        std::string subject;
+        for (auto at = head.find("Subject:"); at != std::string::npos && (at == 0 || head[at - 1] == '\n');) {
+            auto end = at;
+            // Folded lines go on with a space or tab.
+            while ((end = head.find("\r\n", end + 1)) != std::string::npos && end + 2 < head.size() &&
+                   (head[end + 2] == ' ' || head[end + 2] == '\t')) {
+            }
+            subject = head.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
+            break;
+        }
+        std::unique_ptr<char, GFree> decoded(g_mime_utils_header_decode_text(nullptr, subject.c_str()));
+        std::string text = decoded ? decoded.get() : subject;
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+        found.push_back(text);
+    }
+    return found;
+}
+
 std::optional<std::string> MailOutbox::deliver(const MailMessage& message, fs::path* written) {
     initGMime();
     auto folder = directory();
     if (!NSFileManager::fileExistsAtPath(folder.string())) {
         if (auto failure = NSFileManager::createDirectoryAtPath(folder.string(), true)) return failure;
     }
-    // Numbers go on from the messages already sent, so none is taken twice.
+    // Numbers go on from the messages already sent, so none is taken twice;
+    // past the largest they start again at the first free one.
     long next = 1;
     for (const auto& folder : {directory(), sentDirectory()})
         for (const auto& name : NSFileManager::contentsOfDirectoryAtPath(folder.string()))
             next = std::max(next, messageNumber(name) + 1);
+    if (next > kLargestNumber) next = firstFreeNumber();
+    if (next == 0) return "the Outbox has no free message number left";
     char name[32];
     std::snprintf(name, sizeof name, "%06ld.eml", next);
     auto file = folder / name;

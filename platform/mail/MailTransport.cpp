@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "platform/desktop/ProgramRun.h"
@@ -12,26 +14,55 @@
 namespace fs = std::filesystem;
 
 namespace {
-bool runnable(const fs::path& file) { return ::access(file.c_str(), X_OK) == 0 && !fs::is_directory(file); }
+// Why `file` cannot be run as the mail program, or nothing when it can.
+std::optional<std::string> whyNotRunnable(const fs::path& file) {
+    std::error_code ec;
+    const auto status = fs::status(file, ec);
+    if (!fs::exists(status)) return file.string() + " does not exist";
+    if (fs::is_directory(status)) return file.string() + " is a folder";
+    if (!fs::is_regular_file(status)) return file.string() + " is not a program";
+    if (::access(file.c_str(), X_OK) != 0) return file.string() + ": " + std::strerror(errno);
+    return std::nullopt;
+}
 
 std::optional<fs::path> findSendmail() {
     const char* path = std::getenv("PATH");
     std::stringstream folders(path ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && runnable(fs::path(folder) / "sendmail")) return fs::path(folder) / "sendmail";
+        if (!folder.empty() && !whyNotRunnable(fs::path(folder) / "sendmail")) return fs::path(folder) / "sendmail";
     for (const char* known : {"/usr/sbin/sendmail", "/usr/lib/sendmail"})
-        if (runnable(known)) return fs::path(known);
+        if (!whyNotRunnable(known)) return fs::path(known);
     return std::nullopt;
 }
 }  // namespace
 
 namespace MailTransport {
-std::optional<fs::path> program() {
-    std::string named = CloudConfiguration::value("DRIVLO_MAIL_TRANSPORT", "mail_transport");
-    if (named.empty()) named = NSUserDefaults::standardUserDefaults().stringForKey(kSettingsKey).value_or("");
-    if (named == "sendmail") return findSendmail();
-    if (fs::path(named).is_absolute() && runnable(named)) return fs::path(named);
-    return std::nullopt;
+Choice choice() {
+    Choice chosen;
+    chosen.named = CloudConfiguration::value("DRIVLO_MAIL_TRANSPORT", "mail_transport");
+    if (chosen.named.empty())
+        chosen.named = NSUserDefaults::standardUserDefaults().stringForKey(kSettingsKey).value_or("");
+    if (chosen.named.empty()) return chosen;
+    if (chosen.named == "sendmail") {
+        chosen.program = findSendmail();
+        if (!chosen.program) chosen.problem = "no sendmail program on the PATH, in /usr/sbin or in /usr/lib";
+    } else if (!fs::path(chosen.named).is_absolute()) {
+        chosen.problem = "it is neither \"sendmail\" nor an absolute path";
+    } else if (auto why = whyNotRunnable(chosen.named)) {
+        chosen.problem = *why;
+    } else {
+        chosen.program = fs::path(chosen.named);
+    }
+    return chosen;
+}
+
+std::optional<fs::path> program() { return choice().program; }
+
+std::optional<std::string> problem() {
+    const auto chosen = choice();
+    if (chosen.problem.empty()) return std::nullopt;
+    return "The mail program \"" + chosen.named + "\" cannot be run (" + chosen.problem +
+           "); mail is kept in the Outbox until it can.";
 }
 
 void send(const fs::path& program, const fs::path& file, Completion completion) {

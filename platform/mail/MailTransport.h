@@ -15,13 +15,26 @@
 // settings key "kMailTransport". Read on every send.
 namespace MailTransport {
 inline constexpr const char* kSettingsKey = "kMailTransport";
+// What the machine's owner chose: nothing named (sending is off), a program
+// that can be run, or a name that cannot be (`problem` says why).
+struct Choice {
+    std::string named;
+    std::optional<std::filesystem::path> program;
+    std::string problem;
+    bool off() const { return named.empty(); }
+};
+Choice choice();
 // The program a sent message goes to; nothing when sending is off or the
 // program named cannot be run.
 std::optional<std::filesystem::path> program();
+// One line for the person when a program is named that cannot be run, said
+// at start; nothing when sending is off or the program can be run.
+std::optional<std::string> problem();
 // What came of a hand-off: nothing when the program took the message, else why not.
 using Completion = std::function<void(std::optional<std::string> failure)>;
 // Hands the RFC 5322 message in `file` to `program` ("-t -i": the recipients
 // are read from its headers, a line of one dot does not end it), on a worker
-// thread tied to the main run loop; `completion` runs on the main run loop.
+// thread tied to the main run loop; `completion` runs on the main run loop
+// once the program itself has exited.
 void send(const std::filesystem::path& program, const std::filesystem::path& file, Completion completion);
 }  // namespace MailTransport

@@ -4,7 +4,9 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ApplicationDriver.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIResponder.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIViewAnimation.h"
 
@@ -16,6 +18,12 @@ UIApplication& UIApplication::sharedApplication() {
 void UIApplication::resetSharedApplication() {
     // Reset in place: callers may still hold the reference.
     UIApplication& app = sharedApplication();
+    // An alert left on screen keeps its own window, which keeps the alert:
+    // let go of both, so nothing of the old application outlives the reset.
+    for (const auto& held : app.windows_)
+        if (auto window = held.lock())
+            for (auto c = window->rootViewController(); c; c = c->presentedViewController())
+                if (auto alert = std::dynamic_pointer_cast<UIAlertController>(c)) alert->setAlertWindow(nullptr);
     app.windows_.clear();
     app.mainScene_ = std::make_shared<UIWindowScene>();
     app.delegate_.reset();

@@ -116,6 +116,8 @@ void DrivloTest::SetUp() {
 
 void DrivloTest::TearDown() {
     RunLoop::resetMain();
+    // An alert the case left on screen goes with its window, not at exit.
+    UIApplication::resetSharedApplication();
     resetCloud();
     Clock::setCurrent(nullptr);
     Clock::setWall(nullptr);

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -204,5 +205,42 @@ bool DesktopBus::serviceOwned() const {
 std::string DesktopBus::notifyCalls() const {
     std::stringstream text;
     text << std::ifstream(scratch_ / "monitor.txt").rdbuf();
+    return text.str();
+}
+
+MailServer::MailServer(std::filesystem::path folder) : folder_(std::move(folder)) {
+    std::filesystem::create_directories(bin());
+    std::filesystem::create_directories(folder_ / "received");
+}
+
+bool MailServer::start(bool refusing, const std::string& sender) {
+    server_.reset();
+    const auto portFile = folder_ / "port";
+    std::filesystem::remove(portFile);
+    server_ = std::make_unique<Started>(std::vector<std::string>{"/usr/bin/python3", DRIVLO_SMTP_SINK, portFile.string(),
+                                                                 refusing ? "refuse" : "accept",
+                                                                 (folder_ / "received").string()},
+                                        std::map<std::string, std::string>{}, folder_ / "smtp.txt");
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(portFile)) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::stringstream port;
+    port << std::ifstream(portFile).rdbuf();
+    const auto rc = folder_ / "msmtprc";
+    std::ofstream(rc) << "account default\nhost 127.0.0.1\nport " << port.str() << "\nfrom " << sender
+                      << "\nauth off\ntls off\n";
+    ::chmod(rc.c_str(), 0600);  // msmtp reads no file others may read
+    std::ofstream(sendmail()) << "#!/bin/sh\nexec msmtp -C '" << rc.string() << "' \"$@\"\n";
+    ::chmod(sendmail().c_str(), 0700);
+    return true;
+}
+
+void MailServer::stop() { server_.reset(); }
+
+std::string MailServer::log() const {
+    std::stringstream text;
+    text << std::ifstream(folder_ / "smtp.txt").rdbuf();
     return text.str();
 }

@@ -71,6 +71,28 @@ private:
     std::thread thread_;
 };
 
+// The machine's mail program as a person sets it up: msmtp, as `sendmail` in
+// `folder`/bin, in front of a loopback SMTP server (smtp_sink.py) that saves
+// what it takes as <n>.eml in `folder`/received, or refuses every recipient.
+class MailServer {
+public:
+    explicit MailServer(std::filesystem::path folder);
+    // (Re)starts the server, taking or refusing mail; true once it listens.
+    // msmtp's settings follow it to its new port; `sender` is their "from".
+    bool start(bool refusing, const std::string& sender = "user@localhost");
+    // No server: msmtp finds nobody on the port.
+    void stop();
+    std::filesystem::path bin() const { return folder_ / "bin"; }
+    std::filesystem::path sendmail() const { return bin() / "sendmail"; }
+    std::filesystem::path received(const std::string& name) const { return folder_ / "received" / name; }
+    // What the server wrote on its way.
+    std::string log() const;
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<Started> server_;
+};
+
 // A desktop session of the test's own: a private session bus (dbus-daemon),
 // named in this process's DBUS_SESSION_BUS_ADDRESS while it lives, and, on
 // request, a real notification server (dunst on an X server of its own) with

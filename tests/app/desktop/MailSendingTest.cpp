@@ -12,8 +12,14 @@
 #include <string>
 #include <thread>
 
+#include <signal.h>
+
+#include "platform/cloud/FIRAuth.h"
 #include "platform/foundation/Container.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/mail/MailComposeDriver.h"
+#include "platform/mail/MailDispatch.h"
 #include "platform/mail/MailOutbox.h"
 #include "platform/mail/MailTransport.h"
 #include "platform/ui/UIAlertController.h"
@@ -41,10 +47,9 @@ protected:
     void SetUp() override {
         WindowApp::SetUp();
         scratch_ = home() / "mail-transport";
-        fs::create_directories(scratch_ / "bin");
-        fs::create_directories(scratch_ / "received");
+        server_ = std::make_unique<MailServer>(scratch_);
         path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-        setenv("PATH", ((scratch_ / "bin").string() + ":" + path_).c_str(), 1);
+        setenv("PATH", (server_->bin().string() + ":" + path_).c_str(), 1);
     }
     void TearDown() override {
         server_.reset();
@@ -53,21 +58,7 @@ protected:
     }
 
     // The SMTP server, taking messages or refusing them, and msmtp set up for it.
-    void startServer(bool refusing) {
-        const fs::path portFile = scratch_ / "port";
-        server_ = std::make_unique<Started>(std::vector<std::string>{"/usr/bin/python3", DRIVLO_SMTP_SINK,
-                                                                     portFile.string(), refusing ? "refuse" : "accept",
-                                                                     (scratch_ / "received").string()},
-                                            std::map<std::string, std::string>{}, scratch_ / "smtp.txt");
-        ASSERT_TRUE(awaitOutside([&] { return fs::exists(portFile); })) << readText(scratch_ / "smtp.txt");
-        const fs::path rc = scratch_ / "msmtprc";
-        std::ofstream(rc) << "account default\nhost 127.0.0.1\nport " << readText(portFile)
-                          << "\nfrom user@localhost\nauth off\ntls off\n";
-        ::chmod(rc.c_str(), 0600);  // msmtp reads no file others may read
-        const fs::path sendmail = scratch_ / "bin" / "sendmail";
-        std::ofstream(sendmail) << "#!/bin/sh\nexec msmtp -C '" << rc.string() << "' \"$@\"\n";
-        ::chmod(sendmail.c_str(), 0700);
-    }
+    void startServer(bool refusing) { ASSERT_TRUE(server_->start(refusing)) << server_->log(); }
 
     // The report's mail, sent to `kRecipient` from the reports tab.
     void mailReport() {
@@ -92,11 +83,11 @@ protected:
             return f && f->placeholder() == placeholder;
         }));
     }
-    fs::path received(const char* name) const { return scratch_ / "received" / name; }
+    fs::path received(const char* name) const { return server_->received(name); }
 
     fs::path scratch_;
     std::string path_;
-    std::unique_ptr<Started> server_;
+    std::unique_ptr<MailServer> server_;
 };
 
 // Switched on, the report reaches the SMTP server: its subject, its
@@ -107,7 +98,7 @@ TEST_F(MailSendingTest, WithSendingOnTheReportReachesTheServerWithItsPdf) {
     mailReport();
     ASSERT_TRUE(awaitOutside([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); }))
         << "the server got nothing; Outbox holds " << MailOutbox::messages().size() << "\n"
-        << readText(scratch_ / "smtp.txt");
+        << server_->log();
     auto mail = ParsedMail::read(received("1.eml"));
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->subject.rfind("Drivlo Report - ", 0), 0u) << mail->subject;
@@ -121,32 +112,46 @@ TEST_F(MailSendingTest, WithSendingOnTheReportReachesTheServerWithItsPdf) {
     EXPECT_EQ(mail->attachments[0].content, *pdf);
     EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr);
     EXPECT_EQ(fs::exists(MailOutbox::sentDirectory() / "000001.eml"), true) << "kept among the sent";
+    // From the person's own address, so an answer reaches them.
+    ASSERT_NE(FIRAuth::auth().currentUser(), nullptr);
+    EXPECT_EQ(mail->from, FIRAuth::auth().currentUser()->email);
 }
 
-// A server that refuses: the person is told, and the mail stays in the Outbox.
-// Switched off (the default), the mail only goes to the Outbox.
-TEST_F(MailSendingTest, ARefusedOrUnsentMailStaysInTheOutbox) {
+// A server that refuses or is down: the person is told that the mail was kept
+// and which still wait. Switched off (the default), the mail only goes to
+// the Outbox, and the person is told so.
+TEST_F(MailSendingTest, ARefusedOrUnsentMailStaysInTheOutboxAndSaysSo) {
+    const std::string waiting = "\n\nWaiting in the Outbox: \"Drivlo Report - ";
     struct Case {
         const char* name;
         const char* setting;  // nothing: the default
-        bool alert;
+        bool serverUp;
+        std::string title;
+        std::string message;  // the alert's message starts with this
     };
-    for (const Case& c : {Case{"the server refuses", "sendmail", true}, Case{"sending is off", nullptr, false}}) {
+    const Case cases[] = {
+        {"the server refuses", "sendmail", true, "Cannot Send Mail",
+         "The mail server refused the message. The message was kept in the Outbox and is sent again later.\n\n"
+         "550 5.7.1 Relaying denied" + waiting},
+        {"the server is down", "sendmail", false, "Cannot Send Mail",
+         "The mail server could not be reached. The message was kept in the Outbox and is sent again later." + waiting},
+        {"sending is off", nullptr, true, "Mail Sending Is Off",
+         "Mail sending is not switched on for Drivlo on this computer, so the message was kept in the Outbox (" +
+             MailOutbox::directory().string() + "). It is sent once mail sending is switched on." + waiting},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startServer(true);
+        if (!c.serverUp) server_->stop();
         if (c.setting) NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey, c.setting);
         mailReport();
-        if (c.alert) {
-            ASSERT_TRUE(awaitOutside([] { return UIAlertController::frontmostAlert() != nullptr; }));
-            auto alert = UIAlertController::frontmostAlert();
-            EXPECT_EQ(alert->title(), "Cannot Send Mail");
-            // Plain words and the server's reply; msmtp's own (its settings file) only in the log.
-            EXPECT_EQ(alert->message(),
-                      "The mail server refused the message. The message was kept in the Outbox.\n\n"
-                      "550 5.7.1 Relaying denied");
-            screen::render("mail-refused-by-the-server");
-            click("OK");
-        }
+        ASSERT_TRUE(awaitOutside([] { return UIAlertController::frontmostAlert() != nullptr; }));
+        auto alert = UIAlertController::frontmostAlert();
+        EXPECT_EQ(alert->title(), c.title);
+        // Plain words and the server's reply; msmtp's own (its settings file) only in the log.
+        EXPECT_EQ(alert->message().rfind(c.message, 0), 0u) << alert->message();
+        if (c.serverUp) screen::render(c.setting ? "mail-refused-by-the-server" : "mail-sending-is-off");
+        click("OK");
         walker_->handle();
         ASSERT_EQ(MailOutbox::messages().size(), 1u);
         auto kept = ParsedMail::read(MailOutbox::messages()[0]);
@@ -154,11 +159,77 @@ TEST_F(MailSendingTest, ARefusedOrUnsentMailStaysInTheOutbox) {
         EXPECT_NE(kept->to.find(kRecipient), std::string::npos);
         EXPECT_FALSE(fs::exists(received("1.eml")));
         EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr);
+        EXPECT_EQ(MailComposeDriver::presentedComposer(), nullptr) << "the mail screen closes";
         fs::remove_all(MailOutbox::directory());
         NSUserDefaults::standardUserDefaults().removeObjectForKey(MailTransport::kSettingsKey);
-        server_.reset();
+        server_->stop();
+        MailDispatch::resetForTesting();
         std::dynamic_pointer_cast<UINavigationController>(tabs()->viewControllers()[3])->popToRootViewControllerAnimated(false);
         walker_->handle();
     }
+}
+
+// A mail the server refused goes out once it answers again: after the
+// back-off on the application's clock, not before, and then leaves the Outbox.
+TEST_F(MailSendingTest, AKeptMailIsSentAgainOnceTheServerTakesIt) {
+    startServer(true);
+    NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey, "sendmail");
+    mailReport();
+    ASSERT_TRUE(awaitOutside([] { return UIAlertController::frontmostAlert() != nullptr; }));
+    click("OK");
+    ASSERT_EQ(MailOutbox::messages().size(), 1u);
+    const auto kept = MailOutbox::messages()[0];
+    ASSERT_TRUE(MailDispatch::retryPending());
+    ASSERT_TRUE(server_->start(false)) << server_->log();
+
+    // Waits on the real clock only, so the application's own stands still.
+    const auto outside = [](const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            RunLoop::main().runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    };
+    // The walk above let the clock run; the try is due a minute after the refusal at most.
+    const auto due = RunLoop::main().nextDueDate();
+    ASSERT_TRUE(due);
+    EXPECT_LE(due->timeIntervalSinceDate(NSDate::date()), MailDispatch::retryDelay(1));
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(MailDispatch::retryPending()) << "nothing goes before the try is due";
+    RunLoop::main().advance(MailDispatch::retryDelay(1));
+    ASSERT_TRUE(outside([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); }))
+        << server_->log();
+    EXPECT_TRUE(fs::exists(MailOutbox::sentDirectory() / kept.filename()));
+    EXPECT_FALSE(MailDispatch::retryPending());
+    EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr) << "a later send is not told again";
+}
+
+// The back-off doubles from a minute and stays within an hour.
+TEST(MailRetryTest, TheBackOffDoublesAndIsBounded) {
+    EXPECT_EQ(MailDispatch::retryDelay(1), 60);
+    EXPECT_EQ(MailDispatch::retryDelay(2), 120);
+    EXPECT_EQ(MailDispatch::retryDelay(3), 240);
+    EXPECT_EQ(MailDispatch::retryDelay(7), 3600);
+    EXPECT_EQ(MailDispatch::retryDelay(1000), 3600);
+}
+
+// A mail program that leaves a child behind holding its standard error: the
+// mail screen hears as soon as the program itself has exited.
+TEST_F(MailSendingTest, AProgramsLingeringChildDoesNotHoldTheMailScreen) {
+    startServer(false);
+    const fs::path sleeper = scratch_ / "sleeper.pid";
+    std::ofstream(scratch_ / "bin" / "lingering") << "#!/bin/sh\nsleep 600 &\necho $! > '" << sleeper.string()
+                                                  << "'\nexec '" << server_->sendmail().string() << "' \"$@\"\n";
+    fs::permissions(scratch_ / "bin" / "lingering", fs::perms::owner_all);
+    NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey,
+                                                     (scratch_ / "bin" / "lingering").string());
+    mailReport();
+    const bool sent = awaitOutside([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); });
+    std::stringstream pid;
+    pid << std::ifstream(sleeper).rdbuf();
+    if (!pid.str().empty()) ::kill(std::stoi(pid.str()), SIGKILL);
+    EXPECT_TRUE(sent) << server_->log();
+    EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr);
 }
 }  // namespace

@@ -71,7 +71,7 @@ PY
   backup-and-restore)
     "$app" >/dev/null
     out=$("$app" backup)
-    expect "$out" "Backup mailed: $home/Outbox/"
+    expect "$out" "Mail sending is off: the backup mail was kept in the Outbox: $home/Outbox/"
     archive="$home/kept.dlb"
     cp "$home/Library/Application Support/Drivlo.dlb" "$archive"
     # The same morning once more: four trips, until the backup is restored.
@@ -114,7 +114,7 @@ PY
     expect "$(cat "$home/out")" "Screen: Home"
     fresh; expect "$("$app" replay "$track")" "Replaying 11 fixes over 10 minutes, automatic detection on."
     fresh; until_shown "Replaying 11 fixes over 10 minutes at real pace" "$app" replay "$track" --real-time
-    fresh; expect "$("$app" backup)" "Backup mailed: $home/Outbox/"
+    fresh; expect "$("$app" backup)" "Mail sending is off: the backup mail was kept in the Outbox: $home/Outbox/"
     cp "$home/Library/Application Support/Drivlo.dlb" "$base/Drivlo.dlb"
     fresh; expect "$("$app" open-file "$base/Drivlo.dlb" --yes)" "On screen: Restore Successful"
     for command in "app" "app --replay $track" "app --gpsd localhost:2947"; do
@@ -139,11 +139,11 @@ PY
     expect "$out" "Ignored $session: it is not a JSON object (kept as auth-session.json.corrupt); signed out."
     expect "$out" "cloud.json ignored: it is a FIFO; using the environment and the embedded services."
     expect "$out" "Signed in as driver@drivlo.example"
-    expect "$out" "Backup mailed: $home/Outbox/"
+    expect "$out" "Mail sending is off: the backup mail was kept in the Outbox: $home/Outbox/"
     grep -qF "signed out." "$home/Documents/Log.txt" || { echo "the notice is not in the log"; exit 1; }
     out=$("$app" backup 2>&1)
     if printf '%s\n' "$out" | grep -q "Ignored"; then echo "a session set aside is told once"; exit 1; fi
-    expect "$out" "Backup mailed"
+    expect "$out" "the backup mail was kept in the Outbox"
     rm "$home/Library/Application Support/LocalDatabase.json" 2>/dev/null || true
     mkdir "$home/Library/Application Support/LocalDatabase.json"
     out=$("$app" 2>&1)
@@ -270,7 +270,7 @@ PY
     cp "$settings" "$base/in/settings.json"
     { printf '{"kAppUnitString": {"type": "object", "value": '; head -c 100000 /dev/zero | tr '\0' '['
       head -c 100000 /dev/zero | tr '\0' ']'; printf '}}'; } >"$settings"
-    check "a settings file nested 100000 deep" 0 "Backup mailed" "$app" backup
+    check "a settings file nested 100000 deep" 0 "the backup mail was kept in the Outbox" "$app" backup
     test -s "$settings.corrupt" && test "$(wc -c <"$settings")" -lt 10000
     sed -e 's/"mi"/"lightyears"/' -e 's/"USD"/"XXX"/' "$base/in/settings.json" >"$settings"
     check "an unknown unit and currency" 0 "The store holds" "$app" open-file "$base/in/refused.dlb" --no

@@ -87,16 +87,7 @@ protected:
     // Waits for the run to end (killing one that hangs) and reads what it said.
     Outcome finish(pid_t pid) {
         Outcome outcome;
-        int status = 0;
-        const auto giveUp = std::chrono::steady_clock::now() + kLongestRun;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        const int status = awaitEnd(pid, kLongestRun);
         running_ = -1;
         outcome.exited = WIFEXITED(status);
         outcome.status = outcome.exited ? WEXITSTATUS(status) : WTERMSIG(status);

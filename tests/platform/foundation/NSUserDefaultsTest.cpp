@@ -156,6 +156,16 @@ TEST_F(NSUserDefaultsTest, EntriesOfUnknownShapeReadAsMissingButAreKept) {
     EXPECT_EQ(json["odd"]["type"], "colour");
 }
 
+// A string written by hand as a plain value reads as written; other plain
+// values stay unread.
+TEST_F(NSUserDefaultsTest, APlainStringWrittenByHandReadsAsAString) {
+    writeText(file(), R"({"kMailTransport": "sendmail", "legacy": 5})");
+    NSUserDefaults d(file());
+    EXPECT_EQ(d.stringForKey("kMailTransport"), "sendmail");
+    EXPECT_EQ(d.stringForKey("legacy"), std::nullopt);
+    EXPECT_FALSE(d.boolForKey("kMailTransport"));
+}
+
 TEST_F(NSUserDefaultsTest, ObjectEntriesMayNestAFewLevels) {
     const std::string kept =
         R"({"profile": {"type": "object", "value": {"name": "Pat", "cars": [{"plate": ["AB", 1]}]}}, "old": "x"})";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/mail/MailOutbox.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -49,6 +51,7 @@ protected:
         delegate_->expected = mail;
         mail->setSubject(subject);
         mail->setMessageBody("Line one.\n\nLine two, with ü.", false);
+        mail->setToRecipients({"pat@example.com"});
         return mail;
     }
     std::shared_ptr<RecordingDelegate> delegate_ = std::make_shared<RecordingDelegate>();
@@ -80,7 +83,7 @@ TEST_F(MailComposerTest, ASentMailIsAnRfc5322MessageWithItsBodyAndBase64Attachme
     auto parsed = ParsedMail::read(sent[0]);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->subject, "Drivlo Backup - 15-Mar-2024");
-    EXPECT_EQ(parsed->from, MailOutbox::kAccountAddress);
+    EXPECT_EQ(parsed->from, "") << "no account: the mail program puts its own sender";
     EXPECT_EQ(parsed->to, "pat@example.com");
     EXPECT_NE(parsed->date.find("15 Mar 2024 12:00:00"), std::string::npos) << parsed->date;
     EXPECT_FALSE(parsed->messageId.empty());
@@ -116,7 +119,7 @@ TEST_F(MailComposerTest, AMailWithoutAttachmentIsOneTextPartAndMessagesAreNumber
     auto one = ParsedMail::read(sent[0]);
     ASSERT_TRUE(one);
     EXPECT_EQ(one->subject, "First");
-    EXPECT_EQ(one->to, "");
+    EXPECT_EQ(one->to, "pat@example.com");
     EXPECT_TRUE(one->attachments.empty());
     auto two = ParsedMail::read(sent[1]);
     ASSERT_TRUE(two);
@@ -290,5 +293,92 @@ TEST_F(MailComposerTest, ALongSubjectWrapsSoItIsReadWhole) {
     auto parsed = ParsedMail::read(sent[0]);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->subject, subject + " again");
+}
+}  // namespace
+
+namespace {
+std::shared_ptr<UIAlertController> frontAlert() { return UIAlertController::frontmostAlert(); }
+
+void dismissAlerts() {
+    while (auto alert = frontAlert()) {
+        alert->dismissViewControllerAnimated(false, nullptr);
+        RunLoop::main().advance(1.0);
+    }
+}
+
+TEST_F(MailComposerTest, SendWithoutARecipientIsRefusedSayingSoAndTheScreenStays) {
+    auto mail = composer();
+    mail->setToRecipients({});
+    MailComposeDriver::finish(mail, MFMailComposeResultSent);
+    EXPECT_TRUE(delegate_->finishes.empty()) << "the mail screen stays for an address";
+    EXPECT_TRUE(MailOutbox::messages().empty());
+    ASSERT_NE(frontAlert(), nullptr);
+    EXPECT_EQ(frontAlert()->title(), "No Recipients");
+    EXPECT_EQ(frontAlert()->message(), "Please enter an address in To: before sending.");
+    dismissAlerts();
+    mail->setToRecipients({"pat@example.com"});
+    MailComposeDriver::finish(mail, MFMailComposeResultSent);
+    ASSERT_EQ(delegate_->finishes.size(), 1u);
+    EXPECT_EQ(delegate_->finishes[0].result, MFMailComposeResultSent);
+}
+
+// The person's account is the sender; with none, the mail program puts its own.
+TEST_F(MailComposerTest, AMailGoesFromTheSignedInAccount) {
+    MFMailComposeViewController::setAccountAddress([] { return std::string("dana@example.org"); });
+    MailComposeDriver::finish(composer(), MFMailComposeResultSent);
+    ASSERT_EQ(MailOutbox::messages().size(), 1u);
+    auto parsed = ParsedMail::read(MailOutbox::messages()[0]);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->from, "dana@example.org");
+}
+
+// Sending off: the screen closes as after a send, and the first mail put
+// aside says so in plain words, once.
+TEST_F(MailComposerTest, WithSendingOffTheFirstMailKeptSaysSoOnce) {
+    auto first = composer("First");
+    MailComposeDriver::finish(first, MFMailComposeResultSent);
+    ASSERT_EQ(delegate_->finishes.size(), 1u);
+    EXPECT_EQ(delegate_->finishes[0].result, MFMailComposeResultSent);
+    ASSERT_TRUE(first->outcome());
+    EXPECT_TRUE(first->outcome()->keptWhileOff);
+    EXPECT_EQ(first->outcome()->file, MailOutbox::messages().at(0));
+    ASSERT_NE(frontAlert(), nullptr);
+    EXPECT_EQ(frontAlert()->title(), "Mail Sending Is Off");
+    EXPECT_EQ(frontAlert()->message(),
+              "Mail sending is not switched on for Drivlo on this computer, so the message was kept in the Outbox (" +
+                  MailOutbox::directory().string() + "). It is sent once mail sending is switched on.\n\n"
+                  "Waiting in the Outbox: \"First\".");
+    dismissAlerts();
+    MailComposeDriver::finish(composer("Second"), MFMailComposeResultSent);
+    EXPECT_EQ(frontAlert(), nullptr) << "said once";
+    EXPECT_EQ(MailOutbox::messages().size(), 2u);
+    EXPECT_EQ((MailOutbox::subjects() == std::vector<std::string>{"First", "Second"}), true);
+}
+
+// Names another program left in the Outbox are not the application's own:
+// they are neither sent nor counted, and numbering goes on from its own.
+TEST_F(MailComposerTest, NamesThatAreNotTheOutboxsOwnAreLeftAlone) {
+    struct Case {
+        const char* name;
+        const char* next;  // the number the next message takes
+    };
+    for (const Case& c : {Case{"99999999999999999999.eml", "000001.eml"}, Case{"9223372036854775807.eml", "000001.eml"},
+                          Case{"000001x.eml", "000001.eml"}, Case{"0000007.eml", "000001.eml"},
+                          Case{"12.eml", "000001.eml"}, Case{"999999999.eml", "000001.eml"},
+                          Case{"000041.eml", "000042.eml"}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(MailOutbox::directory());
+        fs::create_directories(MailOutbox::directory());
+        std::ofstream(MailOutbox::directory() / c.name) << "Subject: left here\r\n\r\n";
+        fs::path written;
+        MailMessage message;
+        message.toRecipients = {"pat@example.com"};
+        ASSERT_EQ(MailOutbox::deliver(message, &written), std::nullopt);
+        EXPECT_EQ(written.filename(), c.next);
+        auto listed = MailOutbox::messages();
+        EXPECT_NE(std::find(listed.begin(), listed.end(), written), listed.end());
+        const bool own = std::string(c.name) == "000041.eml" || std::string(c.name) == "999999999.eml";
+        EXPECT_EQ(listed.size(), own ? 2u : 1u);
+    }
 }
 }  // namespace

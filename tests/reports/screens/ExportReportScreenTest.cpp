@@ -119,6 +119,7 @@ protected:
     std::optional<ParsedMail> sentMail() {
         auto composer = MailComposeDriver::presentedComposer();
         if (!composer) return std::nullopt;
+        composer->setToRecipients({"pat@example.com"});  // the report mail starts with no recipient
         MailComposeDriver::finish(composer, MFMailComposeResultSent);
         settle();
         auto messages = MailOutbox::messages();

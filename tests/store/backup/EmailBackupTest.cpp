@@ -9,7 +9,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/mail/MailOutbox.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIWindow.h"
 #include "store/backup/BackupProcess.h"
 #include "store/backup/EmailBackup.h"
@@ -53,9 +55,16 @@ protected:
         RunLoop::main().advance(1.0);
         auto composer = MailComposeDriver::presentedComposer();
         ASSERT_NE(composer, nullptr);
+        composer->setToRecipients({"pat@example.com"});  // the mail starts with no recipient
         MailComposeDriver::finish(composer, result);
         RunLoop::main().advance(1.0);
         EXPECT_EQ(root_->presentedViewController(), nullptr) << "the mail screen closed";
+        // The first mail kept while sending is off says so; the person taps OK.
+        if (auto notice = UIAlertController::frontmostAlert()) {
+            EXPECT_EQ(notice->title(), "Mail Sending Is Off");
+            UITouchDriver::tapAlertAction(notice, "OK");
+            RunLoop::main().advance(1.0);
+        }
     }
 
     std::shared_ptr<UIWindow> window_;
@@ -71,7 +80,7 @@ TEST_F(EmailBackupTest, TheSentMailCarriesTheArchiveAndTheBackupDateIsRecorded) 
     auto mail = ParsedMail::read(sent[0]);
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->subject, "Drivlo Backup - 15-Mar-2024");
-    EXPECT_EQ(mail->to, "");
+    EXPECT_EQ(mail->to, "pat@example.com");
     EXPECT_EQ(mail->bodyType, "text/plain");
     EXPECT_EQ(mail->body, kBody);
     ASSERT_EQ(mail->attachments.size(), 1u);
@@ -95,7 +104,8 @@ TEST_F(EmailBackupTest, TheRecordedBackupDateIsTheFixedEnglishTextInEveryLanguag
         const auto recorded = recordedBackupDate();
         NSLocale::setCurrentLocale(NSLocale::localeWithLocaleIdentifier("en_US_POSIX"));
         EXPECT_EQ(recorded, "2024-03-15 08:00:0" + std::to_string(second) + ".000");
-        second += 2;
+        // The first mail's notice that sending is off takes a second more to close.
+        second += second == 1 ? 3 : 2;
     }
 }
 

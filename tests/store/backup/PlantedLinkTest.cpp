@@ -89,6 +89,12 @@ TEST_F(PlantedLinkTest, NothingIsWrittenThroughALinkPlantedInTheContainer) {
         BackupProcess().generateBackup();
     };
     const auto mail = [] { MailOutbox::deliver({"", "", {"pat@example.com"}, "Drivlo", "a message", false, {}}); };
+    // A message the mail program took moves from the Outbox to "Sent".
+    const auto sent = [mail] {
+        mail();
+        for (const auto& message : MailOutbox::messages()) MailOutbox::markSent(message);
+        EXPECT_TRUE(MailOutbox::messages().empty()) << "a sent message never stays to be sent again";
+    };
     const Case cases[] = {
         {"log", [] { return Container::documentDirectory() / "Log.txt"; }, Plant::LinkToFile, log},
         {"log, hard-linked", [] { return Container::documentDirectory() / "Log.txt"; }, Plant::HardLink, log},
@@ -105,6 +111,9 @@ TEST_F(PlantedLinkTest, NothingIsWrittenThroughALinkPlantedInTheContainer) {
         {"store", [] { return support() / "Dorod.sqlite"; }, Plant::LinkToFile, openAndCloseStore},
         {"store's log", [] { return support() / "Dorod.sqlite-wal"; }, Plant::LinkToFile, openAndCloseStore},
         {"outbox", [] { return Container::root() / "Outbox"; }, Plant::LinkToFolder, mail},
+        {"sent", [] { return Container::root() / "Sent"; }, Plant::LinkToFolder, sent},
+        {"sent message", [] { return Container::root() / "Sent" / "000001.eml"; }, Plant::LinkToFile, sent},
+        {"sent message, hard-linked", [] { return Container::root() / "Sent" / "000002.eml"; }, Plant::HardLink, sent},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +121,7 @@ TEST_F(PlantedLinkTest, NothingIsWrittenThroughALinkPlantedInTheContainer) {
         fs::remove_all(Container::root() / "Library");
         fs::remove_all(Container::root() / "Documents");
         fs::remove_all(Container::root() / "Outbox");
+        fs::remove_all(Container::root() / "Sent");
         const fs::path planted = c.where();
         fs::create_directories(planted.parent_path());
         fs::remove_all(planted);

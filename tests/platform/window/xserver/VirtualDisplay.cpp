@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -80,6 +82,20 @@ void VirtualDisplay::makeCurrent() {
     current_ = true;
     setenv("DISPLAY", name_.c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
+}
+
+int awaitEnd(pid_t pid, std::chrono::seconds longest) {
+    int status = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + longest;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return status;
 }
 
 std::optional<std::string> runProgram(const std::vector<std::string>& argv) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ private:
     std::string name_;
     std::string failure_;
 };
+
+// Waits for the child `pid` to end, killing it when it runs past `longest`:
+// its wait status.
+int awaitEnd(pid_t pid, std::chrono::seconds longest);
 
 // Runs a program (found on the PATH) to its end; its standard output, or
 // nothing when it could not run or exited with an error.
