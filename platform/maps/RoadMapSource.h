@@ -25,7 +25,7 @@ class UIView;
 // main thread never waits: a tile is taken from memory (within a byte budget),
 // else asked for, and the views that wanted it are drawn again when it has
 // come. An extract that cannot be had (missing, a folder, too large, not an
-// extract) is refused with one line in the log; the maps then stay as they
+// extract, nothing in it a map draws) is refused with one line in the log; the maps then stay as they
 // were without it. The worker is tied to the main run loop. Main thread
 // only, but for refused().
 class RoadMapSource {
