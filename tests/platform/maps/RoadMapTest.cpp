@@ -249,13 +249,13 @@ TEST_F(RoadMapTest, ARouteAlongARoadLiesUnderTheRoadsName) {
     auto isLetter = [](RGBA8 p) { return p.r < 110 && p.g < 110 && p.b < 110; };
     // Along the road's middle, where the route lies: over the name, its letters; past it, the route.
     const CGPoint along{std::cos(name.angle), std::sin(name.angle)};
-    int letters = 0, route = 0;
+    int letters = 0, under = 0;
     for (double d = -name.width / 2; d <= name.width / 2; d += 0.5)
         for (double across : {-1.0, 0.0, 1.0}) {
             const RGBA8 p = image->pixelAt(int(std::lround(at.x + d * along.x - across * along.y)),
                                            int(std::lround(at.y + d * along.y + across * along.x)));
             letters += isLetter(p);
-            route += isRoute(p);
+            under += isRoute(p);
         }
     EXPECT_GT(letters, 20) << "the name's letters over the route";
     int beyond = 0;
@@ -263,7 +263,7 @@ TEST_F(RoadMapTest, ARouteAlongARoadLiesUnderTheRoadsName) {
         for (const double side : {-1.0, 1.0})
             beyond += isRoute(image->pixelAt(int(std::lround(at.x + side * d * along.x)),
                                              int(std::lround(at.y + side * d * along.y))));
-    EXPECT_GT(beyond, 40) << "the route along the road beyond the name (" << route << " route pixels under it)";
+    EXPECT_GT(beyond, 40) << "the route along the road beyond the name (" << under << " route pixels under it)";
 }
 
 // Roads are mapped in many short pieces: the name goes along a stretch of
