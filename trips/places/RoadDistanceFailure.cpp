@@ -66,7 +66,8 @@ std::string roadDataSteps() {
     const std::string file = CloudConfiguration::file().string();
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);  // ready for the download
-    const nlohmann::json settings = {{"routing_data", folder}, {"map_data", extract}};
+    const std::string settings = "{\"routing_data\": " + nlohmann::json(folder).dump() +
+                                 ", \"map_data\": " + nlohmann::json(extract).dump() + "}";
     return "Drivlo measures trips along the roads, and shows the roads on its maps, once it has a map of your "
            "region.\n\n"
            "1. Download a map of your region: an OpenStreetMap extract, a file ending in \".osm.pbf\" (extract "
@@ -77,11 +78,13 @@ std::string roadDataSteps() {
            "planetsplitter --dir=" +
            forShell(folder) + " " + forShell(extract) +
            "\n\n"
-           "3. Tell Drivlo where they are: put this line in the file " +
-           file + " (make it if it is missing)\n" + settings.dump() +
-           "\nand keep it yours alone: run\nchmod 600 " + forShell(file) +
+           "3. Tell Drivlo where they are: put this in the file " +
+           file + " (make the file if it is missing):\n" + settings +
            "\n\n"
-           "4. Start Drivlo again.";
+           "4. Let no one else read that file: run\nchmod 600 " +
+           forShell(file) +
+           "\n\n"
+           "5. Start Drivlo again.";
 }
 
 }  // namespace
