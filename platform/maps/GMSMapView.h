@@ -99,7 +99,7 @@ public:
     std::vector<std::shared_ptr<GMSPolyline>> polylines() const;
 
     // The ground (MapGround: tiles, or the offline map), the polylines as
-    // lines, the markers as pins (green or red as their icon's name says) and
+    // lines under the ground's names, the markers as pins (green or red as their icon's name says) and
     // the my-location dot, projected from the camera (Web Mercator).
     void drawRect(CGContext& context) override;
     // Where a coordinate lies in the view's bounds under the current camera.
@@ -120,6 +120,7 @@ private:
     void detach(const GMSOverlay* overlay);
     void panned(const UIPanGestureRecognizer& pan);
     void pinched(const UIPinchGestureRecognizer& pinch);
+    void drawPolylines(CGContext& context) const;
 
     GMSCameraPosition camera_;
     UIEdgeInsets padding_ = UIEdgeInsetsZero;

@@ -42,14 +42,7 @@ CLLocationCoordinate2D GMSMapView::coordinateForPoint(CGPoint point) const {
     return coordinate;
 }
 
-void GMSMapView::drawRect(CGContext& context) {
-    const CGRect area = bounds();
-    context.saveGState();
-    context.clipToRect(area);
-    MapGround::draw(*this, context);
-    // What lies on the ground keeps out from under the views over the map.
-    context.clipToRect(UIEdgeInsetsInsetRect(area, padding_));
-
+void GMSMapView::drawPolylines(CGContext& context) const {
     for (const auto& polyline : polylines()) {
         if (!polyline->path || polyline->path->count() < 2) continue;
         context.setStrokeColor(polyline->strokeColor);
@@ -66,6 +59,21 @@ void GMSMapView::drawRect(CGContext& context) {
         cairo_set_line_cap(context.cairo(), CAIRO_LINE_CAP_ROUND);
         context.strokePath();
     }
+}
+
+void GMSMapView::drawRect(CGContext& context) {
+    const CGRect area = bounds();
+    context.saveGState();
+    context.clipToRect(area);
+    // The route lies on the ground, under the names of the roads it runs along.
+    MapGround::draw(*this, context, [&] {
+        // What lies on the ground keeps out from under the views over the map.
+        context.saveGState();
+        context.clipToRect(UIEdgeInsetsInsetRect(area, padding_));
+        drawPolylines(context);
+        context.restoreGState();
+    });
+    context.clipToRect(UIEdgeInsetsInsetRect(area, padding_));
     for (const auto& marker : markers())
         MapPin::draw(context, pointForCoordinate(marker->position), pinColor(marker->iconName));
 

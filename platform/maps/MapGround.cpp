@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/graphics/CGContext.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextStyle.h"
 #include "platform/graphics/UIFont.h"
 #include "platform/graphics/UIImage.h"
@@ -16,6 +17,7 @@
 #include "platform/maps/PlaceIndex.h"
 #include "platform/maps/PlaceNamesLoader.h"
 #include "platform/maps/RoadMapSource.h"
+#include "platform/maps/RoadTileDrawing.h"
 #include "platform/maps/WebMercator.h"
 
 namespace {
@@ -86,9 +88,16 @@ CGRect onWholePixels(CGContext& context, CGRect rect) {
     return CGRectMake(x0, y0, x1 - x0, y1 - y0);
 }
 
+// A road map's tile as it lies on the view.
+struct LaidTile {
+    std::shared_ptr<const RoadTile> tile;
+    CGRect rect;
+};
+
 struct Coverage {
     bool complete = true;  // every tile was at hand
     bool allWeb = true;    // and every one came from the tile server
+    std::vector<LaidTile> roadTiles;  // whose names are written over the route
 };
 
 // Draws the tiles of the view: the tile server's where they are at hand, else
@@ -130,6 +139,7 @@ Coverage drawTiles(GMSMapView& map, CGContext& context, CGRect area, MapTileSour
             }
             if (drawn->image) {
                 context.drawImageInRect(*drawn->image, onWholePixels(context, rect));
+                coverage.roadTiles.push_back({drawn, rect});
             } else {
                 // Where the extract has nothing: its land, without the grid of a map with no data.
                 context.setFillColor(landColor());
@@ -139,7 +149,16 @@ Coverage drawTiles(GMSMapView& map, CGContext& context, CGRect area, MapTileSour
     return coverage;
 }
 
-// The towns near the view, a dot and a name each, none over another.
+// Where a town's name may go: right of its dot, else left of it.
+std::vector<CGRect> placesForName(CGPoint dot, CGSize name) {
+    const CGFloat gap = kTownDot + 3, y = dot.y - name.height / 2;
+    return {CGRectMake(dot.x + gap, y, name.width, name.height),
+            CGRectMake(dot.x - gap - name.width, y, name.width, name.height)};
+}
+
+// The towns near the view, a dot and a name each, none over another. A name
+// is written whole on one line: where it fits neither beside its dot nor
+// inside the view, the town is left out.
 void drawTowns(GMSMapView& map, CGContext& context, CGRect area, const PlaceIndex& towns) {
     const double scale = std::pow(2.0, map.camera().zoom);
     const CGPoint centre = worldPoint(map.camera().target);
@@ -157,16 +176,21 @@ void drawTowns(GMSMapView& map, CGContext& context, CGRect area, const PlaceInde
     for (const auto& town : near) {
         if (drawn == kMostTowns) break;
         const CGPoint dot = map.pointForCoordinate({town.latitude, town.longitude});
-        const CGFloat width = 6.5 * static_cast<CGFloat>(town.name.size()) + 4;
-        const CGRect label = CGRectMake(dot.x + kTownDot + 3, dot.y - 8, width, 16);
-        const CGRect footprint = CGRectMake(dot.x - kTownDot, label.origin.y, width + 2 * kTownDot + 3, 16);
-        if (std::any_of(taken.begin(), taken.end(), [&](const CGRect& r) { return CGRectIntersectsRect(r, footprint); }))
-            continue;
-        taken.push_back(footprint);
-        ++drawn;
-        context.setFillColor(UIColor::colorWithRed(0.45, 0.43, 0.40, 1));
-        context.fillRoundedRect(CGRectMake(dot.x - kTownDot, dot.y - kTownDot, 2 * kTownDot, 2 * kTownDot), kTownDot);
-        context.drawTextInRect(town.name, label, style);
+        const CGRect dotRect = CGRectMake(dot.x - kTownDot, dot.y - kTownDot, 2 * kTownDot, 2 * kTownDot);
+        // No box: the name is never broken, hyphenated or cut short.
+        const TextLayout name(town.name, style, 0, false);
+        for (const CGRect label : placesForName(dot, name.size())) {
+            const CGRect footprint = CGRectUnion(dotRect, label);
+            const bool free = std::none_of(taken.begin(), taken.end(),
+                                           [&](const CGRect& r) { return CGRectIntersectsRect(r, footprint); });
+            if (!free || !CGRectContainsRect(area, footprint)) continue;
+            taken.push_back(footprint);
+            ++drawn;
+            context.setFillColor(UIColor::colorWithRed(0.45, 0.43, 0.40, 1));
+            context.fillRoundedRect(dotRect, kTownDot);
+            context.drawTextLayout(name, label, style.color);
+            break;
+        }
     }
 }
 
@@ -181,7 +205,7 @@ void setPlaceNamesFolder(const std::string& folder) {
 
 void waitForPlaceNames() { PlaceNamesLoader::shared()->waitUntilIdle(); }
 
-bool draw(GMSMapView& map, CGContext& context) {
+bool draw(GMSMapView& map, CGContext& context, const std::function<void()>& onGround) {
     const CGRect area = map.bounds();
     drawPlainGround(context, area);
     auto web = MapTileSource::shared();
@@ -189,6 +213,9 @@ bool draw(GMSMapView& map, CGContext& context) {
     if (roads && roads->refused()) roads = nullptr;
     Coverage coverage;
     if (web || roads) coverage = drawTiles(map, context, area, web.get(), roads.get());
+    if (onGround) onGround();
+    // Names over the route: a route along a road hides no name.
+    for (const auto& laid : coverage.roadTiles) RoadTileDrawing::drawLabels(context, *laid.tile, laid.rect);
     // The tile server's tiles name the towns themselves.
     if (web && coverage.allWeb && coverage.complete) return true;
     auto towns = townsFor(map);

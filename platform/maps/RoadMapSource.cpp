@@ -105,6 +105,11 @@ std::shared_ptr<const RoadMapIndex> RoadMapSource::openIndex() {
         if (!stopped_) SystemLog::write(kNotDrawn + extract_.string() + " cannot be read as an OpenStreetMap extract: " + error);
         return nullptr;
     }
+    if (extract->ways.empty()) {
+        // Nothing to draw: the maps keep the grid a map without data shows, not a blank ground.
+        if (!stopped_) SystemLog::write(kNotDrawn + extract_.string() + " has no roads, water or woods to draw");
+        return nullptr;
+    }
     IndexingHook hook;
     {
         std::lock_guard lock(sharedMutex);

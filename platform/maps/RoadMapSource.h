@@ -26,10 +26,11 @@ class UIView;
 // main thread never waits: a tile is taken from memory (within a byte budget),
 // else asked for, and the views that wanted it are drawn again when it has
 // come. An extract that cannot be had (missing, a folder, too large, not an
-// extract, or crossing more of the map than its size allows) is refused with
-// one line in the log; the maps then stay as they were without it. The
-// worker is tied to the main run loop, and quitting stops it at once, also
-// while it reads or indexes. Main thread only, but for refused().
+// extract, nothing in it a map draws, or crossing more of the map than its
+// size allows) is refused with one line in the log; the maps then stay as
+// they were without it. The worker is tied to the main run loop, and quitting
+// stops it at once, also while it reads or indexes. Main thread only, but for
+// refused().
 class RoadMapSource {
 public:
     static constexpr std::size_t kMemoryBytes = std::size_t(96) << 20;

@@ -110,10 +110,17 @@ bool clip(CGPoint& a, CGPoint& b, CGRect r) {
     return true;
 }
 
-class Labels {
+// The layout road names are set in: bold, kLabelSize points.
+class LabelLayout {
 public:
-    explicit Labels(cairo_t* cr) : cr_(cr), layout_(pango_cairo_create_layout(cr)) {
-        pango_cairo_context_set_resolution(pango_layout_get_context(layout_), 72);
+    explicit LabelLayout(cairo_t* cr) : layout_(pango_cairo_create_layout(cr)) {
+        PangoContext* context = pango_layout_get_context(layout_);
+        pango_cairo_context_set_resolution(context, 72);
+        // Placed in a tile, written on a map of another scale: the width must not depend on the surface.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        pango_cairo_context_set_font_options(context, options);
+        cairo_font_options_destroy(options);
         pango_layout_context_changed(layout_);
         const auto font = UIFont::boldSystemFontOfSize(kLabelSize);
         PangoFontDescription* desc = pango_font_description_new();
@@ -123,18 +130,48 @@ public:
         pango_layout_set_font_description(layout_, desc);
         pango_font_description_free(desc);
     }
-    ~Labels() { g_object_unref(layout_); }
-    Labels(const Labels&) = delete;
-    Labels& operator=(const Labels&) = delete;
+    ~LabelLayout() { g_object_unref(layout_); }
+    LabelLayout(const LabelLayout&) = delete;
+    LabelLayout& operator=(const LabelLayout&) = delete;
 
-    // Writes the name along the way's longest straight stretch inside the
-    // tile, when it is long enough and free.
-    void place(const RoadMapIndex::Way& way, const TileFrame& frame) {
-        const std::string text(way.name);
+    // Sets the text; its width and height in points.
+    CGSize set(const std::string& text) {
         pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
         PangoRectangle ink, logical;
         pango_layout_get_extents(layout_, &ink, &logical);
-        const double width = double(logical.width) / PANGO_SCALE, height = double(logical.height) / PANGO_SCALE;
+        return CGSizeMake(double(logical.width) / PANGO_SCALE, double(logical.height) / PANGO_SCALE);
+    }
+    // The label in a white halo, dark letters.
+    void draw(cairo_t* cr, const RoadLabel& label) {
+        set(label.text);
+        cairo_save(cr);
+        cairo_translate(cr, label.centre.x, label.centre.y);
+        cairo_rotate(cr, label.angle);
+        cairo_move_to(cr, -label.width / 2, -label.height / 2);
+        pango_cairo_layout_path(cr, layout_);
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke_preserve(cr);
+        setColour(cr, kLabel);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+private:
+    PangoLayout* layout_;
+};
+
+class Labels {
+public:
+    explicit Labels(cairo_t* cr) : layout_(cr) {}
+
+    // Places the name along the way's longest straight stretch inside the
+    // tile, when it is long enough and free.
+    void place(const RoadMapIndex::Way& way, const TileFrame& frame) {
+        const std::string text(way.name);
+        const CGSize size = layout_.set(text);
+        const double width = size.width, height = size.height;
         const CGRect inside = CGRectMake(kLabelMargin, kLabelMargin, RoadTileDrawing::kTileSize - 2 * kLabelMargin,
                                          RoadTileDrawing::kTileSize - 2 * kLabelMargin);
         // Pieces that go on in nearly the same direction make one straight stretch:
@@ -180,26 +217,13 @@ public:
         if (std::any_of(taken_.begin(), taken_.end(), [&](const CGRect& r) { return CGRectIntersectsRect(r, box); }))
             return;
         taken_.push_back(box);
-        placed.push_back({text, centre, angle, width});
-        cairo_save(cr_);
-        cairo_translate(cr_, centre.x, centre.y);
-        cairo_rotate(cr_, angle);
-        cairo_move_to(cr_, -width / 2, -height / 2);
-        pango_cairo_layout_path(cr_, layout_);
-        cairo_set_source_rgba(cr_, 1, 1, 1, 0.9);
-        cairo_set_line_width(cr_, 3);
-        cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke_preserve(cr_);
-        setColour(cr_, kLabel);
-        cairo_fill(cr_);
-        cairo_restore(cr_);
+        placed.push_back({text, centre, angle, width, height});
     }
 
     std::vector<RoadLabel> placed;
 
 private:
-    cairo_t* cr_;
-    PangoLayout* layout_;
+    LabelLayout layout_;
     std::vector<CGRect> taken_;
 };
 
@@ -279,6 +303,17 @@ RoadTile draw(const RoadMapIndex& index, const MapTileKey& key, int scale) {
         tile.labels = std::move(labels.placed);
     });
     return tile;
+}
+
+void drawLabels(CGContext& context, const RoadTile& tile, CGRect rect) {
+    if (tile.labels.empty()) return;
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    cairo_translate(cr, rect.origin.x, rect.origin.y);
+    cairo_scale(cr, rect.size.width / kTileSize, rect.size.height / kTileSize);
+    LabelLayout layout(cr);
+    for (const auto& label : tile.labels) layout.draw(cr, label);
+    cairo_restore(cr);
 }
 
 }  // namespace RoadTileDrawing

@@ -12,13 +12,14 @@
 #include "platform/foundation/BoundedFile.h"
 #include "platform/foundation/UserNotice.h"
 
-namespace {
-std::filesystem::path configurationFile() {
+std::filesystem::path CloudConfiguration::file() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "drivlo" / "cloud.json";
     const char* home = std::getenv("HOME");
     return std::filesystem::path(home ? home : ".") / ".config" / "drivlo" / "cloud.json";
 }
+
+namespace {
 
 // A configuration is a handful of addresses and keys.
 constexpr std::uintmax_t kLargestFile = 64u << 10;
@@ -65,7 +66,7 @@ nlohmann::json fileValues() {
     static std::string readPath;
     static std::tuple<dev_t, ino_t, off_t, std::int64_t, std::int64_t> readIdentity{};
     static nlohmann::json values = nlohmann::json::object();
-    const auto path = configurationFile();
+    const auto path = CloudConfiguration::file();
     struct stat info {};
     const bool exists = ::stat(path.c_str(), &info) == 0;
     const auto identity = exists ? std::make_tuple(info.st_dev, info.st_ino, info.st_size,

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,8 @@
 class CloudConfiguration {
 public:
     static std::string value(const char* environmentName, const char* fileKey);
+    // The services file, as the environment places it now.
+    static std::filesystem::path file();
 
     // True when authentication and the database use the hosted services.
     static bool usesHostedBackend();

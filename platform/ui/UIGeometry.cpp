@@ -66,6 +66,13 @@ CGRect CGRectUnion(CGRect a, CGRect b) {
     return CGRectMake(minX, minY, maxX - minX, maxY - minY);
 }
 
+bool CGRectContainsRect(CGRect outer, CGRect inner) {
+    CGRect r = CGRectStandardize(outer);
+    CGRect s = CGRectStandardize(inner);
+    return s.origin.x >= r.origin.x && s.origin.y >= r.origin.y && CGRectGetMaxX(s) <= CGRectGetMaxX(r) &&
+           CGRectGetMaxY(s) <= CGRectGetMaxY(r);
+}
+
 CGRect UIEdgeInsetsInsetRect(CGRect rect, UIEdgeInsets insets) {
     return CGRectMake(rect.origin.x + insets.left, rect.origin.y + insets.top,
                       rect.size.width - insets.left - insets.right, rect.size.height - insets.top - insets.bottom);

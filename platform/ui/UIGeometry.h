@@ -58,6 +58,8 @@ bool CGRectContainsPoint(CGRect rect, CGPoint point);
 bool CGRectIntersectsRect(CGRect a, CGRect b);
 // The smallest rectangle holding both; an empty rectangle adds nothing.
 CGRect CGRectUnion(CGRect a, CGRect b);
+// True when `inner` lies wholly inside `outer` (edges may touch).
+bool CGRectContainsRect(CGRect outer, CGRect inner);
 
 // Margins inside a rectangle.
 struct UIEdgeInsets {

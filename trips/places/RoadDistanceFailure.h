@@ -5,6 +5,8 @@
 // not be had: a console line and the text of a "Warning" alert. Codes other
 // than the four the directions service names (another code, a network error)
 // get a message of their own: they are failures too, never a distance of 0 m.
+// A place that cannot be found is an invalid address; two found places with
+// no road route between them are not.
 // A device without road routing says that road distances need road data.
 struct RoadDistanceFailure {
     std::string consoleLine;
@@ -20,5 +22,7 @@ struct RoadDistanceFailure {
 // A "Warning" alert with `message` and one "Ok" button, in a window of its own.
 void showRoadDistanceWarning(const std::string& message);
 // The "Warning" that road data are missing, with "Ok" and "How to set up",
-// which shows in plain steps how a device is given road data.
+// which shows in plain steps how a device is given road data: where to save
+// a map of the region, the command that makes road data of it, and what to
+// write in the services file, each with the paths this run uses.
 void showMissingRoadDataWarning();

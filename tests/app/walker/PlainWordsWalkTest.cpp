@@ -12,6 +12,7 @@
 #include "platform/ui/ImageFileDialogView.h"
 #include "platform/foundation/DeviceInfoProvider.h"
 #include "platform/mail/MailOutbox.h"
+#include "platform/net/CloudConfiguration.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
@@ -68,7 +69,9 @@ TEST_P(PlainWordsWalkTest, WithoutRoadDataTheWarningOffersTheStepsToSetItUp) {
     ASSERT_NE(steps, nullptr);
     ASSERT_NE(steps, warning);
     EXPECT_EQ(steps->title(), "Road Distances");
-    for (const char* words : {"OpenStreetMap", "planetsplitter", "routing_data", "~/.config/drivlo/cloud.json"})
+    // The services file where this run reads it, not where it is by default.
+    for (const std::string& words : {std::string("OpenStreetMap"), std::string("planetsplitter"),
+                                     std::string("routing_data"), CloudConfiguration::file().string()})
         EXPECT_NE(steps->message().find(words), std::string::npos) << words;
     screen::render("steps");
     click("Ok");

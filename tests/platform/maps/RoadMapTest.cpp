@@ -24,6 +24,8 @@
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
 #include "platform/maps/GMSMapView.h"
+#include "platform/maps/GMSPath.h"
+#include "platform/maps/GMSPolyline.h"
 #include "platform/maps/MapGround.h"
 #include "platform/maps/RoadMapSource.h"
 #include "platform/maps/WebMercator.h"
@@ -108,6 +110,27 @@ protected:
         return RoadMapSource::shared()->tile(key, 1, {});
     }
 
+    // The name `text` as one of the tiles under the view's quarters and middle
+    // places it, and where its centre lies on the view; false when none does.
+    bool shownName(const std::string& text, RoadLabel& name, CGPoint& at) const {
+        for (const CGPoint point : {CGPointMake(128, 128), CGPointMake(384, 128), CGPointMake(128, 384),
+                                    CGPointMake(384, 384), CGPointMake(256, 256)}) {
+            MapTileKey key;
+            auto tile = tileUnder(point, key);
+            if (!tile) continue;
+            for (const auto& label : tile->labels) {
+                if (label.text != text) continue;
+                name = label;
+                // From the tile's points to the view's.
+                const CGPoint world{(key.x * 256 + label.centre.x) / std::pow(2.0, key.z),
+                                    (key.y * 256 + label.centre.y) / std::pow(2.0, key.z)};
+                at = map_->pointForCoordinate(WebMercator::coordinateAt(world));
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::shared_ptr<GMSMapView> map_;
 };
 
@@ -189,30 +212,17 @@ TEST_F(RoadMapTest, TheExtractsRoadsAreDrawnWhereItPutsThemMajorRoadsFromAfarStr
         }
     }
     EXPECT_GT(roadPixels, 100);
-    std::vector<RoadLabel> names;
+    RoadLabel name;
     CGPoint nameAt{};
-    for (const CGPoint point : {CGPointMake(128, 128), CGPointMake(384, 128), CGPointMake(128, 384),
-                                CGPointMake(384, 384), CGPointMake(256, 256)}) {
-        tile = tileUnder(point, key);
-        ASSERT_TRUE(tile);
-        for (const auto& label : tile->labels) {
-            if (label.text != "Rovinjska cesta") continue;
-            names.push_back(label);
-            // From the tile's points to the view's.
-            const CGPoint world{(key.x * 256 + label.centre.x) / std::pow(2.0, key.z),
-                                (key.y * 256 + label.centre.y) / std::pow(2.0, key.z)};
-            nameAt = map_->pointForCoordinate(WebMercator::coordinateAt(world));
-        }
-    }
-    ASSERT_FALSE(names.empty()) << "the road's name is written along it";
+    ASSERT_TRUE(shownName("Rovinjska cesta", name, nameAt)) << "the road's name is written along it";
     // On the road's projected line, turned along it.
     const double along = ((nameAt.x - from.x) * (to.x - from.x) + (nameAt.y - from.y) * (to.y - from.y)) /
                          std::pow(std::hypot(to.x - from.x, to.y - from.y), 2);
     const CGPoint onRoad{from.x + along * (to.x - from.x), from.y + along * (to.y - from.y)};
     EXPECT_LT(std::hypot(nameAt.x - onRoad.x, nameAt.y - onRoad.y), 2.0);
     // Turned along the road, upright.
-    EXPECT_NEAR(std::remainder(names[0].angle - std::atan2(to.y - from.y, to.x - from.x), std::numbers::pi), 0, 0.01);
-    EXPECT_LE(std::abs(names[0].angle), std::numbers::pi / 2);
+    EXPECT_NEAR(std::remainder(name.angle - std::atan2(to.y - from.y, to.x - from.x), std::numbers::pi), 0, 0.01);
+    EXPECT_LE(std::abs(name.angle), std::numbers::pi / 2);
     int dark = 0;
     for (int dx = -20; dx <= 20; ++dx)
         for (int dy = -6; dy <= 6; ++dy) {
@@ -220,6 +230,44 @@ TEST_F(RoadMapTest, TheExtractsRoadsAreDrawnWhereItPutsThemMajorRoadsFromAfarStr
             if (x >= 0 && y >= 0 && x < 512 && y < 512) dark += image->pixelAt(x, y).r < 110;
         }
     EXPECT_GT(dark, 15) << "the name's letters";
+}
+
+// A route along a road is drawn under the road's name: the name's letters
+// show on the route, and the route goes on beyond them.
+TEST_F(RoadMapTest, ARouteAlongARoadLiesUnderTheRoadsName) {
+    install(RoadDatabase::testData("istria.osm"));
+    const Node middle{(45.05500 + 45.07000) / 2, (13.74000 + 13.69000) / 2};
+    map_->setCamera(GMSCameraPosition{{middle.latitude, middle.longitude}, 15});
+    auto path = std::make_shared<GMSMutablePath>();
+    for (const Node node : kRovinjRoad) path->addLatitude(node.latitude, node.longitude);
+    auto route = GMSPolyline::polylineWithPath(path);
+    route->strokeColor = UIColor::colorWithRed(233 / 255.0, 58 / 255.0, 224 / 255.0, 1);
+    route->strokeWidth = 6;
+    route->setMap(map_);
+    auto image = renderLoaded();
+    keep(image, "route-under-names");
+    RoadLabel name;
+    CGPoint at{};
+    ASSERT_TRUE(shownName("Rovinjska cesta", name, at));
+    auto isRoute = [](RGBA8 p) { return p.r > 200 && p.g < 100 && p.b > 190; };
+    auto isLetter = [](RGBA8 p) { return p.r < 110 && p.g < 110 && p.b < 110; };
+    // Along the road's middle, where the route lies: over the name, its letters; past it, the route.
+    const CGPoint along{std::cos(name.angle), std::sin(name.angle)};
+    int letters = 0, under = 0;
+    for (double d = -name.width / 2; d <= name.width / 2; d += 0.5)
+        for (double across : {-1.0, 0.0, 1.0}) {
+            const RGBA8 p = image->pixelAt(int(std::lround(at.x + d * along.x - across * along.y)),
+                                           int(std::lround(at.y + d * along.y + across * along.x)));
+            letters += isLetter(p);
+            under += isRoute(p);
+        }
+    EXPECT_GT(letters, 20) << "the name's letters over the route";
+    int beyond = 0;
+    for (double d = name.width / 2 + 10; d <= name.width / 2 + 40; d += 1)
+        for (const double side : {-1.0, 1.0})
+            beyond += isRoute(image->pixelAt(int(std::lround(at.x + side * d * along.x)),
+                                             int(std::lround(at.y + side * d * along.y))));
+    EXPECT_GT(beyond, 40) << "the route along the road beyond the name (" << under << " route pixels under it)";
 }
 
 // Roads are mapped in many short pieces: the name goes along a stretch of
@@ -331,8 +379,8 @@ TEST_F(RoadMapTest, TheIndexIsMadeOnceAndUsedAgainUntilTheExtractChanges) {
     EXPECT_FALSE(isGround(image->pixelAt(int(onRoad.x), int(onRoad.y))));
 }
 
-// An extract that cannot be had gets one line in the log, and the maps stay
-// the plain ground with its grid; nothing stops.
+// An extract that cannot be had, or has nothing a map draws, gets one line in
+// the log, and the maps stay the plain ground with its grid; nothing stops.
 TEST_F(RoadMapTest, AnExtractThatCannotBeHadIsRefusedWithOneLineAndTheGridStays) {
     const auto source = RoadDatabase::testData("istria.osm");
     std::ifstream in(source, std::ios::binary);
@@ -347,6 +395,13 @@ TEST_F(RoadMapTest, AnExtractThatCannotBeHadIsRefusedWithOneLineAndTheGridStays)
         acrossTheWorld += "<way id=\"" + std::to_string(way) +
                           "\"><nd ref=\"1\"/><nd ref=\"2\"/><tag k=\"highway\" v=\"residential\"/></way>";
     acrossTheWorld += "</osm>";
+    const std::string buildings = R"(<?xml version='1.0' encoding='UTF-8'?>
+<osm version="0.6">
+<node id="1" version="1" lat="45.0" lon="13.7"/><node id="2" version="1" lat="45.0" lon="13.701"/>
+<node id="3" version="1" lat="45.001" lon="13.701"><tag k="shop" v="bakery"/></node>
+<way id="1" version="1"><nd ref="1"/><nd ref="2"/><nd ref="3"/><nd ref="1"/><tag k="building" v="yes"/></way>
+</osm>
+)";
     struct Case {
         const char* name;
         std::string content;  // empty: not made
@@ -363,6 +418,8 @@ TEST_F(RoadMapTest, AnExtractThatCannotBeHadIsRefusedWithOneLineAndTheGridStays)
         {"istria.osm.gpx", whole, false, 0, "is not an .osm.pbf or .osm file"},
         {"huge.osm", whole, false, 1000, "is too large"},
         {"world.osm", acrossTheWorld, false, 0, "more map cells than an extract of"},
+        // An extract, whole, but of buildings and shops alone.
+        {"buildings.osm", buildings, false, 0, "has no roads, water or woods to draw"},
     };
     const auto withoutRoads = ViewRenderer::renderViewToImage(map_, 1);
     for (const auto& c : cases) {

@@ -131,7 +131,8 @@ TEST_F(OriginDestinationViewTest, AFailedRequestKeepsThePopupOpenWithItsChangesA
     };
     const std::vector<Case> cases = {
         {3, "Server busy. Please try again."},
-        {5, "Invalid address. Distance cannot be calculated."},
+        {4, "Invalid address. Distance cannot be calculated."},
+        {5, "No road route was found between these places. Distance cannot be calculated."},
         {1, "Distance cannot be calculated. Please check your connection and try again."},   // unknown
         {6, "Distance cannot be calculated. Please check your connection and try again."},   // decoding failed
         {-1009, "Distance cannot be calculated. Please check your connection and try again."},  // offline

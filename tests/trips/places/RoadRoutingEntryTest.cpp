@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/foundation/Container.h"
 #include "platform/maps/MKDirections.h"
 #include "platform/maps/RoadRouting.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
+#include "platform/net/AppConfiguration.h"
+#include "trips/places/RoadDistanceFailure.h"
 #include "tests/support/RoutingTown.h"
 #include "tests/trips/places/EntryFixture.h"
 
@@ -56,7 +63,9 @@ TEST_F(RoadRoutingEntryTest, SaveGivesBothPlacesAndTheDistanceByTheRoadsACarMayT
     saveAndWait(again);
     auto alert = shownAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->message(), "Invalid address. Distance cannot be calculated.");
+    EXPECT_EQ(alert->message(), "No road route was found between these places. Distance cannot be calculated.")
+        << "both places are valid";
+    screen::render("no-route");
     EXPECT_EQ(again->superview(), window());
     EXPECT_EQ(text(again->outlets().destTextView), "Lonely Lane, Testville") << "the places stay in the popup";
     EXPECT_EQ(delegate_->reports.size(), 1u);
@@ -99,6 +108,62 @@ TEST_F(RoadRoutingEntryTest, WithoutRoadRoutingSaveKeepsThePlacesAndSaysOnceThat
     EXPECT_EQ(again->superview(), nullptr);
     ASSERT_EQ(delegate_->placesAlone.size(), 2u);
     EXPECT_EQ(delegate_->placesAlone[1].origin->address_, "Peoria Airport, Peoria, IL");
+}
+
+// "How to set up" names the folder to save a map of the region in and the
+// services file as this run finds them (XDG_CONFIG_HOME, else the home's
+// ".config"), and the settings it gives, written there, are the ones read.
+TEST_F(RoadRoutingEntryTest, TheStepsToSetUpRoadDataNameThisRunsFolderAndServicesFile) {
+    const std::string realHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string realConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    struct Back {
+        std::string home, config;
+        ~Back() {
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        }
+    } back{realHome, realConfig};
+    struct Case {
+        const char* config;  // XDG_CONFIG_HOME under the case's home; empty: not set
+        const char* file;    // where the services file is then
+    };
+    const Case cases[] = {{"settings", "settings/drivlo/cloud.json"}, {"", "person/.config/drivlo/cloud.json"}};
+    installRoadRouting();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        setenv("HOME", (home() / "person").c_str(), 1);
+        if (*c.config) setenv("XDG_CONFIG_HOME", (home() / c.config).c_str(), 1);
+        else unsetenv("XDG_CONFIG_HOME");
+        showMissingRoadDataWarning();
+        auto warning = shownAlert();
+        ASSERT_NE(warning, nullptr);
+        UITouchDriver::tapAlertAction(warning, "How to set up");
+        screen::settle();
+        auto steps = shownAlert();
+        ASSERT_NE(steps, nullptr);
+        ASSERT_NE(steps, warning);
+        const std::string text = steps->message();
+        const auto folder = Container::root() / "Maps";
+        const auto file = home() / c.file;
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the folder is ready for the download";
+        for (const std::string& named : {folder.string() + "/region.osm.pbf", file.string(), std::string("chmod 600 ")})
+            EXPECT_NE(text.find(named), std::string::npos) << named << " in:\n" << text;
+        for (const char* developers : {"~/", "README", "package"})
+            EXPECT_EQ(text.find(developers), std::string::npos) << developers << " in:\n" << text;
+        if (*c.config) screen::render("steps");
+
+        // The settings line, written where the steps say, as they say.
+        const auto open = text.find('{'), close = text.find('}', open);
+        ASSERT_NE(close, std::string::npos);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text.substr(open, close - open + 1);
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(AppConfiguration::routingDataFolder(), folder.string());
+        EXPECT_EQ(AppConfiguration::mapDataFile(), (folder / "region.osm.pbf").string());
+        UITouchDriver::tapAlertAction(steps, "Ok");
+        screen::settle();
+        std::filesystem::remove(file);
+    }
 }
 
 }  // namespace
