@@ -67,6 +67,7 @@ void ForgotPasswordView::build() {
     bgView_->addSubview(card);
 
     auto back = CatalogLook::barButton(CGRectMake(5, 5, 60, 40), "Back");
+    back->setAnswersEscape();
     back->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
         if (auto popup = weak.lock()) popup->backBtnTapped();
     });

@@ -85,6 +85,7 @@ void OnboardingViewController::viewDidLoad() {
     backButton_ = std::make_shared<UIButton>(CGRectZero);
     backButton_->setImage(templateImageWithColor(UIImage::imageNamed("s_back_arrow.png"), blue), UIControlStateNormal);
     backButton_->setHidden(true);
+    backButton_->setAnswersEscape();
     backButton_->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
         if (auto self = std::static_pointer_cast<OnboardingViewController>(weak.lock())) self->previousButtonPressed();
     });

@@ -55,8 +55,15 @@ void ZVCustomAlertView::alertWithTitle(const std::string& title, const std::stri
     }
     if (auto label = titleLabel()) label->setText(title);
     if (auto label = messageLabel()) label->setText(message);
-    if (auto button = defaultButton()) button->setTitle(defaultButtonTitle, UIControlStateNormal);
-    if (auto button = cancelButton()) button->setTitle(cancelButtonTitle, UIControlStateNormal);
+    // Escape answers "No"; an alert with one button, that button.
+    if (auto button = defaultButton()) {
+        button->setTitle(defaultButtonTitle, UIControlStateNormal);
+        button->setAnswersEscape(cancelButtonTitle.empty());
+    }
+    if (auto button = cancelButton()) {
+        button->setTitle(cancelButtonTitle, UIControlStateNormal);
+        button->setAnswersEscape(!cancelButtonTitle.empty());
+    }
     fitMessage();
 }
 
