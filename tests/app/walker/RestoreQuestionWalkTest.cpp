@@ -31,8 +31,9 @@ TEST_P(RestoreQuestionWalkTest, TheQuestionShowsItsLastLine) {
     const CGRect row = alert->bottomView()->convertRect(alert->bottomView()->bounds(), nullptr);
     const CGRect panel = alert->popupView()->convertRect(alert->popupView()->bounds(), nullptr);
     EXPECT_LE(CGRectGetMaxY(shown), row.origin.y) << "the last line lies above the buttons";
-    EXPECT_TRUE(CGRectContainsRect(panel, row)) << "the buttons lie in the panel";
-    EXPECT_TRUE(CGRectContainsRect(UIScreen::mainScreen().bounds(), panel));
+    EXPECT_EQ(CGRectUnion(panel, row), panel) << "the buttons lie in the panel";
+    const CGRect screenArea = UIScreen::mainScreen().bounds();
+    EXPECT_EQ(CGRectUnion(screenArea, panel), screenArea) << "the panel lies on the screen";
     renderAtPhoneScale("restore-question");
     walker_->press(SDLK_ESCAPE);
     screen::settle(1);
