@@ -12,6 +12,11 @@
 #include "shell/popups/PopupNibs.h"
 #include "store/AppConstants.h"
 
+namespace {
+// Room between a grown message and the buttons.
+constexpr CGFloat kMessageGap = 6;
+}  // namespace
+
 std::shared_ptr<ZVCustomAlertView> ZVCustomAlertView::create() {
     auto alert = std::make_shared<ZVCustomAlertView>(Token{});
     if (auto window = AppConstants::keyWindow()) alert->setFrame(window->frame());
@@ -77,7 +82,7 @@ void ZVCustomAlertView::fitMessage() {
     const CGRect place = label->frame();
     const CGFloat needed = label->sizeThatFits(CGSizeMake(place.size.width, 0)).height;
     const CGFloat limit = bounds().size.height - 80;
-    CGFloat grow = needed - place.size.height;
+    CGFloat grow = needed + kMessageGap - place.size.height;
     grow = std::min(grow, limit - panel->frame().size.height);
     if (grow <= 0) return;
     label->setFrame(CGRectMake(place.origin.x, place.origin.y, place.size.width, place.size.height + grow));
