@@ -19,7 +19,6 @@
 #include "trips/maps/FullMapView.h"
 #include "trips/maps/ZVMapSmallView.h"
 #include "trips/notes/TripNotesView.h"
-#include "trips/screen/MainPieChartView.h"
 
 namespace {
 
@@ -53,14 +52,7 @@ TEST_P(EscapeWalkTest, EscapeLeavesWhatIsInFrontByItsWayOut) {
         {"the Sort drop-down", "History", [&] { click("Sort"); }, isA<ZVHistorySortView>},
         {"the type picker", "Home",
          [&] {
-             click(front([](const UIView& v) {
-                       auto label = dynamic_cast<const UILabel*>(&v);
-                       if (!label || label->text() != "Client visit") return false;
-                       for (auto above = v.superview(); above; above = above->superview())
-                           if (std::dynamic_pointer_cast<MainPieChartView>(above)) return true;
-                       return false;
-                   }),
-                   "the card's purpose");
+             click(cardsPurpose("Client visit"), "the card's purpose");
          },
          isA<MileageRateView>},
         {"Notes", "Home", [&] { click("Notes"); }, isA<TripNotesView>},

@@ -9,7 +9,6 @@
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UITabBar.h"
 #include "tests/app/walker/LayoutWindowApp.h"
-#include "trips/screen/MainPieChartView.h"
 
 namespace {
 
@@ -49,14 +48,7 @@ protected:
 // new type takes the purpose away, they say "Home" at once, whichever way it went.
 TEST_P(HomeTitleWalkTest, ThePurposeTakenAwayOnTheCardLeavesTheTitlesAtOnce) {
     expectTitlesLoseThePurpose("card", [&] {
-        click(walker_->shown([](const UIView& view) {
-                  auto label = dynamic_cast<const UILabel*>(&view);
-                  if (!label || label->text() != "Client visit") return false;
-                  for (auto above = view.superview(); above; above = above->superview())
-                      if (std::dynamic_pointer_cast<MainPieChartView>(above)) return true;
-                  return false;
-              }),
-              "the card's purpose");
+        click(cardsPurpose("Client visit"), "the card's purpose");
         choosePersonal();
     });
 }
