@@ -51,7 +51,7 @@ const char* kUsage =
     "       drivlo open-file FILE --yes|--no     open a file with the application and answer its question\n"
     "       drivlo open-file FILE                the same in the window, where the person answers it\n"
     "       drivlo install-desktop               install the desktop entry that opens backups (*.dlb)\n"
-    "       drivlo verify-email CODE              confirm the account's address with the code mailed to it\n"
+    "       drivlo verify-email CODE             confirm the account's address with the code mailed to it\n"
     "       drivlo app [--replay FILE.gpx | --gpsd HOST:PORT] [--show-hidden] [--tablet]\n"
     "                                            show the application in a window, driven by a GPX track\n"
     "                                            at real pace or by gpsd; --show-hidden adds the settings'\n"

@@ -107,6 +107,7 @@ void ChangePasswordView::createPopupView() {
     auto cancel = std::make_shared<UIButton>(CGRectMake(5, 0, 60, 50));
     cancel->setBackgroundColor(UIColor::clearColor());
     cancel->setTitle("Cancel", UIControlStateNormal);
+    cancel->setAnswersEscape();
     cancel->titleLabel()->setFont(CatalogLook::avenirMedium(15));
     cancel->titleLabel()->setAdjustsFontSizeToFitWidth(true);
     cancel->setTitleColor(AppConstants::app_theme_color(), UIControlStateNormal);

@@ -123,6 +123,7 @@ void EmailFormPopup::keyboardWillHideNotification() {
 void EmailFormPopup::addHeader(UIView& card, const std::string& title) {
     const CGFloat width = card.frame().size.width;
     auto close = CatalogLook::barButton(CGRectMake(10, 10, 70, 40), "Cancel");
+    close->setAnswersEscape();
     close->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     auto weak = weakSelf<EmailFormPopup>();
     close->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {

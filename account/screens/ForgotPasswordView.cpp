@@ -4,12 +4,14 @@
 #include <string>
 
 #include "account/screens/AccountLook.h"
+#include "account/services/SignInFormRules.h"
 #include "account/services/SignInMessages.h"
 #include "account/services/ZVFIRAuthentication.h"
 #include "catalog/screens/CatalogLook.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UTF16Text.h"
 #include "platform/ui/UIViewAnimationOptions.h"
 #include "shell/controls/ZVStringUtils.h"
 #include "store/AppConstants.h"
@@ -65,6 +67,7 @@ void ForgotPasswordView::build() {
     bgView_->addSubview(card);
 
     auto back = CatalogLook::barButton(CGRectMake(5, 5, 60, 40), "Back");
+    back->setAnswersEscape();
     back->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
         if (auto popup = weak.lock()) popup->backBtnTapped();
     });
@@ -205,6 +208,19 @@ void ForgotPasswordView::doneToolbarTapped() {
         if (field) field->resignFirstResponder();
 }
 
+bool ForgotPasswordView::shouldChangeCharactersInRange(const std::shared_ptr<UITextField>& textField, NSRange range,
+                                                       const std::string& string) {
+    // A warning goes as soon as what is typed meets its rule; it comes back
+    // only with the next tap of the button.
+    const std::string text = UTF16Text::replacing(textField->text(), range, string);
+    if (textField == newPasswordTextField_.lock() && SignInFormRules::isLongEnough(text)) {
+        if (auto error = newPasswordErrLbl_.lock()) error->setHidden(true);
+    } else if (textField == emailTextField_.lock() && ZVStringUtils::validateEmailWithString(text)) {
+        if (auto error = emailErrLbl_.lock()) error->setHidden(true);
+    }
+    return true;
+}
+
 bool ForgotPasswordView::textFieldShouldReturn(const std::shared_ptr<UITextField>& textField) {
     textField->resignFirstResponder();
     if (textField == codeTextField_.lock()) {
@@ -232,8 +248,8 @@ void ForgotPasswordView::setPasswordBtnTapped() {
     const std::string password = newPasswordTextField_.lock()->text();
     auto error = newPasswordErrLbl_.lock();
     // The service's own rule, told before a code is spent on a password it would refuse.
-    error->setHidden(password.size() >= 6);
-    if (password.size() < 6 || !auth_) return;
+    error->setHidden(SignInFormRules::isLongEnough(password));
+    if (!SignInFormRules::isLongEnough(password) || !auth_) return;
     if (code.empty()) return AccountLook::showOkAlert("Warning", "Please enter the code from the email.");
     auto weak = weakSelf();
     auth_->confirmPasswordReset(code, password, [weak](PasswordResetResult result) {

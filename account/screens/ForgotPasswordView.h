@@ -35,6 +35,8 @@ public:
     void closeView();
 
     bool textFieldShouldReturn(const std::shared_ptr<UITextField>& textField) override;
+    bool shouldChangeCharactersInRange(const std::shared_ptr<UITextField>& textField, NSRange range,
+                                       const std::string& string) override;
 
     std::shared_ptr<UIView> bgView_;
     std::weak_ptr<UIView> popupView_;

@@ -48,6 +48,7 @@ void TermsOfUsePage::viewDidLoad() {
     doneButton_ = UIButton::buttonWithType(UIButtonTypeSystem);
     doneButton_->setFrame(CGRectMake(8, top, 70, kBarHeight));
     doneButton_->setTitle("Done", UIControlStateNormal);
+    doneButton_->setAnswersEscape();
     doneButton_->titleLabel()->setFont(UIFont::fontWithName("Avenir-Heavy", 17));
     std::weak_ptr<UIViewController> weak = shared_from_this();
     doneButton_->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {

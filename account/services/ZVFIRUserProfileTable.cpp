@@ -32,10 +32,12 @@ ZVFIRUserProfileTable& ZVFIRUserProfileTable::instance() {
 }
 
 void ZVFIRUserProfileTable::updateNilValue(UserProfileData& profile) {
-    // Text fields are never nil here: an empty one is written as "". Only the counts need a value.
+    // Text fields are never nil here: an empty one is written as "". Only the
+    // counts need a value (put in by push_back: assigning "0" to the empty
+    // string draws a false -Wrestrict from GCC 12's optimiser).
     for (Field field : {&UserProfileData::user_type_business_, &UserProfileData::user_type_personal_,
                         &UserProfileData::user_type_medical_, &UserProfileData::user_type_charity_})
-        if ((profile.*field).empty()) profile.*field = "0";
+        if ((profile.*field).empty()) (profile.*field).push_back('0');
 }
 
 void ZVFIRUserProfileTable::update_user_record(const std::shared_ptr<UserProfileData>& profile, Completion done) {

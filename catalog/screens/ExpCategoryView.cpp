@@ -53,6 +53,7 @@ void ExpCategoryView::build() {
                                              isEdit_ ? "Edit Category" : "New Category",
                                              CatalogLook::avenirMedium(18)));
     auto done = CatalogLook::barButton(CGRectMake(static_cast<int>(cardWidth - 70), 0, 65, 50), "Done");
+    done->setAnswersEscape();  // its only way out
     auto weak = weakSelf<ExpCategoryView>();
     done->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();

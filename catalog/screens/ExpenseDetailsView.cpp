@@ -58,6 +58,7 @@ void ExpenseDetailsView::build() {
     card()->addSubview(CatalogLook::titleBar(CGRectMake(0, 0, W, S + 50), CGRectMake(0, S, W, 50), "Expense Details",
                                              CatalogLook::avenirHeavy(18)));
     auto done = CatalogLook::barButton(CGRectMake(W - 70, S, 65, 50), "Done");
+    done->setAnswersEscape();  // its only way out
     done->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });

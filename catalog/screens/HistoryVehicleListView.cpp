@@ -48,6 +48,7 @@ void HistoryVehicleListView::build() {
         made->addTarget(UIControlEventTouchUpInside, [weak, action](const auto&) {
             if (auto self = weak.lock()) ((*self).*action)();
         });
+        made->setAnswersEscape(title == "Cancel");
         popupView_->addSubview(made);
     };
     button(CGRectMake(0, 0, 80, 50), "Cancel", &HistoryVehicleListView::cancelButtonTapped);

@@ -51,7 +51,7 @@ void MerchantDetailsView::build() {
         return made;
     };
     button(CGRectMake(static_cast<int>(W - 80), S, 80, 50), "Done", &MerchantDetailsView::saveButtonTapped);
-    button(CGRectMake(0, S, 80, 50), "Cancel", &MerchantDetailsView::cancelButtonTapped);
+    button(CGRectMake(0, S, 80, 50), "Cancel", &MerchantDetailsView::cancelButtonTapped)->setAnswersEscape();
     searchButton_ = button(CGRectMake(W - 60, S + 50, 40, 40), "", &MerchantDetailsView::searchMerchantTapped);
     searchButton_->setImage(UIImage::imageNamed("t_merchants"), UIControlStateNormal);
 }

@@ -75,6 +75,7 @@ void MileageRateView::build() {
     title->setAdjustsFontSizeToFitWidth(true);
     card()->addSubview(title);
     auto done = CatalogLook::barButton(CGRectMake(static_cast<int>(cardWidth - 70), 0, 65, 50), "Done");
+    done->setAnswersEscape();
     done->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });

@@ -65,6 +65,7 @@ void MileageTypeDetailsView::createPopupView(CGRect area) {
         made->addTarget(UIControlEventTouchUpInside, [weak, action](const auto&) {
             if (auto self = weak.lock()) ((*self).*action)();
         });
+        made->setAnswersEscape(title == "Cancel");
         popupView_m->addSubview(made);
     };
     button(CGRectMake(5, 0, 60, 50), "Cancel", &MileageTypeDetailsView::cancelButtonTapped);

@@ -34,6 +34,7 @@ void SearchMerchantsView::build() {
 
     closeButton_ = std::make_shared<UIButton>(CGRectMake(0, 20, 80, 50));
     closeButton_->setTitle("Close", UIControlStateNormal);
+    closeButton_->setAnswersEscape();
     closeButton_->setTitleColor(AppConstants::app_theme_color(), UIControlStateNormal);
     closeButton_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->closeView();

@@ -27,6 +27,7 @@ void SelectExpCategoryView::build() {
                                              "Select a Category", CatalogLook::avenirMedium(18)));
     auto weak = weakSelf<SelectExpCategoryView>();
     auto done = CatalogLook::barButton(CGRectMake(static_cast<int>(W - 70), static_cast<int>(S), 65, 50), "Done");
+    done->setAnswersEscape();  // its only way out
     done->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });

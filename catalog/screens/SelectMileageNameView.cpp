@@ -47,6 +47,7 @@ void SelectMileageNameView::build() {
     title->setAdjustsFontSizeToFitWidth(true);
     card()->addSubview(title);
     auto done = CatalogLook::barButton(CGRectMake(static_cast<int>(cardWidth - 70), 0, 65, kHeaderHeight), "Done");
+    done->setAnswersEscape();  // its only way out
     auto weak = weakSelf<SelectMileageNameView>();
     done->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();

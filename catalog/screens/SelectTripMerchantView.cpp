@@ -28,6 +28,7 @@ void SelectTripMerchantView::build() {
                                      CatalogLook::avenirMedium(18)));
     std::weak_ptr<SelectTripMerchantView> weak = std::static_pointer_cast<SelectTripMerchantView>(shared_from_this());
     auto done = CatalogLook::barButton(CGRectMake(static_cast<int>(W - 80), S, 80, 50), "Done");
+    done->setAnswersEscape();  // its only way out
     done->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });

@@ -30,6 +30,7 @@ void SelectVehicleView::build() {
                                      CatalogLook::avenirMedium(18)));
     std::weak_ptr<SelectVehicleView> weak = std::static_pointer_cast<SelectVehicleView>(shared_from_this());
     auto done = CatalogLook::barButton(CGRectMake(static_cast<int>(W - 85), S, 80, 50), "Done");
+    done->setAnswersEscape();  // its only way out
     done->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });

@@ -28,6 +28,7 @@ void ShowTripExpenseView::build() {
                               CatalogLook::avenirMedium(18)));
     auto weak = weakSelf<ShowTripExpenseView>();
     auto done = CatalogLook::barButton(CGRectMake(static_cast<int>(W - 80), static_cast<int>(S), 80, 50), "Done");
+    done->setAnswersEscape();  // its only way out
     done->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });

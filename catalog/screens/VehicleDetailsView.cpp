@@ -68,6 +68,7 @@ void VehicleDetailsView::build() {
                                              "Vehicle Details", CatalogLook::avenirMedium(18)));
     auto weak = weakSelf<VehicleDetailsView>();
     auto done = CatalogLook::barButton(CGRectMake(static_cast<int>(cardWidth - 70), 0, 65, 50), "Done");
+    done->setAnswersEscape();  // its only way out
     done->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });

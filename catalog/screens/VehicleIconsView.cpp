@@ -38,6 +38,7 @@ void VehicleIconsView::build() {
                                             CatalogLook::avenirMedium(18)));
     std::weak_ptr<VehicleIconsView> weak = std::static_pointer_cast<VehicleIconsView>(shared_from_this());
     auto done = CatalogLook::barButton(CGRectMake(static_cast<int>(W - 70), 0, 65, 50), "Done");
+    done->setAnswersEscape();  // its only way out
     done->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->saveButtonTapped();
     });

@@ -111,7 +111,7 @@ void VehicleListViewCtrl::askToDelete(const NSIndexPath& indexPath) {
     if (indexPath.row >= static_cast<long>(vehicleArrList_m.size())) return;
     selectedIndexpath_ = indexPath;
     auto alert = UIAlertController::alertControllerWithTitle(
-        "Alert", stringWithFormat("Do you want to delete vehicle \u2018%@\u2018", vehicleArrList_m[indexPath.row]->name_),
+        "Alert", stringWithFormat("Do you want to delete vehicle \u2018%@\u2019", vehicleArrList_m[indexPath.row]->name_),
         UIAlertControllerStyleAlert);
     std::weak_ptr<VehicleListViewCtrl> weak = std::static_pointer_cast<VehicleListViewCtrl>(shared_from_this());
     alert->addAction(UIAlertAction::actionWithTitle("Ok", UIAlertActionStyleDefault, [weak](const auto&) {

@@ -67,10 +67,11 @@ void MailComposeForm::viewDidLoad() {
     UIViewController::viewDidLoad();
     view()->setBackgroundColor(UIColor::whiteColor());
     std::weak_ptr<MailComposeForm> weak = std::static_pointer_cast<MailComposeForm>(shared_from_this());
-    navigationItem()->setLeftBarButtonItem(
-        std::make_shared<UIBarButtonItem>("Cancel", UIBarButtonItemStylePlain, [weak] {
-            if (auto self = weak.lock(); self && self->cancel_) self->cancel_();
-        }));
+    auto cancel = std::make_shared<UIBarButtonItem>("Cancel", UIBarButtonItemStylePlain, [weak] {
+        if (auto self = weak.lock(); self && self->cancel_) self->cancel_();
+    });
+    cancel->setAnswersEscape();
+    navigationItem()->setLeftBarButtonItem(cancel);
     navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>("Send", UIBarButtonItemStyleDone, [weak] {
         if (auto self = weak.lock(); self && self->send_) self->send_();
     }));

@@ -23,7 +23,10 @@ void put32(Bytes& out, std::uint32_t v) {
     put16(out, v & 0xFFFF);
     put16(out, v >> 16);
 }
-void putTag(Bytes& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void putTag(Bytes& out, const char* tag) {
+    // Byte by byte: a range insert from a char pointer draws a false overflow warning from GCC 12.
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
+}
 
 bool supportedEncoding(int tag, int bits) {
     if (tag == kPCM || tag == kExtensible) return bits == 8 || bits == 16 || bits == 24 || bits == 32;

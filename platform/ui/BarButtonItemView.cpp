@@ -55,6 +55,7 @@ std::shared_ptr<UIView> makeBarButtonItemView(const std::shared_ptr<UIBarButtonI
     }
     if (item->tintColor()) button->setTintColor(item->tintColor());
     button->setEnabled(item->isEnabled());
+    button->setAnswersEscape(item->answersEscape());
     std::weak_ptr<UIBarButtonItem> weak = item;
     button->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
         auto tapped = weak.lock();

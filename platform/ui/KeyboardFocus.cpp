@@ -1,6 +1,9 @@
 #include "platform/ui/KeyboardFocus.h"
 
+#include <vector>
+
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIControl.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
@@ -43,4 +46,37 @@ void KeyboardFocus::showInputBarOnlyWithKeys() {
     if (!window) return;
     const bool shown = keyReceiver() != nullptr;
     if (window->isHidden() == shown) window->setHidden(!shown);
+}
+
+namespace {
+// The views answering Escape under `view`, in drawing order (the last lies in
+// front). Only what shows on the screen and takes touches answers.
+void collectEscapeAnswers(const std::shared_ptr<UIView>& view, CGRect screen,
+                          std::vector<std::shared_ptr<UIView>>& found) {
+    if (!view || view->isHidden() || view->alpha() <= 0 || !view->isUserInteractionEnabled()) return;
+    auto control = std::dynamic_pointer_cast<UIControl>(view);
+    const bool answers = view->escapeAction() || (control && control->answersEscape() && control->isEnabled());
+    if (answers) {
+        auto window = view->window();
+        CGRect frame = view->convertRect(view->bounds(), nullptr);
+        if (window) frame = CGRectOffset(frame, window->frame().origin.x, window->frame().origin.y);
+        if (CGRectIntersectsRect(frame, screen)) found.push_back(view);
+    }
+    for (const auto& sub : view->subviews()) collectEscapeAnswers(sub, screen, found);
+}
+}  // namespace
+
+bool KeyboardFocus::pressEscape() {
+    auto front = frontmostScreen();
+    if (!front) return false;
+    std::vector<std::shared_ptr<UIView>> found;
+    collectEscapeAnswers(front, UIScreen::mainScreen().bounds(), found);
+    if (found.empty()) return false;
+    auto answer = found.back();
+    if (auto action = answer->escapeAction()) {
+        action();  // a copy: the action may take the view away
+    } else if (auto control = std::dynamic_pointer_cast<UIControl>(answer)) {
+        control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    }
+    return true;
 }

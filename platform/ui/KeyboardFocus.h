@@ -21,4 +21,11 @@ public:
     // reach that input: under an alert or a popup it goes, as the phone's
     // keyboard does, and comes back with the keys.
     static void showInputBarOnlyWithKeys();
+    // The desktop's Escape: leaves whatever is in front as its way out would.
+    // The front-most screen is asked for it: of its views that show there and
+    // take touches, the front-most one with an escape action runs it, or the
+    // front-most enabled control that answers Escape is pressed. False, and
+    // nothing happens, when nothing there answers (a screen whose only way
+    // out is its Save).
+    static bool pressEscape();
 };

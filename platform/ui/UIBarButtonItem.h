@@ -53,6 +53,10 @@ public:
     void setAction(Action action) { action_ = std::move(action); }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
+    // The desktop's Escape taps it (see UIControl::setAnswersEscape); a
+    // Cancel system item always answers.
+    bool answersEscape() const { return answersEscape_ || systemItem_ == UIBarButtonSystemItemCancel; }
+    void setAnswersEscape(bool answers = true) { answersEscape_ = answers; }
     // The image, by its name in the bundle.
     const std::string& imageName() const { return imageName_; }
     void setImageName(std::string name);
@@ -79,6 +83,7 @@ private:
     std::shared_ptr<UIView> customView_;
     Action action_;
     bool enabled_ = true;
+    bool answersEscape_ = false;
     std::string imageName_;
     bool hidden_ = false;
     std::shared_ptr<UIColor> tintColor_;

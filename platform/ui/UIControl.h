@@ -57,6 +57,13 @@ public:
     // Runs the actions of `events` now, enabled or not (as the platform does).
     void sendActionsForControlEvents(UIControlEvents events);
 
+    // Escape presses it, as a tap would, while it shows in the front-most
+    // screen, takes touches and is enabled: a dialog's Cancel, a page's Back,
+    // a popup's Close, or its Done where it has no other way out (see
+    // KeyboardFocus::pressEscape).
+    bool answersEscape() const { return answersEscape_; }
+    void setAnswersEscape(bool answers = true) { answersEscape_ = answers; }
+
     // A disabled control takes no touches (taps go past it to its superviews'
     // recognisers).
     bool isEnabled() const { return enabled_; }
@@ -114,6 +121,7 @@ private:
     };
     std::vector<Target> targets_;
     bool enabled_ = true;
+    bool answersEscape_ = false;
     bool selected_ = false;
     bool highlighted_ = false;
     UIControlContentHorizontalAlignment contentHorizontalAlignment_ = UIControlContentHorizontalAlignmentCenter;

@@ -121,6 +121,7 @@ void UINavigationBar::rebuild() {
         auto font = TextMeasuring::systemFontOfSize(kItemFontSize, false);
         if (title.empty() || TextMeasuring::sizeOfText(title, font).width > kLongestBackTitle) title = "Back";
         backButton_ = std::make_shared<UINavigationBackButton>();
+        backButton_->setAnswersEscape();
         backButton_->setTitle(title, UIControlStateNormal);
         backButton_->titleLabel()->setFont(font);
         backButton_->setTitleColor(tintColor(), UIControlStateNormal);

@@ -92,6 +92,13 @@ public:
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
 
+    // What the desktop's Escape key does while this view shows in the
+    // front-most screen and takes touches: a popup's close (a tap on its
+    // dimmed area). Buttons answer it with setAnswersEscape. See
+    // KeyboardFocus::pressEscape.
+    const std::function<void()>& escapeAction() const { return escapeAction_; }
+    void setEscapeAction(std::function<void()> action) { escapeAction_ = std::move(action); }
+
     // --- Hierarchy -----------------------------------------------------------
     std::shared_ptr<UIView> superview() const { return superview_.lock(); }
     // Back to front.
@@ -232,6 +239,7 @@ private:
     std::shared_ptr<UIColor> tintColor_;
     UIViewContentMode contentMode_ = UIViewContentModeScaleToFill;
     long tag_ = 0;
+    std::function<void()> escapeAction_;
     bool userInteractionEnabled_ = true;
     bool opaque_ = true;
     bool needsLayout_ = true;

@@ -168,8 +168,12 @@ void ScreenWindow::typeText(const std::string& text) {
 }
 
 void ScreenWindow::pressKey(int keycode, std::uint16_t modifiers) {
-    // An alert in front answers Escape and Return before anything under it.
-    if (keycode == SDLK_ESCAPE && UIAlertController::pressKey(UIAlertController::Key::Escape)) return;
+    // An alert in front answers Escape and Return before anything under it;
+    // else Escape leaves what is in front by its way out (its Cancel, Back, Close).
+    if (keycode == SDLK_ESCAPE) {
+        if (!UIAlertController::pressKey(UIAlertController::Key::Escape)) KeyboardFocus::pressEscape();
+        return;
+    }
     if ((keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && UIAlertController::pressKey(UIAlertController::Key::Return))
         return;
     // Nothing under an alert, a sheet or a popup takes keys.

@@ -18,7 +18,8 @@ union SDL_Event;
 // wheel scrolls (with Ctrl held it zooms, as pinching), and the
 // keyboard types into the first responder through its delegate, while it lies
 // in the front-most screen, whose keyboard bar shows only then (see
-// KeyboardFocus; an alert in front takes Escape and Return first); its editing
+// KeyboardFocus; an alert in front takes Escape and Return first, else Escape
+// takes the front-most screen out by its way out); its editing
 // keys move the caret, select and use the desktop's clipboard (see
 // TextEditingKeys). The screen is
 // drawn again only when something may have changed it: input or a window

@@ -22,6 +22,9 @@
 
 namespace {
 constexpr CGFloat kCardInset = 10;
+// The left edge of the card's column of texts, and the side of the round marks.
+constexpr CGFloat kColumn = 12;
+constexpr CGFloat kMarkSide = 22;
 
 std::shared_ptr<UILabel> cardLabel(UIView& card, CGRect frame, CGFloat size,
                                    std::shared_ptr<UIColor> color = AppConstants::app_tablecell_text_color()) {
@@ -62,33 +65,62 @@ void registerCustomMinimalTableViewCellNib() {
 }
 
 void CustomMinimalTableViewCell::build() {
-    // The list is as wide as the application's screen; the card is laid out for that width.
+    // Made as wide as the application's screen; laid out again at the list's width.
     setFrame(CGRectMake(0, 0, AppConstants::appScreenWidth(), kHeight));
     setBackgroundColor(UIColor::clearColor());
-    const CGFloat w = bounds().size.width - 2 * kCardInset;
-    contentView_ = std::make_shared<UIView>(CGRectMake(kCardInset, 6, w, kHeight - 12));
+    contentView_ = std::make_shared<UIView>(CGRectZero);
     contentView_->setBackgroundColor(UIColor::whiteColor());
     contentView()->addSubview(contentView_);
     UIView& card = *contentView_;
 
     triangleView_ = std::make_shared<UIView>(CGRectMake(0, 0, 25, 25));
     card.addSubview(triangleView_);
-    categoryBtn_ = cardButton(card, CGRectMake(30, 6, w - 180, 28));
-    amountLbl_ = cardLabel(card, CGRectMake(w - 160, 4, 150, 32), 24, AppConstants::app_theme_color());
+    categoryBtn_ = cardButton(card, CGRectZero);
+    categoryBtn_->setContentHorizontalAlignment(UIControlContentHorizontalAlignmentLeft);
+    amountLbl_ = cardLabel(card, CGRectZero, 24, AppConstants::app_theme_color());
     amountLbl_->setTextAlignment(NSTextAlignment::Right);
-    dateBtn_ = cardButton(card, CGRectMake(30, 36, 150, 22));
+    dateBtn_ = cardButton(card, CGRectZero);
     dateBtn_->setTitleColor(AppConstants::app_title_gray_color(), UIControlStateNormal);
-    distanceLbl_ = cardLabel(card, CGRectMake(w - 160, 36, 118, 22), 16);
+    dateBtn_->setContentHorizontalAlignment(UIControlContentHorizontalAlignmentLeft);
+    distanceLbl_ = cardLabel(card, CGRectZero, 16);
     distanceLbl_->setTextAlignment(NSTextAlignment::Right);
-    unitLbl_ = cardLabel(card, CGRectMake(w - 38, 37, 30, 22), 14, AppConstants::app_title_gray_color());
-    fromTimeLbl_ = cardLabel(card, CGRectMake(15, 66, 70, 22), 14, AppConstants::app_title_gray_color());
-    fromAddressLbl_ = cardLabel(card, CGRectMake(90, 66, w - 100, 22), 14);
-    toTimeLbl_ = cardLabel(card, CGRectMake(15, 92, 70, 22), 14, AppConstants::app_title_gray_color());
-    toAddressLbl_ = cardLabel(card, CGRectMake(90, 92, w - 100, 22), 14);
-    vehicleBtn_ = cardButton(card, CGRectMake(15, 124, 30, 30));
-    vehicleLabel_ = cardLabel(card, CGRectMake(52, 128, w - 140, 22), 14);
-    expenseView_ = mark(card, CGRectMake(w - 62, 128, 22, 22), "r_expense_mark");
-    imageReceiptView_ = mark(card, CGRectMake(w - 34, 128, 22, 22), "r_receipt_mark");
+    unitLbl_ = cardLabel(card, CGRectZero, 14, AppConstants::app_title_gray_color());
+    fromTimeLbl_ = cardLabel(card, CGRectZero, 14, AppConstants::app_title_gray_color());
+    fromAddressLbl_ = cardLabel(card, CGRectZero, 14);
+    toTimeLbl_ = cardLabel(card, CGRectZero, 14, AppConstants::app_title_gray_color());
+    toAddressLbl_ = cardLabel(card, CGRectZero, 14);
+    vehicleBtn_ = cardButton(card, CGRectZero);
+    vehicleLabel_ = cardLabel(card, CGRectZero, 14);
+    expenseView_ = mark(card, CGRectMake(0, 0, kMarkSide, kMarkSide), "r_expense_mark");
+    imageReceiptView_ = mark(card, CGRectMake(0, 0, kMarkSide, kMarkSide), "r_receipt_mark");
+    layOutCard();
+}
+
+void CustomMinimalTableViewCell::layoutSubviews() {
+    UITableViewCell::layoutSubviews();
+    layOutCard();
+}
+
+// The history card's places: the purpose, the date, the times and the vehicle
+// start down one column at the left; the figures and the marks keep to the right.
+void CustomMinimalTableViewCell::layOutCard() {
+    const CGFloat w = bounds().size.width - 2 * kCardInset;
+    if (w <= 0) return;
+    contentView_->setFrame(CGRectMake(kCardInset, 6, w, kHeight - 12));
+    categoryBtn_->setFrame(CGRectMake(kColumn + 10, 8, w - kColumn - 10 - 160, 30));
+    amountLbl_->setFrame(CGRectMake(w - 150, 8, 138, 32));
+    dateBtn_->setFrame(CGRectMake(kColumn, 44, 150, 26));
+    distanceLbl_->setFrame(CGRectMake(w - 150, 44, 110, 26));
+    unitLbl_->setFrame(CGRectMake(w - 36, 46, 28, 24));
+    fromTimeLbl_->setFrame(CGRectMake(kColumn, 76, 74, 22));
+    fromAddressLbl_->setFrame(CGRectMake(kColumn + 78, 76, w - kColumn - 78 - 12, 22));
+    toTimeLbl_->setFrame(CGRectMake(kColumn, 100, 74, 22));
+    toAddressLbl_->setFrame(CGRectMake(kColumn + 78, 100, w - kColumn - 78 - 12, 22));
+    const CGFloat bottom = kHeight - 12 - 40;
+    vehicleBtn_->setFrame(CGRectMake(kColumn - 4, bottom, 40, 34));
+    vehicleLabel_->setFrame(CGRectMake(kColumn + 40, bottom + 5, w - kColumn - 40 - 2 * kMarkSide - 30, 24));
+    expenseView_->setFrame(CGRectMake(w - 12 - 2 * kMarkSide - 6, bottom + 6, kMarkSide, kMarkSide));
+    imageReceiptView_->setFrame(CGRectMake(w - 12 - kMarkSide, bottom + 6, kMarkSide, kMarkSide));
 }
 
 void CustomMinimalTableViewCell::awakeFromNib() {

@@ -32,6 +32,7 @@ public:
     std::shared_ptr<CornerMarkView> drawTriangle(CGRect rect);
 
     CGSize sizeThatFits(CGSize size) const override;
+    void layoutSubviews() override;
 
     std::shared_ptr<UIView> contentView_;
     std::shared_ptr<UIButton> dateBtn_;
@@ -56,6 +57,8 @@ public:
 
 private:
     void build();
+    // The card and its texts at the cell's width.
+    void layOutCard();
 };
 
 // Registers the interface file "CustomMinimalTableViewCell" unless one is registered.

@@ -92,6 +92,8 @@ ReportScreenStyle::TitleBar ReportScreenStyle::popupTitleBar(CGRect frame, CGFlo
     parts.done->titleLabel()->setFont(avenir(18));
     parts.done->titleLabel()->setAdjustsFontSizeToFitWidth(true);
     parts.done->setTitleColor(AppConstants::app_navBar_title_color_highlight(), UIControlStateNormal);
+    // The bar's one button is the popup's way out.
+    parts.done->setAnswersEscape();
     parts.bar->addSubview(parts.done);
     return parts;
 }

@@ -51,6 +51,7 @@ void TripListView::build() {
     bar->addSubview(title);
     std::weak_ptr<TripListView> weak = std::static_pointer_cast<TripListView>(shared_from_this());
     cancelButton_ = barButton(CGRectMake(5, 0, 60, 50), "Cancel");
+    cancelButton_->setAnswersEscape();
     cancelButton_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->cancelButtonTapped();
     });

@@ -16,6 +16,7 @@ constexpr CGFloat kTitleFontSize = 17;
 }  // namespace
 
 ZVBackButton::ZVBackButton(CGRect frame, const std::string& title) : UIButton(frame) {
+    setAnswersEscape();
     auto arrow = UIImage::imageNamed("back.png");
     const CGSize imageSize = arrow ? arrow->size() : CGSizeZero;
     const CGFloat height = frame.size.height;

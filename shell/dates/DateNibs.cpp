@@ -75,6 +75,7 @@ NibRegistry::Objects build(ZVDateSelectionView& owner) {
         return button;
     };
     auto cancel = makeButton(CGRectMake(0, buttonTop, width / 2, kButtonHeight), "Cancel");
+    cancel->setAnswersEscape();
     auto save = makeButton(CGRectMake(width / 2, buttonTop, width / 2, kButtonHeight), "Save");
     cancel->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto popup = weak.lock()) popup->cancelButonTapped();

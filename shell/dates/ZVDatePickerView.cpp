@@ -60,6 +60,7 @@ void ZVDatePickerView::build() {
     std::weak_ptr<ZVDatePickerView> weak = std::static_pointer_cast<ZVDatePickerView>(shared_from_this());
     auto cancel = DateSheetStyle::button(CGRectMake(5, 0, 65, 50), "Cancel",
                                          AppConstants::app_navBar_title_color_highlight());
+    cancel->setAnswersEscape();
     cancel->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto popup = weak.lock()) popup->dismissDateView();
     });

@@ -56,6 +56,7 @@ void ZVDatePickerView2::createPopupView() {
     const CGFloat buttonTop = std::trunc(statusBar);
     auto cancel = DateSheetStyle::button(CGRectMake(0, buttonTop, kButtonWidth, kHeaderHeight), "Cancel",
                                          AppConstants::app_theme_color());
+    cancel->setAnswersEscape();
     cancel->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto popup = weak.lock()) popup->cancelButtonTapped();
     });

@@ -72,6 +72,7 @@ NibRegistry::Objects buildAlertBackground(AlertBackgroundView& owner) {
 
     auto close = std::make_shared<UIButton>(CGRectMake(0, kPanelHeight - 50, panel->bounds().size.width, 50));
     close->setTitle("Close", UIControlStateNormal);
+    close->setAnswersEscape();
     close->setTitleColor(AppConstants::app_theme_color(), UIControlStateNormal);
     close->titleLabel()->setFont(UIFont::fontWithName("Avenir-Medium", 17));
     panel->addSubview(close);

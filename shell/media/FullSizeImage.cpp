@@ -84,6 +84,7 @@ void FullSizeImage::createImageViewWithImage(const std::shared_ptr<UIImage>& ima
     addSubview(transView);
 
     cancelBtn = menuButton(CGRectMake(0, statusBar, kButtonWidth, kBarHeight), "Close");
+    cancelBtn->setAnswersEscape();
     cancelBtn->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
         if (auto me = weak.lock()) me->cancelBtnTapped();
     });

@@ -85,6 +85,7 @@ void OnboardingViewController::viewDidLoad() {
     backButton_ = std::make_shared<UIButton>(CGRectZero);
     backButton_->setImage(templateImageWithColor(UIImage::imageNamed("s_back_arrow.png"), blue), UIControlStateNormal);
     backButton_->setHidden(true);
+    backButton_->setAnswersEscape();
     backButton_->addTarget(UIControlEventTouchUpInside, [weak](const std::shared_ptr<UIControl>&) {
         if (auto self = std::static_pointer_cast<OnboardingViewController>(weak.lock())) self->previousButtonPressed();
     });
@@ -119,7 +120,9 @@ void OnboardingViewController::pagesArrived(std::vector<std::shared_ptr<UIViewCo
     const CGRect home = CGRectMake((area.size.width - 300) / 2, area.size.height - 130, 300, 55);
     nextButton_->setFrame(home);
     nextButton_->layer()->setCornerRadius(home.size.height / 2);
-    bgImageView_->setFrame(CGRectMake(0, 0, area.size.width, area.size.height - 75));
+    // Down to the bottom: the view's own colour under its last 75 points
+    // showed as a band of another tint below Continue.
+    bgImageView_->setFrame(CGRectMake(0, 0, area.size.width, area.size.height));
     nextButton_->setFrame(CGRectOffset(home, 0, area.size.height));
     auto button = nextButton_;
     auto background = bgImageView_;

@@ -27,6 +27,7 @@ NibRegistry::Objects build(SettingsOverlayView& owner, const SettingsOverlayText
 
     auto close = std::make_shared<UIButton>(CGRectMake(margin, 246, textWidth, kButtonHeight));
     close->setTitle("Close", UIControlStateNormal);
+    close->setAnswersEscape();
     close->setTitleColor(AppConstants::app_title_gray_color(), UIControlStateNormal);
     panel->addSubview(close);
 

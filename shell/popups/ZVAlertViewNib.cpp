@@ -53,6 +53,9 @@ NibRegistry::Objects build(ZVAlertView& owner) {
     auto ok = alertButton(CGRectMake(kPanelWidth / 2, kButtonTop, kPanelWidth / 2, kButtonHeight));
     ok->setTag(1);  // logged as "Yes"
     for (const auto& button : {single, cancel, ok}) panel->addSubview(button);
+    // A question's cancel, or the one button of a message (one of them shows).
+    single->setAnswersEscape();
+    cancel->setAnswersEscape();
 
     std::weak_ptr<ZVAlertView> weak = std::static_pointer_cast<ZVAlertView>(owner.shared_from_this());
     auto yes = [weak](const std::shared_ptr<UIControl>& sender) {

@@ -1,5 +1,7 @@
 #include "shell/popups/ZVCustomAlertView.h"
 
+#include <algorithm>
+
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIButton.h"
@@ -9,6 +11,11 @@
 #include "shell/popups/PopupAnimator.h"
 #include "shell/popups/PopupNibs.h"
 #include "store/AppConstants.h"
+
+namespace {
+// Room between a grown message and the buttons.
+constexpr CGFloat kMessageGap = 6;
+}  // namespace
 
 std::shared_ptr<ZVCustomAlertView> ZVCustomAlertView::create() {
     auto alert = std::make_shared<ZVCustomAlertView>(Token{});
@@ -53,8 +60,38 @@ void ZVCustomAlertView::alertWithTitle(const std::string& title, const std::stri
     }
     if (auto label = titleLabel()) label->setText(title);
     if (auto label = messageLabel()) label->setText(message);
-    if (auto button = defaultButton()) button->setTitle(defaultButtonTitle, UIControlStateNormal);
-    if (auto button = cancelButton()) button->setTitle(cancelButtonTitle, UIControlStateNormal);
+    // Escape answers "No"; an alert with one button, that button.
+    if (auto button = defaultButton()) {
+        button->setTitle(defaultButtonTitle, UIControlStateNormal);
+        button->setAnswersEscape(cancelButtonTitle.empty());
+    }
+    if (auto button = cancelButton()) {
+        button->setTitle(cancelButtonTitle, UIControlStateNormal);
+        button->setAnswersEscape(!cancelButtonTitle.empty());
+    }
+    fitMessage();
+}
+
+void ZVCustomAlertView::fitMessage() {
+    auto label = messageLabel();
+    auto panel = popupView();
+    auto row = bottomView();
+    if (!label || !panel || !row) return;
+    // The panel grows by what the message needs beyond its place, and stays
+    // centred; a message never runs under the buttons or is cut.
+    const CGRect place = label->frame();
+    const CGFloat needed = label->sizeThatFits(CGSizeMake(place.size.width, 0)).height;
+    const CGFloat limit = bounds().size.height - 80;
+    CGFloat grow = needed + kMessageGap - place.size.height;
+    grow = std::min(grow, limit - panel->frame().size.height);
+    if (grow <= 0) return;
+    label->setFrame(CGRectMake(place.origin.x, place.origin.y, place.size.width, place.size.height + grow));
+    CGRect frame = panel->frame();
+    frame.size.height += grow;
+    frame.origin.y -= grow / 2;
+    for (const auto& part : {panel, shadowView()})
+        if (part) part->setFrame(frame);
+    row->setFrame(CGRectOffset(row->frame(), 0, grow));
 }
 
 void ZVCustomAlertView::showTitleImage(bool show) {

@@ -66,6 +66,8 @@ public:
 
 private:
     void setup();
+    // The panel as high as the message needs (within the window, less 40 points above and below).
+    void fitMessage();
 
     std::shared_ptr<UIView> bgView_;
     std::weak_ptr<UIView> popupView_;

@@ -10,6 +10,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UIWindow.h"
+#include "shell/controls/ZVBackButton.h"
 #include "shell/media/ZVMailComposer.h"
 #include "shell/popups/UIAlertControllerPrivate.h"
 #include "shell/settings/SettingsTable.h"
@@ -32,6 +33,8 @@ constexpr CGFloat kFooterHeight = 3 * (kButtonHeight + kButtonGap) + kButtonGap;
 void LogDetailsViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
     setTitle("Log Details");
+    // The Back of the other settings pages.
+    ZVBackButton::installAsBackItem(*this);
     logPath_ = FileLogger::logFilePath().string();
     tableView = SettingsTable::install(*this);
     tableView->registerClass(

@@ -69,7 +69,8 @@ void TextLogView::createLogView() {
     const CGFloat width = frame().size.width;
     const CGFloat height = frame().size.height;
 
-    addButton(CGRectMake(0, kTopButtonsY, kButtonWidth, kButtonHeight), "Close", &TextLogView::closeViewBtnTapped);
+    addButton(CGRectMake(0, kTopButtonsY, kButtonWidth, kButtonHeight), "Close", &TextLogView::closeViewBtnTapped)
+        ->setAnswersEscape();
     addButton(CGRectMake(width - kButtonWidth, kTopButtonsY, kButtonWidth, kButtonHeight), "E-Mail",
               &TextLogView::emailBtnTapped);
 

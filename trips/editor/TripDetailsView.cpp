@@ -136,6 +136,8 @@ void TripDetailsView::build() {
     navLabel_->setFont(UIFont::fontWithName("Avenir-Heavy", 18));
     navView_->addSubview(navLabel_);
     cancelBtn_ = barButton("Cancel");
+    // A new trip's Cancel; a stored trip's editor hides it, so Save stays its only way out.
+    cancelBtn_->setAnswersEscape();
     cancelBtn_->setFrame(CGRectMake(5, top, 80, kBarHeight - 12));
     cancelBtn_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock()) self->cancelButtonTapped();

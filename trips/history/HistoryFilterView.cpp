@@ -39,6 +39,10 @@ void HistoryFilterView::build(Placement placement) {
     bgView_->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>([weak](const auto&) {
         if (auto self = weak.lock()) self->closeView();
     }));
+    // Escape closes it as the tap on the dimmed area does.
+    setEscapeAction([weak] {
+        if (auto self = weak.lock()) self->closeView();
+    });
     addSubview(bgView_);
     setTriangle();
 

@@ -64,6 +64,7 @@ void FullMapView::createMapView(const std::shared_ptr<PlaceData>& origin) {
     titleLabel_->setTextColor(AppConstants::app_textfield_text_color());
     navView_->addSubview(titleLabel_);
     closeButton_ = std::make_shared<UIButton>();
+    closeButton_->setAnswersEscape();
     closeButton_->setBackgroundColor(UIColor::clearColor());
     closeButton_->titleLabel()->setFont(UIFont::fontWithName("Verdana", 15));
     closeButton_->setImage(UIImage::imageNamed("close_btn_black"), UIControlStateNormal);

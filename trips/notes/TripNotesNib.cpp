@@ -43,6 +43,7 @@ NibRegistry::Objects build(TripNotesView& owner) {
     title->setTextColor(AppConstants::app_navBar_title_color());
     panel->addSubview(title);
     auto cancel = barButton(CGRectMake(5, 0, 75, kBarHeight), "Cancel");
+    cancel->setAnswersEscape();
     auto save = barButton(CGRectMake(width - 80, 0, 75, kBarHeight), "Save");
     panel->addSubview(cancel);
     panel->addSubview(save);

@@ -59,6 +59,7 @@ Panel titledPanel(CGRect frame, const std::string& title, const std::string& lef
                                  AppConstants::app_navBar_title_color(), NSTextAlignment::Center));
     if (!left.empty()) {
         panel.left = textButton(CGRectMake(5, 0, 80, kBarHeight), left);
+        panel.left->setAnswersEscape();
         panel.view->addSubview(panel.left);
     }
     panel.right = textButton(CGRectMake(width - 85, 0, 80, kBarHeight), right);
@@ -87,6 +88,7 @@ NibRegistry::Objects buildSearch(SearchAddressView& owner) {
     auto root = std::make_shared<UIView>(CGRectMake(0, 0, area.size.width, area.size.height));
     root->setBackgroundColor(AppConstants::app_background_color());
     auto close = textButton(CGRectMake(area.size.width - 80, top, 75, kBarHeight), "Close");
+    close->setAnswersEscape();
     root->addSubview(close);
     root->addSubview(label(CGRectMake(kMargin, top, area.size.width - 100, kBarHeight), "Search Address", 18,
                            AppConstants::app_navBar_title_color()));

@@ -106,6 +106,7 @@ void TripViewCtrl::setupNotification() {
     on(kUnitSwitchChanged, &TripViewCtrl::unitValueChangedNotification);
     on(UIApplicationWillEnterForegroundNotification, &TripViewCtrl::applicationWillEnterForeground);
     on(kAppRefreshNotification, &TripViewCtrl::restoreUpdateView);
+    on(kUpdateTripNotification, &TripViewCtrl::updateTripNotification);
 }
 
 void TripViewCtrl::setupAutoTrackButton() {
@@ -228,6 +229,13 @@ void TripViewCtrl::newTripNotification() {
 void TripViewCtrl::tripCompleteNotification() {
     if (!AppCentral::instance().getAutoTrackedTrip()) mainView_->startTracking(false);
     updateCurrentTripLater();
+}
+
+// A trip was changed (the card's type and purpose, the editor's Save, a
+// recorded step): the titles name the purpose of the trip the card shows, as
+// it is now.
+void TripViewCtrl::updateTripNotification() {
+    if (mainView_) titleFrom(mainView_->tripDataEx_());
 }
 
 void TripViewCtrl::unitValueChangedNotification() { mainView_->reloadData(); }

@@ -45,6 +45,7 @@ public:
     void newTripNotification();
     void tripCompleteNotification();
     void unitValueChangedNotification();
+    void updateTripNotification();
     void applicationWillEnterForeground();
     void restoreUpdateView();
 

@@ -380,6 +380,11 @@ TEST_F(LoginScreenTest, AResetMailsCodeSetsTheNewPasswordThatSignsIn) {
     setPassword(code, "abc");
     EXPECT_FALSE(popup->newPasswordErrLbl_.lock()->isHidden()) << "too short: the code is not spent";
     EXPECT_EQ(openAlert(), nullptr);
+    screen::type(popup->newPasswordTextField_.lock(), "de");
+    EXPECT_FALSE(popup->newPasswordErrLbl_.lock()->isHidden()) << "five characters are still too few";
+    screen::type(popup->newPasswordTextField_.lock(), "f");
+    EXPECT_TRUE(popup->newPasswordErrLbl_.lock()->isHidden()) << "the sixth character meets the rule: the warning goes";
+    screen::render("forgot-long-enough");
     setPassword("ABCD-EFGH-JKMN-PQRS", "better-2");
     EXPECT_EQ(alertText(), "Warning: This code is not valid or has expired. Please check it, or ask for a new email.");
     answerAlert("Ok");

@@ -190,6 +190,12 @@ PY
     done
     if out=$("$app" open-file "$home/err" --yes); then echo "a file that is no backup must fail"; exit 1; fi
     expect "$out" "does not open this kind of file"
+    # The usage is a table: every description starts in the column of the first.
+    if "$app" --help 2>"$home/usage"; then echo "--help runs nothing"; exit 1; fi
+    expect "$(cat "$home/usage")" "drivlo verify-email CODE"
+    columns=$(awk '/^(usage: |       )drivlo/ { if (match($0, /[^ ]  +[^ ]/)) print RSTART + RLENGTH - 1; next }
+                   { match($0, /^ */); print RLENGTH + 1 }' "$home/usage" | sort -u)
+    [ "$(printf '%s\n' "$columns" | wc -l)" = 1 ] || { cat "$home/usage"; echo "descriptions start in columns: $columns"; exit 1; }
     ;;
   hostile-input)
     # Each bad input or broken environment through the program as a user runs

@@ -12,6 +12,7 @@
 #include "app/launch/ZovSplitViewCtrl.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBar.h"
@@ -19,6 +20,7 @@
 #include "platform/window/ScreenWindow.h"
 #include "store/AppNotifications.h"
 #include "tests/app/walker/AppWindowTest.h"
+#include "trips/screen/MainPieChartView.h"
 
 enum class Layout { Phone, Tablet };
 
@@ -71,6 +73,16 @@ protected:
         }
         screen::settle();
         walker_->handle();
+    }
+    // The purpose (or type) at the top of Home's card, which opens the type picker.
+    std::shared_ptr<UIView> cardsPurpose(const std::string& words) {
+        return walker_->shown([&](const UIView& view) {
+            auto label = dynamic_cast<const UILabel*>(&view);
+            if (!label || label->text() != words) return false;
+            for (auto above = view.superview(); above; above = above->superview())
+                if (std::dynamic_pointer_cast<MainPieChartView>(above)) return true;
+            return false;
+        });
     }
     // The add-trip button: over the tab bar's middle slot, or on the trip page's bar.
     std::shared_ptr<UIView> newTripButton() {

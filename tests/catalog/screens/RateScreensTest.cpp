@@ -64,7 +64,9 @@ TEST_F(RateScreensTest, AYearsCardShowsItsRatesAndOnlyThePersonalRateCanBeChange
     auto personal = field(3);
     while (UITextInputDriver::deleteBackward(personal)) {
     }
-    UITextInputDriver::typeText(personal, "$ 0.25");
+    EXPECT_EQ(personal->text(), "$ ") << "the symbol and its blank stay while the rate is typed";
+    UITextInputDriver::typeText(personal, "0.25");
+    EXPECT_EQ(personal->text(), "$ 0.25");
     screen->updateToolbarTapped();
     EXPECT_EQ(rateOf(2019, "Personal"), *Decimal::fromString("0.25"));
     EXPECT_EQ(rateOf(2018, "Personal"), Decimal::zero());
@@ -75,10 +77,27 @@ TEST_F(RateScreensTest, AYearsCardShowsItsRatesAndOnlyThePersonalRateCanBeChange
     personal = field(3);
     while (UITextInputDriver::deleteBackward(personal)) {
     }
-    UITextInputDriver::typeText(personal, "$");
     screen->updateToolbarTapped();
     EXPECT_EQ(rateOf(2019, "Personal"), *Decimal::fromString("0.25"));
     EXPECT_EQ(field(3)->text(), "$ 0.250");
+
+    // Typed over the whole text, or at its start, the rate goes after the symbol.
+    tapRow(table, 3, 1);
+    personal = field(3);
+    struct Case {
+        NSRange selected;
+        const char* typed;
+        const char* shown;
+    };
+    for (const auto& c : {Case{{0, 7}, "0.6", "$ 0.6"}, Case{{0, 0}, "1", "$ 10.6"}, Case{{1, 2}, "", "$ 0.6"}}) {
+        personal->setSelectedRange(c.selected);
+        if (*c.typed) UITextInputDriver::typeText(personal, c.typed);
+        else UITextInputDriver::deleteBackward(personal);
+        EXPECT_EQ(personal->text(), c.shown) << c.typed;
+    }
+    screen->updateToolbarTapped();
+    EXPECT_EQ(rateOf(2019, "Personal"), *Decimal::fromString("0.6"));
+    render("typed-over");
 }
 
 // After the last seeded year the built-in card prices the trips: the screen
@@ -159,10 +178,10 @@ TEST_F(RateScreensTest, EveryYearUpToTheCurrentOneCanBeSetAndAnUpdateKeepsIt) {
     EXPECT_EQ(RateCardYears::yearText(screen->dateSelected_()), "2025");
     EXPECT_EQ(rowTexts(table, field), (std::vector<std::string>{"Business $ 0.560", "Charity $ 0.140",
                                                                 "Medical $ 0.160", "Personal $ 0.000"}));
-    typePersonal("$ 0.3");
+    typePersonal("0.3");
     tapRow(table, 0, 0);
     ASSERT_TRUE(answerAlert("2026"));
-    typePersonal("$ 0.45");
+    typePersonal("0.45");
     EXPECT_EQ(rateOf(2025, "Personal"), *Decimal::fromString("0.3"));
     EXPECT_EQ(rateOf(2026, "Personal"), *Decimal::fromString("0.45"));
 

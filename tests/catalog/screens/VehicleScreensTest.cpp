@@ -314,7 +314,7 @@ TEST_F(VehicleScreensTest, TheVehicleListDeletesAfterTheConfirmationWithThePhoto
 
     ASSERT_TRUE(UITouchDriver::swipeToDeleteRow(screen->tableView(), NSIndexPath::indexPathForRow(0, 0)));
     settle();
-    EXPECT_EQ(screen::shownAlert()->message(), "Do you want to delete vehicle \u2018Ford\u2018");
+    EXPECT_EQ(screen::shownAlert()->message(), "Do you want to delete vehicle \u2018Ford\u2019");
     answerAlert("Cancel");
     EXPECT_EQ(names(), (std::vector<std::string>{"Ford", "Van"}));
     const auto cell = screen->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(0, 0));

@@ -348,6 +348,33 @@ TEST_F(TopExpenseScreenTest, TheTripCardShowsItsFiguresColoursAndMarks) {
     EXPECT_EQ(*cell->triangleShapeLayer_->fillColor(), *MileConstants::pendingStripColor());
 }
 
+// At whatever width the list gives it (a tablet's page), the card is that wide
+// and its texts start down one column at the left, the figures at the right.
+TEST_F(TopExpenseScreenTest, TheTripCardTakesTheListsWidthWithItsTextsInOneColumn) {
+    auto trip = tripWithExpenses(localTime(2024, 3, 4, 9), "Medical", {"4"});
+    registerCustomMinimalTableViewCellNib();
+    auto cell = std::dynamic_pointer_cast<CustomMinimalTableViewCell>(
+        NibRegistry::loadNibNamed("CustomMinimalTableViewCell", nullptr).front());
+    ASSERT_NE(cell, nullptr);
+    cell->updateCellView(aggregate(TripDataTable().get(trip->t_id_)));
+    for (CGFloat width : {390.0, 704.0}) {
+        SCOPED_TRACE(width);
+        cell->setFrame(CGRectMake(0, 0, width, CustomMinimalTableViewCell::kHeight));
+        cell->layoutIfNeeded();
+        const CGFloat card = cell->contentView_->frame().size.width;
+        EXPECT_EQ(card, width - 20) << "the card spans the list";
+        EXPECT_EQ(cell->categoryBtn_->contentHorizontalAlignment(), UIControlContentHorizontalAlignmentLeft);
+        EXPECT_EQ(cell->dateBtn_->contentHorizontalAlignment(), UIControlContentHorizontalAlignmentLeft);
+        const CGFloat column = cell->dateBtn_->frame().origin.x;
+        for (const auto& view : {std::shared_ptr<UIView>(cell->fromTimeLbl_), std::shared_ptr<UIView>(cell->toTimeLbl_)})
+            EXPECT_EQ(view->frame().origin.x, column) << "the times start under the date";
+        EXPECT_LT(cell->categoryBtn_->frame().origin.x, column + 12) << "the purpose starts at the column";
+        EXPECT_EQ(CGRectGetMaxX(cell->amountLbl_->frame()), card - 12) << "the deduction keeps to the right edge";
+        EXPECT_LT(CGRectGetMaxX(cell->imageReceiptView_->frame()), card) << "the marks lie on the card";
+        EXPECT_GT(cell->expenseView_->frame().origin.x, CGRectGetMaxX(cell->vehicleLabel_->frame()));
+    }
+}
+
 TEST_F(TopExpenseScreenTest, TheTripPickerTicksByPurposeAndReportsTheLastTappedTrip) {
     struct Listener : TripListViewDelegate {
         std::vector<std::shared_ptr<ExportTripData>> chosen;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,10 +10,13 @@
 #include "platform/cloud/FIRAnalytics.h"
 #include "platform/cloud/FIRDatabase.h"
 #include "platform/cloud/FIRDatabaseBackend.h"
+#include "platform/graphics/UIImage.h"
+#include "platform/graphics/ViewRenderer.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/UICollectionViewCell.h"
 #include "platform/ui/UIProgressView.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UITouchDriver.h"
 #include "shell/onboarding/OnboardingController.h"
 #include "shell/onboarding/OnboardingPages.h"
@@ -99,6 +104,14 @@ TEST_F(OnboardingTest, ContinueAndBackWalkThePagesToTheLoginScreen) {
         EXPECT_FLOAT_EQ(onboarding_->progressView_->progress(), 0.25f * page);
         EXPECT_FALSE(onboarding_->backButton_->isHidden());
         EXPECT_EQ(events(pageEvents[page - 1]).size(), 1u);
+        // Under Continue the background goes on in one tint to the bottom: no band.
+        auto picture = ViewRenderer::renderScreenToImage();
+        ASSERT_NE(picture, nullptr);
+        const CGFloat height = UIScreen::mainScreen().bounds().size.height;
+        const auto above = picture->pixelAt(10, static_cast<int>(height - 90));
+        const auto below = picture->pixelAt(10, static_cast<int>(height - 20));
+        EXPECT_LE(std::abs(above.r - below.r) + std::abs(above.g - below.g) + std::abs(above.b - below.b), 6)
+            << "a band of another tint under Continue";
         screen::render(std::to_string(page));
     }
     tapBack();

@@ -7,9 +7,13 @@
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITouchDriver.h"
+#include "shell/controls/ZVBackButton.h"
 #include "shell/settings/LogDetailsViewController.h"
 #include "shell/settings/MileageSettingsViewCtrl.h"
 #include "store/logging/FileLogger.h"
@@ -63,6 +67,22 @@ TEST_F(LogDetailsTest, TheDiagnosticSectionIsHiddenUnlessAskedFor) {
     push(mileage);
     screen::settle();
     EXPECT_EQ(mileage->tableView->numberOfSections(), 3);
+}
+
+// The page goes back by the Back of every other settings page.
+TEST_F(LogDetailsTest, ItsBackIsTheOtherSettingsPagesBack) {
+    MileageSettingsViewCtrl::setShowsHiddenSections(true);
+    auto details = openFromSettings();
+    ASSERT_TRUE(details);
+    auto item = details->navigationItem()->leftBarButtonItem();
+    ASSERT_NE(item, nullptr);
+    auto back = std::dynamic_pointer_cast<ZVBackButton>(item->customView());
+    ASSERT_NE(back, nullptr) << "the settings pages' own Back";
+    EXPECT_EQ(back->backBtnLbl()->text(), "Back");
+    screen::render();
+    screen::tap(back);
+    screen::settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<MileageSettingsViewCtrl>(top())) << "Back pops the page";
 }
 
 TEST_F(LogDetailsTest, TheScreenShowsTheLogsNameSizeAndCreationDate) {
