@@ -263,14 +263,18 @@ TEST_P(MerchantPlaceSearchTest, ATownFillsTheAddressButKeepsTheTypedNameAndTheFo
     auto screen = openList();
     tap(screen->addButton());
     auto editor = screen->editing()->merchantDetailsView_();
+    const CGRect openedAt = nameRow(editor);
     type(formField(editor, 0), "Acme Repairs");
-    const CGRect typedAt = nameRow(editor);
+    const std::string typed = formField(editor, 0)->text();
+    settle();
+    EXPECT_EQ(nameRow(editor), openedAt) << "focusing the name keeps the form where it opened";
+    render("typed");
     tap(editor->searchButton());
     pickPlace("Chatham");
     settle();
-    EXPECT_EQ(formField(editor, 0)->text(), "Acme Repairs") << "a town names no merchant";
+    EXPECT_EQ(formField(editor, 0)->text(), typed) << "a town names no merchant";
     EXPECT_EQ(formField(editor, 4)->text(), "Chatham, Kent");
-    EXPECT_EQ(nameRow(editor), typedAt) << "the form did not move";
+    EXPECT_EQ(nameRow(editor), openedAt) << "the form did not move";
     render("town");
 
     tap(editor->searchButton());
@@ -278,7 +282,7 @@ TEST_P(MerchantPlaceSearchTest, ATownFillsTheAddressButKeepsTheTypedNameAndTheFo
     settle();
     EXPECT_EQ(formField(editor, 0)->text(), "Corner Cafe") << "a business found names the merchant";
     EXPECT_EQ(formField(editor, 4)->text(), "Corner Cafe, 1 Main St, Springfield");
-    EXPECT_EQ(nameRow(editor), typedAt);
+    EXPECT_EQ(nameRow(editor), openedAt);
 
     // With no name typed yet, the town is the only name there is.
     type(formField(editor, 0), "");
