@@ -8,7 +8,6 @@
 #include "platform/maps/PlaceAutocompleteViewController.h"
 #include "platform/maps/PlaceSearch.h"
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
@@ -238,17 +237,9 @@ TEST_F(MerchantScreensTest, AFailedOrCancelledSearchLeavesTheForm) {
     EXPECT_EQ(presented<PlaceAutocompleteViewController>(), nullptr) << "the search screen went";
 }
 
-// The editor on a phone and on a tablet's screen.
-class MerchantPlaceSearchTest : public MerchantScreensTest, public ::testing::WithParamInterface<bool> {
+// The tablet's layout is walked in the window (MerchantSearchWalkTest).
+class MerchantPlaceSearchTest : public MerchantScreensTest {
 protected:
-    void SetUp() override {
-        if (GetParam()) UIScreen::mainScreen().setBounds(CGRectMake(0, 0, 1024, 768));
-        MerchantScreensTest::SetUp();
-    }
-    void TearDown() override {
-        MerchantScreensTest::TearDown();
-        UIScreen::mainScreen().reset();
-    }
     // Where the form's first row is on the screen.
     static CGRect nameRow(const std::shared_ptr<MerchantDetailsView>& editor) {
         auto field = formField(editor, 0);
@@ -259,7 +250,7 @@ protected:
 // A town or an address found by the search says where the merchant is, not
 // who it is: the name typed stays and the address is filled; a business
 // found names the merchant. The form stays where it was through the search.
-TEST_P(MerchantPlaceSearchTest, ATownFillsTheAddressButKeepsTheTypedNameAndTheFormStaysPut) {
+TEST_F(MerchantPlaceSearchTest, ATownFillsTheAddressButKeepsTheTypedNameAndTheFormStaysPut) {
     auto screen = openList();
     tap(screen->addButton());
     auto editor = screen->editing()->merchantDetailsView_();
@@ -295,7 +286,7 @@ TEST_P(MerchantPlaceSearchTest, ATownFillsTheAddressButKeepsTheTypedNameAndTheFo
 }
 
 // Opened and searched at once, before any field was touched.
-TEST_P(MerchantPlaceSearchTest, AFormNotYetTouchedStaysPutThroughTheSearch) {
+TEST_F(MerchantPlaceSearchTest, AFormNotYetTouchedStaysPutThroughTheSearch) {
     auto screen = openList();
     tap(screen->addButton());
     auto editor = screen->editing()->merchantDetailsView_();
@@ -307,9 +298,6 @@ TEST_P(MerchantPlaceSearchTest, AFormNotYetTouchedStaysPutThroughTheSearch) {
     EXPECT_EQ(nameRow(editor), openedAt) << "the form did not move";
     render("picked");
 }
-
-INSTANTIATE_TEST_SUITE_P(Screens, MerchantPlaceSearchTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Tablet" : "Phone"; });
 
 TEST_F(MerchantScreensTest, TheTripPickerReportsTheTickedMerchantsAsLinkChanges) {
     store("First");
