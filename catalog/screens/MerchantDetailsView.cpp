@@ -75,10 +75,15 @@ void MerchantDetailsView::searchMerchantTapped() {
 
 void MerchantDetailsView::cancelButtonTapped() { close(); }
 
-void MerchantDetailsView::saveButtonTapped() {
-    if (isClosing() || !kvView_m) return;
+void MerchantDetailsView::readForm() {
+    if (!kvView_m) return;
     const auto& rows = kvView_m->getKeyValuearray();
     for (std::size_t i = 0; i < rows.size() && i < std::size(kRows); ++i) (*merchantData_m).*kRows[i].field = rows[i]->value_;
+}
+
+void MerchantDetailsView::saveButtonTapped() {
+    if (isClosing() || !kvView_m) return;
+    readForm();
     switch (MerchantCatalogue::save(merchantData_m, isEdit_m)) {
         case MerchantCatalogue::SaveOutcome::EmptyName:
             CatalogLook::showMessage("", "Type in a \u2018Merchant name\u2019 to save");

@@ -31,6 +31,8 @@ public:
     void setIsEdit_(bool isEdit) { isEdit_m = isEdit; }
     // Copies the merchant's ten fields (nothing: all empty) and shows them in the form.
     void setMerchantData(const std::shared_ptr<MerchantData>& merchant);
+    // Reads what the form shows, typed text included, into merchantData_.
+    void readForm();
 
     void searchMerchantTapped();
     void saveButtonTapped();

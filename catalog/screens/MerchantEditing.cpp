@@ -29,6 +29,9 @@ void MerchantEditing::didMerchantRefresh() {
 void MerchantEditing::notify(const std::shared_ptr<MerchantData>& merchant, unsigned long type) {
     // A failed search leaves the form as the user left it.
     if (type != SearchMerchantHandler::kPlaceChosen || !merchant || !editor_) return;
-    // The place's fields fill the form; the edited merchant keeps its identifier.
-    editor_->setMerchantData(MerchantCatalogue::withPlace(*editor_->merchantData_(), *merchant));
+    // The place's fields fill the form; the edited merchant keeps its
+    // identifier, and the name typed stays unless the place has one of its own.
+    editor_->readForm();
+    editor_->setMerchantData(
+        MerchantCatalogue::withPlace(*editor_->merchantData_(), *merchant, handler_->chosenPlaceIsNamed()));
 }

@@ -39,6 +39,7 @@ void SearchMerchantHandler::didAutocompleteWithPlace(const std::shared_ptr<Place
     merchant->name_ = place->name;
     merchant->address1_ = place->formattedAddress;
     merchant->phone_ = place->phoneNumber;
+    chosenPlaceIsNamed_ = place->namedPlace;
     if (auto observer = observer_.lock()) observer->notify(merchant, kPlaceChosen);
 }
 

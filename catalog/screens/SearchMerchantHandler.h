@@ -28,6 +28,9 @@ public:
 
     void registor(std::weak_ptr<SearchMerchantObserver> observer) { observer_ = std::move(observer); }
     void openSearchAddress();
+    // Whether the place chosen last has a name of its own (a business), not
+    // only a town's, a street's or an address: read while the observer is told.
+    bool chosenPlaceIsNamed() const { return chosenPlaceIsNamed_; }
 
     void didAutocompleteWithPlace(const std::shared_ptr<PlaceAutocompleteViewController>& viewController,
                                   const std::shared_ptr<GMSPlace>& place) override;
@@ -40,4 +43,5 @@ public:
 private:
     std::weak_ptr<ZVParentViewController> parentVc_;
     std::weak_ptr<SearchMerchantObserver> observer_;
+    bool chosenPlaceIsNamed_ = false;
 };

@@ -13,9 +13,10 @@ MerchantList sortedByName() {
     return merchants;
 }
 
-std::shared_ptr<MerchantData> withPlace(const MerchantData& edited, const MerchantData& place) {
+std::shared_ptr<MerchantData> withPlace(const MerchantData& edited, const MerchantData& place, bool namedPlace) {
     auto merged = std::make_shared<MerchantData>(place);
     merged->m_id_ = edited.m_id_;
+    if (!namedPlace && !edited.name_.empty()) merged->name_ = edited.name_;
     return merged;
 }
 

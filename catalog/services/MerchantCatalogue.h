@@ -12,7 +12,10 @@ namespace MerchantCatalogue {
 MerchantList sortedByName();
 // A place found by the search, put into the merchant being edited: its
 // fields, but the edited merchant's identifier, so saving updates that one.
-std::shared_ptr<MerchantData> withPlace(const MerchantData& edited, const MerchantData& place);
+// A place that is only a town, street or address (`namedPlace` false) says
+// where the merchant is, not who: it names the merchant only when no name
+// was given yet.
+std::shared_ptr<MerchantData> withPlace(const MerchantData& edited, const MerchantData& place, bool namedPlace);
 
 enum class SaveOutcome { Inserted, Updated, EmptyName, InvalidEmail, DuplicateName, NotStored };
 // Refuses an empty name and an e-mail address that is not one (an empty one

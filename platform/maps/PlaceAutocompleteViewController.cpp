@@ -132,5 +132,6 @@ void PlaceAutocompleteViewController::didSelectRowAtIndexPath(const std::shared_
     place->name = found.title;
     place->formattedAddress = found.formattedAddress();
     place->phoneNumber = found.phoneNumber;
+    place->namedPlace = found.namedPlace;
     if (auto listener = delegate()) listener->didAutocompleteWithPlace(self(), place);
 }

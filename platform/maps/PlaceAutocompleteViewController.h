@@ -20,6 +20,8 @@ struct GMSPlace {
     std::string name;
     std::string formattedAddress;
     std::string phoneNumber;
+    // `name` is a business's or other place's own, not only a town or an address.
+    bool namedPlace = false;
 };
 
 class PlaceAutocompleteViewController;

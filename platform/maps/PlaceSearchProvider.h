@@ -14,6 +14,9 @@ struct PlaceSearchResult {
     std::string subtitle;  // the rest of its address; may be empty
     std::optional<CLLocationCoordinate2D> coordinate;
     std::string phoneNumber;  // empty when unknown
+    // The title is the name of a place of its own (a business, a building,
+    // a park), not only a town, a street or the first part of an address.
+    bool namedPlace = false;
 
     // The whole address on one line: title and subtitle joined by ", ", or
     // whichever of them is not empty.

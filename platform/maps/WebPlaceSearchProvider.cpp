@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "platform/maps/MKDirections.h"
@@ -37,6 +38,14 @@ std::string trimmed(std::string text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The classes of places whose name is only where they are: a town, a
+// region, a street, a river. Anything else named is a place of its own.
+bool namesAPlaceOfItsOwn(const nlohmann::json& item) {
+    static const std::set<std::string> whereabouts = {"place", "boundary", "highway", "landuse", "natural", "waterway"};
+    const std::string category = textOf(item, "category");
+    return !textOf(item, "name").empty() && !category.empty() && !whereabouts.contains(category);
+}
+
 PlaceSearchResult placeFrom(const nlohmann::json& item) {
     PlaceSearchResult place;
     const std::string address = textOf(item, "display_name");
@@ -49,6 +58,7 @@ PlaceSearchResult placeFrom(const nlohmann::json& item) {
     } else if (address != place.title) {
         place.subtitle = address;
     }
+    place.namedPlace = namesAPlaceOfItsOwn(item);
     if (auto tags = item.find("extratags"); tags != item.end() && tags->is_object()) {
         place.phoneNumber = textOf(*tags, "phone");
         if (place.phoneNumber.empty()) place.phoneNumber = textOf(*tags, "contact:phone");

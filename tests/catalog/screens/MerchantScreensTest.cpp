@@ -49,9 +49,10 @@ class MerchantScreensTest : public CatalogScreenTest {
 protected:
     void SetUp() override {
         CatalogScreenTest::SetUp();
-        places_->places = {{"Corner Cafe", "1 Main St, Springfield", CLLocationCoordinate2D{39.78, -89.65}, ""},
-                           {"Tyre Depot", "4 Far Rd", CLLocationCoordinate2D{11.0, 21.0}, "555-0199"},
-                           {"Tyre World", "9 Ring Rd", CLLocationCoordinate2D{10.0005, 20.0005}, "555-0100"}};
+        places_->places = {{"Corner Cafe", "1 Main St, Springfield", CLLocationCoordinate2D{39.78, -89.65}, "", true},
+                           {"Tyre Depot", "4 Far Rd", CLLocationCoordinate2D{11.0, 21.0}, "555-0199", true},
+                           {"Tyre World", "9 Ring Rd", CLLocationCoordinate2D{10.0005, 20.0005}, "555-0100", true},
+                           {"Chatham", "Kent", CLLocationCoordinate2D{51.37, 0.52}, "", false}};
         PlaceSearch::setProvider(places_);
     }
     static std::shared_ptr<MerchantData> store(const std::string& name) {
@@ -234,6 +235,68 @@ TEST_F(MerchantScreensTest, AFailedOrCancelledSearchLeavesTheForm) {
     EXPECT_FALSE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible());
     EXPECT_EQ(formField(editor, 0)->text(), "Typed");
     EXPECT_EQ(presented<PlaceAutocompleteViewController>(), nullptr) << "the search screen went";
+}
+
+// The tablet's layout is walked in the window (MerchantSearchWalkTest).
+class MerchantPlaceSearchTest : public MerchantScreensTest {
+protected:
+    // Where the form's first row is on the screen.
+    static CGRect nameRow(const std::shared_ptr<MerchantDetailsView>& editor) {
+        auto field = formField(editor, 0);
+        return field->convertRect(field->bounds(), nullptr);
+    }
+};
+
+// A town or an address found by the search says where the merchant is, not
+// who it is: the name typed stays and the address is filled; a business
+// found names the merchant. The form stays where it was through the search.
+TEST_F(MerchantPlaceSearchTest, ATownFillsTheAddressButKeepsTheTypedNameAndTheFormStaysPut) {
+    auto screen = openList();
+    tap(screen->addButton());
+    auto editor = screen->editing()->merchantDetailsView_();
+    const CGRect openedAt = nameRow(editor);
+    type(formField(editor, 0), "Acme Repairs");
+    const std::string typed = formField(editor, 0)->text();
+    settle();
+    EXPECT_EQ(nameRow(editor), openedAt) << "focusing the name keeps the form where it opened";
+    render("typed");
+    tap(editor->searchButton());
+    pickPlace("Chatham");
+    settle();
+    EXPECT_EQ(formField(editor, 0)->text(), typed) << "a town names no merchant";
+    EXPECT_EQ(formField(editor, 4)->text(), "Chatham, Kent");
+    EXPECT_EQ(nameRow(editor), openedAt) << "the form did not move";
+    render("town");
+
+    tap(editor->searchButton());
+    pickPlace("Cafe");
+    settle();
+    EXPECT_EQ(formField(editor, 0)->text(), "Corner Cafe") << "a business found names the merchant";
+    EXPECT_EQ(formField(editor, 4)->text(), "Corner Cafe, 1 Main St, Springfield");
+    EXPECT_EQ(nameRow(editor), openedAt);
+
+    // With no name typed yet, the town is the only name there is.
+    type(formField(editor, 0), "");
+    tap(editor->searchButton());
+    pickPlace("Chatham");
+    settle();
+    EXPECT_EQ(formField(editor, 0)->text(), "Chatham");
+    tapButton(editor->card(), "Done");
+    EXPECT_EQ(names(), std::vector<std::string>{"Chatham"});
+}
+
+// Opened and searched at once, before any field was touched.
+TEST_F(MerchantPlaceSearchTest, AFormNotYetTouchedStaysPutThroughTheSearch) {
+    auto screen = openList();
+    tap(screen->addButton());
+    auto editor = screen->editing()->merchantDetailsView_();
+    const CGRect openedAt = nameRow(editor);
+    tap(editor->searchButton());
+    pickPlace("Cafe");
+    settle();
+    EXPECT_EQ(formField(editor, 0)->text(), "Corner Cafe");
+    EXPECT_EQ(nameRow(editor), openedAt) << "the form did not move";
+    render("picked");
 }
 
 TEST_F(MerchantScreensTest, TheTripPickerReportsTheTickedMerchantsAsLinkChanges) {

@@ -82,11 +82,16 @@ TEST_F(CatalogRulesTest, APlaceFilledIntoAnEditedMerchantKeepsItsIdentifier) {
     MerchantData place;
     place.name_ = "Corner Cafe";
     place.address1_ = "1 Main St, Springfield";
-    auto merged = MerchantCatalogue::withPlace(edited, place);
+    auto merged = MerchantCatalogue::withPlace(edited, place, true);
     EXPECT_EQ(merged->m_id_, "mdr-1");
     EXPECT_EQ(merged->name_, "Corner Cafe");
     EXPECT_EQ(merged->address1_, "1 Main St, Springfield");
     EXPECT_EQ(merged->city_, "") << "the place's fields replace the form's";
+
+    place.name_ = "Springfield";
+    EXPECT_EQ(MerchantCatalogue::withPlace(edited, place, false)->name_, "Old") << "a town names no merchant";
+    edited.name_ = "";
+    EXPECT_EQ(MerchantCatalogue::withPlace(edited, place, false)->name_, "Springfield") << "but fills an empty name";
 }
 
 TEST_F(CatalogRulesTest, CategoryNamesRefuseSignsAndLoseOuterBlanks) {

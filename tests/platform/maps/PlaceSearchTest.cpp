@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -85,6 +86,34 @@ TEST_F(WebPlaceSearchTest, AGoodReplyGivesItsLocatedPlacesOnceWithNameAddressAnd
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].params.find("q")->second, "Main St & 5th");
     EXPECT_EQ(requests[0].params.find("format")->second, "jsonv2");
+}
+
+// Only a place with a name of its own is one: a town, a street or a bare
+// address names where something is, not what it is.
+TEST(WebPlaceSearchReply, APlaceIsNamedOnlyWhenItsNameIsItsOwn) {
+    struct Case {
+        const char* what;
+        const char* category;
+        const char* name;
+        bool named;
+    };
+    const std::vector<Case> cases = {
+        {"a cafe", "amenity", "Corner Cafe", true},
+        {"a shop", "shop", "Tyre World", true},
+        {"a town", "place", "Chatham", false},
+        {"a county", "boundary", "Kent", false},
+        {"a street", "highway", "Main St", false},
+        {"a house number", "place", "", false},
+        {"a business without a name", "shop", "", false},
+        {"no category given", nullptr, "Corner Cafe", false},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json item = {{"lat", "51.37"}, {"lon", "0.52"}, {"name", c.name}, {"display_name", "1 High St, Chatham"}};
+        if (c.category) item["category"] = c.category;
+        const auto places = WebPlaceSearchProvider::parseReply(nlohmann::json::array({item}).dump());
+        ASSERT_EQ(places.size(), 1u) << c.what;
+        EXPECT_EQ(places[0].namedPlace, c.named) << c.what;
+    }
 }
 
 TEST_F(WebPlaceSearchTest, FailingAndMalformedRepliesCompleteOnceWithAnErrorAndNoPlaces) {
