@@ -20,7 +20,9 @@
 #include "platform/location/SyntheticFixSource.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/mail/MailOutbox.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITouchDriver.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 #include "reports/ExportReportGenerator.h"
@@ -144,6 +146,11 @@ void MailedBackup(benchmark::State& state) {
             composer->setToRecipients({"pat@example.com"});
             MailComposeDriver::finish(composer, MFMailComposeResultSent);
             RunLoop::main().advance(1);
+            // The first mail kept while sending is off says so once; the person taps OK.
+            if (auto notice = UIAlertController::frontmostAlert()) {
+                UITouchDriver::tapAlertAction(notice, "OK");
+                RunLoop::main().advance(1);
+            }
         });
         const double r = seconds([&] {
             if (!references::zipFiles(support, zipped)) throw std::runtime_error("zip failed");

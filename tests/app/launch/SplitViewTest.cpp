@@ -9,6 +9,7 @@
 #include "app/launch/RightViewCtrl.h"
 #include "app/launch/TabletDevice.h"
 #include "app/launch/ZovSplitViewCtrl.h"
+#include "platform/foundation/DeviceInfoProvider.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIDatePicker.h"
@@ -271,8 +272,10 @@ TEST_P(DevicesTest, OnlyATabletLaunchesIntoTheSplitViewAndItsLargerDatePanel) {
     signedUpUser();
     launch();
     EXPECT_EQ(AppConstants::isSplitView(), device.tablet);
-    // As the support mail and the user's profile name the device.
-    EXPECT_EQ(DeviceModelInfo().getDeviceModel()->deviceModelStr_, device.tablet ? "iPad" : "iPhone");
+    // The support mail and the user's profile name the machine, whichever layout it shows.
+    const std::string machine = DeviceInfoProvider::current().modelName;
+    EXPECT_EQ(DeviceModelInfo().getDeviceModel()->deviceModelStr_,
+              !machine.empty() ? machine : device.tablet ? "iPad" : "iPhone");
     EXPECT_EQ(app_->rootController()->splitViewCtrl() != nullptr, device.tablet);
     EXPECT_EQ(tabs() != nullptr, !device.tablet);
     auto window = AppConstants::keyWindow();
