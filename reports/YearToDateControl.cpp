@@ -89,8 +89,8 @@ std::vector<std::shared_ptr<YearToDateData>> YearToDateControl::linesOf(
     if (totalMiles_ > 0 || totalDeduction_ > 0 || !lines.empty()) {
         auto totals = std::make_shared<YearToDateData>();
         totals->titleName_ = totalsTitle;
-        totals->milesDict_["Miles"] = rangeLines ? totalMiles_ : inMiles.distance();
-        totals->deductionDict_["Deduction"] = totalDeduction_;
+        totals->milesDict_["Miles"] = inMiles.distance();
+        totals->deductionDict_["Deduction"] = inMiles.deduction();
         lines.insert(lines.begin(), totals);
     }
     return lines;

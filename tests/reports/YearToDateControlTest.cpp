@@ -43,6 +43,9 @@ TEST_F(ReportTest, PeriodLinesStartWithTheirTotalsLine) {
     ASSERT_EQ(range.size(), 3u);
     EXPECT_EQ(range[0]->titleName_, "Total");
     EXPECT_EQ(range[1]->titleName_, "Visit");
+    // Its totals line adds its lines, in miles as they print, whatever the unit setting.
+    EXPECT_NEAR(range[0]->milesDict_.at("Miles"), range[1]->milesDict_.at("Miles") + range[2]->milesDict_.at("Miles"),
+                1e-9);
 }
 
 // One trip, one figure: each line prints its trip to the tenth and the cent
