@@ -14,6 +14,7 @@ bool writeAll(int fd, const ReplacedFile::Part& part) {
     for (std::size_t done = 0; done < part.size;) {
         const auto n = ::write(fd, bytes + done, part.size - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;  // nothing written and no error named: the disk took no more
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }

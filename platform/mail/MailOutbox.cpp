@@ -200,7 +200,11 @@ bool MailOutbox::markSent(const fs::path& message) {
 std::vector<fs::path> MailOutbox::messages() {
     std::vector<fs::path> found;
     for (const auto& name : NSFileManager::contentsOfDirectoryAtPath(directory().string()))
-        if (messageNumber(name) > 0) found.push_back(directory() / name);
+        // Only the outbox's own files: a FIFO or link under one of its names would
+        // hold whoever reads it (the alert naming what waits, the mail program).
+        if (std::error_code ec; messageNumber(name) > 0 && fs::symlink_status(directory() / name, ec).type() ==
+                                                               fs::file_type::regular)
+            found.push_back(directory() / name);
     std::sort(found.begin(), found.end(),
               [](const fs::path& a, const fs::path& b) { return messageNumber(a) < messageNumber(b); });
     return found;

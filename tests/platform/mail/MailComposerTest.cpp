@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -380,5 +381,20 @@ TEST_F(MailComposerTest, NamesThatAreNotTheOutboxsOwnAreLeftAlone) {
         const bool own = std::string(c.name) == "000041.eml" || std::string(c.name) == "999999999.eml";
         EXPECT_EQ(listed.size(), own ? 2u : 1u);
     }
+}
+
+// A FIFO or a link under one of the outbox's names is no message: listing and
+// naming what waits neither open it (a FIFO would hold them) nor count it.
+TEST_F(MailComposerTest, WhatIsNoFileUnderAnOutboxNameIsNotAMessage) {
+    fs::create_directories(MailOutbox::directory());
+    ASSERT_EQ(::mkfifo((MailOutbox::directory() / "000001.eml").c_str(), 0600), 0);
+    fs::create_symlink("/etc/hostname", MailOutbox::directory() / "000002.eml");
+    MailMessage message;
+    message.subject = "Kept";
+    message.toRecipients = {"pat@example.com"};
+    fs::path written;
+    ASSERT_EQ(MailOutbox::deliver(message, &written), std::nullopt);
+    EXPECT_EQ(MailOutbox::messages(), std::vector<fs::path>{written});
+    EXPECT_EQ(MailOutbox::subjects(), std::vector<std::string>{"Kept"});
 }
 }  // namespace
