@@ -46,7 +46,7 @@ protected:
         set("XDG_CONFIG_DIRS", (scratch_ / "config").string());
         set("HOME", (scratch_ / "home").string());
         set("DRIVLO_HOME", (scratch_ / "container").string());
-        set("DISPLAY", ":99");
+        set("DISPLAY", unansweredDisplay());
         for (const char* name : {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
                                  "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "DBUS_SESSION_BUS_ADDRESS",
                                  "SDL_VIDEODRIVER"})

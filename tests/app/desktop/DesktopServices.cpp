@@ -65,6 +65,15 @@ void EnvironmentChanges::set(const std::string& name, const std::optional<std::s
     else ::unsetenv(name.c_str());
 }
 
+std::string unansweredDisplay() {
+    for (int number = 99;; ++number) {
+        const auto n = std::to_string(number);
+        std::error_code ec;
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n, ec) && !std::filesystem::exists("/tmp/.X" + n + "-lock", ec))
+            return ":" + n;
+    }
+}
+
 Outcome runToEnd(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
     Outcome outcome;
     int out[2];

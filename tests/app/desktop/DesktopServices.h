@@ -53,6 +53,11 @@ struct Outcome {
 // `folder` when one is named.
 Outcome runToEnd(const std::vector<std::string>& argv, const std::filesystem::path& folder = {});
 
+// An X display name no server answers at on this machine (no socket and no
+// lock for it), so a program a case starts there finds no display rather
+// than another test's or the machine's own X server.
+std::string unansweredDisplay();
+
 // A session bus that takes every connection and never answers, named in this
 // process's DBUS_SESSION_BUS_ADDRESS while it lives.
 class SilentBus {

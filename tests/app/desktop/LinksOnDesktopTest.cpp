@@ -34,7 +34,7 @@ namespace {
 class DesktopEnvironment {
 public:
     DesktopEnvironment(const fs::path& scratch, const fs::path& browser) {
-        changes_.set("DISPLAY", ":99");
+        changes_.set("DISPLAY", unansweredDisplay());
         for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"}) {
             fs::create_directories(scratch / name);
             changes_.set(name, (scratch / name).string());
