@@ -82,9 +82,13 @@ TEST(SessionBusWindowTest, TheWindowOpensWhateverTheSessionBusDoes) {
             }
             EXPECT_TRUE(opened) << "the window did not open:\n" << readText(output);
         }  // ended as closing the window does
-        if (bus.silent) EXPECT_GE(bus.silent->connections(), 1) << "nobody knocked on the silent bus";
+        if (bus.silent) {
+            EXPECT_GE(bus.silent->connections(), 1) << "nobody knocked on the silent bus";
+        }
         const std::string log = readText(home / "Documents" / "Log.txt");
-        if (c.logged) EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        if (c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        }
     }
     fs::remove_all(scratch);
 }
