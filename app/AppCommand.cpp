@@ -9,6 +9,8 @@
 #include "app/launch/RootViewCtrl.h"
 #include "app/replay/TerminalText.h"
 #include "app/replay/WindowDrive.h"
+#include "platform/desktop/FileHandOver.h"
+#include "platform/foundation/Container.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/location/GpsdFeed.h"
 #include "platform/location/LocationSource.h"
@@ -61,7 +63,19 @@ int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& sour
         else if (address)
             std::printf("Reading fixes from gpsd at %s:%s.\n", address->first.c_str(), address->second.c_str());
     });
+    // A file the person opens while the window is open (the desktop runs a
+    // second `drivlo open-file`) comes here and is opened as at start.
+    std::string noHandOver;
+    auto handOver = FileHandOver::listen(
+        Container::root(),
+        [&window, root](const std::string& path) {
+            window->bringForward();
+            root->whenStarted([path] { ApplicationDriver::openURL(path); });
+        },
+        &noHandOver);
+    if (!handOver) SystemLog::write("Files opened while the window is open cannot reach it: " + noHandOver);
     window->run();
+    handOver.reset();
     drive.reset();
     notices.reset();
     return 0;

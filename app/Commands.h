@@ -41,6 +41,11 @@ int backup();
 // not, says on stderr what is there instead ("No such file", a folder, a
 // FIFO, a device, a link that leads round in a circle), never waiting on it.
 bool isFileToOpen(const std::string& path);
+// `drivlo open-file FILE` while another Drivlo holds the container: the file
+// goes to that one's window, which asks as at start (0); when no window takes
+// it, the person is told on the desktop (a notice) and on stderr (1); 2 when
+// `path` is no file.
+int handToWindow(const std::string& path);
 // Opens a file with the application, as the user opening an attachment would,
 // and answers the restore question with `answerYes`; 2 when `path` is no file.
 int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes);
@@ -66,6 +71,8 @@ int verifyEmail(const std::string& code);
 // With `openedFile`, the file is opened with the application once the main
 // interface shows, as a tap on a mail's attachment opens it (a backup asks
 // whether to restore it); 2 when `openedFile` is no file (isFileToOpen).
+// Files handed over while the window is open (handToWindow) are opened the
+// same way, the window brought forward.
 int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd,
         const std::optional<std::string>& openedFile = std::nullopt);
 // Installs, for the user (XDG_DATA_HOME), the desktop entry that opens a

@@ -48,45 +48,38 @@ void ignoreRelativeFolders() {
         if (const char* value = std::getenv(name); value && *value && !fs::path(value).is_absolute()) unsetenv(name);
 }
 
-// The program's path as the Exec key of a desktop entry writes it: quoted when
-// it holds a reserved character, with '"', '`', '$' and '\' escaped inside the
-// quotes and '%' doubled; then the escapes every string value takes ('\\',
-// '\n', '\t', '\r'). Nothing when the path cannot be written there: not UTF-8,
-// or a control character no escape covers.
-std::optional<std::string> execArgument(const std::string& path) {
-    if (!g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr)) return std::nullopt;
-    bool reserved = false;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\n' && c != '\t' && c != '\r') || byte == 0x7f) return std::nullopt;
-        if (std::string_view(" \t\n\r\"'\\><~|&;$*?#()`").find(c) != std::string_view::npos) reserved = true;
-    }
-    std::string argument;
-    for (const char c : path) {
-        if (c == '%') argument += '%';
-        else if (reserved && (c == '"' || c == '`' || c == '$' || c == '\\')) argument += '\\';
-        argument += c;
-    }
-    if (reserved) argument = '"' + argument + '"';
-    std::string value;
-    for (const char c : argument) {
-        switch (c) {
-        case '\\': value += "\\\\"; break;
-        case '\n': value += "\\n"; break;
-        case '\t': value += "\\t"; break;
-        case '\r': value += "\\r"; break;
-        default: value += c;
-        }
-    }
-    return value;
+// Whether the desktop's tools run a program at `path` named bare in an
+// entry's Exec key: xdg-open outside a desktop environment splits the key at
+// spaces without honouring quotes or escapes and reads it through the shell's
+// `read` and `echo` (a backslash goes), then runs `which` on the word
+// unquoted; GLib looks for the program with "%%" still doubled. Letters,
+// digits, a few marks and UTF-8 beyond ASCII pass all of them.
+bool plainPath(const std::string& path) {
+    if (!g_utf8_validate(path.data(), static_cast<gssize>(path.size()), nullptr)) return false;
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x80 && !g_ascii_isalnum(c) && std::string_view("/._-+,:@").find(c) == std::string_view::npos)
+            return false;
+    return true;
+}
+
+// The launcher the entry runs: the shell runs the program by its path, in
+// single quotes, where every byte but the quote itself stands for itself.
+std::string launcherScript(const std::string& program) {
+    std::string quoted = "'";
+    for (const char c : program) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    return "#!/bin/sh\n"
+           "# Written by `drivlo install-desktop`: the desktop entry runs Drivlo through this\n"
+           "# file, whose path the desktop's tools can run whatever the program's own path is.\n"
+           "exec " + quoted + " open-file \"$@\"\n";
 }
 
 // Written whole in place of whatever stands there (a link or a FIFO is
 // replaced, never written through or waited on).
-bool write(const fs::path& file, const std::string& text) {
+bool write(const fs::path& file, const std::string& text, std::optional<mode_t> permissions = std::nullopt) {
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    if (auto failure = NSFileManager::writeFileAtPath(file.string(), Bytes(text.begin(), text.end()))) {
+    if (auto failure = NSFileManager::writeFileAtPath(file.string(), Bytes(text.begin(), text.end()), permissions)) {
         std::fprintf(stderr, "%s\n", TerminalText::escaped(*failure).c_str());
         return false;
     }
@@ -111,13 +104,15 @@ bool onPath(const char* program) {
 namespace Commands {
 int installDesktop(const std::string& executable) {
     ignoreRelativeFolders();
-    const auto program = execArgument(executable);
-    if (!program) {
-        std::fprintf(stderr, "Nothing installed: a desktop entry cannot name the program %s (not UTF-8, or a control character).\n",
-                     TerminalText::escaped(executable).c_str());
+    const fs::path data = Container::dataHome();
+    const fs::path launcher = data / "drivlo-desktop" / "open-file";
+    if (!plainPath(launcher.string())) {
+        std::fprintf(stderr,
+                     "Nothing installed: the desktop's tools cannot run a program under %s (its path holds a space, a "
+                     "quote, a sign such as %% or $, or is not UTF-8); set XDG_DATA_HOME to a folder of a plainer path.\n",
+                     TerminalText::escaped(data.string()).c_str());
         return 1;
     }
-    const fs::path data = Container::dataHome();
     const fs::path icon = data / "icons" / "hicolor" / "128x128" / "apps" / "drivlo.png";
     const auto drawn = DesktopSession::applicationIcon();
     const auto png = drawn.empty() ? std::nullopt : NSFileManager::contentsAtPath(drawn.string());
@@ -129,14 +124,15 @@ int installDesktop(const std::string& executable) {
                                           "Name=Drivlo\n"
                                           "Comment=Mileage and expense log\n"
                                           "Exec=") +
-                              *program +
-                              " open-file %f\n"
+                              launcher.string() +
+                              " %f\n"
                               "Icon=drivlo\n"
                               "Terminal=false\n"
                               "NoDisplay=true\n"
                               "Categories=Office;Finance;\n"
                               "MimeType=" +
                               kBackupType + ";\n";
+    if (!write(launcher, launcherScript(executable), 0700)) return 1;
     if (!write(data / "mime" / "packages" / "drivlo.xml", kMimeInfo)) return 1;
     if (!write(data / "applications" / kEntryName, entry)) return 1;
     if (!run({"update-mime-database", (data / "mime").string()})) return 1;

@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/launch/DesktopSession.h"
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/replay/TerminalText.h"
 #include "app/replay/TripListing.h"
+#include "platform/desktop/FileHandOver.h"
+#include "platform/foundation/Container.h"
 #include "platform/foundation/FileKind.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIAlertController.h"
@@ -16,6 +19,9 @@
 #include "store/repository/TripDataDBInterface.h"
 
 namespace {
+// The window answers at once; this only bounds a window that stalls.
+constexpr int kHandOverWaitMs = 10000;
+
 std::shared_ptr<ZVCustomAlertView> findPrompt(const std::shared_ptr<UIView>& view) {
     if (!view) return nullptr;
     if (auto prompt = std::dynamic_pointer_cast<ZVCustomAlertView>(view)) return prompt;
@@ -35,6 +41,29 @@ bool isFileToOpen(const std::string& path) {
     else
         std::fprintf(stderr, "%s %s, not a file to open.\n", named.c_str(), TerminalText::escaped(*why).c_str());
     return false;
+}
+
+int handToWindow(const std::string& path) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(path, error);
+    if (error || !isFileToOpen(path)) return 2;
+    const auto named = TerminalText::escaped(absolute.string());
+    const auto refused = FileHandOver::handOver(Container::root(), absolute.string(), kHandOverWaitMs);
+    if (!refused) {
+        std::printf("Opened %s in the Drivlo window that is open.\n", named.c_str());
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "The Drivlo container %s is in use by another Drivlo; try again when it has finished.\n"
+                 "%s was not opened: %s.\n",
+                 TerminalText::escaped(Container::root().string()).c_str(), named.c_str(),
+                 TerminalText::escaped(*refused).c_str());
+    // The desktop ran this command for a person who reads no terminal.
+    if (auto unshown = DesktopSession::showNotice(
+            "Drivlo could not open " + absolute.filename().string(),
+            "Another Drivlo is using its container, with no window open to take the file. Try again when it has finished."))
+        std::fprintf(stderr, "No notice on the desktop: %s\n", TerminalText::escaped(*unshown).c_str());
+    return 1;
 }
 
 int openFile(DrivloAppDelegate& app, const std::string& path, bool answerYes) {

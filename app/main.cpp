@@ -18,6 +18,7 @@
 #include "app/ScreenText.h"
 #include "app/replay/TerminalText.h"
 #include "platform/data/NSPersistentContainer.h"
+#include "platform/desktop/SessionBus.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/ContainerLock.h"
@@ -152,6 +153,14 @@ int main(int argc, char** argv) {
     // it happens (a replay at real pace runs for an hour and more).
     SystemLog::setEchoToStderr(false);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A file opened without an answer is opened in the window, for the person to answer.
+    const bool inWindow = arguments->command == "app" || (arguments->command == "open-file" && !arguments->answer);
+    // The window must open whatever the session bus does after a first answer;
+    // SDL would wait on it for good. Done before any thread starts.
+    if (inWindow) SessionBus::hideFromLibraries();
+    // The container holds the user's trips, places and account: theirs alone
+    // (install-desktop too makes it, for the icon it draws there).
+    ContainerPrivacy::restrictToOwner();
     if (arguments->command == "install-desktop") {
         std::error_code error;
         const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -162,13 +171,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", refused->c_str());
         return 1;
     }
-    // The container holds the user's trips, places and account: theirs alone.
-    ContainerPrivacy::restrictToOwner();
     // Two runs on one container would each take the other's trips for their own.
     ContainerLock::Failure failure{};
     std::string why;
     const auto lock = ContainerLock::acquire(&failure, &why);
     if (!lock) {
+        // A file opened from the desktop while the window is open goes to that window.
+        if (failure == ContainerLock::Failure::InUse && arguments->command == "open-file" && !arguments->answer)
+            return Commands::handToWindow(*arguments->file);
         if (failure == ContainerLock::Failure::InUse)
             std::fprintf(stderr, "The Drivlo container %s is in use by another Drivlo; try again when it has finished.\n",
                          Container::root().c_str());
@@ -200,8 +210,6 @@ int main(int argc, char** argv) {
         source = Commands::replaySource(arguments->replayFile);
         if (!source) return 1;
     }
-    // A file opened without an answer is opened in the window, for the person to answer.
-    const bool inWindow = arguments->command == "app" || (arguments->command == "open-file" && !arguments->answer);
     // Commands other than a real-time replay and the window run on a virtual clock: animations
     // and delays pass at once, and a replay starts a minute before its first fix.
     if (!arguments->realTime && !inWindow) {

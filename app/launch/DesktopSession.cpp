@@ -14,14 +14,17 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+fs::path iconFile() { return Container::root() / "Library" / "Caches" / "AppIcon.png"; }
+}  // namespace
+
 namespace DesktopSession {
 fs::path applicationIcon() {
-    const fs::path folder = Container::root() / "Library" / "Caches";
-    const fs::path file = folder / "AppIcon.png";
+    const fs::path file = iconFile();
     std::error_code ec;
     if (fs::exists(file, ec)) return file;
     auto png = UIImagePNGRepresentation(UIImage::imageNamed("AppIcon"));
-    fs::create_directories(folder, ec);
+    fs::create_directories(file.parent_path(), ec);
     if (!png || !NSFileManager::createFileAtPath(file.string(), *png)) return {};
     return file;
 }
@@ -35,6 +38,18 @@ std::unique_ptr<DesktopNotices> showNotices(std::function<void()> bringForward,
     options.unshown = std::move(unshown);
     return DesktopNotices::attach(UNUserNotificationCenter::currentNotificationCenter(), std::move(options), failure);
 }
+
+std::optional<std::string> showNotice(const std::string& title, const std::string& body) {
+    // Each step's bound: long enough for a server started on demand by the bus.
+    constexpr int kStepMs = 3000;
+    DesktopNotices::Options options;
+    // Only read: the container is another process's.
+    const fs::path icon = iconFile();
+    std::error_code ec;
+    if (fs::is_regular_file(icon, ec)) options.iconPath = icon.string();
+    return DesktopNotices::showOne(options, title, body, kStepMs);
+}
+
 bool present() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* value = std::getenv(name); value && *value) return true;

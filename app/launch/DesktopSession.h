@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class DesktopNotices;
@@ -19,6 +20,10 @@ std::filesystem::path applicationIcon();
 std::unique_ptr<DesktopNotices> showNotices(std::function<void()> bringForward,
                                             std::function<void(const std::shared_ptr<UNNotification>&)> unshown,
                                             std::string* failure = nullptr);
+// One notice on the desktop from a process that has not launched the
+// application (its container is another's), with the icon when one was
+// drawn; each step bounded. Nothing when the service took it, else why not.
+std::optional<std::string> showNotice(const std::string& title, const std::string& body);
 // Whether a desktop session is there to show what the application hands it
 // (DISPLAY or WAYLAND_DISPLAY is set).
 bool present();

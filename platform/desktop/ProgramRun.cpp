@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/desktop/ProgramOutput.h"
+#include "platform/desktop/SessionBus.h"
 #include "platform/foundation/RunLoop.h"
 
 namespace {
@@ -38,6 +39,7 @@ public:
         GSubprocessLauncher* launcher = g_subprocess_launcher_new(
             static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDERR_PIPE | G_SUBPROCESS_FLAGS_STDOUT_SILENCE));
         if (input) g_subprocess_launcher_set_stdin_file_path(launcher, input->c_str());
+        SessionBus::passToProgram(launcher);
         GError* error = nullptr;
         GSubprocess* process = g_subprocess_launcher_spawnv(launcher, args.data(), &error);
         g_object_unref(launcher);

@@ -69,8 +69,24 @@ private:
 }  // namespace
 
 namespace SessionBus {
+namespace {
+// What the environment named before hideFromLibraries, once it has run.
+struct Hidden {
+    bool hidden = false;
+    std::optional<std::string> named;
+};
+Hidden& hidden() {
+    static Hidden state;
+    return state;
+}
+}  // namespace
+
 std::string address() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
+    const auto& saved = hidden();
+    const char* current = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::optional<std::string> named =
+        saved.hidden ? saved.named : current ? std::optional<std::string>(current) : std::nullopt;
+    if (named && !named->empty()) return *named;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
         const auto socket = std::filesystem::path(runtime) / "bus";
         std::error_code ec;
@@ -79,7 +95,30 @@ std::string address() {
     return "";
 }
 
-std::optional<std::string> unanswered(const std::string& address, int timeoutMs) {
+void hideFromLibraries() {
+    auto& saved = hidden();
+    if (saved.hidden) return;
+    const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (named) saved.named = named;
+    saved.hidden = true;
+    // An address of no transport: libdbus refuses it at once, and SDL then never asks again.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+void passToProgram(GSubprocessLauncher* launcher) {
+    const auto& saved = hidden();
+    if (!saved.hidden) return;
+    if (saved.named)
+        g_subprocess_launcher_setenv(launcher, "DBUS_SESSION_BUS_ADDRESS", saved.named->c_str(), TRUE);
+    else
+        g_subprocess_launcher_unsetenv(launcher, "DBUS_SESSION_BUS_ADDRESS");
+}
+
+GDBusConnection* connect(const std::string& address, int timeoutMs, std::string* failure) {
+    auto fail = [failure](std::string why) -> GDBusConnection* {
+        if (failure) *failure = std::move(why);
+        return nullptr;
+    };
     const std::string late = "it did not answer within " + std::to_string(timeoutMs) + " ms";
     BoundedWait wait(timeoutMs);
     GError* error = nullptr;
@@ -89,7 +128,7 @@ std::optional<std::string> unanswered(const std::string& address, int timeoutMs)
     GDBusConnection* bus = g_dbus_connection_new_for_address_finish(wait.result(), &error);
     if (!bus) {
         const std::string why = takeMessage(error);
-        return wait.timedOut() ? late : why;
+        return fail(wait.timedOut() ? late : why);
     }
     g_dbus_connection_set_exit_on_close(bus, FALSE);
     GDBusMessage* hello = g_dbus_message_new_method_call("org.freedesktop.DBus", "/org/freedesktop/DBus",
@@ -98,15 +137,26 @@ std::optional<std::string> unanswered(const std::string& address, int timeoutMs)
                                               wait.cancellable(), BoundedWait::keep, &wait);
     g_object_unref(hello);
     GDBusMessage* reply = g_dbus_connection_send_message_with_reply_finish(bus, wait.result(), &error);
-    std::optional<std::string> failure;
+    std::optional<std::string> refused;
     if (!reply)
-        failure = wait.timedOut() ? late : takeMessage(error);
+        refused = wait.timedOut() ? late : takeMessage(error);
     else if (g_dbus_message_to_gerror(reply, &error))
-        failure = takeMessage(error);
+        refused = takeMessage(error);
     if (reply) g_object_unref(reply);
+    if (!refused) return bus;
     // Closing only shuts our end: a bus that stopped answering cannot hold it up.
     g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
-    return failure;
+    return fail(*refused);
+}
+
+std::optional<std::string> addMatch(GDBusConnection* bus, const std::string& rule, int timeoutMs) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                  "org.freedesktop.DBus", "AddMatch", g_variant_new("(s)", rule.c_str()),
+                                                  nullptr, G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &error);
+    if (!reply) return takeMessage(error);
+    g_variant_unref(reply);
+    return std::nullopt;
 }
 }  // namespace SessionBus

@@ -11,6 +11,8 @@ constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr const char* kInterface = "org.freedesktop.Notifications";
 // The probe at start-up: long enough for a server started on demand by the bus.
 constexpr int kProbeTimeoutMs = 3000;
+// How long a shown notice waits for the service to take it before it counts as not taken.
+constexpr int kNotifyTimeoutMs = 10000;
 // The server's action name for a click on the notice itself.
 constexpr const char* kDefaultAction = "default";
 
@@ -24,7 +26,75 @@ struct Reply {
     std::shared_ptr<DesktopNotices*> self;
     std::shared_ptr<UNNotification> notice;
 };
+
+// Whether the server reads markup in bodies; nothing (and `*error` is set) when it did not answer in time.
+std::optional<bool> readsMarkup(GDBusConnection* bus, int timeoutMs, GError** error) {
+    // Asking for the capabilities starts a server the bus knows how to start.
+    GVariant* capabilities =
+        g_dbus_connection_call_sync(bus, kService, kPath, kInterface, "GetCapabilities", nullptr,
+                                    G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, error);
+    if (!capabilities) return std::nullopt;
+    bool markup = false;
+    GVariantIter* names = nullptr;
+    const gchar* name = nullptr;
+    g_variant_get(capabilities, "(as)", &names);
+    while (g_variant_iter_loop(names, "&s", &name))
+        if (std::string(name) == "body-markup") markup = true;
+    g_variant_iter_free(names);
+    g_variant_unref(capabilities);
+    return markup;
+}
+
+// The Notify call's parameters: the notice opens the application, as a tap
+// on it does on a phone; `replaces` is the server's id of the notice it
+// takes the place of (0 for none).
+GVariant* notifyParameters(const DesktopNotices::Options& options, bool markup, std::uint32_t replaces,
+                           const std::string& title, std::string body) {
+    const std::string summary = title.empty() ? options.applicationName : title;
+    if (markup) {
+        gchar* escaped = g_markup_escape_text(body.c_str(), -1);
+        body = escaped;
+        g_free(escaped);
+    }
+    GVariantBuilder actions;
+    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
+    g_variant_builder_add(&actions, "s", kDefaultAction);
+    g_variant_builder_add(&actions, "s", "Open");
+    GVariantBuilder hints;
+    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
+    if (!options.desktopEntry.empty())
+        g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(options.desktopEntry.c_str()));
+    return g_variant_new("(susssasa{sv}i)", options.applicationName.c_str(), replaces, options.iconPath.c_str(),
+                         summary.c_str(), body.c_str(), &actions, &hints, -1);
+}
+
+// What a failed start-up call says, and the connection let go.
+std::string dropped(GDBusConnection* bus, GError* error) {
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+    return takeMessage(error);
+}
 }  // namespace
+
+std::optional<std::string> DesktopNotices::showOne(const Options& options, const std::string& title,
+                                                   const std::string& body, int timeoutMs) {
+    const std::string address = SessionBus::address();
+    if (address.empty()) return "no session bus";
+    std::string failure;
+    GDBusConnection* bus = SessionBus::connect(address, timeoutMs, &failure);
+    if (!bus) return "no session bus: " + failure;
+    GError* error = nullptr;
+    const auto markup = readsMarkup(bus, timeoutMs, &error);
+    if (!markup) return "no notification service: " + dropped(bus, error);
+    GVariant* answer = g_dbus_connection_call_sync(bus, kService, kPath, kInterface, "Notify",
+                                                   notifyParameters(options, *markup, 0, title, body),
+                                                   G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &error);
+    if (!answer) return "the notification service did not take it: " + dropped(bus, error);
+    g_variant_unref(answer);
+    g_dbus_connection_close_sync(bus, nullptr, nullptr);
+    g_object_unref(bus);
+    return std::nullopt;
+}
 
 std::unique_ptr<DesktopNotices> DesktopNotices::attach(UNUserNotificationCenter& center, Options options,
                                                        std::string* failure) {
@@ -34,35 +104,22 @@ std::unique_ptr<DesktopNotices> DesktopNotices::attach(UNUserNotificationCenter&
     };
     const std::string address = SessionBus::address();
     if (address.empty()) return fail("no session bus");
-    // Connecting waits for the bus's answer without a bound of its own.
-    if (auto why = SessionBus::unanswered(address, kProbeTimeoutMs)) return fail("no session bus: " + *why);
-    GError* error = nullptr;
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    if (!bus) return fail("no session bus: " + takeMessage(error));
-    g_dbus_connection_set_exit_on_close(bus, FALSE);
-
-    // Asking for the capabilities starts a server the bus knows how to start.
-    GVariant* capabilities =
-        g_dbus_connection_call_sync(bus, kService, kPath, kInterface, "GetCapabilities", nullptr,
-                                    G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, kProbeTimeoutMs, nullptr, &error);
-    if (!capabilities) {
+    // Every call is bounded: a bus may answer the greeting and then stop answering.
+    std::string why;
+    GDBusConnection* bus = SessionBus::connect(address, kProbeTimeoutMs, &why);
+    if (!bus) return fail("no session bus: " + why);
+    // The opened and closed notices (our own match rule: the connection is not GLib's bus connection).
+    if (auto refused = SessionBus::addMatch(bus, std::string("type='signal',interface='") + kInterface + "',path='" + kPath + "'",
+                                            kProbeTimeoutMs)) {
+        g_dbus_connection_close_sync(bus, nullptr, nullptr);
         g_object_unref(bus);
-        return fail("no notification service: " + takeMessage(error));
+        return fail("no session bus: " + *refused);
     }
+    GError* error = nullptr;
+    const auto markup = readsMarkup(bus, kProbeTimeoutMs, &error);
+    if (!markup) return fail("no notification service: " + dropped(bus, error));
     std::unique_ptr<DesktopNotices> notices(new DesktopNotices());
-    {
-        GVariantIter* names = nullptr;
-        const gchar* name = nullptr;
-        g_variant_get(capabilities, "(as)", &names);
-        while (g_variant_iter_loop(names, "&s", &name))
-            if (std::string(name) == "body-markup") notices->markup_ = true;
-        g_variant_iter_free(names);
-        g_variant_unref(capabilities);
-    }
+    notices->markup_ = *markup;
     notices->center_ = &center;
     notices->options_ = std::move(options);
     notices->bus_ = bus;
@@ -147,31 +204,14 @@ std::uint32_t DesktopNotices::shownId(const std::string& identifier) const {
 
 void DesktopNotices::show(const std::shared_ptr<UNNotification>& notice) {
     const auto& content = notice->request->content();
-    const std::string summary = content.title.empty() ? options_.applicationName : content.title;
-    std::string body = content.body;
-    if (markup_) {
-        gchar* escaped = g_markup_escape_text(body.c_str(), -1);
-        body = escaped;
-        g_free(escaped);
-    }
-    GVariantBuilder actions;
-    g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
-    // Every notice opens the application, as a tap on it does on a phone.
-    g_variant_builder_add(&actions, "s", kDefaultAction);
-    g_variant_builder_add(&actions, "s", "Open");
-    GVariantBuilder hints;
-    g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-    if (!options_.desktopEntry.empty())
-        g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(options_.desktopEntry.c_str()));
     GVariant* parameters =
-        g_variant_new("(susssasa{sv}i)", options_.applicationName.c_str(), shownId(notice->request->identifier()),
-                      options_.iconPath.c_str(), summary.c_str(), body.c_str(), &actions, &hints, -1);
+        notifyParameters(options_, markup_, shownId(notice->request->identifier()), content.title, content.body);
 
     // Asked from our thread, whose default context is ours, so the reply comes there.
     auto* reply = new Reply{self_, notice};
     onBusThread([bus = bus_, parameters, reply] {
         g_dbus_connection_call(
-            bus, kService, kPath, kInterface, "Notify", parameters, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
+            bus, kService, kPath, kInterface, "Notify", parameters, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, kNotifyTimeoutMs,
             nullptr,
             [](GObject* source, GAsyncResult* result, gpointer data) {
                 std::unique_ptr<Reply> reply(static_cast<Reply*>(data));

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -46,9 +47,15 @@ public:
     // when there is no session bus or no notification service answers on it.
     // The session bus is only the one named by DBUS_SESSION_BUS_ADDRESS or
     // the user's runtime folder: none is started for the application; one
-    // that does not answer within a few seconds counts as none.
+    // that does not answer within a few seconds, at any step, counts as none.
+    // A notice the service does not take within ten seconds counts as not taken.
     static std::unique_ptr<DesktopNotices> attach(UNUserNotificationCenter& center, Options options,
                                                   std::string* failure = nullptr);
+    // Shows one notice of a process that has no centre (`title` empty: the
+    // application's name), waiting no longer than about `timeoutMs` for each
+    // step; nothing when the service took it, else why not.
+    static std::optional<std::string> showOne(const Options& options, const std::string& title, const std::string& body,
+                                              int timeoutMs);
     ~DesktopNotices();
     DesktopNotices(const DesktopNotices&) = delete;
     DesktopNotices& operator=(const DesktopNotices&) = delete;

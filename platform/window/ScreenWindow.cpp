@@ -8,11 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/SessionBus.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/RunLoopActivity.h"
-#include "platform/foundation/SystemLog.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/graphics/ViewRenderer.h"
 #include "platform/ui/CAPresentation.h"
@@ -24,31 +22,6 @@
 #include "platform/ui/UITextView.h"
 #include "platform/window/TextEditingKeys.h"
 
-namespace {
-// Long enough for a bus on a loaded machine; the window waits no longer.
-constexpr int kBusAnswerMs = 3000;
-
-// SDL connects to the session bus as it starts (input methods, the screen
-// saver) and waits for the bus's answer without a bound: a bus that takes the
-// connection and never answers would keep the window from opening. Such a bus
-// is asked first, within a bound, and when it does not answer SDL is given an
-// address that cannot be used (it then goes without the bus for good), only
-// while it starts.
-int initVideoKeepingOffAMuteBus() {
-    const std::string address = SessionBus::address();
-    const auto mute = address.empty() ? std::nullopt : SessionBus::unanswered(address, kBusAnswerMs);
-    if (!mute) return SDL_Init(SDL_INIT_VIDEO);
-    SystemLog::write("ScreenWindow: the window opens without the session bus " + address + ": " + *mute);
-    const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    const std::optional<std::string> saved = named ? std::optional<std::string>(named) : std::nullopt;
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-    const int status = SDL_Init(SDL_INIT_VIDEO);
-    if (saved) setenv("DBUS_SESSION_BUS_ADDRESS", saved->c_str(), 1);
-    else unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    return status;
-}
-}  // namespace
-
 std::unique_ptr<ScreenWindow> ScreenWindow::open(std::string& failure) {
     const char* kNoDisplay = "No display to show the window on (DISPLAY or WAYLAND_DISPLAY is not set)";
     // Asked before SDL, whose probing would print its own complaints.
@@ -56,7 +29,9 @@ std::unique_ptr<ScreenWindow> ScreenWindow::open(std::string& failure) {
         failure = kNoDisplay;
         return nullptr;
     }
-    if (initVideoKeepingOffAMuteBus() != 0) {
+    // SDL waits on the session bus without a bound as it starts; `drivlo app`
+    // keeps it off the bus (SessionBus::hideFromLibraries).
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         failure = std::string("No display to show the window on: ") + SDL_GetError();
         return nullptr;
     }

@@ -69,6 +69,7 @@ protected:
         set("XDG_DATA_DIRS", data.string() + ":/usr/share");
     }
     fs::path entry() const { return data_ / "applications" / "drivlo.desktop"; }
+    fs::path launcher() const { return data_ / "drivlo-desktop" / "open-file"; }
 
     // The command run by `program` (the built one unless named), bounded so a hang fails the case.
     Outcome install(const std::string& program = DRIVLO_BINARY) {
@@ -111,7 +112,8 @@ TEST_F(DesktopEntryTest, ABackupFileOpensWithDrivloFromTheFileManager) {
     const auto installed = install();
     ASSERT_EQ(installed.status, 0) << installed.output;
     EXPECT_TRUE(entryValid()) << readText(entry());
-    EXPECT_EQ(execArguments(), (std::vector<std::string>{fs::canonical(DRIVLO_BINARY).string(), "open-file", "%f"}));
+    // A launcher at a plain path of the user's data folder runs the program (whatever its own path).
+    EXPECT_EQ(execArguments(), (std::vector<std::string>{launcher().string(), "%f"}));
     EXPECT_TRUE(fs::exists(data_ / "icons" / "hicolor" / "128x128" / "apps" / "drivlo.png"));
     const auto chosen = runProgram({"xdg-mime", "query", "default", kBackupType});
     ASSERT_TRUE(chosen);
@@ -154,42 +156,71 @@ TEST_F(DesktopEntryTest, ABackupFileOpensWithDrivloFromTheFileManager) {
     }
 }
 
-// A program whose path holds a character with a meaning in the entry's Exec
-// key: written escaped, so the entry is valid and runs that very program; a
-// path no entry can name (a control character) is refused, nothing written.
-TEST_F(DesktopEntryTest, TheEntryNamesTheProgramWhateverItsPath) {
+// Whatever the program's path holds (a character with a meaning in the
+// entry's Exec key or to the shell, a line break, a control character, bytes
+// that are not UTF-8), a backup opened with GIO or with xdg-open outside a
+// desktop environment runs that very program on it. The command is run from
+// there, then a recorder takes the program's place and says how it was run.
+// A data folder whose own path the desktop's tools cannot run a program from
+// is refused, nothing written.
+TEST_F(DesktopEntryTest, ABackupOpensWithTheProgramWhateverItsPath) {
     struct Case {
         const char* name;
         std::string folder;
-        bool expressible;
+        std::string dataFolder;
+        bool installed;
     };
     const Case cases[] = {
-        {"percent", "100%f", true},         {"dollar", "$HOME", true},
-        {"backquote", "`id`", true},        {"backslash", "back\\slash", true},
-        {"line break", "two\nlines", true}, {"space and quote", "a \"quoted\" 'name'", true},
-        {"tab", "a\tb", true},              {"control character", "bell\a", false},
+        {"percent", "100%f", "data", true},
+        {"dollar", "$HOME", "data", true},
+        {"backquote", "`id`", "data", true},
+        {"backslash", "back\\slash", "data", true},
+        {"line break", "two\nlines", "data", true},
+        {"space and quotes", "a \"quoted\" 'name'", "data", true},
+        {"tab", "a\tb", "data", true},
+        {"control character", "bell\a", "data", true},
+        {"not UTF-8", "latin\xe9", "data", true},
+        {"data folder with a space", "plain", "my data", false},
+        {"data folder with a percent", "plain", "100%", false},
     };
+    const fs::path backup = scratch_ / "Drivlo Backup.dlb";
+    fs::copy_file(DRIVLO_SAMPLE_BACKUP, backup);
+    int run = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        useDataHome(scratch_ / (std::string("data-") + c.name));
-        fs::create_directories(scratch_ / c.folder);
-        const fs::path program = fs::canonical(scratch_ / c.folder) / "drivlo";
+        const fs::path folder = scratch_ / ("case-" + std::to_string(++run));
+        useDataHome(folder / c.dataFolder);
+        fs::create_directories(folder / c.folder);
+        const fs::path program = fs::canonical(folder / c.folder) / "drivlo";
         std::error_code linked;
         fs::create_hard_link(DRIVLO_BINARY, program, linked);
         if (linked) fs::copy_file(DRIVLO_BINARY, program);
         const auto installed = install(program.string());
-        if (!c.expressible) {
+        if (!c.installed) {
             EXPECT_EQ(installed.status, 1) << installed.output;
-            EXPECT_NE(installed.output.find("Nothing installed: a desktop entry cannot name the program"),
+            EXPECT_NE(installed.output.find("Nothing installed: the desktop's tools cannot run a program under"),
                       std::string::npos)
                 << installed.output;
-            EXPECT_FALSE(fs::exists(entry()));
+            EXPECT_FALSE(fs::exists(data_)) << "nothing is written";
             continue;
         }
         ASSERT_EQ(installed.status, 0) << installed.output;
         EXPECT_TRUE(entryValid()) << readText(entry());
-        EXPECT_EQ(execArguments(), (std::vector<std::string>{program.string(), "open-file", "%f"})) << readText(entry());
+        fs::remove(program);
+        std::ofstream(program) << "#!/bin/sh\nprintf 'ran:%s\\n' \"$@\"\n";
+        ::chmod(program.c_str(), 0700);
+        const std::string ran = "ran:open-file\nran:" + backup.string() + "\n";
+        for (const std::vector<std::string>& opener :
+             {std::vector<std::string>{"xdg-open"}, std::vector<std::string>{"gio", "open"}}) {
+            SCOPED_TRACE(opener.front());
+            auto argv = opener;
+            argv.push_back(backup.string());
+            // The opener's output ends once the program it ran has ended.
+            const auto opened = runToEnd(argv, scratch_);
+            EXPECT_NE(opened.output.find(ran), std::string::npos) << opened.output << readText(entry());
+        }
     }
+    EXPECT_EQ(readText(scratch_ / "browsed"), "") << "a backup went to the browser";
 }
 
 // What stands at the files the command writes may be anything: a FIFO is
@@ -217,6 +248,7 @@ TEST_F(DesktopEntryTest, PlantedFilesAndRelativeFoldersAreNotFollowed) {
         {"link at the entry", [&] { return linkAt(entry()); }},
         {"link at the type", [&] { return linkAt(data_ / "mime" / "packages" / "drivlo.xml"); }},
         {"link at the icon", [&] { return linkAt(data_ / "icons" / "hicolor" / "128x128" / "apps" / "drivlo.png"); }},
+        {"link at the launcher", [&] { return linkAt(launcher()); }},
         {"relative folders",
          [&] {
              set("XDG_DATA_HOME", "relative-data");
@@ -225,9 +257,11 @@ TEST_F(DesktopEntryTest, PlantedFilesAndRelativeFoldersAreNotFollowed) {
              return entry();
          }},
     };
+    int run = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        useDataHome(scratch_ / (std::string("data-") + c.name));
+        // (A plain path: the desktop's tools run no program from a path with a space.)
+        useDataHome(scratch_ / ("data-" + std::to_string(++run)));
         set("XDG_CONFIG_HOME", (scratch_ / "config").string());
         std::ofstream(outside) << "the user's own";
         const fs::path planted = c.plant();
@@ -245,5 +279,25 @@ TEST_F(DesktopEntryTest, PlantedFilesAndRelativeFoldersAreNotFollowed) {
     }
     EXPECT_FALSE(fs::exists(scratch_ / "relative-data"));
     EXPECT_FALSE(fs::exists(scratch_ / "relative-config"));
+}
+// The command makes the container (it draws the application's icon there)
+// owner-only, as every other command does: whatever the person's umask, no
+// folder or file in it is open to the group or to others.
+TEST_F(DesktopEntryTest, TheContainerItMakesIsTheOwnersAlone) {
+    const mode_t before = ::umask(022);
+    const auto installed = install();
+    ::umask(before);
+    ASSERT_EQ(installed.status, 0) << installed.output;
+    const fs::path container = scratch_ / "container";
+    EXPECT_TRUE(fs::is_regular_file(container / "Library" / "Caches" / "AppIcon.png"));
+    std::vector<std::string> open;
+    auto check = [&](const fs::path& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && (info.st_mode & 077) != 0)
+            open.push_back(path.string() + " " + std::to_string(info.st_mode & 0777));
+    };
+    check(container);
+    for (const auto& found : fs::recursive_directory_iterator(container)) check(found.path());
+    EXPECT_TRUE(open.empty()) << ::testing::PrintToString(open);
 }
 }  // namespace

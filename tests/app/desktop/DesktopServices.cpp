@@ -1,5 +1,6 @@
 #include "tests/app/desktop/DesktopServices.h"
 
+#include <gio/gio.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -99,7 +100,75 @@ Outcome runToEnd(const std::vector<std::string>& argv, const std::filesystem::pa
     return outcome;
 }
 
-SilentBus::SilentBus(const std::filesystem::path& socket) {
+namespace {
+// What came on `fd` so far, and more of it within a few seconds; false when
+// nothing more came.
+bool readMore(int fd, std::string& pending) {
+    pollfd wait{fd, POLLIN, 0};
+    char buffer[4096];
+    if (::poll(&wait, 1, 5000) != 1) return false;
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got <= 0) return false;
+    pending.append(buffer, static_cast<std::size_t>(got));
+    return true;
+}
+
+void writeAll(int fd, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::write(fd, bytes, size);
+        if (put <= 0) return;
+        bytes += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+// Lets the client in (SASL, whatever it asks, as a bus does) and answers its
+// first message, the "Hello" every client of a bus sends, with a name.
+void greet(int fd) {
+    std::string pending;
+    const std::string okay = "OK 0123456789abcdef0123456789abcdef\r\n";
+    for (;;) {
+        const auto end = pending.find("\r\n");
+        if (end == std::string::npos) {
+            if (!readMore(fd, pending)) return;
+            continue;
+        }
+        std::string line = pending.substr(0, end);
+        pending.erase(0, end + 2);
+        if (!line.empty() && line.front() == '\0') line.erase(0, 1);
+        std::string answer;
+        if (line == "BEGIN") break;
+        if (line == "AUTH") answer = "REJECTED EXTERNAL\r\n";
+        else if (line.rfind("AUTH EXTERNAL ", 0) == 0 || line.rfind("DATA", 0) == 0) answer = okay;
+        else if (line == "AUTH EXTERNAL") answer = "DATA\r\n";
+        else if (line == "NEGOTIATE_UNIX_FD") answer = "AGREE_UNIX_FD\r\n";
+        else answer = "ERROR\r\n";
+        writeAll(fd, answer.data(), answer.size());
+    }
+    while (pending.size() < 16)
+        if (!readMore(fd, pending)) return;
+    const gssize needed =
+        g_dbus_message_bytes_needed(reinterpret_cast<guchar*>(pending.data()), 16, nullptr);
+    if (needed <= 0) return;
+    while (pending.size() < static_cast<std::size_t>(needed))
+        if (!readMore(fd, pending)) return;
+    GDBusMessage* hello = g_dbus_message_new_from_blob(reinterpret_cast<guchar*>(pending.data()), needed,
+                                                       G_DBUS_CAPABILITY_FLAGS_NONE, nullptr);
+    if (!hello) return;
+    GDBusMessage* reply = g_dbus_message_new_method_reply(hello);
+    g_dbus_message_set_body(reply, g_variant_new("(s)", ":1.1"));
+    gsize size = 0;
+    if (guchar* blob = g_dbus_message_to_blob(reply, &size, G_DBUS_CAPABILITY_FLAGS_NONE, nullptr)) {
+        writeAll(fd, blob, size);
+        g_free(blob);
+    }
+    g_object_unref(reply);
+    g_object_unref(hello);
+}
+}  // namespace
+
+SilentBus::SilentBus(const std::filesystem::path& socket, int greeted) {
     listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -108,14 +177,15 @@ SilentBus::SilentBus(const std::filesystem::path& socket) {
         ::listen(listener_, 16) != 0 || ::pipe2(stop_, O_CLOEXEC) != 0)
         return;
     ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket.string()).c_str(), 1);
-    thread_ = std::thread([this] {
+    thread_ = std::thread([this, greeted] {
         std::vector<int> taken;
         pollfd waits[2] = {{listener_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
         while (::poll(waits, 2, -1) >= 0 && !(waits[1].revents & POLLIN)) {
             if (!(waits[0].revents & POLLIN)) continue;
             const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection < 0) continue;
-            taken.push_back(connection);  // held open, never read, never answered
+            if (connections_ < greeted) greet(connection);
+            taken.push_back(connection);  // held open, from now on never read, never answered
             ++connections_;
         }
         for (int connection : taken) ::close(connection);

@@ -59,10 +59,12 @@ Outcome runToEnd(const std::vector<std::string>& argv, const std::filesystem::pa
 std::string unansweredDisplay();
 
 // A session bus that takes every connection and never answers, named in this
-// process's DBUS_SESSION_BUS_ADDRESS while it lives.
+// process's DBUS_SESSION_BUS_ADDRESS while it lives. Its first `greeted`
+// connections are let in and have their "Hello" answered, as a bus that
+// works; after that nothing on them is read or answered.
 class SilentBus {
 public:
-    explicit SilentBus(const std::filesystem::path& socket);
+    explicit SilentBus(const std::filesystem::path& socket, int greeted = 0);
     ~SilentBus();
     SilentBus(const SilentBus&) = delete;
     SilentBus& operator=(const SilentBus&) = delete;

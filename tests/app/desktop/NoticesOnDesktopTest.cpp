@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -162,8 +163,10 @@ TEST_F(NoticesOnDesktopTest, ANoticeTheServiceNoLongerTakesIsPrintedUntilAServer
 
 }  // namespace
 
-// Without a session bus, or with one no notification server answers on, the
-// notices are not taken (the application prints them instead).
+// Without a session bus, or with one no notification server answers on, or
+// one that answers the greeting and then stalls, the notices are not taken
+// (the application prints them instead), and nothing waits on the bus for
+// long: a notice shown alone is refused as soon.
 TEST(NoticesWithoutDesktopTest, NoBusOrNoServerTakesNoNotices) {
     auto& center = UNUserNotificationCenter::currentNotificationCenter();
     std::string failure;
@@ -183,6 +186,23 @@ TEST(NoticesWithoutDesktopTest, NoBusOrNoServerTakesNoNotices) {
         ASSERT_FALSE(bus.address().empty());
         EXPECT_EQ(DesktopNotices::attach(center, {}, &failure), nullptr);
         EXPECT_EQ(failure.rfind("no notification service", 0), 0u) << failure;
+    }
+    {
+        SilentBus stalling(std::filesystem::path(home) / "stalling-bus", 1);
+        // Not a measure of speed: a bound on waits that otherwise have none.
+        auto outcome = std::make_shared<std::promise<std::pair<std::string, std::string>>>();
+        auto answered = outcome->get_future();
+        std::thread([&center, outcome] {
+            std::string why;
+            auto notices = DesktopNotices::attach(center, {}, &why);
+            const auto alone = DesktopNotices::showOne({}, "Title", "Body", 3000);
+            outcome->set_value({notices ? "attached" : why, alone.value_or("shown")});
+        }).detach();
+        ASSERT_EQ(answered.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "a call waits on the bus";
+        const auto [attached, alone] = answered.get();
+        EXPECT_EQ(attached.rfind("no session bus: ", 0), 0u) << attached;
+        EXPECT_EQ(alone.rfind("no session bus: ", 0), 0u) << alone;
+        EXPECT_EQ(stalling.connections(), 2) << "one connection each";
     }
     std::filesystem::remove_all(home);
 }
