@@ -47,10 +47,7 @@ protected:
         set("HOME", (scratch_ / "home").string());
         set("DRIVLO_HOME", (scratch_ / "container").string());
         set("DISPLAY", unansweredDisplay());
-        for (const char* name : {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                                 "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "DBUS_SESSION_BUS_ADDRESS",
-                                 "SDL_VIDEODRIVER"})
-            set(name, std::nullopt);
+        leaveDesktopEnvironment(*environment_);
         const fs::path browser = scratch_ / "browser";
         std::ofstream(browser) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (scratch_ / "browsed").string() << "'\n";
         ::chmod(browser.c_str(), 0700);

@@ -66,6 +66,25 @@ void EnvironmentChanges::set(const std::string& name, const std::optional<std::s
     else ::unsetenv(name.c_str());
 }
 
+std::string wholeText(const std::filesystem::path& file) {
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
+void leaveDesktopEnvironment(EnvironmentChanges& environment) {
+    for (const char* name : {"WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                             "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "DBUS_SESSION_BUS_ADDRESS",
+                             "SDL_VIDEODRIVER"})
+        environment.set(name, std::nullopt);
+}
+
 std::string unansweredDisplay() {
     for (int number = 99;; ++number) {
         const auto n = std::to_string(number);

@@ -43,6 +43,14 @@ private:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
+// A file's whole text; empty when it cannot be read.
+std::string wholeText(const std::filesystem::path& file);
+// How many times `part` stands in `text`.
+std::size_t occurrences(const std::string& text, const std::string& part);
+// A session without a desktop environment, as the desktop's tools tell one:
+// no desktop named, no Wayland, no session bus, no SDL driver forced.
+void leaveDesktopEnvironment(EnvironmentChanges& environment);
+
 // What a program run to its end did: its exit status (-1 when it could not
 // run or was killed) and what it wrote on its standard output and error.
 struct Outcome {
