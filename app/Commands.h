@@ -76,8 +76,10 @@ int verifyEmail(const std::string& code);
 int app(DrivloAppDelegate& delegate, const std::shared_ptr<LocationSource>& source, const std::optional<std::string>& gpsd,
         const std::optional<std::string>& openedFile = std::nullopt);
 // Installs, for the user (XDG_DATA_HOME), the desktop entry that opens a
-// backup file (*.dlb) with `executable open-file FILE`, the file's type and
-// the application's icon, and makes the entry the user's choice for the type.
+// backup file (*.dlb) with `executable open-file FILE` (through a launcher at
+// a path the desktop's tools can run, whatever `executable`'s path holds),
+// the file's type and the application's icon, and makes the entry the user's
+// choice for the type; refused when the data folder's own path is not plain.
 int installDesktop(const std::string& executable);
 }  // namespace Commands
 
