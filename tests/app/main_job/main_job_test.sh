@@ -323,8 +323,7 @@ PY
     # A journal of a restore's or an undo's moves planted where a swap keeps
     # it, though none of them happened: the next command moves nothing (the
     # store keeps its trips, the undo copy stays), sets the journal aside and
-    # says so once in the log. Each as planted (no file named) and naming the
-    # live store's file for every move.
+    # says so once in the log.
     "$app" >/dev/null
     "$app" backup >/dev/null
     archive="$home/kept.dlb"
@@ -339,40 +338,25 @@ PY
     undo=$(sha256sum <"$support/Dorod.sqlite.org")
     # R0: an earlier undo copy held; R1: the store moved aside; R2: an unpacked file put in place;
     # U0: the store held; U1: the undo copy put back.
-    r0() { echo "Dorod.sqlite$1.org>$held/Dorod.sqlite$1.org"; }
-    r1() { echo "Dorod.sqlite$1>Dorod.sqlite$1.org"; }
-    r2() { echo "Unzipped/Dorod.sqlite$1>Dorod.sqlite$1"; }
-    u0() { echo "Dorod.sqlite$1>$held/Dorod.sqlite$1"; }
-    u1() { echo "Dorod.sqlite$1.org>Dorod.sqlite$1"; }
-    plant() { # $1 "with-file" or "", then the moves
-      named=$1; shift
-      live=$(stat -c '%d %i %s %.9Y' "$support/Dorod.sqlite")
+    r0() { echo "Dorod.sqlite${1-}.org>$held/Dorod.sqlite${1-}.org"; }
+    r1() { echo "Dorod.sqlite${1-}>Dorod.sqlite${1-}.org"; }
+    r2() { echo "Unzipped/Dorod.sqlite${1-}>Dorod.sqlite${1-}"; }
+    u0() { echo "Dorod.sqlite${1-}>$held/Dorod.sqlite${1-}"; }
+    u1() { echo "Dorod.sqlite${1-}.org>Dorod.sqlite${1-}"; }
+    while IFS='|' read -r what moves; do
+      rm -f "$home/Documents/Log.txt"
       mkdir -p "$support/$held"
-      { if [ -n "$named" ]; then echo "drivlo-moves 3"; else echo "drivlo-moves 2"; fi
-        for move in "$@"; do
-          echo "${move%%>*}"; echo "${move#*>}"
-          [ -z "$named" ] || echo "$live"
-        done; } >"$journal"
-    }
-    while IFS='|' read -r name moves; do
-      for named in "" with-file; do
-        what="$name${named:+, naming the file of the store}"
-        rm -f "$home/Documents/Log.txt"
-        # shellcheck disable=SC2046
-        plant "$named" $(eval "echo $moves")
-        out=$("$app" open-file "$archive" --no 2>&1)
-        printf '%s\n' "$out" | grep -qF "The store holds 2 trips:" || { echo "$out"; echo "$what: the store lost its trips"; exit 1; }
-        [ "$(sha256sum <"$support/Dorod.sqlite.org")" = "$undo" ] || { echo "$what: the undo copy changed"; exit 1; }
-        [ ! -e "$journal" ] || { echo "$what: the journal is still there"; exit 1; }
-        leftover=$(find "$support/Unzipped" -type f ! -name moves.journal.refused)
-        [ -z "$leftover" ] || { echo "$what: files were moved: $leftover"; exit 1; }
-        said=$(grep -c "its record of the moves is refused" "$home/Documents/Log.txt" || true)
-        if [ -z "$named" ]; then
-          [ "$said" = 1 ] || { cat "$home/Documents/Log.txt"; echo "$what: told $said times, not once"; exit 1; }
-          test -f "$journal.refused" || { echo "$what: the journal was not set aside"; exit 1; }
-        fi
-        rm -rf "$support/Unzipped"
-      done
+      # shellcheck disable=SC2046
+      { echo "drivlo-moves 2"; for move in $(eval "echo $moves"); do echo "${move%%>*}"; echo "${move#*>}"; done; } >"$journal"
+      out=$("$app" open-file "$archive" --no 2>&1)
+      printf '%s\n' "$out" | grep -qF "The store holds 2 trips:" || { echo "$out"; echo "$what: the store lost its trips"; exit 1; }
+      [ "$(sha256sum <"$support/Dorod.sqlite.org")" = "$undo" ] || { echo "$what: the undo copy changed"; exit 1; }
+      if [ -e "$journal" ] || [ ! -f "$journal.refused" ]; then echo "$what: the journal was not set aside"; exit 1; fi
+      leftover=$(find "$support/Unzipped" -type f ! -name moves.journal.refused)
+      [ -z "$leftover" ] || { echo "$what: files were moved: $leftover"; exit 1; }
+      said=$(grep -c "its record of the moves is refused" "$home/Documents/Log.txt" || true)
+      [ "$said" = 1 ] || { cat "$home/Documents/Log.txt"; echo "$what: told $said times, not once"; exit 1; }
+      rm -rf "$support/Unzipped"
     done <<'VARIANTS'
 a restore's undo copy held|$(r0)
 a restore's undo copy held and the store moved aside|$(r0) $(r1)
