@@ -504,3 +504,54 @@ TEST_F(RestoreKilledTest, APlantedJournalOfMovesNoRestoreMakesMovesNothing) {
     }
 }
 }  // namespace
+
+namespace {
+// The moves of a restore or an undo planted in a journal though none of them
+// happened, each naming the live store's file: the moves are ones a swap
+// makes, but their files are not where those moves would have left them, so
+// nothing moves; the store keeps its trips and the undo copy stays.
+TEST_F(RestoreKilledTest, APlantedJournalOfASwapsMovesThatNeverHappenedMovesNothing) {
+    const std::string held = "Unzipped/Replaced/";
+    // R0: an earlier undo copy held; R1: the store moved aside; R2: an unpacked
+    // file put in place; U0: the store held; U1: the undo copy put back.
+    auto r0 = [&](const std::string& s) { return "Dorod.sqlite" + s + ".org\n" + held + "Dorod.sqlite" + s + ".org\n"; };
+    auto r1 = [](const std::string& s) { return "Dorod.sqlite" + s + "\nDorod.sqlite" + s + ".org\n"; };
+    auto r2 = [](const std::string& s) { return "Unzipped/Dorod.sqlite" + s + "\nDorod.sqlite" + s + "\n"; };
+    auto u0 = [&](const std::string& s) { return "Dorod.sqlite" + s + "\n" + held + "Dorod.sqlite" + s + "\n"; };
+    auto u1 = [](const std::string& s) { return "Dorod.sqlite" + s + ".org\nDorod.sqlite" + s + "\n"; };
+    const std::pair<const char*, std::string> cases[] = {
+        {"a restore's undo copy held", r0("")},
+        {"a restore's undo copy held and the store moved aside", r0("") + r1("")},
+        {"a restore's three moves", r0("") + r1("") + r2("")},
+        {"a restore with no earlier undo: the store moved aside", r1("")},
+        {"a restore with no earlier undo: both moves", r1("") + r2("")},
+        {"an undo's store held", u0("")},
+        {"an undo's two moves", u0("") + u1("")},
+        {"a restore's \"-wal\" undo copy held", r0("-wal")},
+        {"a restore putting only a \"-wal\" in place", r1("") + r2("-wal")},
+        {"a restore putting only a \"-shm\" in place", r1("") + r2("-shm")},
+        {"an undo of the \"-wal\" and \"-shm\"", u0("") + u0("-wal") + u0("-shm") + u1("-wal") + u1("-shm")},
+        {"a whole restore of three files",
+         r0("") + r1("") + r1("-wal") + r1("-shm") + r2("") + r2("-wal") + r2("-shm")},
+        {"a whole undo of three files", u0("") + u0("-wal") + u0("-shm") + u1("") + u1("-wal") + u1("-shm")},
+    };
+    for (const auto& [name, moves] : cases) {
+        SCOPED_TRACE(name);
+        delegate().closeStore();
+        const auto before = files();
+        fs::create_directories(holding());
+        writeText(journal(), namingTheLiveStore("drivlo-moves 2\n" + moves));
+
+        const auto said = restart();
+        EXPECT_EQ(tripNames(), Names{"C1"});
+        EXPECT_THAT(said, ::testing::Not(::testing::Contains(::testing::HasSubstr("not every file"))));
+        delegate().closeStore();
+        EXPECT_EQ(bytesOf(live("Dorod.sqlite.org")), before.original) << "the undo copy stays";
+        EXPECT_FALSE(fs::exists(journal()));
+        for (const auto& entry : fs::recursive_directory_iterator(supportDir() / "Unzipped"))
+            EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "moves.journal.refused") << entry.path();
+        ASSERT_TRUE(delegate().reopenStore());
+        fs::remove_all(supportDir() / "Unzipped");
+    }
+}
+}  // namespace
