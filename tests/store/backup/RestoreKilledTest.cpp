@@ -141,9 +141,9 @@ protected:
     };
     static Files files() { return {bytesOf(live("Dorod.sqlite")), bytesOf(live("Dorod.sqlite.org"))}; }
 
-    // Runs the restore (or undo) killed after `n` moves, then starts again as
-    // the application does; true when the kill came before the end.
-    bool killAndRestart(int n, bool undo) {
+    // Runs the restore (or undo) killed after `n` moves; what the kill left
+    // open is gone with the process. True when the kill came before the end.
+    bool killSwap(int n, bool undo) {
         KilledRestoreProcess process(n);
         try {
             if (undo)
@@ -152,13 +152,19 @@ protected:
                 process.restore();
         } catch (const Killed&) {
         }
-        // What the kill left open is gone with the process.
         delegate().closeStore();
+        return process.killed;
+    }
+
+    // Runs the restore (or undo) killed after `n` moves, then starts again as
+    // the application does; true when the kill came before the end.
+    bool killAndRestart(int n, bool undo) {
+        const bool killed = killSwap(n, undo);
         SystemLog::startCapture();
         RestoreProcess().putBackInterruptedSwap();
         SystemLog::stopCapture();
         EXPECT_TRUE(delegate().reopenStore());
-        return process.killed;
+        return killed;
     }
 
     // Where a swap keeps what it replaces, and its journal of moves.
@@ -166,15 +172,7 @@ protected:
     static fs::path journal() { return holding() / "moves.journal"; }
 
     // Kills a restore of trips "A…" after `n` moves; true when the kill came before the end.
-    bool killRestore(int n) {
-        KilledRestoreProcess process(n);
-        try {
-            if (process.unzipFileFor(archiveA_)) process.restore();
-        } catch (const Killed&) {
-        }
-        delegate().closeStore();
-        return process.killed;
-    }
+    bool killRestore(int n) { return killSwap(n, false); }
     // The next start: the swap cut off is put back, then the store opens.
     std::vector<std::string> restart() {
         SystemLog::startCapture();
@@ -340,20 +338,12 @@ TEST_F(RestoreKilledTest, AJournalWhoseFilesAreNotWhereItsMovesLeftThemMovesNoth
             delegate().closeStore();
             SavedStoreFiles saved;
             ASSERT_TRUE(delegate().reopenStore());
-            KilledRestoreProcess process(n);
-            try {
-                if (undo)
-                    process.undoRestore();
-                else if (process.unzipFileFor(archiveA_))
-                    process.restore();
-            } catch (const Killed&) {
-            }
-            if (!process.killed) {
+            if (!killSwap(n, undo)) {
                 // It went through: back to trips "C…" with "B…" kept for the undo, for the next case.
+                ASSERT_TRUE(delegate().reopenStore());
                 ASSERT_EQ(RestoreController().restore(archiveC_)->code_, RestoreErrorCode::AOk);
                 break;
             }
-            delegate().closeStore();
             // The file of the first move made (one moved aside, never opened), replaced by a copy of itself.
             std::istringstream lines(textOf(journal()));
             std::string line, from, to;
