@@ -11,6 +11,7 @@
 
 #include "platform/foundation/StringFormat.h"
 #include "platform/foundation/UserNotice.h"
+#include "platform/location/CLLocationManager.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/PlaceIndex.h"
 
@@ -50,11 +51,10 @@ std::string countryName(const std::string& code) {
     return text == code ? std::string() : text;
 }
 
-std::shared_ptr<CLPlacemark> placemarkAt(const std::shared_ptr<CLLocation>& location, const PlaceIndex* places) {
+std::shared_ptr<CLPlacemark> placemarkAt(const std::shared_ptr<CLLocation>& location, std::optional<Town> town) {
     auto placemark = std::make_shared<CLPlacemark>();
     auto c = location->coordinate();
     placemark->location = location;
-    auto town = places ? places->nearest(c.latitude, c.longitude) : std::nullopt;
     if (!town) {
         placemark->name = stringWithFormat("%f, %f", c.latitude, c.longitude);
         placemark->locality = placemark->name;
@@ -66,6 +66,11 @@ std::shared_ptr<CLPlacemark> placemarkAt(const std::shared_ptr<CLLocation>& loca
     placemark->ISOcountryCode = town->countryCode;
     placemark->country = countryName(town->countryCode);
     return placemark;
+}
+
+std::shared_ptr<CLPlacemark> placemarkAt(const std::shared_ptr<CLLocation>& location, const PlaceIndex* places) {
+    const auto c = location->coordinate();
+    return placemarkAt(location, places ? places->nearest(c.latitude, c.longitude) : std::nullopt);
 }
 
 }  // namespace
@@ -102,10 +107,22 @@ void OfflineGeocoder::reverseGeocodeLocation(const std::shared_ptr<CLLocation>& 
 }
 
 void OfflineGeocoder::geocodeAddressString(const std::string& address, CLGeocodeCompletionHandler answer) {
-    auto coordinate = coordinateText(address);
-    if (!coordinate) {
+    if (auto coordinate = coordinateText(address)) {
+        answer({placemarkAt(std::make_shared<CLLocation>(coordinate->latitude, coordinate->longitude), places())},
+               nullptr);
+        return;
+    }
+    // A town, as the place search finds it from the same text, the nearest to
+    // the device first: the first the search would offer.
+    std::optional<std::pair<double, double>> near;
+    if (auto device = std::make_shared<CLLocationManager>()->location())
+        near = std::make_pair(device->coordinate().latitude, device->coordinate().longitude);
+    const auto* towns = places();
+    const auto found = towns ? towns->townsNamedBy(address, near, 1) : std::vector<Town>{};
+    if (found.empty()) {
         answer({}, NSError::errorWithDomain(kCLErrorDomain, kCLErrorGeocodeFoundNoResult, "No result was found."));
         return;
     }
-    answer({placemarkAt(std::make_shared<CLLocation>(coordinate->latitude, coordinate->longitude), places())}, nullptr);
+    answer({placemarkAt(std::make_shared<CLLocation>(found.front().latitude, found.front().longitude), found.front())},
+           nullptr);
 }

@@ -14,7 +14,9 @@ class PlaceIndex;
 // administrative area and the country with its ISO code. Without the data, or
 // before it is given, a place is named by its coordinates
 // ("40.712800, -74.006000", also as the locality). A text of coordinates
-// geocodes back to its coordinate; any other address finds no result.
+// geocodes back to its coordinate; any other address to the first town the
+// place search finds from it (PlaceIndex::townsNamedBy: a name, or
+// "town, region" as a stored place's address reads), else no result.
 class OfflineGeocoder : public GeocoderBackend {
 public:
     // Coordinates only.

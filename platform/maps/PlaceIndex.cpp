@@ -235,13 +235,35 @@ bool PlaceIndex::prepareNameSearch(const Stopped& stopped) const {
 
 std::vector<Town> PlaceIndex::townsNamed(const std::string& prefix, std::optional<std::pair<double, double>> near,
                                          std::size_t limit) const {
+    return townsNamedIn(prefix, {}, near, limit);
+}
+
+std::vector<Town> PlaceIndex::townsNamedBy(const std::string& text, std::optional<std::pair<double, double>> near,
+                                           std::size_t limit) const {
+    auto trimmed = [](std::string part) {
+        const auto first = part.find_first_not_of(" \t");
+        if (first == std::string::npos) return std::string();
+        return part.substr(first, part.find_last_not_of(" \t") - first + 1);
+    };
+    const auto comma = text.find(',');
+    const std::string name = trimmed(text.substr(0, comma));
+    if (comma == std::string::npos) return townsNamedIn(name, {}, near, limit);
+    // A country or anything after the region narrows nothing further.
+    const auto rest = text.substr(comma + 1);
+    return townsNamedIn(name, trimmed(rest.substr(0, rest.find(','))), near, limit);
+}
+
+std::vector<Town> PlaceIndex::townsNamedIn(const std::string& prefix, const std::string& regionPrefix,
+                                           std::optional<std::pair<double, double>> near, std::size_t limit) const {
     prepareNameSearch();
     const std::string key = folded(prefix);
+    const std::string region = folded(regionPrefix);
     std::vector<std::uint32_t> found;
     if (key.empty() || limit == 0) return {};
     for (auto it = std::lower_bound(byName_.begin(), byName_.end(), std::make_pair(key, std::uint32_t{0}));
          it != byName_.end() && it->first.compare(0, key.size(), key) == 0; ++it)
-        found.push_back(it->second);
+        if (region.empty() || folded(pool_.c_str() + towns_[it->second].region).compare(0, region.size(), region) == 0)
+            found.push_back(it->second);
     if (near) {
         float point[3];
         toUnitSphere(near->first, near->second, point);

@@ -48,6 +48,12 @@ public:
     // accents aside), the nearest to `near` first; without `near`, by name.
     std::vector<Town> townsNamed(const std::string& prefix, std::optional<std::pair<double, double>> near,
                                  std::size_t limit) const;
+    // The towns a typed text names, as the place search offers them and the
+    // offline geocoder finds them: "name", or "name, region" as a stored place's
+    // address reads (anything after the region aside), the name and the region
+    // each a beginning (letter case and accents aside); ordered as townsNamed.
+    std::vector<Town> townsNamedBy(const std::string& text, std::optional<std::pair<double, double>> near,
+                                   std::size_t limit) const;
     // Sorts the towns by name for townsNamed, once; the first search does it
     // otherwise. False when `stopped` ended the sorting unfinished (the next
     // call sorts them again).
@@ -65,6 +71,8 @@ private:
     void search(std::size_t begin, std::size_t end, int depth, const float point[3], std::size_t& best,
                 float& bestDistance) const;
     Town townAt(std::size_t index) const;
+    std::vector<Town> townsNamedIn(const std::string& prefix, const std::string& regionPrefix,
+                                   std::optional<std::pair<double, double>> near, std::size_t limit) const;
 
     std::vector<Entry> towns_;
     std::string pool_;

@@ -209,14 +209,15 @@ std::shared_ptr<AppError> RestoreProcess::restoreFailed(long code, const std::st
     return error;
 }
 
-void RestoreProcess::discardLeftovers(const StoreFileSwap& swap) {
+void RestoreProcess::setAsideLeftovers(StoreFileSwap& swap) {
     // Every live file was moved aside before the failed opening, so a store
     // file in place that no move put there was made by that opening ("-wal",
     // "-shm"). It must go before the files are put back: SQLite would take a
-    // "-wal" left beside another store as that store's own.
+    // "-wal" left beside another store as that store's own. It is set aside,
+    // never deleted.
     for (const auto& name : kStoreFiles) {
         auto live = supportPath() / name;
-        if (!swap.movedInto(live)) removeFile(live.string());
+        if (!swap.movedInto(live) && NSFileManager::fileExistsAtPath(live.string())) swap.setAside(live);
     }
 }
 
@@ -277,28 +278,39 @@ std::shared_ptr<AppError> RestoreProcess::undoRestore() {
 
 bool RestoreProcess::putBackInterruptedSwap() {
     std::string refusal;
+    auto refused = [&] {
+        // One line: the journal was set aside and nothing moved.
+        SystemLog::notice("A restore was cut off before it finished, but its record of the moves is refused (" +
+                          refusal + "); nothing was moved.");
+        return false;
+    };
     auto swap = StoreFileSwap::resume(
         supportPath(), holdingFolder(),
         [this](const std::string& from, const std::string& to) { return renameFileFrom(from, to); }, notOwnMoves,
-        &refusal);
-    if (!swap) {
-        if (!refusal.empty()) {
-            SystemLog::notice("A restore was cut off before it finished, but its record of the moves is refused (" +
-                              refusal + "); nothing was moved.");
-            log("Restore: a swap cut off was not put back: " + refusal);
-        }
-        return false;
+        [](const fs::path& relative) { return isStoreFileName(relative.string()); }, &refusal);
+    if (!swap) return refusal.empty() ? false : refused();
+    // Once the store's main file was moved into its place the store may have
+    // been opened on it: its companions that no move put there were made by
+    // that opening, and go aside before the files are put back. Only when the
+    // main file is the very one the swap moved in: beside any other store they
+    // are that store's own.
+    std::vector<fs::path> leftovers;
+    if (swap->holdsWhatItMoved(supportPath() / kStoreFiles[0]))
+        for (const auto& name : kStoreFiles)
+            if (NSFileManager::fileExistsAtPath((supportPath() / name).string()) &&
+                !swap->holdsWhatItMoved(supportPath() / name))
+                leftovers.push_back(supportPath() / name);
+    if (auto mismatch = swap->matchDisk(leftovers)) {
+        refusal = *mismatch;
+        return refused();
     }
-    // Once a file was moved into the store's place the store may have been
-    // opened on it: what that opening made goes before the files are put back.
-    bool installing = false;
-    for (const auto& name : kStoreFiles) installing = installing || swap->movedInto(supportPath() / name);
-    if (installing) discardLeftovers(*swap);
-    const bool whole = swap->rollBack();
+    bool whole = true;
+    for (const auto& leftover : leftovers) whole = whole && swap->setAside(leftover);
+    // A leftover still in place would be taken as the store's own: nothing is put back beside it.
+    whole = whole && swap->rollBack();
     SystemLog::notice(whole ? "A restore was cut off before it finished: the store is as it was before it."
                             : "A restore was cut off before it finished, and not every file could be put back; "
                               "trying again at the next start.");
-    log("Restore: a swap cut off was put back" + std::string(whole ? "" : ", not whole"));
     return whole;
 }
 
@@ -312,7 +324,7 @@ std::shared_ptr<AppError> RestoreProcess::finishSwap(StoreFileSwap& swap, bool m
     }
     if (moved) {
         closeStore();
-        discardLeftovers(swap);
+        setAsideLeftovers(swap);
     }
     bool putBack = swap.rollBack();
     bool reopenedPrevious = reopenStore();

@@ -79,7 +79,7 @@ private:
     // Refuses an archive: logs why, keeps `fault` for the alert and leaves "Unzipped" empty.
     bool refuse(const std::string& archive, const std::string& why, ArchiveFault fault = ArchiveFault::NotABackup);
     std::shared_ptr<AppError> restoreFailed(long code, const std::string& why);
-    void discardLeftovers(const StoreFileSwap& swap);
+    void setAsideLeftovers(StoreFileSwap& swap);
     std::shared_ptr<AppError> finishSwap(StoreFileSwap& swap, bool moved, long failureCode,
                                          const std::string& notOpening);
 };

@@ -59,8 +59,10 @@ public:
     // "Location Services" alert and false.
     bool isTrackingAuthorized();
     // The coordinate of an address as the maps web service's geocoder answers
-    // it: 0 for a part the reply lacks, (0, 0) when the request fails. Waits
-    // for the reply; the application itself never calls it.
+    // it: the reply read as JSON, its first result's "geometry" "location";
+    // (0, 0) when the request fails or the reply has no such location, or one
+    // that is no place on Earth (out of range, not finite). Waits for the
+    // reply; the application itself never calls it.
     CLLocationCoordinate2D geoCodeUsingAddress(const std::string& address);
 
     void didUpdateLocations(const std::shared_ptr<CLLocationManager>& manager,

@@ -1,6 +1,8 @@
-#include <cctype>
-#include <charconv>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/net/AppConfiguration.h"
 #include "platform/net/CurlTransfer.h"
@@ -10,24 +12,42 @@
 namespace {
 constexpr double kGeocodeTimeout = 30;
 constexpr std::size_t kMaximumReplyBytes = 1 << 20;
+// Deeper than any geocoding reply nests: a reply past it is no answer.
+constexpr std::size_t kMaximumReplyDepth = 64;
 
-// The number after the next `marker` from `at` on, read as a text scanner
-// reads it: `at` moves past the marker and the number, or to the end when the
-// marker is missing, so a later marker is looked for after this one. 0 when
-// no finite number follows.
-double numberAfter(const std::string& text, std::size_t& at, const std::string& marker) {
-    const auto found = text.find(marker, at);
-    if (found == std::string::npos) {
-        at = text.size();
-        return 0;
+// A finite number within `limit` degrees, or nothing.
+std::optional<double> degrees(const nlohmann::json& value, double limit) {
+    if (!value.is_number()) return std::nullopt;
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > limit) return std::nullopt;
+    return number;
+}
+
+// The first result's "geometry" "location", whatever else the reply holds
+// and in whatever order or spacing; {0, 0} when there is none or it is not a
+// place on Earth.
+CLLocationCoordinate2D firstLocationOf(const std::string& reply) {
+    const auto tooDeep = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (static_cast<std::size_t>(depth) > kMaximumReplyDepth) throw std::length_error("nested too deeply");
+        return true;
+    };
+    nlohmann::json body;
+    try {
+        body = nlohmann::json::parse(reply, tooDeep);
+    } catch (const std::exception&) {
+        return {};
     }
-    at = found + marker.size();
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
-    if (error != std::errc() || !std::isfinite(value)) return 0;
-    at = static_cast<std::size_t>(end - text.data());
-    return value;
+    const auto* results = body.is_object() && body.contains("results") ? &body["results"] : nullptr;
+    if (!results || !results->is_array() || results->empty()) return {};
+    const auto& first = (*results)[0];
+    if (!first.is_object() || !first.contains("geometry") || !first["geometry"].is_object()) return {};
+    const auto& geometry = first["geometry"];
+    if (!geometry.contains("location") || !geometry["location"].is_object()) return {};
+    const auto& location = geometry["location"];
+    const auto latitude = degrees(location.value("lat", nlohmann::json()), 90);
+    const auto longitude = degrees(location.value("lng", nlohmann::json()), 180);
+    if (!latitude || !longitude) return {};
+    return {*latitude, *longitude};
 }
 }  // namespace
 
@@ -41,9 +61,5 @@ CLLocationCoordinate2D LocationTracker::geoCodeUsingAddress(const std::string& a
     const auto outcome = performCurlGet(url, kGeocodeTimeout, kMaximumReplyBytes);
     // An error page is no answer, whatever numbers it may hold.
     if (!outcome.reply || outcome.reply->statusCode < 200 || outcome.reply->statusCode >= 300) return {};
-    std::size_t at = 0;
-    CLLocationCoordinate2D where;
-    where.latitude = numberAfter(outcome.reply->body, at, "\"lat\" :");
-    where.longitude = numberAfter(outcome.reply->body, at, "\"lng\" :");
-    return where;
+    return firstLocationOf(outcome.reply->body);
 }

@@ -90,7 +90,7 @@ void StoredPlacesSearch::addTowns(const std::string& query, std::optional<CLLoca
     // search view asks again once they are in.
     auto towns = PlaceNamesLoader::shared()->towns(placeNamesFolder_);
     if (!towns) return;
-    for (const auto& town : towns->townsNamed(name, bestPositionKnown(near), kMaximumResults - results.size())) {
+    for (const auto& town : towns->townsNamedBy(name, bestPositionKnown(near), kMaximumResults - results.size())) {
         PlaceSearchResult result;
         result.title = town.name;
         result.subtitle = town.region;

@@ -319,6 +319,60 @@ PY
     expect "$(cat "$home/out")" 'Drivlo could not store a trip: insert into "TripDataRecord" failed: CHECK constraint failed'
     grep -qF "Drivlo could not store a trip" "$home/Documents/Log.txt" || { echo "the refusal is not in the log"; exit 1; }
     ;;
+  planted-journals)
+    # A journal of a restore's or an undo's moves planted where a swap keeps
+    # it, though none of them happened: the next command moves nothing (the
+    # store keeps its trips, the undo copy stays), sets the journal aside and
+    # says so once in the log.
+    "$app" >/dev/null
+    "$app" backup >/dev/null
+    archive="$home/kept.dlb"
+    cp "$home/Library/Application Support/Drivlo.dlb" "$archive"
+    "$app" >/dev/null
+    out=$("$app" open-file "$archive" --yes)
+    expect "$out" "The store holds 2 trips:"
+    support="$home/Library/Application Support"
+    held=Unzipped/Replaced
+    journal="$support/$held/moves.journal"
+    test -f "$support/Dorod.sqlite.org" || { echo "the restore kept no undo copy"; exit 1; }
+    undo=$(sha256sum <"$support/Dorod.sqlite.org")
+    # R0: an earlier undo copy held; R1: the store moved aside; R2: an unpacked file put in place;
+    # U0: the store held; U1: the undo copy put back.
+    r0() { echo "Dorod.sqlite${1-}.org>$held/Dorod.sqlite${1-}.org"; }
+    r1() { echo "Dorod.sqlite${1-}>Dorod.sqlite${1-}.org"; }
+    r2() { echo "Unzipped/Dorod.sqlite${1-}>Dorod.sqlite${1-}"; }
+    u0() { echo "Dorod.sqlite${1-}>$held/Dorod.sqlite${1-}"; }
+    u1() { echo "Dorod.sqlite${1-}.org>Dorod.sqlite${1-}"; }
+    while IFS='|' read -r what moves; do
+      rm -f "$home/Documents/Log.txt"
+      mkdir -p "$support/$held"
+      # shellcheck disable=SC2046
+      { echo "drivlo-moves 2"; for move in $(eval "echo $moves"); do echo "${move%%>*}"; echo "${move#*>}"; done; } >"$journal"
+      out=$("$app" open-file "$archive" --no 2>&1)
+      printf '%s\n' "$out" | grep -qF "The store holds 2 trips:" || { echo "$out"; echo "$what: the store lost its trips"; exit 1; }
+      [ "$(sha256sum <"$support/Dorod.sqlite.org")" = "$undo" ] || { echo "$what: the undo copy changed"; exit 1; }
+      if [ -e "$journal" ] || [ ! -f "$journal.refused" ]; then echo "$what: the journal was not set aside"; exit 1; fi
+      leftover=$(find "$support/Unzipped" -type f ! -name moves.journal.refused)
+      [ -z "$leftover" ] || { echo "$what: files were moved: $leftover"; exit 1; }
+      said=$(grep -c "its record of the moves is refused" "$home/Documents/Log.txt" || true)
+      [ "$said" = 1 ] || { cat "$home/Documents/Log.txt"; echo "$what: told $said times, not once"; exit 1; }
+      rm -rf "$support/Unzipped"
+    done <<'VARIANTS'
+a restore's undo copy held|$(r0)
+a restore's undo copy held and the store moved aside|$(r0) $(r1)
+a restore's three moves|$(r0) $(r1) $(r2)
+a restore with no earlier undo: the store moved aside|$(r1)
+a restore with no earlier undo: both moves|$(r1) $(r2)
+an undo's store held|$(u0)
+an undo's two moves|$(u0) $(u1)
+a restore's "-wal" undo copy held|$(r0 -wal)
+a restore putting only a "-wal" in place|$(r1) $(r2 -wal)
+a restore putting only a "-shm" in place|$(r1) $(r2 -shm)
+an undo of the "-wal" and "-shm"|$(u0) $(u0 -wal) $(u0 -shm) $(u1 -wal) $(u1 -shm)
+a whole restore of three files|$(r0) $(r1) $(r1 -wal) $(r1 -shm) $(r2) $(r2 -wal) $(r2 -shm)
+a whole undo of three files|$(u0) $(u0 -wal) $(u0 -shm) $(u1) $(u1 -wal) $(u1 -shm)
+VARIANTS
+    ;;
   log-file)
     # What the code logs reaches the log file the log page shows, though the
     # terminal shows only what the person sees: here a map extract left aside.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -76,6 +79,85 @@ TEST(DatabaseEventStreamTest, TheServiceOrABrokenEventEndsTheStream) {
     }
     DatabaseEventStream endless;
     EXPECT_TRUE(endless.feed(std::string(DatabaseEventStream::kMaximumEventBytes + 1, 'x')).ended);
+}
+
+// Shapes a hostile or broken server may send, each small on the wire: deep
+// paths and data end the stream with a clear reason (never the stack), and a
+// value stays within the memory a stream may take, counted as it changes.
+TEST(DatabaseEventStreamTest, DeepPathsDeepDataAndLargeValuesEndTheStreamWithinItsBounds) {
+    auto event = [](const std::string& name, const std::string& data) {
+        return "event: " + name + "\ndata: " + data + "\n\n";
+    };
+    auto repeated = [](const std::string& part, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += part;
+        return text;
+    };
+    // The memory a value may take, here one megabyte (a stream's own is larger), and a text of a quarter of it.
+    constexpr std::size_t kBound = 1u << 20;
+    const std::string quarter(kBound / 4, 'v');
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::optional<std::string> ended;  // the reason, when the stream ends
+    };
+    const Case cases[] = {
+        {"a put whose path has 30,000 keys",
+         {event("put", R"({"path":")" + repeated("/k", 30000) + R"(","data":1})")},
+         "the stream sent a \"put\" event whose path is longer than the database keeps"},
+        {"a put 33 keys down", {event("put", R"({"path":")" + repeated("/k", 33) + R"(","data":1})")},
+         "the stream sent a \"put\" event whose path is longer than the database keeps"},
+        {"a put 32 keys down", {event("put", R"({"path":")" + repeated("/k", 32) + R"(","data":1})")}, std::nullopt},
+        {"a patch whose child's path has 30,000 keys",
+         {event("patch", R"({"path":"/","data":{")" + repeated("k/", 30000) + R"(k":1}})")},
+         "the stream sent a \"patch\" event whose path is longer than the database keeps"},
+        {"data nested 300,000 deep",
+         {event("put", R"({"path":"/","data":)" + repeated("[", 300000) + repeated("]", 300000) + "}")},
+         "the stream sent a \"put\" event nested deeper than the database keeps (32 levels)"},
+        {"objects nested 300,000 deep in a patch",
+         {event("patch", R"({"path":"/","data":)" + repeated(R"({"a":)", 300000) + "1" + repeated("}", 300000) + "}")},
+         "the stream sent a \"patch\" event nested deeper than the database keeps (32 levels)"},
+        {"data 20 deep under a path 20 keys down",
+         {event("put", R"({"path":")" + repeated("/k", 20) + R"(","data":)" + repeated(R"({"a":)", 20) + "1" +
+                           repeated("}", 20) + "}")},
+         "the stream sent a \"put\" event nested deeper than the database keeps (32 levels)"},
+        {"brackets inside texts are no nesting",
+         {event("put", R"({"path":"/","data":{"a":")" + repeated("[{", 1000) + R"(\""}})")}, std::nullopt},
+        {"a value past the bound in five puts",
+         [&] {
+             std::vector<std::string> puts;
+             for (int i = 0; i < 5; ++i)
+                 puts.push_back(event("put", R"({"path":"/k)" + std::to_string(i) + R"(","data":")" + quarter + "\"}"));
+             return puts;
+         }(),
+         "the stream's value grew larger than this client keeps (1024 KB)"},
+        {"a value past the bound in 20,000 one-key puts",
+         [&] {
+             std::string puts;
+             for (int i = 0; i < 20000; ++i) puts += event("put", R"({"path":"/k)" + std::to_string(i) + R"(","data":1})");
+             return std::vector<std::string>{puts};
+         }(),
+         "the stream's value grew larger than this client keeps (1024 KB)"},
+        {"one key put again and again, removed and put again, stays within the bound",
+         [&] {
+             std::vector<std::string> puts;
+             for (int i = 0; i < 12; ++i) {
+                 puts.push_back(event("put", R"({"path":"/a/b","data":")" + quarter + quarter + "\"}"));
+                 if (i % 3 == 0) puts.push_back(event("put", R"({"path":"/a","data":null})"));
+                 if (i % 3 == 1) puts.push_back(event("patch", R"({"path":"/","data":{"a":{"c":1}}})"));
+             }
+             return puts;
+         }(),
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseEventStream stream(kBound);
+        std::optional<std::string> ended;
+        for (const auto& piece : c.pieces)
+            if ((ended = stream.feed(piece).ended)) break;
+        EXPECT_EQ(ended, c.ended);
+    }
 }
 
 // Child observers of a node: what each one was told, as "+key=value" and "-key=value".
@@ -172,6 +254,48 @@ TEST_F(HostedObserversTest, ObserversFollowThePutAndPatchEventsOfTheStream) {
     server_.closeStreams();
     ASSERT_TRUE(LoopbackEventStream::runUntil([&] { return log.lines.size() >= 2; }));
     for (const auto& line : log.take()) EXPECT_EQ(line.rfind("cancel: ", 0), 0u) << line;
+}
+
+// The threads of this process, as the kernel counts them.
+std::size_t threadsRunning() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// A large value and then many patches, read while the main run loop is busy
+// elsewhere: one copy of the value waits for it, the latest, not one per
+// piece of the stream (a copy of a large value per piece exhausts memory).
+TEST_F(HostedObserversTest, ALargeValueChangedByManyPatchesWaitsOnTheRunLoopAsOneCopy) {
+    RestDatabaseBackend backend(server_.baseURL());
+    std::vector<std::optional<nlohmann::json>> values;
+    std::vector<std::string> errors;
+    backend.watch("node", "", [&](std::optional<nlohmann::json> value, std::shared_ptr<NSError> error) {
+        if (error)
+            errors.push_back(error->localizedDescription());
+        else
+            values.push_back(std::move(value));
+    });
+    ASSERT_TRUE(server_.waitForStreams(1));
+    // The stream's own thread among them.
+    const std::size_t following = threadsRunning();
+    server_.send("put", R"({"path":"/","data":{"big":")" + std::string(1u << 20, 'v') + R"("}})");
+    // Each patch longer than a piece the client reads at once, so each lands in a piece of its own.
+    const std::string filler(20000, 'f');
+    constexpr int kPatches = 100;
+    for (int i = 0; i < kPatches; ++i)
+        server_.send("patch", R"({"path":"/","data":{"p)" + std::to_string(i) + R"(":")" + filler + R"("}})");
+    server_.send("cancel", "null");
+    // The stream's thread ends once it has read the cancel: everything it posted is waiting.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (threadsRunning() >= following && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(threadsRunning(), following - 1) << "the stream's thread did not end";
+    RunLoop::main().runUntilIdle();
+    ASSERT_EQ(values.size(), 1u) << "one copy, the latest";
+    ASSERT_TRUE(values[0]);
+    EXPECT_EQ(values[0]->size(), 1u + kPatches);
+    EXPECT_EQ(errors, std::vector<std::string>{"Permission denied"});
 }
 
 TEST_F(HostedObserversTest, ARefusedStreamCancelsItsObserver) {

@@ -248,3 +248,50 @@ TEST_F(PlaceNamesTest, TheReadingAndTheSortingByNameGiveUpWhenAsked) {
     EXPECT_FALSE(index->prepareNameSearch([] { return true; }));
     EXPECT_EQ(index->townsNamed("town 99", std::nullopt, 20).size(), 11u) << "a sorting given up is done again";
 }
+
+// A place typed as the application shows it (a town, "town, region" as a
+// stored place's address reads) geocodes to the town the place search offers
+// first for the same text; other text finds no result.
+TEST_F(PlaceNamesTest, ATypedTownGeocodesToTheFirstTownThePlaceSearchFinds) {
+    std::vector<TownRow> towns{std::begin(kTowns), std::end(kTowns)};
+    towns.push_back({"Springfield", 37.21533, -93.29824, "US", "MO"});
+    writeData(folder(), towns);
+    CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(folder().string()));
+    struct Case {
+        const char* typed;
+        const char* locality;  // "" when nothing is found
+        double lat, lng;
+    };
+    const Case cases[] = {
+        {"Springfield, Illinois", "Springfield, Illinois", 39.80172, -89.64371},
+        {"springfield, MISSOURI", "Springfield, Missouri", 37.21533, -93.29824},
+        {"Springfield, Illinois, United States", "Springfield, Illinois", 39.80172, -89.64371},
+        {"  Saint Louis ,  Miss", "Saint Louis, Missouri", 38.62727, -90.19789},
+        {"Chatham", "Chatham, Illinois", 39.67616, -89.70454},
+        {"Springfield, Texas", "", 0, 0},
+        {"Nowhere", "", 0, 0},
+        {"39.5, -89.5", "Chatham, Illinois", 39.5, -89.5},
+    };
+    const auto index = PlaceIndex::shared(folder().string(), nullptr);
+    ASSERT_NE(index, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Answer answer;
+        CLGeocoder().geocodeAddressString(c.typed, [&](auto placemarks, auto error) {
+            answer.placemark = placemarks.empty() ? nullptr : placemarks.front();
+            answer.error = error;
+        });
+        RunLoop::main().runUntilIdle();
+        if (!*c.locality) {
+            ASSERT_NE(answer.error, nullptr);
+            EXPECT_EQ(answer.error->code(), kCLErrorGeocodeFoundNoResult);
+            EXPECT_TRUE(index->townsNamedBy(c.typed, std::nullopt, 1).empty()) << "the search finds none either";
+            continue;
+        }
+        ASSERT_EQ(answer.error, nullptr);
+        ASSERT_NE(answer.placemark, nullptr);
+        EXPECT_EQ(answer.placemark->locality, c.locality);
+        EXPECT_NEAR(answer.placemark->location->coordinate().latitude, c.lat, 1e-5);
+        EXPECT_NEAR(answer.placemark->location->coordinate().longitude, c.lng, 1e-5);
+    }
+}

@@ -12,27 +12,49 @@ using WebGeocodingTest = TrackingFixture;
 
 constexpr const char* kPath = "/maps/api/geocode/json";
 
-// The address goes out whole as one query value, and the reply's first
-// "lat" and "lng" numbers are the answer; what the reply lacks reads 0.
-TEST_F(WebGeocodingTest, AsksTheGeocoderForTheAddressAndReadsTheFirstCoordinates) {
+// The address goes out whole as one query value, and the reply is read as
+// JSON: its first result's "geometry" "location", wherever the reply puts
+// other coordinates and however it is spaced. A reply with no such location,
+// or one that is no place on Earth, answers (0, 0), never half an answer.
+TEST_F(WebGeocodingTest, AsksTheGeocoderForTheAddressAndReadsTheFirstResultsLocation) {
     struct Case {
         const char* name;
         int status;
-        const char* body;
+        std::string body;
         CLLocationCoordinate2D expected;
     };
+    const std::string viewport =
+        R"("viewport" : {"northeast" : {"lat" : 45.4, "lng" : 14.5}, "southwest" : {"lat" : 45.2, "lng" : 14.3}})";
     const Case cases[] = {
         {"a found address",
          200,
          R"({"results" : [{"geometry" : {"location" : {"lat" : 45.3271, "lng" : 14.4422}}},
                           {"geometry" : {"location" : {"lat" : 1.5, "lng" : 2.5}}}], "status" : "OK"})",
          {45.3271, 14.4422}},
-        {"southern and western", 200, "{\"lat\" :\n-33.8688, \"lng\" : -151.2093e0}", {-33.8688, -151.2093}},
-        {"no coordinates", 200, R"({"results" : [], "status" : "ZERO_RESULTS"})", {0, 0}},
-        {"a latitude only", 200, R"({"lat" : 12.25})", {12.25, 0}},
-        {"no number after the marker", 200, R"({"lat" : "north", "lng" : 7.5})", {0, 7.5}},
-        {"a longitude only, before nothing", 200, R"({"lng" : 7.5})", {0, 0}},
-        {"an error page with numbers", 500, R"({"lat" : 1.0, "lng" : 2.0})", {0, 0}},
+        {"the bounds before the location", 200,
+         R"({"results" : [{"geometry" : {"bounds" : {"northeast" : {"lat" : 45.4, "lng" : 14.5}, "southwest" : )"
+         R"({"lat" : 45.2, "lng" : 14.3}}, "location" : {"lat" : 45.3271, "lng" : 14.4422}}}]})",
+         {45.3271, 14.4422}},
+        {"the viewport before the location", 200,
+         R"({"results" : [{"geometry" : {)" + viewport + R"(, "location" : {"lat" : 45.3271, "lng" : 14.4422}}}]})",
+         {45.3271, 14.4422}},
+        {"compact JSON", 200, R"({"results":[{"geometry":{"location":{"lng":-151.2093e0,"lat":-33.8688}}}]})",
+         {-33.8688, -151.2093}},
+        {"the ends of the ranges", 200, R"({"results":[{"geometry":{"location":{"lat":-90,"lng":180}}}]})", {-90, 180}},
+        {"no results", 200, R"({"results" : [], "status" : "ZERO_RESULTS"})", {0, 0}},
+        {"coordinates outside any result", 200, R"({"lat" : 12.25, "lng" : 7.5})", {0, 0}},
+        {"a latitude only", 200, R"({"results":[{"geometry":{"location":{"lat":12.25}}}]})", {0, 0}},
+        {"a latitude past the pole", 200, R"({"results":[{"geometry":{"location":{"lat":91.5,"lng":7.5}}}]})", {0, 0}},
+        {"a longitude past the antimeridian", 200, R"({"results":[{"geometry":{"location":{"lat":45,"lng":-180.5}}}]})",
+         {0, 0}},
+        {"a longitude too large for a number", 200,
+         R"({"results":[{"geometry":{"location":{"lat":45.5,"lng":1e400}}}]})", {0, 0}},
+        {"a huge latitude", 200, R"({"results":[{"geometry":{"location":{"lat":1e300,"lng":14.4}}}]})", {0, 0}},
+        {"numbers as texts", 200, R"({"results":[{"geometry":{"location":{"lat":"45.3","lng":"14.4"}}}]})", {0, 0}},
+        {"a viewport only", 200, R"({"results":[{"geometry":{)" + viewport + "}}]}", {0, 0}},
+        {"nested past any reply", 200, std::string(100000, '[') + std::string(100000, ']'), {0, 0}},
+        {"an error page with a location", 500, R"({"results":[{"geometry":{"location":{"lat":1.0,"lng":2.0}}}]})",
+         {0, 0}},
         {"not JSON", 200, "<html>busy</html>", {0, 0}},
     };
     LoopbackServer server;
@@ -56,7 +78,7 @@ TEST_F(WebGeocodingTest, AsksTheGeocoderForTheAddressAndReadsTheFirstCoordinates
 
 TEST_F(WebGeocodingTest, SendsTheConfiguredKey) {
     LoopbackServer server;
-    server.reply(kPath, 200, R"({"lat" : 3.0, "lng" : 4.0})");
+    server.reply(kPath, 200, R"({"results":[{"geometry":{"location":{"lat":3.0,"lng":4.0}}}]})");
     setenv("DRIVLO_DIRECTIONS_URL", server.baseURL().c_str(), 1);
     setenv("DRIVLO_MAPS_API_KEY", "test-key", 1);
     const auto where = LocationTracker::create()->geoCodeUsingAddress("Opatija");

@@ -395,3 +395,34 @@ TEST_F(TownSearchTest, TownsNearestTheBestPositionKnownComeFirst) {
 }
 
 }  // namespace
+
+namespace {
+// A town typed into the search of Origin or Destination as the application
+// shows a stored place ("town, region") is found, and the trip's distance is
+// asked for between the towns' own positions, as for towns picked by name.
+TEST_F(TownSearchTest, ATownTypedWithItsRegionIsFoundAndTheDistanceComputedBetweenTheTowns) {
+    auto popup = open();
+    auto typeAndChooseFirst = [&](bool origin, const std::string& typed) {
+        screen::tap(origin ? popup->outlets().originLocBtn.lock() : popup->outlets().destLocBtn.lock());
+        auto view = popup->searchHandler()->searchView();
+        ASSERT_NE(view, nullptr);
+        UITextInputDriver::typeText(view->searchBar()->searchTextField(), typed);
+        RunLoop::main().advance(0);
+        ASSERT_FALSE(view->completerResults().empty()) << typed << " finds nothing";
+        ASSERT_TRUE(UITouchDriver::tapRow(view->tableView(), NSIndexPath::indexPathForRow(0, 0)));
+        screen::settle();
+    };
+    typeAndChooseFirst(true, "Springfield, Illinois");
+    typeAndChooseFirst(false, "springfield, miss");
+    EXPECT_EQ(text(popup->outlets().originTextView), "Springfield, Illinois");
+    EXPECT_EQ(text(popup->outlets().destTextView), "Springfield, Missouri");
+    screen::tap(popup->outlets().saveButton.lock());
+    screen::settle();
+    ASSERT_EQ(directions_->requests().size(), 1u);
+    const auto& asked = directions_->requests().front();
+    EXPECT_NEAR(asked.source->placemark->coordinate.latitude, 39.80172, 1e-6);
+    EXPECT_NEAR(asked.destination->placemark->coordinate.longitude, -93.29824, 1e-6);
+    ASSERT_EQ(delegate_->reports.size(), 1u);
+    EXPECT_EQ(delegate_->reports[0].meters.doubleValue(), 64000);
+}
+}  // namespace
