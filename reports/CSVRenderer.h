@@ -19,10 +19,13 @@ public:
 
     // A value that cannot break its row or run in a spreadsheet: commas and
     // line breaks become spaces, and a value starting with "=", "+", "-" or "@"
-    // gets a leading apostrophe. Within a `quoted` field (one written between
-    // double quotes) a double quote is doubled; in a field written bare it
-    // stays single, as a reader takes a bare field's quotes as they stand.
-    static std::string safeValue(const std::string& value, bool quoted = true);
+    // gets a leading apostrophe, as does an amount (`currencySymbol`, a space,
+    // the figure) whose figure starts so: a negative deduction carries the
+    // mark as its row's negative distance does. Within a `quoted` field (one
+    // written between double quotes) a double quote is doubled; in a field
+    // written bare it stays single, as a reader takes a bare field's quotes as
+    // they stand.
+    static std::string safeValue(const std::string& value, bool quoted = true, const std::string& currencySymbol = "");
 
 private:
     std::shared_ptr<DataLayoutOrder> dlo_;

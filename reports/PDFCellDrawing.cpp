@@ -30,16 +30,26 @@ public:
         key += text;
         auto found = layouts_.find(key);
         if (found != layouts_.end()) return *found->second;
-        // Bounded: a report of thousands of distinct texts keeps no more than this.
-        if (layouts_.size() >= kLimit) layouts_.clear();
+        // Bounded: a report of thousands of distinct texts, or of long ones,
+        // keeps no more than this.
+        if (layouts_.size() >= kLimit || keptBytes_ + text.size() > kByteLimit) clear();
         auto made = std::make_unique<TextLayout>(text, style, width, true);
+        bytesLaidOut_ += text.size();
+        keptBytes_ += text.size();
         return *layouts_.emplace(std::move(key), std::move(made)).first->second;
     }
-    void clear() { layouts_.clear(); }
+    void clear() {
+        layouts_.clear();
+        keptBytes_ = 0;
+    }
+    std::size_t bytesLaidOut() const { return bytesLaidOut_; }
 
 private:
     static constexpr std::size_t kLimit = 2048;
+    static constexpr std::size_t kByteLimit = 256 * 1024;
     std::unordered_map<std::string, std::unique_ptr<TextLayout>> layouts_;
+    std::size_t bytesLaidOut_ = 0;
+    std::size_t keptBytes_ = 0;
 };
 
 thread_local CellLayouts cellLayouts;
@@ -147,4 +157,41 @@ std::size_t reportCellFittingBytes(CGContext& context, const DataSizePair& cell,
     return std::min(cell.data_.size(), next > 0 ? next - 1 : 0);
 }
 
+namespace {
+// The byte where the character holding `byte` starts.
+std::size_t characterStartAt(const std::string& text, std::size_t byte) {
+    while (byte > 0 && byte < text.size() && (static_cast<unsigned char>(text[byte]) & 0xC0) == 0x80) --byte;
+    return std::min(byte, text.size());
+}
+
+void dropTrailingSpaces(std::string& text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r' || text.back() == '\t'))
+        text.pop_back();
+}
+}  // namespace
+
+std::string reportCellTextBounded(const std::string& text) {
+    if (text.size() <= kReportCellMaxBytes) return text;
+    std::string shown = text.substr(0, characterStartAt(text, kReportCellMaxBytes));
+    dropTrailingSpaces(shown);
+    return shown + kReportCutMark;
+}
+
+std::string reportCellTextWithin(CGContext& context, const DataSizePair& cell, CGFloat width, CGFloat height) {
+    DataSizePair probe = cell;
+    probe.data_ = reportCellTextBounded(cell.data_);
+    if (reportCellHeight(context, probe, width) <= height) return probe.data_;
+    // The lines that fit whole, then the mark after their last character;
+    // where the mark makes the last line wrap, characters give way to it.
+    std::string shown = probe.data_.substr(0, reportCellFittingBytes(context, probe, width, height));
+    for (;;) {
+        dropTrailingSpaces(shown);
+        probe.data_ = shown + kReportCutMark;
+        if (shown.empty() || reportCellHeight(context, probe, width) <= height) return probe.data_;
+        shown.erase(characterStartAt(shown, shown.size() - 1));
+    }
+}
+
 void forgetReportCellLayouts() { cellLayouts.clear(); }
+
+std::size_t reportTextBytesLaidOut() { return cellLayouts.bytesLaidOut(); }

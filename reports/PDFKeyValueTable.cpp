@@ -1,6 +1,7 @@
 #include "reports/PDFKeyValueTable.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "reports/PDFCellDrawing.h"
 
@@ -24,11 +25,25 @@ std::int32_t PDFKeyValueTable::drawTableAt(CGContext& context, const DataSizeTup
     const CGFloat keyWidth = line.key_ ? key->width_ : 0;
     const CGFloat valueX = at.x_ + keyWidth;
     const CGFloat valueWidth = std::max<CGFloat>(0, std::min<CGFloat>(value->width_, rightEdge - valueX));
+    // The block stays a few lines high whatever it holds, so the table
+    // starts below it on the first page: a longer text is cut and marked.
+    auto shown = [&](const std::shared_ptr<DataSizePair>& cell, CGFloat width) {
+        DataSizePair bounded = *cell;
+        bounded.data_ = reportCellTextWithin(context, *cell, width, kMaxLineHeight);
+        return bounded;
+    };
     std::int32_t height = 20;
-    if (line.key_) height = std::max({height, key->height_, reportCellHeight(context, *line.key_, keyWidth)});
-    if (line.value_) height = std::max({height, value->height_, reportCellHeight(context, *line.value_, valueWidth)});
-    if (line.key_) drawText(context, *line.key_, CGRectMake(at.x_, at.y_, keyWidth, height));
-    if (line.value_) drawText(context, *line.value_, CGRectMake(valueX, at.y_, valueWidth, height));
+    std::optional<DataSizePair> keyCell, valueCell;
+    if (line.key_) {
+        keyCell = shown(line.key_, keyWidth);
+        height = std::max({height, key->height_, reportCellHeight(context, *keyCell, keyWidth)});
+    }
+    if (line.value_) {
+        valueCell = shown(line.value_, valueWidth);
+        height = std::max({height, value->height_, reportCellHeight(context, *valueCell, valueWidth)});
+    }
+    if (keyCell) drawText(context, *keyCell, CGRectMake(at.x_, at.y_, keyWidth, height));
+    if (valueCell) drawText(context, *valueCell, CGRectMake(valueX, at.y_, valueWidth, height));
     return height;
 }
 

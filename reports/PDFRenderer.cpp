@@ -141,7 +141,7 @@ void PDFRenderer::drawRegularMatrix(const ReportMatrix& matrix, Cursor& cursor) 
         if (count_ % kRowsPerPage == 0) closePage();
     };
     for (std::size_t i = 0; i < rows->size(); ++i) {
-        ReportRow row = (*rows)[i];
+        ReportRow row = PDFReportRecord::bounded((*rows)[i]);
         const bool isRow = i > 0;
         for (;;) {
             std::int32_t height = record.height(*context_, row);

@@ -35,6 +35,14 @@ std::int32_t PDFReportRecord::height(CGContext& context, const ReportRow& row) {
     return h;
 }
 
+ReportRow PDFReportRecord::bounded(const ReportRow& row) {
+    ReportRow shown = row;
+    for (auto& cell : shown)
+        if (cell && cell->data_.size() > kReportCellMaxBytes)
+            cell = makeCell(reportCellTextBounded(cell->data_), cell->fieldAttr_, cell->drawLine_);
+    return shown;
+}
+
 std::pair<ReportRow, ReportRow> PDFReportRecord::split(CGContext& context, const ReportRow& row, std::int32_t height) {
     ReportRow head, rest;
     bool more = false;

@@ -22,6 +22,9 @@ public:
     Cursor draw(CGContext& context, const ReportRow& row, Cursor cursor) {
         return draw(context, row, cursor, height(context, row));
     }
+    // The row with each text cut to what a cell shows at most
+    // (reportCellTextBounded); the cells themselves where none is that long.
+    static ReportRow bounded(const ReportRow& row);
     // The row cut to `height`: the lines of each cell that fit, and a row of
     // the same cells holding the lines that follow (empty when all fit).
     std::pair<ReportRow, ReportRow> split(CGContext& context, const ReportRow& row, std::int32_t height);

@@ -20,12 +20,9 @@ std::int64_t printedUnits(double value, int decimals) {
     return negative ? -units : units;
 }
 
-ShownFigures ShownFigures::ofTrip(double meters, const std::string& mileType, OptDate start, ReportRates& rates,
-                                  Unit unit) {
+ShownFigures ShownFigures::ofTrip(double meters, const std::string& mileType, OptDate start, ReportRates& rates) {
     ShownFigures figures;
-    const double distance =
-        unit == Unit::miles ? ZVMetricConvertor::getMiles(meters) : ZVMetricConvertor::getMetersConverted(meters);
-    figures.tenths = printedUnits(distance, kDistanceDecimals);
+    figures.tenths = printedUnits(ZVMetricConvertor::getMetersConverted(meters), kDistanceDecimals);
     figures.cents = printedUnits(rates.deduction(ZVMetricConvertor::getMiles(meters), mileType, start), kDeductionDecimals);
     return figures;
 }

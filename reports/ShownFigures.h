@@ -26,14 +26,9 @@ struct ShownFigures {
         return *this;
     }
 
-    // The unit a distance is printed in.
-    enum class Unit { display, miles };
-
-    // The trip's figures: its metres in the display unit (or in miles, where a
-    // screen prints miles whatever the setting), and its miles priced by the
-    // rate of its type on its start day.
-    static ShownFigures ofTrip(double meters, const std::string& mileType, OptDate start, ReportRates& rates,
-                               Unit unit = Unit::display);
+    // The trip's figures: its metres in the display unit, and its miles
+    // priced by the rate of its type on its start day.
+    static ShownFigures ofTrip(double meters, const std::string& mileType, OptDate start, ReportRates& rates);
 };
 
 // The value as "%0.<decimals>f" prints it, in units of the last digit printed

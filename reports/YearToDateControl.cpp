@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "platform/foundation/StringFormat.h"
 #include "reports/ReportRates.h"
 #include "reports/ShownFigures.h"
 #include "store/ZVDateTimeUtils.h"
+#include "store/ZVMetricConvertor.h"
 #include "store/tables/TripDataTable.h"
 
 namespace {
 double metersOf(const TripData& trip) { return trip.meters_ ? trip.meters_->doubleValue() : 0; }
 
-// What the trip's line (or row, in the display unit) prints of it.
-ShownFigures shownOf(const TripData& trip, ReportRates& rates, ShownFigures::Unit unit) {
-    return ShownFigures::ofTrip(metersOf(trip), trip.mileageRate_, trip.startDate_, rates, unit);
+// What the trip's report row prints of it.
+ShownFigures shownOf(const TripData& trip, ReportRates& rates) {
+    return ShownFigures::ofTrip(metersOf(trip), trip.mileageRate_, trip.startDate_, rates);
 }
 
 Decimal decimalOf(double value) { return Decimal::fromDouble(value).value_or(Decimal::zero()); }
@@ -31,7 +33,7 @@ std::shared_ptr<YTDData> YearToDateControl::getTotalMiles(const std::vector<std:
     // and the history bar add them.
     ShownFigures sum;
     for (const auto& trip : trips)
-        if (trip) sum += shownOf(*trip, rates, ShownFigures::Unit::display);
+        if (trip) sum += shownOf(*trip, rates);
     totalMiles_ = sum.distance();
     totalDeduction_ = sum.deduction();
     auto data = std::make_shared<YTDData>();
@@ -68,20 +70,23 @@ std::vector<std::shared_ptr<YearToDateData>> YearToDateControl::linesOf(
     const std::vector<std::shared_ptr<TripData>>& trips, const std::string& totalsTitle, bool rangeLines) {
     ReportRates rates;
     getTotalMiles(trips, rates);
-    // Lines print miles whatever the unit setting: each trip to the tenth and
-    // the cent, as its row does, and the totals line is their sum.
-    ShownFigures inMiles;
+    // Lines print miles whatever the unit setting, each trip's to the
+    // hundredth ("%0.2f") and its deduction to the cent, and the totals line
+    // is the sum of what they print.
+    std::int64_t hundredths = 0, cents = 0;
     std::vector<std::shared_ptr<YearToDateData>> lines;
     for (const auto& trip : trips) {
         if (!trip) continue;
-        const auto shown = shownOf(*trip, rates, ShownFigures::Unit::miles);
-        inMiles += shown;
+        const std::int64_t lineHundredths = printedUnits(ZVMetricConvertor::getMiles(metersOf(*trip)), 2);
+        const std::int64_t lineCents = shownOf(*trip, rates).cents;
+        hundredths += lineHundredths;
+        cents += lineCents;
         if (!trip->meters_ || *trip->meters_ == Decimal(0)) continue;
         auto line = std::make_shared<YearToDateData>();
         line->titleName_ = rangeLines ? trip->tripName_ : trip->mileageRate_;
         line->date_ = trip->startDate_;
-        line->milesDict_["Miles"] = shown.distance();
-        line->deductionDict_["Deduction"] = shown.deduction();
+        line->milesDict_["Miles"] = static_cast<double>(lineHundredths) / 100;
+        line->deductionDict_["Deduction"] = static_cast<double>(lineCents) / 100;
         lines.push_back(line);
     }
     // The list's first line is its totals whenever a trip line follows: the
@@ -89,8 +94,8 @@ std::vector<std::shared_ptr<YearToDateData>> YearToDateControl::linesOf(
     if (totalMiles_ > 0 || totalDeduction_ > 0 || !lines.empty()) {
         auto totals = std::make_shared<YearToDateData>();
         totals->titleName_ = totalsTitle;
-        totals->milesDict_["Miles"] = inMiles.distance();
-        totals->deductionDict_["Deduction"] = inMiles.deduction();
+        totals->milesDict_["Miles"] = static_cast<double>(hundredths) / 100;
+        totals->deductionDict_["Deduction"] = static_cast<double>(cents) / 100;
         lines.insert(lines.begin(), totals);
     }
     return lines;

@@ -20,16 +20,17 @@ struct YTDData {
 struct YearToDateData {
     std::string titleName_;
     OptDate date_;                              // the trip's start; none on a totals line
-    std::map<std::string, double> milesDict_;   // one entry: "Miles", the distance in miles to the tenth
+    std::map<std::string, double> milesDict_;   // one entry: "Miles", the distance in miles to the hundredth
     std::map<std::string, double> deductionDict_;  // "Deduction"
 };
 
 // Distance and deduction totals of trips, and the lines of a day, month or
 // year. Deductions are priced exactly as the report rows price them (the rate
-// card of the trip's day, or the built-in card), each trip's figures are
-// those its row prints (a tenth, a cent) and totals are their sums, as the
-// report header and the history bar add them. Keeps its last totals, so each
-// caller owns its own control.
+// card of the trip's day, or the built-in card). The totals of getTotalMiles
+// add each trip's figures as its report row prints them (a tenth in the
+// display unit, a cent), as the report header and the history bar do; a line
+// prints its trip's miles to the hundredth and its totals line adds those.
+// Keeps its last totals, so each caller owns its own control.
 class YearToDateControl {
 public:
     std::shared_ptr<YTDData> getTotalMiles(const std::vector<std::shared_ptr<TripData>>& trips);

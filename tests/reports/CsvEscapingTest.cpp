@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "reports/CSVRenderer.h"
 #include "reports/ExportReportGenerator.h"
+#include "store/AppSettingManager.h"
 #include "tests/reports/ReportFixture.h"
 
 namespace {
@@ -39,6 +41,70 @@ TEST(CsvSafeValue, KeepsOrdinaryValuesAndDefusesTheRest) {
     for (const auto& c : cases) {
         EXPECT_EQ(CSVRenderer::safeValue(c.value), c.quoted) << c.value;
         EXPECT_EQ(CSVRenderer::safeValue(c.value, false), c.bare) << c.value;
+    }
+}
+
+// An amount is the currency symbol, a space and its figure: a negative figure
+// carries the guard as a negative distance does, whatever the symbol.
+TEST(CsvSafeValue, AnAmountWhoseFigureStartsLikeAFormulaIsGuardedAsAFigureAlone) {
+    struct Case {
+        const char* value;
+        const char* symbol;
+        const char* safe;
+    };
+    const Case cases[] = {
+        {"$ -0.06", "$", "'$ -0.06"},
+        {"$ 0.56", "$", "$ 0.56"},
+        {"\u20AC -12.50", "\u20AC", "'\u20AC -12.50"},
+        {"R$ +3.00", "R$", "'R$ +3.00"},
+        {"-0.1 mi", "$", "'-0.1 mi"},
+        {" -0.06", "", "' -0.06"},  // no symbol: the figure alone
+        {"$ -0.06", "\u20AC", "$ -0.06"},  // not an amount of this currency
+        {"$5 -off", "$", "$5 -off"},
+        {"$", "$", "$"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CSVRenderer::safeValue(c.value, true, c.symbol), c.safe) << c.value;
+        EXPECT_EQ(CSVRenderer::safeValue(c.value, false, c.symbol), c.safe) << c.value;
+    }
+}
+
+// Through the writer: every figure of a negative trip and expense (the row's
+// distance and deduction, the expense's amount, the header's two totals)
+// carries the guard alike, in dollars and in euros; positive figures none.
+TEST_F(ReportTest, NegativeFiguresAreGuardedAlikeInEveryCell) {
+    struct Case {
+        const char* currency;
+        const char* meters;
+        const char* amount;
+        std::vector<std::string> lines;  // each found whole in the file
+    };
+    const Case cases[] = {
+        {"USD", "-160.9344", "-7",
+         {"\n, Deductions:, '$ -0.06\n", "\n, Distance:, '-0.10 mi\n",
+          "\n \"05-Feb-2024\", \"Home\", \"Work\", \"'-0.1 mi\", \"'$ -0.06\",\n",
+          "\n \"Business\", \"05-Feb-2024\", \"Fuel\", \"'$ -7.00\","}},
+        {"EUR", "-160.9344", "-7",
+         {"\n, Deductions:, '\u20AC -0.06\n", "\n \"05-Feb-2024\", \"Home\", \"Work\", \"'-0.1 mi\", \"'\u20AC -0.06\",\n",
+          "\n \"Business\", \"05-Feb-2024\", \"Fuel\", \"'\u20AC -7.00\","}},
+        {"USD", "1609.344", "7",
+         {"\n, Deductions:, $ 0.56\n", "\n, Distance:, 1.00 mi\n",
+          "\n \"05-Feb-2024\", \"Home\", \"Work\", \"1.0 mi\", \"$ 0.56\",\n",
+          "\n \"Business\", \"05-Feb-2024\", \"Fuel\", \"$ 7.00\","}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.currency) + " " + c.meters);
+        for (const auto& trip : TripDataTable().getAll()) TripDataTable().remove(trip->t_id_);
+        AppSettingManager::setCurrency(c.currency);
+        auto trip = addTrip(localTime(2024, 2, 5, 9), "Business", c.meters, "Home", "Work");
+        addExpense(*trip, localTime(2024, 2, 5, 10), "Fuel", c.amount);
+        ExportReportGenerator generator;
+        ASSERT_EQ(generator.generateReport(query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "CSV")),
+                  std::nullopt);
+        auto bytes = generator.generateCSV();
+        ASSERT_TRUE(bytes);
+        std::string csv(bytes->begin(), bytes->end());
+        for (const auto& line : c.lines) EXPECT_NE(csv.find(line), std::string::npos) << line << " in\n" << csv;
     }
 }
 

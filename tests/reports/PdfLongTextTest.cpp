@@ -5,6 +5,7 @@
 
 #include "platform/foundation/StringFormat.h"
 #include "reports/ExportReportGenerator.h"
+#include "reports/PDFCellDrawing.h"
 #include "store/AppConstants.h"
 #include "tests/reports/PdfReader.h"
 #include "tests/reports/ReportFixture.h"
@@ -261,6 +262,132 @@ TEST_F(PdfLongTextTest, ARowTallerThanAPageGoesOnOnTheNextPage) {
     const PdfWord* next = pages_[1].word("06-Feb-2024");
     ASSERT_TRUE(next);
     EXPECT_GT(next->y, lastY) << "the next trip follows the rest of the tall row";
+}
+
+// Words of the given letters, with spaces between, `bytes` long in all.
+std::string wordsOfLength(std::size_t bytes, const std::string& word = "Konstantinopoulou") {
+    std::string text;
+    text.reserve(bytes);
+    while (text.size() < bytes) text += (text.empty() ? "" : " ") + word;
+    text.resize(bytes);
+    return text;
+}
+
+// Texts far longer than any cell (a name of thousands of characters, an
+// address or one word of a megabyte) are cut with a mark or go on over the
+// next pages, always within their own cell: the header block keeps its six
+// lines on the first page above the table, every trip has its row, the table
+// starts on the first page, and no word is drawn below the rows' place or
+// across into another column.
+TEST_F(PdfLongTextTest, HugeTextsStayInsideTheirCellsAndEveryRowPrints) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string from;
+        std::string to;
+    };
+    const Case cases[] = {
+        {"a name of 2,400 characters", wordsOfLength(2400), "Home", "Harbor Depot"},
+        {"a name of 10,008 characters", wordsOfLength(10008), "Home", "Harbor Depot"},
+        {"an address of a megabyte", "Pat Lee", wordsOfLength(1 << 20, "Riverside"), "Harbor Depot"},
+        {"a word of a megabyte", "Pat Lee", "Home", std::string(1 << 20, 'w')},
+    };
+    const double pageHeight = 1060.735887096774;
+    const double rowsBottom = pageHeight - 120 - 10;
+    // No option: Date, From, To, Distance, Deduction from x 85.
+    const std::vector<double> tableEdges = {85, 155, 320, 485, 575, 665};
+    // The header block: the left column's key and value (up to the right
+    // column at 325), the right column's key (65) and value (200).
+    const std::vector<double> headerEdges = {85, 185, 325, 390, 590};
+    auto insideOneColumn = [](const PdfWord& word, const std::vector<double>& edges) {
+        for (std::size_t k = 0; k + 1 < edges.size(); ++k)
+            if (word.x >= edges[k] - 1 && word.x + word.width <= edges[k + 1] + 1) return true;
+        return false;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& trip : TripDataTable().getAll()) TripDataTable().remove(trip->t_id_);
+        addTrip(localTime(2024, 2, 5, 9), "Business", "1609.344", c.from, c.to);
+        addTrip(localTime(2024, 2, 6, 9), "Business", "1609.344", "Home", "Harbor Depot");
+        addTrip(localTime(2024, 2, 7, 9), "Business", "1609.344", "Harbor Depot", "Home");
+        auto q = query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "PDF");
+        q->emp_name_ = c.name;
+        generate(q);
+        ASSERT_GE(pages_.size(), 2u);
+
+        // The header block whole on the first page, above the table, which
+        // starts there with its first row.
+        const PdfPage& first = pages_[0];
+        const PdfWord* title = first.word("Log", 60);
+        ASSERT_TRUE(title) << first.text;
+        for (const char* label : {"Employee", "Name:", "Deductions:", "Distance:", "Date:", "Duration:", "Purpose:"}) {
+            const PdfWord* word = first.word(label, 60);
+            ASSERT_TRUE(word) << label << " is missing from the first page";
+            EXPECT_LT(word->y + word->height, title->y) << label << " stands above the table";
+        }
+        EXPECT_NE(first.text.find("$ 1.68"), std::string::npos) << "the header's total";
+        EXPECT_EQ(first.count("05-Feb-2024"), 1u) << "the first row starts on the first page";
+        if (c.name.size() > 1000) {
+            EXPECT_NE(first.text.find("…"), std::string::npos) << "the cut name is marked";
+        }
+
+        // Every row once, each page's words within the page's room and
+        // inside one column of the block or the table they belong to.
+        std::size_t expensePage = pages_.size();
+        for (std::size_t p = 0; p < pages_.size(); ++p) {
+            const PdfWord* title = pages_[p].word("Expense", 61);  // "Expense Log", below the page's own title
+            if (title && title->y < 120) expensePage = std::min(expensePage, p);
+        }
+        ASSERT_LT(expensePage, pages_.size());
+        bool marked = false;
+        for (const char* day : {"05-Feb-2024", "06-Feb-2024", "07-Feb-2024"}) {
+            std::size_t seen = 0;
+            for (std::size_t p = 0; p < expensePage; ++p) seen += pages_[p].count(day);
+            EXPECT_EQ(seen, 1u) << day;
+        }
+        for (std::size_t p = 0; p < pages_.size(); ++p) {
+            SCOPED_TRACE("page " + std::to_string(p + 1));
+            const PdfPage& page = pages_[p];
+            marked = marked || page.text.find("…") != std::string::npos;
+            const PdfWord* heading = page.word("Deduction", 60);
+            for (const auto& word : page.words) {
+                if (word.y >= pageHeight - 121) continue;  // the footer's labels
+                EXPECT_LE(word.y + word.height, rowsBottom) << word.text.substr(0, 40);
+                EXPECT_GE(word.x, 0) << word.text.substr(0, 40);
+                EXPECT_LE(word.x + word.width, 750) << word.text.substr(0, 40);
+                if (p == 0 && word.y > 60 && word.y + word.height <= title->y) {
+                    EXPECT_TRUE(insideOneColumn(word, headerEdges))
+                        << "\"" << word.text.substr(0, 40) << "\" at x " << word.x << " to " << word.x + word.width;
+                }
+                if (p < expensePage && heading && word.y >= heading->y - 1) {
+                    EXPECT_TRUE(insideOneColumn(word, tableEdges))
+                        << "\"" << word.text.substr(0, 40) << "\" at x " << word.x << " to " << word.x + word.width;
+                }
+            }
+        }
+        EXPECT_TRUE(marked) << "what is cut short is marked";
+        expectNothingDrawnOverAnything();
+    }
+}
+
+// The work a cell's text costs stops growing at what the cell shows: an
+// address of a megabyte lays out no more text than one of 64 KiB, and neither
+// more than a few times what a cell shows at most.
+TEST_F(PdfLongTextTest, AHugeTextCostsNoMoreLayoutThanWhatItsCellShows) {
+    std::vector<std::size_t> laidOut;
+    for (std::size_t bytes : {std::size_t{64} << 10, std::size_t{1} << 20}) {
+        SCOPED_TRACE(bytes);
+        for (const auto& trip : TripDataTable().getAll()) TripDataTable().remove(trip->t_id_);
+        addTrip(localTime(2024, 2, 5, 9), "Business", "1609.344", wordsOfLength(bytes, "Riverside"), "Harbor Depot");
+        auto q = query(localTime(2024, 2, 1), localTime(2024, 2, 29), "Business", "PDF");
+        q->emp_name_ = wordsOfLength(bytes);
+        const std::size_t before = reportTextBytesLaidOut();
+        ExportReportGenerator generator;
+        ASSERT_EQ(generator.generateReport(q), std::nullopt);
+        laidOut.push_back(reportTextBytesLaidOut() - before);
+        EXPECT_LE(laidOut.back(), 16 * kReportCellMaxBytes);
+    }
+    EXPECT_EQ(laidOut[0], laidOut[1]);
 }
 
 }  // namespace

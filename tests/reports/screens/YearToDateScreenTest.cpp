@@ -105,19 +105,19 @@ TEST_F(YearToDateScreenTest, KilometreModeStillCountsMiles) {
     EXPECT_EQ(cellText(1, 0, YearToDateView::kValueTag), "10.00 mi");
 }
 
-// A trip reads as its report row prints it: 16.08 miles is 16.1, shown as
-// "16.10 mi" on its line and in the totals, as in the PDF and above History.
-TEST_F(YearToDateScreenTest, ATripReadsAsItsReportRowPrintsIt) {
+// Each trip's line shows its miles to the hundredth, not rounded to the tenth
+// first, and the totals are their sum.
+TEST_F(YearToDateScreenTest, ATripsLineShowsItsMilesToTheHundredth) {
     addTrip(localTime(2024, 2, 5, 9), "Business", "25878.25", "Home", "Site");  // 16.0799 miles
     addTrip(localTime(2024, 2, 6, 9), "Business", "3283.06", "Site", "Home");   // 2.04 miles
     open();
     ASSERT_EQ(view_->tableView_->numberOfSections(), 3);
-    EXPECT_EQ(cellText(0, 0, YearToDateView::kValueTag), "18.10 mi") << "not 18.12";
+    EXPECT_EQ(cellText(0, 0, YearToDateView::kValueTag), "18.12 mi");
     EXPECT_EQ(cellText(0, 1, YearToDateView::kValueTag), "$ 10.14");
     // The newest trip first.
-    EXPECT_EQ(cellText(1, 0, YearToDateView::kValueTag), "2.00 mi");
+    EXPECT_EQ(cellText(1, 0, YearToDateView::kValueTag), "2.04 mi");
     EXPECT_EQ(cellText(1, 1, YearToDateView::kValueTag), "$ 1.14");
-    EXPECT_EQ(cellText(2, 0, YearToDateView::kValueTag), "16.10 mi");
+    EXPECT_EQ(cellText(2, 0, YearToDateView::kValueTag), "16.08 mi");
     EXPECT_EQ(cellText(2, 1, YearToDateView::kValueTag), "$ 9.00");
     render();
 }
