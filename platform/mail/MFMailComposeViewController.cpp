@@ -6,6 +6,7 @@
 #include "platform/mail/MailDispatch.h"
 #include "platform/mail/MailFailureText.h"
 #include "platform/mail/MailOutbox.h"
+#include "platform/mail/MailSetAside.h"
 #include "platform/mail/MailTransport.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
@@ -115,6 +116,13 @@ void MFMailComposeViewController::addAttachmentFile(std::filesystem::path file, 
 }
 
 void MFMailComposeViewController::finishWithResult(MFMailComposeResult result) {
+    if (sending_) {
+        // The message is with the mail program: a second Send would send it twice.
+        if (result != MFMailComposeResultSent)
+            showOverEverything(okAlert("Sending Mail", "The message was handed to the mail program and still goes. "
+                                                       "This screen closes when the program has answered."));
+        return;
+    }
     std::shared_ptr<NSError> error;
     if (result == MFMailComposeResultSent || result == MFMailComposeResultSaved) form_->applyEdits(message_);
     if (result == MFMailComposeResultSent) {
@@ -130,13 +138,13 @@ void MFMailComposeViewController::finishWithResult(MFMailComposeResult result) {
             result = MFMailComposeResultFailed;
             error = NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, *failure);
         } else {
-            outcome_ = Outcome{result, "", queued, false};
             const auto transport = MailTransport::choice();
             if (transport.program) {
                 // The delegate hears once the mail program has answered.
                 sendFromOutbox(*transport.program, queued);
                 return;
             }
+            outcome_ = Outcome{result, "", queued, false, false, ""};
             if (!transport.off()) {
                 failToSend("cannot run the mail program \"" + transport.named + "\": " + transport.problem, queued);
                 return;
@@ -168,14 +176,21 @@ void MFMailComposeViewController::tellDelegate(MFMailComposeResult result, const
 
 void MFMailComposeViewController::sendFromOutbox(const std::filesystem::path& program,
                                                  const std::filesystem::path& queued) {
+    sending_ = true;
+    form_->showSending(true);
     auto self = std::static_pointer_cast<MFMailComposeViewController>(shared_from_this());
-    MailDispatch::send(program, queued, [self, queued](std::optional<std::string> failure) {
-        if (failure) {
-            self->failToSend(*failure, queued);
+    MailDispatch::send(program, queued, [self, queued](const MailDispatch::Result& sent) {
+        self->sending_ = false;
+        self->form_->showSending(false);
+        self->outcome_ = Outcome{MFMailComposeResultSent, "", sent.file, false, sent.setAside, sent.notKept};
+        if (sent.setAside) {
+            self->tellSetAside(*sent.failure, sent.file);
             return;
         }
-        // Sent: out of the Outbox, kept among the sent messages.
-        self->outcome_->file = MailOutbox::sentDirectory() / queued.filename();
+        if (sent.failure) {
+            self->failToSend(*sent.failure, queued);
+            return;
+        }
         self->tellDelegate(MFMailComposeResultSent, nullptr);
     });
 }
@@ -188,4 +203,17 @@ void MFMailComposeViewController::failToSend(const std::string& failure, const s
     showOverEverything(okAlert("Cannot Send Mail", withWaiting(MailFailureText::forProgramOutput(failure))));
     tellDelegate(MFMailComposeResultFailed,
                  NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, failure));
+}
+
+void MFMailComposeViewController::tellSetAside(const std::string& failure, const std::filesystem::path& file) {
+    showOverEverything(okAlert("Cannot Send Mail", withWaiting(MailSetAside::text(failure, file))));
+    tellDelegate(MFMailComposeResultFailed,
+                 NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, failure));
+}
+
+void MFMailComposeViewController::alertOnMailSetAside() {
+    MailDispatch::setSetAsideListener([](const std::string& subject, const std::string& reason,
+                                         const std::filesystem::path& file) {
+        showOverEverything(okAlert("Mail Set Aside", MailSetAside::text(reason, file, subject.empty() ? "(no subject)" : subject)));
+    });
 }
