@@ -15,15 +15,17 @@
 
 namespace {
 // The system's own alert, in a window above the application's (the mail
-// screen that failed is going away under it).
-void showOverEverything(const std::shared_ptr<UIAlertController>& alert) {
+// screen that failed is going away under it). Without `key`, the application
+// keeps its key window, so what it shows meanwhile still shows there.
+void showOverEverything(const std::shared_ptr<UIAlertController>& alert, bool key = true) {
     auto& application = UIApplication::sharedApplication();
     auto windows = application.windowsFrontToBack();
     auto window = UIWindow::create(UIScreen::mainScreen().bounds());
     alert->setAlertWindow(window);
     window->setRootViewController(std::make_shared<UIViewController>());
     window->setWindowLevel(windows.empty() ? UIWindowLevelNormal + 1 : windows.front()->windowLevel() + 1);
-    window->makeKeyAndVisible();
+    if (key) window->makeKeyAndVisible();
+    else window->setHidden(false);
     window->rootViewController()->presentViewController(alert, true, nullptr);
 }
 
@@ -214,6 +216,9 @@ void MFMailComposeViewController::tellSetAside(const std::string& failure, const
 void MFMailComposeViewController::alertOnMailSetAside() {
     MailDispatch::setSetAsideListener([](const std::string& subject, const std::string& reason,
                                          const std::filesystem::path& file) {
-        showOverEverything(okAlert("Mail Set Aside", MailSetAside::text(reason, file, subject.empty() ? "(no subject)" : subject)));
+        // It comes whenever a round's answer does, perhaps as the person opens a screen.
+        showOverEverything(
+            okAlert("Mail Set Aside", MailSetAside::text(reason, file, subject.empty() ? "(no subject)" : subject)),
+            false);
     });
 }

@@ -299,24 +299,8 @@ void dropAttachments(const fs::path& file, const std::set<std::string>& types) {
         if (replaced) g_object_unref(replaced);
         changed = true;
     }
-    if (!changed) return;
-    auto partial = file;
-    partial += ".part";
-    const int fd = NoFollowOpen::fresh(partial, O_WRONLY, 0600);
-    if (fd < 0) return;
-    GRef<GMimeStream> out(g_mime_stream_fs_new(fd));
-    GMimeFormatOptions* options = g_mime_format_options_new();
-    g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
-    bool written = g_mime_object_write_to_stream(GMIME_OBJECT(mail.get()), options, out.get()) >= 0 &&
-                   g_mime_stream_flush(out.get()) == 0;
-    g_mime_format_options_free(options);
-    written = g_mime_stream_close(out.get()) == 0 && written;
-    std::error_code ec;
-    if (written) fs::rename(partial, file, ec);
-    if (!written || ec) {
-        fs::remove(partial, ec);
+    if (changed && writeMessage(mail.get(), file))
         SystemLog::write("MailOutbox: cannot drop the attachments of " + file.filename().string() + " in Sent");
-    }
 }
 
 // Sent keeps the newest attachment of each type whole.
@@ -469,7 +453,6 @@ std::optional<std::string> MailOutbox::deliver(const MailMessage& message, fs::p
     long next = last + 1;
     if (next > kLargestNumber) next = firstFreeNumber();
     if (next == 0) return "the Outbox has no free message number left";
-    if (next > last) rememberNumber(next);
     char name[32];
     std::snprintf(name, sizeof name, "%06ld.eml", next);
     auto file = folder / name;
@@ -478,6 +461,8 @@ std::optional<std::string> MailOutbox::deliver(const MailMessage& message, fs::p
     auto mail = buildMessage(message, &error);
     if (!mail) return error;
     if (auto failure = writeMessage(mail.get(), file)) return failure;
+    // Remembered once the message stands, so a message that fails leaves nothing.
+    if (next > last) rememberNumber(next);
     if (written) *written = file;
     return std::nullopt;
 }

@@ -96,9 +96,12 @@ TEST_F(MailSendingTest, WithSendingOnTheReportReachesTheServerWithItsPdf) {
     startServer(MailServer::Answer::Take);
     NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey, "sendmail");
     mailReport();
-    ASSERT_TRUE(awaitOutside([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); }))
-        << "the server got nothing; Outbox holds " << MailOutbox::messages().size() << "\n"
+    ASSERT_TRUE(awaitOutside([&] {
+        return fs::exists(received("1.eml")) && fs::exists(MailOutbox::sentDirectory() / "000001.eml");
+    })) << "the server got nothing; Outbox holds "
+        << MailOutbox::messages().size() << "\n"
         << server_->log();
+    EXPECT_TRUE(MailOutbox::messages().empty());
     auto mail = ParsedMail::read(received("1.eml"));
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->subject.rfind("Drivlo Report - ", 0), 0u) << mail->subject;
@@ -209,8 +212,9 @@ TEST_F(MailSendingTest, AKeptMailIsSentAgainOnceTheServerTakesIt) {
     RunLoop::main().runUntilIdle();
     EXPECT_TRUE(MailDispatch::retryPending()) << "nothing goes before the try is due";
     RunLoop::main().advance(MailDispatch::retryDelay(1));
-    ASSERT_TRUE(outside([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); }))
-        << server_->log();
+    ASSERT_TRUE(outside([&] { return fs::exists(MailOutbox::sentDirectory() / kept.filename()); })) << server_->log();
+    EXPECT_TRUE(fs::exists(received("1.eml")));
+    EXPECT_TRUE(MailOutbox::messages().empty());
     EXPECT_TRUE(fs::exists(MailOutbox::sentDirectory() / kept.filename()));
     EXPECT_FALSE(MailDispatch::retryPending());
     EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr) << "a later send is not told again";
@@ -236,7 +240,7 @@ TEST_F(MailSendingTest, AProgramsLingeringChildDoesNotHoldTheMailScreen) {
     NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey,
                                                      (scratch_ / "bin" / "lingering").string());
     mailReport();
-    const bool sent = awaitOutside([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); });
+    const bool sent = awaitOutside([&] { return fs::exists(MailOutbox::sentDirectory() / "000001.eml"); });
     std::stringstream pid;
     pid << std::ifstream(sleeper).rdbuf();
     if (!pid.str().empty()) ::kill(std::stoi(pid.str()), SIGKILL);
@@ -265,7 +269,10 @@ TEST_F(MailSendingTest, SendTakesOnePressWhileTheProgramWorks) {
               "The message was handed to the mail program and still goes. This screen closes when the program has "
               "answered.");
     click("OK");
-    ASSERT_TRUE(awaitOutside([&] { return MailComposeDriver::presentedComposer() == nullptr; })) << server_->log();
+    EXPECT_NE(walker_->shown("Sending\u2026"), nullptr) << "the screen stays until the program answers";
+    ASSERT_TRUE(awaitOutside([&] { return fs::exists(MailOutbox::sentDirectory() / "000001.eml"); })) << server_->log();
+    walker_->handle();
+    EXPECT_EQ(walker_->shown("Sending\u2026"), nullptr);
     EXPECT_EQ(server_->deliveries().size(), 1u) << server_->log();
     for (const auto& [id, times] : server_->deliveries()) EXPECT_EQ(times, 1) << id;
     EXPECT_TRUE(MailOutbox::messages().empty());

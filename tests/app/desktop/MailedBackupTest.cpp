@@ -134,7 +134,9 @@ protected:
     // A message kept in the Outbox from an earlier run, to `to`; its Message-Id.
     std::string plant(const std::string& name, const std::string& to, const std::string& subject) {
         fs::create_directories(outbox());
-        const std::string id = "<" + subject + "@kept.example>";
+        std::string local = subject;
+        std::replace(local.begin(), local.end(), ' ', '-');
+        const std::string id = "<" + local + "@kept.example>";
         std::ofstream(outbox() / name) << "To: " << to << "\r\nSubject: " << subject << "\r\nMessage-Id: " << id
                                        << "\r\n\r\nKept.\r\n";
         return id;
