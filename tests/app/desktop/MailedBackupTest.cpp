@@ -407,7 +407,7 @@ TEST_F(MailedBackupTest, AFifoSwappedInDuringARoundHoldsNothing) {
                                                   (outbox() / "000002.eml").string() + "' '" + swapped.string() +
                                                   "'\n  mkfifo '" + (outbox() / "000002.eml").string() + "'\nfi\nexec '" +
                                                   server_->sendmail().string() + "' \"$@\"\n");
-    const auto run = drivlo({"backup"}, {{"DRIVLO_MAIL_TRANSPORT", swapping.string()}}, std::chrono::seconds(60));
+    const auto run = drivlo({"backup"}, {{"DRIVLO_MAIL_TRANSPORT", swapping.string()}});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("Backup mailed to"), std::string::npos) << run.output;
     ASSERT_TRUE(fs::exists(swapped));
