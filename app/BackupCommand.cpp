@@ -8,13 +8,11 @@
 #include "platform/mail/MailDispatch.h"
 #include "platform/mail/MailFailureText.h"
 #include "platform/mail/MailOutbox.h"
+#include "platform/mail/MailSetAside.h"
+#include "platform/mail/MailTransport.h"
 #include "store/backup/EmailBackup.h"
 
 namespace {
-// How long the mail program is given to answer: far beyond a mail server's
-// own time-outs, so only a program that hangs reaches it.
-constexpr auto kProgramWait = std::chrono::seconds(120);
-
 void sayWaiting() {
     const auto waiting = MailFailureText::waiting(MailOutbox::subjects());
     if (!waiting.empty()) std::printf("%s\n", waiting.c_str());
@@ -44,15 +42,24 @@ int backup() {
     }
     composer->setToRecipients({user->email});
     MailComposeDriver::finish(composer, MFMailComposeResultSent);
-    const bool answered = waitForAnswer([&] { return composer->outcome().has_value(); }, kProgramWait);
+    // The mail program is ended when it does not answer within its bound, so
+    // the answer comes by then; this wait only guards against what cannot be.
+    const auto wait = MailTransport::answerWait() + std::chrono::seconds(10);
+    const bool answered = waitForAnswer([&] { return composer->outcome().has_value(); }, wait);
     // Mail kept from before that went out meanwhile is let finish too.
-    waitForAnswer([] { return !MailDispatch::busy(); }, kProgramWait);
+    waitForAnswer([] { return !MailDispatch::busy(); }, wait);
     settle(1);
     acknowledgeAlerts();
     const auto outcome = composer->outcome();
     if (!answered || !outcome) {
         std::printf("The backup mail could not be sent: the mail program did not answer within %lld seconds.\n",
-                    static_cast<long long>(kProgramWait.count()));
+                    static_cast<long long>(MailTransport::answerWait().count()));
+        sayWaiting();
+        return 1;
+    }
+    if (outcome->setAside) {
+        std::printf("The backup mail could not be sent: %s\n",
+                    MailSetAside::text(outcome->failure, outcome->file).c_str());
         sayWaiting();
         return 1;
     }
@@ -65,7 +72,10 @@ int backup() {
         std::printf("Mail sending is off: the backup mail was kept in the Outbox: %s\n", outcome->file.c_str());
         return 0;
     }
-    std::printf("Backup mailed to %s: %s\n", user->email.c_str(), outcome->file.c_str());
+    if (outcome->file.empty())
+        std::printf("Backup mailed to %s; no copy of it was kept (%s)\n", user->email.c_str(), outcome->notKept.c_str());
+    else
+        std::printf("Backup mailed to %s: %s\n", user->email.c_str(), outcome->file.c_str());
     sayWaiting();
     return 0;
 }

@@ -35,7 +35,8 @@ int replay(DrivloAppDelegate& app, const std::shared_ptr<LocationSource>& source
 // Mails a backup of the store to the signed-in account's address, as the
 // person would, and waits (bounded) for the mail program's answer: 0 once it
 // took the mail (kept in "Sent") or when sending is off (kept in the Outbox,
-// and said so); 1, saying why, when it could not be sent.
+// and said so); 1, saying why, when it could not be sent (the program did
+// not answer in time, refused it for now, or for good: then it is set aside).
 int backup();
 // Whether `path` names a regular file (links followed) for open-file; when
 // not, says on stderr what is there instead ("No such file", a folder, a
@@ -55,6 +56,10 @@ inline constexpr double kCloudWritesGrace = 10;
 // command ends (closing the run loop would cut it off), for at most
 // kCloudWritesGrace of real time; says on stderr what did not land.
 void finishCloudWrites();
+// Lets a message the mail program has when the command ends be answered
+// (within the program's bound) and hands no other over, so a program that
+// took a message is never ended before its answer is seen.
+void finishMail();
 // Confirms the signed-up account's address with the code of the mail the
 // service sent it; says what came of it.
 int verifyEmail(const std::string& code);

@@ -243,6 +243,11 @@ int main(int argc, char** argv) {
     auto app = std::make_shared<DrivloAppDelegate>();
     UIApplication::sharedApplication().setDelegate(app);
     ApplicationDriver::launch();
+    // Start-up began a round of the mail kept in the Outbox: however the
+    // command ends, a program holding a message is answered first.
+    struct MailFinisher {
+        ~MailFinisher() { Commands::finishMail(); }
+    } finishMail;
     printFiles(*app);
     if (!inWindow && !Commands::passStartUp(*app)) return 1;
 

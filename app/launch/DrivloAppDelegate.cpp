@@ -9,6 +9,7 @@
 #include "platform/cloud/FIRAuth.h"
 #include "platform/mail/MFMailComposeViewController.h"
 #include "platform/mail/MailDispatch.h"
+#include "platform/mail/MailOutbox.h"
 #include "platform/foundation/NSUncaughtExceptionHandler.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/InstalledFonts.h"
@@ -151,7 +152,10 @@ bool DrivloAppDelegate::didFinishLaunchingWithOptions(UIApplication&, const User
     }
     ThirdPartyAPIs().setupRatingReminder();
     startupSteps_.push_back("rating reminder");
-    // Mail kept in the Outbox by an earlier run goes out when it can.
+    // Mail kept in the Outbox by an earlier run goes out when it can; a
+    // hand-over cut off by a run killed meanwhile goes again.
+    MailOutbox::recoverHandOvers();
+    MFMailComposeViewController::alertOnMailSetAside();
     MailDispatch::sendKept();
     return true;
 }

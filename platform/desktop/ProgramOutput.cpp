@@ -36,6 +36,11 @@ gboolean onReadable(GObject*, gpointer data) {
     return readAvailable(*static_cast<Reading*>(data)) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 
+gboolean onDeadline(gpointer data) {
+    *static_cast<bool*>(data) = true;
+    return G_SOURCE_REMOVE;
+}
+
 void onExit(GObject* process, GAsyncResult* result, gpointer data) {
     g_subprocess_wait_finish(G_SUBPROCESS(process), result, nullptr);
     static_cast<Reading*>(data)->exited = true;
@@ -43,7 +48,8 @@ void onExit(GObject* process, GAsyncResult* result, gpointer data) {
 }  // namespace
 
 namespace ProgramOutput {
-std::string untilExit(GSubprocess* process) {
+std::string untilExit(GSubprocess* process, std::optional<std::chrono::steady_clock::time_point> deadline,
+                      bool* ended) {
     Reading reading;
     reading.pipe = G_POLLABLE_INPUT_STREAM(g_subprocess_get_stderr_pipe(process));
     // A context of this thread's own: the program's exit and its pipe are
@@ -54,7 +60,27 @@ std::string untilExit(GSubprocess* process) {
     g_source_set_callback(source, G_SOURCE_FUNC(onReadable), &reading, nullptr);
     g_source_attach(source, context);
     g_subprocess_wait_async(process, nullptr, onExit, &reading);
-    while (!reading.exited) g_main_context_iteration(context, TRUE);
+    bool late = false;
+    GSource* timer = nullptr;
+    if (deadline) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+        timer = g_timeout_source_new(static_cast<guint>(std::max<long long>(0, left.count())));
+        g_source_set_callback(timer, onDeadline, &late, nullptr);
+        g_source_attach(timer, context);
+    }
+    bool forced = false;
+    while (!reading.exited) {
+        g_main_context_iteration(context, TRUE);
+        if (late && !forced && !reading.exited) {
+            g_subprocess_force_exit(process);
+            forced = true;
+        }
+    }
+    if (ended) *ended = forced;
+    if (timer) {
+        g_source_destroy(timer);
+        g_source_unref(timer);
+    }
     if (!reading.ended) readAvailable(reading);
     g_source_destroy(source);
     g_source_unref(source);

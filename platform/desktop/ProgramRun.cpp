@@ -1,6 +1,7 @@
 #include "platform/desktop/ProgramRun.h"
 
 #include <gio/gio.h>
+#include <unistd.h>
 
 #include <memory>
 #include <mutex>
@@ -11,51 +12,64 @@
 #include "platform/foundation/RunLoop.h"
 
 namespace {
+// What the program reads: a file by its path, or a descriptor already open.
+struct Input {
+    std::optional<std::filesystem::path> file;
+    int descriptor = -1;
+};
+
 class Run {
 public:
-    static void start(std::vector<std::string> argv, std::optional<std::filesystem::path> input,
-                      ProgramRun::Completion completion) {
+    static void start(std::vector<std::string> argv, Input input,
+                      std::optional<std::chrono::steady_clock::duration> wait,
+                      std::function<void(const ProgramRun::Ended&)> completion) {
         auto* run = new Run();
         run->completion_ = std::move(completion);
-        run->thread_ = std::thread([run, argv = std::move(argv), input = std::move(input)] {
-            auto failure = run->execute(argv, input);
-            RunLoop::main().post([run, failure] {
+        run->thread_ = std::thread([run, argv = std::move(argv), input = std::move(input), wait] {
+            auto ended = run->execute(argv, input, wait);
+            RunLoop::main().post([run, ended] {
                 auto completion = std::move(run->completion_);
                 run->tie_.reset();
                 run->thread_.join();
                 delete run;
-                if (completion) completion(failure);
+                if (completion) completion(ended);
             });
         });
         // The outcome is posted to this thread's run loop: it cannot come before this.
         run->tie_ = RunLoop::main().tieWorker([run] { run->stop(); });
     }
 
-    std::optional<std::string> execute(const std::vector<std::string>& argv,
-                                       const std::optional<std::filesystem::path>& input) {
+    ProgramRun::Ended execute(const std::vector<std::string>& argv, const Input& input,
+                              std::optional<std::chrono::steady_clock::duration> wait) {
         std::vector<const gchar*> args;
         for (const auto& a : argv) args.push_back(a.c_str());
         args.push_back(nullptr);
         GSubprocessLauncher* launcher = g_subprocess_launcher_new(
             static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDERR_PIPE | G_SUBPROCESS_FLAGS_STDOUT_SILENCE));
-        if (input) g_subprocess_launcher_set_stdin_file_path(launcher, input->c_str());
+        if (input.file) g_subprocess_launcher_set_stdin_file_path(launcher, input.file->c_str());
+        if (input.descriptor >= 0) g_subprocess_launcher_take_stdin_fd(launcher, input.descriptor);
         SessionBus::passToProgram(launcher);
         GError* error = nullptr;
+        const auto started = std::chrono::steady_clock::now();
         GSubprocess* process = g_subprocess_launcher_spawnv(launcher, args.data(), &error);
         g_object_unref(launcher);
-        std::optional<std::string> failure;
+        ProgramRun::Ended ended;
         if (!process) {
-            failure = "cannot run " + argv[0] + ": " + (error ? error->message : "");
+            ended.failure = "cannot run " + argv[0] + ": " + (error ? error->message : "");
         } else {
+            ended.started = true;
             {
                 std::lock_guard lock(mutex_);
                 process_ = process;
             }
-            const std::string said = ProgramOutput::untilExit(process);
-            if (!g_subprocess_get_if_exited(process) || g_subprocess_get_exit_status(process) != 0) {
+            std::optional<std::chrono::steady_clock::time_point> deadline;
+            if (wait) deadline = started + *wait;
+            const std::string said = ProgramOutput::untilExit(process, deadline, &ended.timedOut);
+            if (g_subprocess_get_if_exited(process)) ended.exitStatus = g_subprocess_get_exit_status(process);
+            if (ended.exitStatus != 0) {
                 std::string reason = said;
                 while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
-                failure = !reason.empty() ? reason : ProgramOutput::howItEnded(std::filesystem::path(argv[0]).filename().string(), process);
+                ended.failure = !reason.empty() ? reason : ProgramOutput::howItEnded(std::filesystem::path(argv[0]).filename().string(), process);
             }
             {
                 std::lock_guard lock(mutex_);
@@ -64,7 +78,7 @@ public:
             g_object_unref(process);
         }
         if (error) g_error_free(error);
-        return failure;
+        return ended;
     }
 
 private:
@@ -80,18 +94,30 @@ private:
     GSubprocess* process_ = nullptr;
     std::thread thread_;
     std::unique_ptr<RunLoop::WorkerTie> tie_;
-    ProgramRun::Completion completion_;
+    std::function<void(const ProgramRun::Ended&)> completion_;
 };
 }  // namespace
 
 namespace ProgramRun {
 void start(std::vector<std::string> argv, std::optional<std::filesystem::path> input, Completion completion) {
     if (argv.empty()) return;
-    Run::start(std::move(argv), std::move(input), std::move(completion));
+    Run::start(std::move(argv), Input{std::move(input), -1}, std::nullopt,
+               [completion = std::move(completion)](const Ended& ended) {
+                   if (completion) completion(ended.failure);
+               });
 }
 
 std::optional<std::string> runToEnd(const std::vector<std::string>& argv) {
     if (argv.empty()) return "no program";
-    return Run().execute(argv, std::nullopt);
+    return Run().execute(argv, Input{}, std::nullopt).failure;
+}
+
+void startBounded(std::vector<std::string> argv, int input, std::chrono::steady_clock::duration wait,
+                  std::function<void(const Ended&)> completion) {
+    if (argv.empty()) {
+        if (input >= 0) ::close(input);
+        return;
+    }
+    Run::start(std::move(argv), Input{std::nullopt, input}, wait, std::move(completion));
 }
 }  // namespace ProgramRun

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,4 +18,21 @@ using Completion = std::function<void(std::optional<std::string> failure)>;
 void start(std::vector<std::string> argv, std::optional<std::filesystem::path> input, Completion completion);
 // The same on the calling thread, for commands that wait for it: the failure, if any.
 std::optional<std::string> runToEnd(const std::vector<std::string>& argv);
+
+// How a program given a bounded time ended.
+struct Ended {
+    // As for Completion.
+    std::optional<std::string> failure;
+    // The status it exited with; -1 when it did not exit by itself (a
+    // signal, or it could not be run).
+    int exitStatus = -1;
+    // It could be started at all.
+    bool started = false;
+    // It had not exited when its time was up, and was ended.
+    bool timedOut = false;
+};
+// Runs `argv` with the open descriptor `input` (taken over and closed) as its
+// standard input, and ends it when it has not exited `wait` after it started.
+void startBounded(std::vector<std::string> argv, int input, std::chrono::steady_clock::duration wait,
+                  std::function<void(const Ended&)> completion);
 }  // namespace ProgramRun

@@ -6,6 +6,7 @@
 #include "platform/mail/MailDispatch.h"
 #include "platform/mail/MailFailureText.h"
 #include "platform/mail/MailOutbox.h"
+#include "platform/mail/MailSetAside.h"
 #include "platform/mail/MailTransport.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
@@ -14,15 +15,17 @@
 
 namespace {
 // The system's own alert, in a window above the application's (the mail
-// screen that failed is going away under it).
-void showOverEverything(const std::shared_ptr<UIAlertController>& alert) {
+// screen that failed is going away under it). Without `key`, the application
+// keeps its key window, so what it shows meanwhile still shows there.
+void showOverEverything(const std::shared_ptr<UIAlertController>& alert, bool key = true) {
     auto& application = UIApplication::sharedApplication();
     auto windows = application.windowsFrontToBack();
     auto window = UIWindow::create(UIScreen::mainScreen().bounds());
     alert->setAlertWindow(window);
     window->setRootViewController(std::make_shared<UIViewController>());
     window->setWindowLevel(windows.empty() ? UIWindowLevelNormal + 1 : windows.front()->windowLevel() + 1);
-    window->makeKeyAndVisible();
+    if (key) window->makeKeyAndVisible();
+    else window->setHidden(false);
     window->rootViewController()->presentViewController(alert, true, nullptr);
 }
 
@@ -115,6 +118,13 @@ void MFMailComposeViewController::addAttachmentFile(std::filesystem::path file, 
 }
 
 void MFMailComposeViewController::finishWithResult(MFMailComposeResult result) {
+    if (sending_) {
+        // The message is with the mail program: a second Send would send it twice.
+        if (result != MFMailComposeResultSent)
+            showOverEverything(okAlert("Sending Mail", "The message was handed to the mail program and still goes. "
+                                                       "This screen closes when the program has answered."));
+        return;
+    }
     std::shared_ptr<NSError> error;
     if (result == MFMailComposeResultSent || result == MFMailComposeResultSaved) form_->applyEdits(message_);
     if (result == MFMailComposeResultSent) {
@@ -130,13 +140,13 @@ void MFMailComposeViewController::finishWithResult(MFMailComposeResult result) {
             result = MFMailComposeResultFailed;
             error = NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, *failure);
         } else {
-            outcome_ = Outcome{result, "", queued, false};
             const auto transport = MailTransport::choice();
             if (transport.program) {
                 // The delegate hears once the mail program has answered.
                 sendFromOutbox(*transport.program, queued);
                 return;
             }
+            outcome_ = Outcome{result, "", queued, false, false, ""};
             if (!transport.off()) {
                 failToSend("cannot run the mail program \"" + transport.named + "\": " + transport.problem, queued);
                 return;
@@ -168,14 +178,21 @@ void MFMailComposeViewController::tellDelegate(MFMailComposeResult result, const
 
 void MFMailComposeViewController::sendFromOutbox(const std::filesystem::path& program,
                                                  const std::filesystem::path& queued) {
+    sending_ = true;
+    form_->showSending(true);
     auto self = std::static_pointer_cast<MFMailComposeViewController>(shared_from_this());
-    MailDispatch::send(program, queued, [self, queued](std::optional<std::string> failure) {
-        if (failure) {
-            self->failToSend(*failure, queued);
+    MailDispatch::send(program, queued, [self, queued](const MailDispatch::Result& sent) {
+        self->sending_ = false;
+        self->form_->showSending(false);
+        self->outcome_ = Outcome{MFMailComposeResultSent, "", sent.file, false, sent.setAside, sent.notKept};
+        if (sent.setAside) {
+            self->tellSetAside(*sent.failure, sent.file);
             return;
         }
-        // Sent: out of the Outbox, kept among the sent messages.
-        self->outcome_->file = MailOutbox::sentDirectory() / queued.filename();
+        if (sent.failure) {
+            self->failToSend(*sent.failure, queued);
+            return;
+        }
         self->tellDelegate(MFMailComposeResultSent, nullptr);
     });
 }
@@ -188,4 +205,20 @@ void MFMailComposeViewController::failToSend(const std::string& failure, const s
     showOverEverything(okAlert("Cannot Send Mail", withWaiting(MailFailureText::forProgramOutput(failure))));
     tellDelegate(MFMailComposeResultFailed,
                  NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, failure));
+}
+
+void MFMailComposeViewController::tellSetAside(const std::string& failure, const std::filesystem::path& file) {
+    showOverEverything(okAlert("Cannot Send Mail", withWaiting(MailSetAside::text(failure, file))));
+    tellDelegate(MFMailComposeResultFailed,
+                 NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, failure));
+}
+
+void MFMailComposeViewController::alertOnMailSetAside() {
+    MailDispatch::setSetAsideListener([](const std::string& subject, const std::string& reason,
+                                         const std::filesystem::path& file) {
+        // It comes whenever a round's answer does, perhaps as the person opens a screen.
+        showOverEverything(
+            okAlert("Mail Set Aside", MailSetAside::text(reason, file, subject.empty() ? "(no subject)" : subject)),
+            false);
+    });
 }

@@ -27,18 +27,25 @@ public:
     // goes from, asked at each send; empty (or none set) leaves the sender to
     // the mail program.
     static void setAccountAddress(std::function<std::string()> address);
+    // A kept message the server refused for good in a later round is told in
+    // an alert of its own, once, with its subject and the server's reply.
+    static void alertOnMailSetAside();
     // Back to a device with a mail account and no address (tests).
     static void resetForTesting();
 
-    // What came of the mail once the delegate has heard (nothing before):
-    // the result, why it failed, the message's file (in the Outbox, or in
-    // "Sent" once the mail program took it) and whether it was only kept
-    // because sending is off.
+    // What came of the mail once the delegate has heard (nothing before, and
+    // nothing while the mail program has it): the result, why it failed, the
+    // message's file (in the Outbox, in "Sent" once the mail program took it,
+    // or set aside; empty when it was sent and could not be kept, `notKept`
+    // saying why), whether it was only kept because sending is off, and
+    // whether the server refused it for good.
     struct Outcome {
         MFMailComposeResult result = MFMailComposeResultCancelled;
         std::string failure;
         std::filesystem::path file;
         bool keptWhileOff = false;
+        bool setAside = false;
+        std::string notKept;
     };
     const std::optional<Outcome>& outcome() const { return outcome_; }
 
@@ -75,13 +82,18 @@ private:
     // (the message leaves the outbox) or failed (it stays, and an alert says why).
     // With sending off the screen closes as after a send, and the first time in a
     // run an alert says that the message was only kept in the Outbox.
+    // Once sent, Send shows that the mail is being sent and takes no second
+    // press, and Cancel says that the message still goes.
     void finishWithResult(MFMailComposeResult result);
     void sendFromOutbox(const std::filesystem::path& program, const std::filesystem::path& queued);
     void failToSend(const std::string& failure, const std::filesystem::path& queued);
+    void tellSetAside(const std::string& failure, const std::filesystem::path& file);
     void tellDelegate(MFMailComposeResult result, const std::shared_ptr<NSError>& error);
 
     std::weak_ptr<MFMailComposeViewControllerDelegate> mailComposeDelegate_;
     MailMessage message_;
     std::shared_ptr<MailComposeForm> form_;
     std::optional<Outcome> outcome_;
+    // Sent and with the mail program, not answered yet.
+    bool sending_ = false;
 };

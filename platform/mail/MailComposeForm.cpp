@@ -72,9 +72,11 @@ void MailComposeForm::viewDidLoad() {
     });
     cancel->setAnswersEscape();
     navigationItem()->setLeftBarButtonItem(cancel);
-    navigationItem()->setRightBarButtonItem(std::make_shared<UIBarButtonItem>("Send", UIBarButtonItemStyleDone, [weak] {
-        if (auto self = weak.lock(); self && self->send_) self->send_();
-    }));
+    sendItem_ = std::make_shared<UIBarButtonItem>("Send", UIBarButtonItemStyleDone, [weak] {
+        if (auto self = weak.lock(); self && self->send_ && !self->sending_) self->send_();
+    });
+    navigationItem()->setRightBarButtonItem(sendItem_);
+    showSending(sending_);
     to_ = std::make_shared<UITextField>();
     to_->setKeyboardType(UIKeyboardTypeEmailAddress);
     // The subject wraps onto more lines as a mail program's does, so a long
@@ -87,6 +89,13 @@ void MailComposeForm::viewDidLoad() {
     body_->setFont(TextMeasuring::systemFontOfSize(16));
     to_->setFont(TextMeasuring::systemFontOfSize(16));
     fill();
+}
+
+void MailComposeForm::showSending(bool sending) {
+    sending_ = sending;
+    if (!sendItem_) return;
+    sendItem_->setTitle(sending ? "Sending…" : "Send");
+    sendItem_->setEnabled(!sending);
 }
 
 void MailComposeForm::show(const MailMessage& message) {

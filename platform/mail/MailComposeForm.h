@@ -22,6 +22,8 @@ public:
 
     // Shows `message` in the fields (when the page is loaded; else once it is).
     void show(const MailMessage& message);
+    // While the mail is with the mail program, Send says "Sending…" and takes no press.
+    void showSending(bool sending);
     // The user's edits of the fields written into `message` (nothing before the page is loaded).
     void applyEdits(MailMessage& message) const;
 
@@ -35,6 +37,8 @@ private:
 
     std::function<void()> cancel_;
     std::function<void()> send_;
+    bool sending_ = false;
+    std::shared_ptr<class UIBarButtonItem> sendItem_;
     // What the fields were filled with (the attachments by name only: their data may be large).
     std::vector<std::string> recipients_;
     std::string subjectShown_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -18,12 +17,14 @@ constexpr double kFirstRetry = 60;
 constexpr double kLongestRetry = 3600;
 
 struct State {
-    std::set<fs::path> inFlight;  // handed to the program, not answered yet
+    int withProgram = 0;  // messages handed over, not answered yet
     bool roundUnderWay = false;
     bool retryPending = false;
+    bool stopped = false;
     int failedRounds = 0;
     // Bumped by a reset, so a try scheduled before it does nothing.
     unsigned generation = 0;
+    MailDispatch::SetAsideListener setAsideListener;
 };
 
 State& state() {
@@ -44,74 +45,124 @@ void scheduleRetry() {
     });
 }
 
-void handOver(const fs::path& program, const fs::path& file, MailDispatch::Completion completion) {
-    state().inFlight.insert(file);
+// What came of one hand-over, for the round.
+struct HandOver {
+    MailDispatch::Result result;
+    std::string subject;
+    bool programFailed = false;
+    bool skipped = false;  // nothing was handed over
+};
+
+void handOver(const fs::path& program, const fs::path& file, std::function<void(const HandOver&)> done) {
+    HandOver outcome;
+    if (state().stopped) {
+        outcome.skipped = true;
+        outcome.result.failure = "the mail was not handed to the mail program: Drivlo is ending";
+        outcome.result.file = file;
+        done(outcome);
+        return;
+    }
+    fs::path marked;
+    std::string why;
+    const int message = MailOutbox::handOver(file, &marked, &why);
+    if (message < 0) {
+        SystemLog::write("MailDispatch: " + file.filename().string() + " is not sent: " + why);
+        outcome.skipped = true;
+        outcome.result.failure = why;
+        done(outcome);
+        return;
+    }
+    outcome.subject = MailOutbox::subject(marked);
+    ++state().withProgram;
     const unsigned generation = state().generation;
-    MailTransport::send(program, file, [file, generation, completion = std::move(completion)](
-                                           std::optional<std::string> failure) {
-        if (state().generation == generation) state().inFlight.erase(file);
-        if (!failure) MailOutbox::markSent(file);
-        else SystemLog::write("The mail program did not take " + file.filename().string() + ": " + *failure);
-        completion(failure);
+    MailTransport::send(program, message, [marked, generation, outcome, done = std::move(done)](
+                                              const MailTransport::Answer& answer) mutable {
+        if (state().generation == generation) --state().withProgram;
+        auto& result = outcome.result;
+        result.failure = answer.failure;
+        outcome.programFailed = answer.programFailed;
+        if (!answer.failure) {
+            result.file = MailOutbox::markSent(marked, &result.notKept);
+        } else if (answer.refused) {
+            SystemLog::write("The mail server refused " + marked.filename().string() + " for good: " + *answer.failure);
+            result.file = MailOutbox::setAside(marked);
+            result.setAside = !result.file.empty();
+        } else {
+            SystemLog::write("The mail program did not take " + marked.filename().string() + ": " + *answer.failure);
+            MailOutbox::putBack(marked);
+            result.file = MailOutbox::directory() / marked.filename();
+        }
+        done(outcome);
     });
 }
 
-void sendNext(fs::path program, std::shared_ptr<std::vector<fs::path>> kept, std::size_t next) {
+void sendNext(fs::path program, std::shared_ptr<std::vector<fs::path>> kept, std::size_t next, bool failed) {
     auto& s = state();
-    while (next < kept->size() && (s.inFlight.count((*kept)[next]) || !fs::exists((*kept)[next]))) ++next;
-    if (next == kept->size()) {
+    if (next == kept->size() || s.stopped) {
         s.roundUnderWay = false;
-        s.failedRounds = 0;
+        if (failed) scheduleRetry();
+        else s.failedRounds = 0;
         return;
     }
     const unsigned generation = s.generation;
-    handOver(program, (*kept)[next], [program, kept, next, generation](std::optional<std::string> failure) {
+    handOver(program, (*kept)[next], [program, kept, next, failed, generation](const HandOver& outcome) {
         if (state().generation != generation) return;
-        if (failure) {
-            // The server refuses or is away: the rest waits for the next try.
+        if (outcome.result.setAside && state().setAsideListener)
+            state().setAsideListener(outcome.subject, *outcome.result.failure, outcome.result.file);
+        if (outcome.programFailed) {
+            // The program itself cannot take any: the rest waits for the next try.
             state().roundUnderWay = false;
             scheduleRetry();
             return;
         }
-        sendNext(program, kept, next + 1);
+        // One message refused, for good or for now, holds none of the others.
+        const bool refusedForNow = outcome.result.failure && !outcome.result.setAside && !outcome.skipped;
+        sendNext(program, kept, next + 1, failed || refusedForNow);
     });
 }
 }  // namespace
 
 namespace MailDispatch {
 void send(const fs::path& program, const fs::path& file, Completion completion) {
-    handOver(program, file, [completion = std::move(completion)](std::optional<std::string> failure) {
-        if (failure) scheduleRetry();
-        completion(failure);
+    handOver(program, file, [completion = std::move(completion)](const HandOver& outcome) {
+        const bool failed = outcome.result.failure && !outcome.result.setAside;
+        if (failed && !outcome.skipped) scheduleRetry();
+        completion(outcome.result);
         // The way is open again: what was kept follows.
-        if (!failure) sendKept();
+        if (!outcome.result.failure) sendKept();
     });
 }
 
 void sendKept() {
     auto& s = state();
-    if (s.roundUnderWay) return;
+    if (s.roundUnderWay || s.stopped) return;
     const auto program = MailTransport::program();
     if (!program) return;
     auto kept = std::make_shared<std::vector<fs::path>>(MailOutbox::messages());
     if (kept->empty()) return;
     s.roundUnderWay = true;
-    sendNext(*program, kept, 0);
+    sendNext(*program, kept, 0, false);
 }
+
+void setSetAsideListener(SetAsideListener listener) { state().setAsideListener = std::move(listener); }
 
 double retryDelay(int failedRounds) {
     const int doublings = std::clamp(failedRounds - 1, 0, 16);
     return std::min(kLongestRetry, kFirstRetry * std::ldexp(1.0, doublings));
 }
 
-bool busy() { return state().roundUnderWay || !state().inFlight.empty(); }
+bool busy() { return state().roundUnderWay || state().withProgram > 0; }
+
+void stopHandingOver() { state().stopped = true; }
 
 bool retryPending() { return state().retryPending; }
 
 void resetForTesting() {
     auto& s = state();
     const unsigned generation = s.generation + 1;
+    auto listener = std::move(s.setAsideListener);
     s = State{};
     s.generation = generation;
+    s.setAsideListener = std::move(listener);
 }
 }  // namespace MailDispatch

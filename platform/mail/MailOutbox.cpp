@@ -1,6 +1,8 @@
 #include "platform/mail/MailOutbox.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <gmime/gmime.h>
 
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
@@ -159,12 +162,68 @@ std::optional<std::string> writeMessage(GMimeMessage* mail, const fs::path& file
 }  // namespace
 
 namespace {
-// The smallest number no message of the outbox or the sent folder has; 0 when all are taken.
-long firstFreeNumber() {
+// The file in the Outbox that remembers the largest number given, so a
+// message that could not be kept once sent never passes its number on.
+constexpr const char* kLastNumber = ".last-number";
+
+// The outbox's own names in `folder`, read without following a link to it or
+// in it (a link standing for "Sent" holds none of ours).
+std::vector<std::string> ownNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    const int fd = NoFollowOpen::folder(folder);
+    if (fd < 0) return names;
+    DIR* listing = ::fdopendir(fd);
+    if (!listing) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* entry = ::readdir(listing))
+        if (messageNumber(entry->d_name) > 0) names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
+}
+
+std::vector<long> takenNumbers() {
     std::vector<long> taken;
-    for (const auto& folder : {MailOutbox::directory(), MailOutbox::sentDirectory()})
-        for (const auto& name : NSFileManager::contentsOfDirectoryAtPath(folder.string()))
-            if (long n = messageNumber(name)) taken.push_back(n);
+    for (const auto& folder : {MailOutbox::directory(), MailOutbox::handOverDirectory(), MailOutbox::refusedDirectory(),
+                               MailOutbox::sentDirectory()})
+        for (const auto& name : ownNames(folder)) taken.push_back(messageNumber(name));
+    return taken;
+}
+
+// The largest number given so far, as remembered; 0 when none is.
+long lastNumberGiven() {
+    const int fd = NoFollowOpen::file(MailOutbox::directory() / kLastNumber, O_RDONLY | O_NONBLOCK, 0);
+    if (fd < 0) return 0;
+    struct stat info {};
+    char text[24] = {};
+    long number = 0;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        const ssize_t got = ::read(fd, text, sizeof text - 1);
+        if (got > 0) std::from_chars(text, text + got, number);
+    }
+    ::close(fd);
+    return std::clamp(number, 0L, MailOutbox::kLargestNumber);
+}
+
+void rememberNumber(long number) {
+    const int folder = NoFollowOpen::folder(MailOutbox::directory());
+    if (folder < 0) return;
+    const std::string partial = std::string(kLastNumber) + ".part";
+    const int fd = NoFollowOpen::freshIn(folder, partial, O_WRONLY, 0600);
+    const std::string text = std::to_string(number) + "\n";
+    bool written = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) written = ::close(fd) == 0 && written;
+    if (!written || ::renameat(folder, partial.c_str(), folder, kLastNumber) != 0) {
+        ::unlinkat(folder, partial.c_str(), 0);
+        SystemLog::write("MailOutbox: cannot remember the message number " + std::to_string(number));
+    }
+    ::close(folder);
+}
+
+// The smallest number no message of the outbox's folders has; 0 when all are taken.
+long firstFreeNumber() {
+    std::vector<long> taken = takenNumbers();
     std::sort(taken.begin(), taken.end());
     long candidate = 1;
     for (long n : taken) {
@@ -173,28 +232,163 @@ long firstFreeNumber() {
     }
     return candidate <= MailOutbox::kLargestNumber ? candidate : 0;
 }
+
+// Moves `name` from one folder to another, neither followed through a link;
+// errno is kept on failure.
+bool moveBetween(const fs::path& fromFolder, const fs::path& toFolder, const fs::path& name, bool create = false) {
+    const int from = NoFollowOpen::folder(fromFolder);
+    const int to = from < 0 ? -1 : NoFollowOpen::folder(toFolder, create);
+    const bool moved = to >= 0 && ::renameat(from, name.c_str(), to, name.c_str()) == 0;
+    const int error = errno;
+    if (to >= 0) ::close(to);
+    if (from >= 0) ::close(from);
+    errno = error;
+    return moved;
+}
+
+// A message file read as parts, its contents left in the file.
+GRef<GMimeMessage> parsed(const fs::path& file) {
+    const int fd = NoFollowOpen::file(file, O_RDONLY | O_NONBLOCK, 0);
+    if (fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    GRef<GMimeStream> stream(g_mime_stream_fs_new(fd));
+    GRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
+    g_mime_parser_set_persist_stream(parser.get(), TRUE);
+    return GRef<GMimeMessage>(g_mime_parser_construct_message(parser.get(), nullptr));
+}
+
+std::string typeOf(GMimeObject* part) {
+    std::unique_ptr<char, GFree> type(g_mime_content_type_get_mime_type(g_mime_object_get_content_type(part)));
+    return type ? type.get() : "";
+}
+
+// The message's attachments (parts of its top multipart): index and type.
+std::vector<std::pair<int, std::string>> attachments(GMimeMessage* mail) {
+    std::vector<std::pair<int, std::string>> found;
+    GMimeObject* top = g_mime_message_get_mime_part(mail);
+    if (!top || !GMIME_IS_MULTIPART(top)) return found;
+    GMimeMultipart* parts = GMIME_MULTIPART(top);
+    for (int i = 0; i < g_mime_multipart_get_count(parts); ++i) {
+        GMimeObject* part = g_mime_multipart_get_part(parts, i);
+        if (GMIME_IS_PART(part) && g_mime_part_is_attachment(GMIME_PART(part))) found.emplace_back(i, typeOf(part));
+    }
+    return found;
+}
+
+// Rewrites the sent message `file` with its attachments of `types` replaced
+// by a line naming them; the rest stays as it was.
+void dropAttachments(const fs::path& file, const std::set<std::string>& types) {
+    auto mail = parsed(file);
+    if (!mail) return;
+    bool changed = false;
+    GMimeMultipart* parts = nullptr;
+    for (const auto& [index, type] : attachments(mail.get())) {
+        if (!types.count(type)) continue;
+        parts = GMIME_MULTIPART(g_mime_message_get_mime_part(mail.get()));
+        GMimePart* old = GMIME_PART(g_mime_multipart_get_part(parts, index));
+        const char* name = g_mime_part_get_filename(old);
+        GRef<GMimeTextPart> note(g_mime_text_part_new_with_subtype("plain"));
+        const std::string text = "The attachment \"" + std::string(name ? name : "") + "\" (" + type +
+                                 ") was dropped from this copy once a newer one of its type was sent.\n";
+        g_mime_text_part_set_text(note.get(), text.c_str());
+        GMimeObject* replaced = g_mime_multipart_replace(parts, index, GMIME_OBJECT(note.get()));
+        if (replaced) g_object_unref(replaced);
+        changed = true;
+    }
+    if (changed && writeMessage(mail.get(), file))
+        SystemLog::write("MailOutbox: cannot drop the attachments of " + file.filename().string() + " in Sent");
+}
+
+// Sent keeps the newest attachment of each type whole.
+void trimSent(const fs::path& newest) {
+    auto mail = parsed(newest);
+    if (!mail) return;
+    std::set<std::string> types;
+    for (const auto& attachment : attachments(mail.get())) types.insert(attachment.second);
+    if (types.empty()) return;
+    const long number = messageNumber(newest.filename());
+    for (const auto& name : ownNames(MailOutbox::sentDirectory()))
+        if (messageNumber(name) < number) dropAttachments(MailOutbox::sentDirectory() / name, types);
+}
 }  // namespace
 
 fs::path MailOutbox::directory() { return Container::root() / "Outbox"; }
 
 fs::path MailOutbox::sentDirectory() { return Container::root() / "Sent"; }
 
-bool MailOutbox::markSent(const fs::path& message) {
+fs::path MailOutbox::handOverDirectory() { return directory() / "Sending"; }
+
+fs::path MailOutbox::refusedDirectory() { return directory() / "Refused"; }
+
+fs::path MailOutbox::markSent(const fs::path& message, std::string* notKept) {
+    initGMime();
     // Both folders are opened without following a link planted in the
     // container, so a sent message never moves outside it.
-    const int from = NoFollowOpen::folder(message.parent_path());
-    const int to = from < 0 ? -1 : NoFollowOpen::folder(sentDirectory(), true);
     const auto name = message.filename();
-    bool moved = to >= 0 && ::renameat(from, name.c_str(), to, name.c_str()) == 0;
-    if (!moved) {
-        SystemLog::write("MailOutbox: " + name.string() + " was sent but cannot be kept in " +
-                         NoFollowOpen::describe(sentDirectory(), errno) + "; it leaves the Outbox all the same");
-        // Sent it was: kept in the Outbox it would be sent again.
-        if (from >= 0) ::unlinkat(from, name.c_str(), 0);
+    if (moveBetween(message.parent_path(), sentDirectory(), name, true)) {
+        trimSent(sentDirectory() / name);
+        return sentDirectory() / name;
     }
-    if (to >= 0) ::close(to);
-    if (from >= 0) ::close(from);
-    return moved;
+    const std::string why = NoFollowOpen::describe(sentDirectory(), errno);
+    SystemLog::write("MailOutbox: " + name.string() + " was sent but cannot be kept in " + why +
+                     "; it leaves the Outbox all the same");
+    if (notKept) *notKept = why;
+    // Sent it was: kept in the Outbox it would be sent again.
+    if (const int from = NoFollowOpen::folder(message.parent_path()); from >= 0) {
+        ::unlinkat(from, name.c_str(), 0);
+        ::close(from);
+    }
+    return {};
+}
+
+int MailOutbox::handOver(const fs::path& message, fs::path* marked, std::string* why) {
+    const auto name = message.filename();
+    if (!moveBetween(message.parent_path(), handOverDirectory(), name, true)) {
+        if (why) *why = NoFollowOpen::describe(message, errno);
+        return -1;
+    }
+    // Opened once, and that is what the program reads: a FIFO or a link
+    // swapped in under the name is never waited on or followed.
+    const fs::path handed = handOverDirectory() / name;
+    int fd = NoFollowOpen::file(handed, O_RDONLY | O_NONBLOCK, 0);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (why) *why = fd < 0 ? NoFollowOpen::describe(message, errno) : message.string() + " is not a regular file";
+        if (fd >= 0) ::close(fd);
+        moveBetween(handOverDirectory(), message.parent_path(), name);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (marked) *marked = handed;
+    return fd;
+}
+
+void MailOutbox::putBack(const fs::path& marked) {
+    if (!moveBetween(marked.parent_path(), directory(), marked.filename()))
+        SystemLog::write("MailOutbox: cannot put " + marked.string() + " back: " + NoFollowOpen::describe(directory(), errno));
+}
+
+fs::path MailOutbox::setAside(const fs::path& marked) {
+    if (moveBetween(marked.parent_path(), refusedDirectory(), marked.filename(), true))
+        return refusedDirectory() / marked.filename();
+    SystemLog::write("MailOutbox: cannot set " + marked.filename().string() + " aside in " +
+                     NoFollowOpen::describe(refusedDirectory(), errno) + "; it waits in the Outbox");
+    putBack(marked);
+    return {};
+}
+
+int MailOutbox::recoverHandOvers() {
+    int recovered = 0;
+    for (const auto& name : ownNames(handOverDirectory()))
+        if (moveBetween(handOverDirectory(), directory(), name)) {
+            ++recovered;
+            SystemLog::write("MailOutbox: the hand-over of " + name + " to the mail program was cut off; it is sent again");
+        }
+    return recovered;
 }
 
 std::vector<fs::path> MailOutbox::messages() {
@@ -211,32 +405,38 @@ std::vector<fs::path> MailOutbox::messages() {
 }
 
 std::vector<std::string> MailOutbox::subjects() {
-    initGMime();
     std::vector<std::string> found;
-    for (const auto& file : messages()) {
-        // Only the head is read: a backup's message may be hundreds of megabytes.
-        std::ifstream in(file, std::ios::binary);
-        std::string head(16 * 1024, '\0');
-        in.read(head.data(), static_cast<std::streamsize>(head.size()));
-        head.resize(static_cast<std::size_t>(in.gcount()));
-        head = head.substr(0, head.find("\r\n\r\n"));
-        std::string subject;
-        for (auto at = head.find("Subject:"); at != std::string::npos && (at == 0 || head[at - 1] == '\n');) {
-            auto end = at;
-            // Folded lines go on with a space or tab.
-            while ((end = head.find("\r\n", end + 1)) != std::string::npos && end + 2 < head.size() &&
-                   (head[end + 2] == ' ' || head[end + 2] == '\t')) {
-            }
-            subject = head.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
-            break;
-        }
-        std::unique_ptr<char, GFree> decoded(g_mime_utils_header_decode_text(nullptr, subject.c_str()));
-        std::string text = decoded ? decoded.get() : subject;
-        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
-        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
-        found.push_back(text);
-    }
+    for (const auto& file : messages()) found.push_back(subject(file));
     return found;
+}
+
+std::string MailOutbox::subject(const fs::path& file) {
+    initGMime();
+    // Only the head is read: a backup's message may be hundreds of megabytes.
+    // Never a FIFO or a link swapped in under its name.
+    std::string head(16 * 1024, '\0');
+    const int fd = NoFollowOpen::file(file, O_RDONLY | O_NONBLOCK, 0);
+    struct stat info {};
+    ssize_t got = 0;
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) got = ::read(fd, head.data(), head.size());
+    if (fd >= 0) ::close(fd);
+    head.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    head = head.substr(0, head.find("\r\n\r\n"));
+    std::string subject;
+    for (auto at = head.find("Subject:"); at != std::string::npos && (at == 0 || head[at - 1] == '\n');) {
+        auto end = at;
+        // Folded lines go on with a space or tab.
+        while ((end = head.find("\r\n", end + 1)) != std::string::npos && end + 2 < head.size() &&
+               (head[end + 2] == ' ' || head[end + 2] == '\t')) {
+        }
+        subject = head.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
+        break;
+    }
+    std::unique_ptr<char, GFree> decoded(g_mime_utils_header_decode_text(nullptr, subject.c_str()));
+    std::string text = decoded ? decoded.get() : subject;
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
+    return text;
 }
 
 std::optional<std::string> MailOutbox::deliver(const MailMessage& message, fs::path* written) {
@@ -245,12 +445,12 @@ std::optional<std::string> MailOutbox::deliver(const MailMessage& message, fs::p
     if (!NSFileManager::fileExistsAtPath(folder.string())) {
         if (auto failure = NSFileManager::createDirectoryAtPath(folder.string(), true)) return failure;
     }
-    // Numbers go on from the messages already sent, so none is taken twice;
-    // past the largest they start again at the first free one.
-    long next = 1;
-    for (const auto& folder : {directory(), sentDirectory()})
-        for (const auto& name : NSFileManager::contentsOfDirectoryAtPath(folder.string()))
-            next = std::max(next, messageNumber(name) + 1);
+    // Numbers go on from every message given one (waiting, handed over, set
+    // aside, sent, or sent and not kept), so none is taken twice; past the
+    // largest they start again at the first free one.
+    long last = lastNumberGiven();
+    for (long taken : takenNumbers()) last = std::max(last, taken);
+    long next = last + 1;
     if (next > kLargestNumber) next = firstFreeNumber();
     if (next == 0) return "the Outbox has no free message number left";
     char name[32];
@@ -261,6 +461,8 @@ std::optional<std::string> MailOutbox::deliver(const MailMessage& message, fs::p
     auto mail = buildMessage(message, &error);
     if (!mail) return error;
     if (auto failure = writeMessage(mail.get(), file)) return failure;
+    // Remembered once the message stands, so a message that fails leaves nothing.
+    if (next > last) rememberNumber(next);
     if (written) *written = file;
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/desktop/ProgramRun.h"
+#include "platform/mail/MailRefusal.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/net/CloudConfiguration.h"
 
@@ -65,9 +66,33 @@ std::optional<std::string> problem() {
            "); mail is kept in the Outbox until it can.";
 }
 
-void send(const fs::path& program, const fs::path& file, Completion completion) {
+std::chrono::seconds answerWait() {
+    constexpr std::chrono::seconds kDefault(120);
+    const char* set = std::getenv("DRIVLO_MAIL_WAIT");
+    if (!set || !*set) return kDefault;
+    char* end = nullptr;
+    const long seconds = std::strtol(set, &end, 10);
+    return *end == '\0' && seconds > 0 && seconds <= 24 * 3600 ? std::chrono::seconds(seconds) : kDefault;
+}
+
+void send(const fs::path& program, int message, Completion completion) {
     // The Outbox keeps the wire's CRLF line ends, which msmtp, Postfix's and
     // Exim's sendmail all read as line ends.
-    ProgramRun::start({program.string(), "-t", "-i"}, file, std::move(completion));
+    const auto wait = answerWait();
+    ProgramRun::startBounded({program.string(), "-t", "-i"}, message, wait,
+                             [wait, completion = std::move(completion)](const ProgramRun::Ended& ended) {
+                                 Answer answer;
+                                 if (ended.timedOut) {
+                                     answer.failure = "the mail program did not answer within " +
+                                                      std::to_string(wait.count()) + " seconds";
+                                     answer.programFailed = true;
+                                 } else if (ended.failure) {
+                                     answer.failure = ended.failure;
+                                     answer.programFailed = !ended.started;
+                                     answer.refused = !answer.programFailed &&
+                                                      MailRefusal::forGood(*ended.failure, ended.exitStatus);
+                                 }
+                                 completion(answer);
+                             });
 }
 }  // namespace MailTransport

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -30,11 +31,25 @@ std::optional<std::filesystem::path> program();
 // One line for the person when a program is named that cannot be run, said
 // at start; nothing when sending is off or the program can be run.
 std::optional<std::string> problem();
-// What came of a hand-off: nothing when the program took the message, else why not.
-using Completion = std::function<void(std::optional<std::string> failure)>;
-// Hands the RFC 5322 message in `file` to `program` ("-t -i": the recipients
-// are read from its headers, a line of one dot does not end it), on a worker
-// thread tied to the main run loop; `completion` runs on the main run loop
-// once the program itself has exited.
-void send(const std::filesystem::path& program, const std::filesystem::path& file, Completion completion);
+// What came of a hand-off.
+struct Answer {
+    // Nothing when the program took the message, else why not.
+    std::optional<std::string> failure;
+    // Refused for good (MailRefusal): sending it again changes nothing.
+    bool refused = false;
+    // The program itself failed, whatever the message: it could not be run,
+    // or it did not answer in time and was ended.
+    bool programFailed = false;
+};
+using Completion = std::function<void(const Answer& answer)>;
+// How long the mail program is given to answer: two minutes, far beyond a
+// mail server's own time-outs, so only a program that hangs reaches it;
+// DRIVLO_MAIL_WAIT (seconds) sets another.
+std::chrono::seconds answerWait();
+// Hands the RFC 5322 message open as `message` (a descriptor, taken over) to
+// `program` ("-t -i": the recipients are read from its headers, a line of one
+// dot does not end it), on a worker thread tied to the main run loop;
+// `completion` runs on the main run loop once the program itself has exited,
+// or once it has been ended for not answering within answerWait().
+void send(const std::filesystem::path& program, int message, Completion completion);
 }  // namespace MailTransport

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -311,12 +312,14 @@ MailServer::MailServer(std::filesystem::path folder) : folder_(std::move(folder)
     std::filesystem::create_directories(folder_ / "received");
 }
 
-bool MailServer::start(bool refusing, const std::string& sender) {
+bool MailServer::start(Answer answer, const std::string& sender) {
     server_.reset();
     const auto portFile = folder_ / "port";
     std::filesystem::remove(portFile);
     server_ = std::make_unique<Started>(std::vector<std::string>{"/usr/bin/python3", DRIVLO_SMTP_SINK, portFile.string(),
-                                                                 refusing ? "refuse" : "accept",
+                                                                 answer == Answer::Refuse  ? "refuse"
+                                                                 : answer == Answer::Defer ? "defer"
+                                                                                           : "accept",
                                                                  (folder_ / "received").string()},
                                         std::map<std::string, std::string>{}, folder_ / "smtp.txt");
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -336,6 +339,31 @@ bool MailServer::start(bool refusing, const std::string& sender) {
 }
 
 void MailServer::stop() { server_.reset(); }
+
+std::map<std::string, int> MailServer::deliveries() const {
+    std::map<std::string, int> counted;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_ / "received", ec)) {
+        if (entry.path().extension() != ".eml") continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line) && line != "\r" && !line.empty();) {
+            std::string name = line.substr(0, line.find(':'));
+            std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+            if (name != "message-id") continue;
+            std::string id = line.substr(line.find(':') + 1);
+            std::erase_if(id, [](char c) { return c == ' ' || c == '\r'; });
+            ++counted[id];
+            break;
+        }
+    }
+    return counted;
+}
+
+std::string MailServer::refusals() const {
+    std::stringstream text;
+    text << std::ifstream(folder_ / "received" / "refusals.txt").rdbuf();
+    return text.str();
+}
 
 std::string MailServer::log() const {
     std::stringstream text;

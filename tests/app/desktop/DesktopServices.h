@@ -92,9 +92,19 @@ private:
 class MailServer {
 public:
     explicit MailServer(std::filesystem::path folder);
+    // What the server answers every recipient (whatever it is, one named
+    // "unknown..." is refused for good, 550, and one named "later..." for now, 451).
+    enum class Answer { Take, Refuse, Defer };
     // (Re)starts the server, taking or refusing mail; true once it listens.
     // msmtp's settings follow it to its new port; `sender` is their "from".
-    bool start(bool refusing, const std::string& sender = "user@localhost");
+    bool start(Answer answer, const std::string& sender = "user@localhost");
+    bool start(bool refusing, const std::string& sender = "user@localhost") {
+        return start(refusing ? Answer::Refuse : Answer::Take, sender);
+    }
+    // How many times each message (by its Message-Id) was delivered so far.
+    std::map<std::string, int> deliveries() const;
+    // The refusals so far, one line each: "<code> <recipient>".
+    std::string refusals() const;
     // No server: msmtp finds nobody on the port.
     void stop();
     std::filesystem::path bin() const { return folder_ / "bin"; }

@@ -58,7 +58,7 @@ protected:
     }
 
     // The SMTP server, taking messages or refusing them, and msmtp set up for it.
-    void startServer(bool refusing) { ASSERT_TRUE(server_->start(refusing)) << server_->log(); }
+    void startServer(MailServer::Answer answer) { ASSERT_TRUE(server_->start(answer)) << server_->log(); }
 
     // The report's mail, sent to `kRecipient` from the reports tab.
     void mailReport() {
@@ -93,12 +93,15 @@ protected:
 // Switched on, the report reaches the SMTP server: its subject, its
 // recipient, and the PDF on disk as its attachment; it leaves the Outbox.
 TEST_F(MailSendingTest, WithSendingOnTheReportReachesTheServerWithItsPdf) {
-    startServer(false);
+    startServer(MailServer::Answer::Take);
     NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey, "sendmail");
     mailReport();
-    ASSERT_TRUE(awaitOutside([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); }))
-        << "the server got nothing; Outbox holds " << MailOutbox::messages().size() << "\n"
+    ASSERT_TRUE(awaitOutside([&] {
+        return fs::exists(received("1.eml")) && fs::exists(MailOutbox::sentDirectory() / "000001.eml");
+    })) << "the server got nothing; Outbox holds "
+        << MailOutbox::messages().size() << "\n"
         << server_->log();
+    EXPECT_TRUE(MailOutbox::messages().empty());
     auto mail = ParsedMail::read(received("1.eml"));
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->subject.rfind("Drivlo Report - ", 0), 0u) << mail->subject;
@@ -117,9 +120,10 @@ TEST_F(MailSendingTest, WithSendingOnTheReportReachesTheServerWithItsPdf) {
     EXPECT_EQ(mail->from, FIRAuth::auth().currentUser()->email);
 }
 
-// A server that refuses or is down: the person is told that the mail was kept
-// and which still wait. Switched off (the default), the mail only goes to
-// the Outbox, and the person is told so.
+// A server that refuses for now or is down: the person is told that the mail
+// was kept and which still wait; refused for good, that it was set aside.
+// Switched off (the default), the mail only goes to the Outbox, and the person
+// is told so.
 TEST_F(MailSendingTest, ARefusedOrUnsentMailStaysInTheOutboxAndSaysSo) {
     const std::string waiting = "\n\nWaiting in the Outbox: \"Drivlo Report - ";
     struct Case {
@@ -128,20 +132,28 @@ TEST_F(MailSendingTest, ARefusedOrUnsentMailStaysInTheOutboxAndSaysSo) {
         bool serverUp;
         std::string title;
         std::string message;  // the alert's message starts with this
+        MailServer::Answer answer = MailServer::Answer::Defer;
+        const char* screen = nullptr;
     };
     const Case cases[] = {
-        {"the server refuses", "sendmail", true, "Cannot Send Mail",
+        {"the server refuses for now", "sendmail", true, "Cannot Send Mail",
          "The mail server refused the message. The message was kept in the Outbox and is sent again later.\n\n"
-         "550 5.7.1 Relaying denied" + waiting},
+         "451 4.2.1 Mailbox busy, try again later" + waiting, MailServer::Answer::Defer, "mail-refused-by-the-server"},
+        {"the server refuses for good", "sendmail", true, "Cannot Send Mail",
+         "The mail server refused the message for good, so it is not sent again: it was set aside as " +
+             (MailOutbox::refusedDirectory() / "000001.eml").string() +
+             ". To send it anyway, move it back into the Outbox.\n\n550 5.7.1 Relaying denied",
+         MailServer::Answer::Refuse, "mail-set-aside"},
         {"the server is down", "sendmail", false, "Cannot Send Mail",
          "The mail server could not be reached. The message was kept in the Outbox and is sent again later." + waiting},
         {"sending is off", nullptr, true, "Mail Sending Is Off",
          "Mail sending is not switched on for Drivlo on this computer, so the message was kept in the Outbox (" +
-             MailOutbox::directory().string() + "). It is sent once mail sending is switched on." + waiting},
+             MailOutbox::directory().string() + "). It is sent once mail sending is switched on." + waiting,
+         MailServer::Answer::Refuse, "mail-sending-is-off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startServer(true);
+        startServer(c.answer);
         if (!c.serverUp) server_->stop();
         if (c.setting) NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey, c.setting);
         mailReport();
@@ -150,17 +162,19 @@ TEST_F(MailSendingTest, ARefusedOrUnsentMailStaysInTheOutboxAndSaysSo) {
         EXPECT_EQ(alert->title(), c.title);
         // Plain words and the server's reply; msmtp's own (its settings file) only in the log.
         EXPECT_EQ(alert->message().rfind(c.message, 0), 0u) << alert->message();
-        if (c.serverUp) screen::render(c.setting ? "mail-refused-by-the-server" : "mail-sending-is-off");
+        if (c.screen) screen::render(c.screen);
         click("OK");
         walker_->handle();
-        ASSERT_EQ(MailOutbox::messages().size(), 1u);
-        auto kept = ParsedMail::read(MailOutbox::messages()[0]);
+        const bool setAside = c.answer == MailServer::Answer::Refuse && c.setting;
+        ASSERT_EQ(MailOutbox::messages().size(), setAside ? 0u : 1u);
+        auto kept = ParsedMail::read(setAside ? MailOutbox::refusedDirectory() / "000001.eml" : MailOutbox::messages()[0]);
         ASSERT_TRUE(kept);
         EXPECT_NE(kept->to.find(kRecipient), std::string::npos);
         EXPECT_FALSE(fs::exists(received("1.eml")));
         EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr);
         EXPECT_EQ(MailComposeDriver::presentedComposer(), nullptr) << "the mail screen closes";
         fs::remove_all(MailOutbox::directory());
+        fs::remove_all(MailOutbox::sentDirectory());
         NSUserDefaults::standardUserDefaults().removeObjectForKey(MailTransport::kSettingsKey);
         server_->stop();
         MailDispatch::resetForTesting();
@@ -169,10 +183,10 @@ TEST_F(MailSendingTest, ARefusedOrUnsentMailStaysInTheOutboxAndSaysSo) {
     }
 }
 
-// A mail the server refused goes out once it answers again: after the
+// A mail the server refused for now goes out once it takes it: after the
 // back-off on the application's clock, not before, and then leaves the Outbox.
 TEST_F(MailSendingTest, AKeptMailIsSentAgainOnceTheServerTakesIt) {
-    startServer(true);
+    startServer(MailServer::Answer::Defer);
     NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey, "sendmail");
     mailReport();
     ASSERT_TRUE(awaitOutside([] { return UIAlertController::frontmostAlert() != nullptr; }));
@@ -198,8 +212,9 @@ TEST_F(MailSendingTest, AKeptMailIsSentAgainOnceTheServerTakesIt) {
     RunLoop::main().runUntilIdle();
     EXPECT_TRUE(MailDispatch::retryPending()) << "nothing goes before the try is due";
     RunLoop::main().advance(MailDispatch::retryDelay(1));
-    ASSERT_TRUE(outside([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); }))
-        << server_->log();
+    ASSERT_TRUE(outside([&] { return fs::exists(MailOutbox::sentDirectory() / kept.filename()); })) << server_->log();
+    EXPECT_TRUE(fs::exists(received("1.eml")));
+    EXPECT_TRUE(MailOutbox::messages().empty());
     EXPECT_TRUE(fs::exists(MailOutbox::sentDirectory() / kept.filename()));
     EXPECT_FALSE(MailDispatch::retryPending());
     EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr) << "a later send is not told again";
@@ -217,7 +232,7 @@ TEST(MailRetryTest, TheBackOffDoublesAndIsBounded) {
 // A mail program that leaves a child behind holding its standard error: the
 // mail screen hears as soon as the program itself has exited.
 TEST_F(MailSendingTest, AProgramsLingeringChildDoesNotHoldTheMailScreen) {
-    startServer(false);
+    startServer(MailServer::Answer::Take);
     const fs::path sleeper = scratch_ / "sleeper.pid";
     std::ofstream(scratch_ / "bin" / "lingering") << "#!/bin/sh\nsleep 600 &\necho $! > '" << sleeper.string()
                                                   << "'\nexec '" << server_->sendmail().string() << "' \"$@\"\n";
@@ -225,11 +240,42 @@ TEST_F(MailSendingTest, AProgramsLingeringChildDoesNotHoldTheMailScreen) {
     NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey,
                                                      (scratch_ / "bin" / "lingering").string());
     mailReport();
-    const bool sent = awaitOutside([&] { return fs::exists(received("1.eml")) && MailOutbox::messages().empty(); });
+    const bool sent = awaitOutside([&] { return fs::exists(MailOutbox::sentDirectory() / "000001.eml"); });
     std::stringstream pid;
     pid << std::ifstream(sleeper).rdbuf();
     if (!pid.str().empty()) ::kill(std::stoi(pid.str()), SIGKILL);
     EXPECT_TRUE(sent) << server_->log();
+    EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr);
+}
+
+// While a slow mail program works, Send shows that the mail is being sent and
+// takes no second press, and Cancel says the message still goes: the server
+// gets the mail once.
+TEST_F(MailSendingTest, SendTakesOnePressWhileTheProgramWorks) {
+    startServer(MailServer::Answer::Take);
+    const fs::path slow = scratch_ / "bin" / "slow";
+    std::ofstream(slow) << "#!/bin/sh\nsleep 2\nexec '" << server_->sendmail().string() << "' \"$@\"\n";
+    fs::permissions(slow, fs::perms::owner_all);
+    NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey, slow.string());
+    mailReport();
+    ASSERT_NE(walker_->shown("Sending\u2026"), nullptr) << "Send shows that the mail is being sent";
+    screen::render("mail-being-sent");
+    walker_->click(walker_->shown("Sending\u2026"));
+    walker_->handle();
+    click("Cancel");
+    ASSERT_TRUE(awaitOutside([] { return UIAlertController::frontmostAlert() != nullptr; }));
+    EXPECT_EQ(UIAlertController::frontmostAlert()->title(), "Sending Mail");
+    EXPECT_EQ(UIAlertController::frontmostAlert()->message(),
+              "The message was handed to the mail program and still goes. This screen closes when the program has "
+              "answered.");
+    click("OK");
+    EXPECT_NE(walker_->shown("Sending\u2026"), nullptr) << "the screen stays until the program answers";
+    ASSERT_TRUE(awaitOutside([&] { return fs::exists(MailOutbox::sentDirectory() / "000001.eml"); })) << server_->log();
+    walker_->handle();
+    EXPECT_EQ(walker_->shown("Sending\u2026"), nullptr);
+    EXPECT_EQ(server_->deliveries().size(), 1u) << server_->log();
+    for (const auto& [id, times] : server_->deliveries()) EXPECT_EQ(times, 1) << id;
+    EXPECT_TRUE(MailOutbox::messages().empty());
     EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr);
 }
 }  // namespace

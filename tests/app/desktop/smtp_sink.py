@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """A loopback SMTP server for the tests: saves every message it is given as
-<n>.eml in OUTDIR, or, with "refuse", refuses every recipient. Writes the port
-it listens on to PORTFILE once it accepts connections."""
+<n>.eml in OUTDIR, or, with "refuse", refuses every recipient for good (550),
+with "defer" for now (451). Whatever the mode, a recipient whose name starts
+with "unknown" is refused for good and one starting with "later" for now; each
+refusal is a line of OUTDIR/refusals.txt. Writes the port it listens on to
+PORTFILE once it accepts connections."""
 import asyncio
 import os
 import sys
@@ -16,8 +19,17 @@ class Sink:
         self.count = 0
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
-        if self.refuse:
-            return "550 5.7.1 Relaying denied"
+        answer = None
+        if self.refuse == "refuse":
+            answer = "550 5.7.1 Relaying denied"
+        elif self.refuse == "defer" or address.startswith("later"):
+            answer = "451 4.2.1 Mailbox busy, try again later"
+        if address.startswith("unknown"):
+            answer = "550 5.1.1 User unknown"
+        if answer:
+            with open(os.path.join(self.folder, "refusals.txt"), "a") as out:
+                out.write("%s %s\n" % (answer[:3], address))
+            return answer
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
@@ -34,7 +46,7 @@ class Sink:
 
 def main():
     port_file, mode, folder = sys.argv[1], sys.argv[2], sys.argv[3]
-    handler = Sink(folder, mode == "refuse")
+    handler = Sink(folder, mode)
     loop = asyncio.new_event_loop()
     server = loop.run_until_complete(loop.create_server(lambda: SMTP(handler), "127.0.0.1", 0))
     with open(port_file + ".part", "w") as out:
