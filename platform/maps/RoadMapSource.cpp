@@ -116,10 +116,14 @@ std::shared_ptr<const RoadMapIndex> RoadMapSource::openIndex() {
         hook = indexingHook();
     }
     if (hook) hook(stopped_);
-    if (!RoadMapIndex::write(*extract, source, indexFile_, error, stopped)) {
+    RoadMapIndex::Work work;
+    if (!RoadMapIndex::write(*extract, source, indexFile_, error, stopped, &work)) {
         if (!error.empty()) SystemLog::write(kNotDrawn + extract_.string() + ": " + error);
         return nullptr;
     }
+    if (work.linesLeftOut > 0)
+        SystemLog::write("Map roads: lines of " + extract_.string() + " left out, as they cross more of the map than " +
+                         "the extract's size allows: " + std::to_string(work.linesLeftOut));
     auto index = RoadMapIndex::open(indexFile_, source, error);
     if (!index) SystemLog::write(kNotDrawn + (error.empty() ? "the road index changed while it was made" : error));
     else SystemLog::write("Map roads: " + std::to_string(index->wayCount()) + " ways of " + extract_.string() + " indexed");
