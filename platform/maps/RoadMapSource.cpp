@@ -181,7 +181,9 @@ void RoadMapSource::work() {
 }
 
 void RoadMapSource::keep(const Key& key, std::shared_ptr<const RoadTile> tile) {
-    const std::size_t bytes = tile->image ? std::size_t(tile->image->pixelWidth()) * tile->image->pixelHeight() * 4 : 64;
+    std::size_t bytes = 64;
+    for (const auto& image : {tile->image, tile->labelImage})
+        if (image) bytes += std::size_t(image->pixelWidth()) * image->pixelHeight() * 4;
     if (auto old = memory_.find(key); old != memory_.end()) {
         memoryBytes_ -= old->second.bytes;
         memory_.erase(old);
