@@ -1,7 +1,6 @@
 #include "platform/maps/RoadMapSource.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Dispatch.h"
@@ -77,17 +76,7 @@ void RoadMapSource::installConfigured() {
 
 std::filesystem::path RoadMapSource::indexFileFor(const std::filesystem::path& extract,
                                                   const std::filesystem::path& folder) {
-    // The extract's whole path picks the file, so two extracts of one name keep two indexes.
-    std::error_code ec;
-    const std::string path = std::filesystem::absolute(extract, ec).lexically_normal().string();
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same on every start
-    for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    std::string stem = extract.filename().string();
-    for (auto& c : stem)
-        if (c == '.' || c == ' ') c = '-';
-    return folder / (stem + "-" + hex + ".roads");
+    return folder / (OsmExtractReader::cacheNameOf(extract) + ".roads");
 }
 
 std::shared_ptr<const RoadMapIndex> RoadMapSource::openIndex() {

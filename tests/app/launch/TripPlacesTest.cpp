@@ -7,6 +7,7 @@
 #include "platform/maps/GMSMapView.h"
 #include "platform/maps/PlaceNamesLoader.h"
 #include "platform/maps/RoadMapSource.h"
+#include "platform/maps/MapRoadData.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/UIImage.h"
@@ -231,6 +232,47 @@ TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistanceOver
     const auto shown = screen::texts(list->view());
     for (const char* text : {"Pula, Istria", "Rovinj, Istria", "20.7"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+}
+
+// The map's extract alone (no road database named): the application makes
+// its road data from the extract in the background, and once they are made
+// a trip from Pula to Rovinj is stored with its road distance.
+TEST_F(PlacesPopupTest, ATripsRoadDistanceComesFromTheMapsExtractAlone) {
+    if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
+    setenv("DRIVLO_PLACE_NAMES", RoadDatabase::testData("istria-towns").c_str(), 1);
+    setenv("DRIVLO_MAP_DATA", RoadDatabase::testData("istria.osm").c_str(), 1);
+    signedUpUser();
+    clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
+    launch();
+    ASSERT_NE(tabs(), nullptr);
+    auto fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider());
+    ASSERT_NE(fromMap, nullptr) << "road distances come from the map's extract";
+    ASSERT_TRUE(RoadDatabase::runUntil([&] { return fromMap->state() != MapRoadDataProvider::State::Preparing; }))
+        << "the road data were not made within a minute";
+    ASSERT_EQ(fromMap->state(), MapRoadDataProvider::State::Ready) << fromMap->failure();
+
+    auto editor = addTrip();
+    ASSERT_NE(editor, nullptr);
+    auto popup = openPlaces(editor);
+    ASSERT_NE(popup, nullptr);
+    search(popup, true, "pula", "Pula", "Istria");
+    search(popup, false, "Rovi", "Rovinj", "Istria");
+    renderWithRoads("popup");
+    screen::tap(popup->outlets().saveButton.lock());
+    fromMap->waitUntilIdle();
+    screen::settle();
+    EXPECT_EQ(screen::shownAlert(), nullptr);
+    ASSERT_TRUE(screen::onScreen<OriginDestinationView>().empty()) << "the popup closed with a distance";
+    screen::tap(editor->doneBtn());
+    screen::settle();
+
+    auto stored = TripDataDBInterface().getLastTrip();
+    ASSERT_TRUE(stored && stored->originPlaceData_ && stored->destinationPlaceData_);
+    EXPECT_EQ(stored->originPlaceData_->address_, "Pula, Istria");
+    EXPECT_EQ(stored->destinationPlaceData_->address_, "Rovinj, Istria");
+    const double road = RoadDatabase::lengthOfWays(RoadDatabase::testData("istria.osm"), {101, 102, 103});
+    ASSERT_TRUE(stored->tData_->meters_);
+    EXPECT_NEAR(stored->tData_->meters_->doubleValue(), road, road * 0.003);
 }
 
 // Without road data (no road database, no routing service) the places a
