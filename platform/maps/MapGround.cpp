@@ -88,16 +88,16 @@ CGRect onWholePixels(CGContext& context, CGRect rect) {
     return CGRectMake(x0, y0, x1 - x0, y1 - y0);
 }
 
-// A road map's tile as it lies on the view.
-struct LaidTile {
-    std::shared_ptr<const RoadTile> tile;
+// A road map's names as they lie on the view.
+struct LaidNames {
+    std::shared_ptr<UIImage> image;
     CGRect rect;
 };
 
 struct Coverage {
     bool complete = true;  // every tile was at hand
     bool allWeb = true;    // and every one came from the tile server
-    std::vector<LaidTile> roadTiles;  // whose names are written over the route
+    std::vector<LaidNames> roadNames;  // laid over the route
 };
 
 // Draws the tiles of the view: the tile server's where they are at hand, else
@@ -138,8 +138,9 @@ Coverage drawTiles(GMSMapView& map, CGContext& context, CGRect area, MapTileSour
                 continue;
             }
             if (drawn->image) {
-                context.drawImageInRect(*drawn->image, onWholePixels(context, rect));
-                coverage.roadTiles.push_back({drawn, rect});
+                const CGRect onPixels = onWholePixels(context, rect);
+                context.drawImageInRect(*drawn->image, onPixels);
+                if (drawn->labelImage) coverage.roadNames.push_back({drawn->labelImage, onPixels});
             } else {
                 // Where the extract has nothing: its land, without the grid of a map with no data.
                 context.setFillColor(landColor());
@@ -215,7 +216,7 @@ bool draw(GMSMapView& map, CGContext& context, const std::function<void()>& onGr
     if (web || roads) coverage = drawTiles(map, context, area, web.get(), roads.get());
     if (onGround) onGround();
     // Names over the route: a route along a road hides no name.
-    for (const auto& laid : coverage.roadTiles) RoadTileDrawing::drawLabels(context, *laid.tile, laid.rect);
+    for (const auto& laid : coverage.roadNames) context.drawImageInRect(*laid.image, laid.rect);
     // The tile server's tiles name the towns themselves.
     if (web && coverage.allWeb && coverage.complete) return true;
     auto towns = townsFor(map);

@@ -8,6 +8,7 @@
 #include <osmium/thread/pool.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -107,6 +108,19 @@ std::string refusal(const std::filesystem::path& file, const Limits& limits) {
     };
     if (bytes > most) return file.string() + " is too large (" + size(bytes) + "; at most " + size(most) + ")";
     return {};
+}
+
+std::string cacheNameOf(const std::filesystem::path& extract) {
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(extract, ec).lexically_normal().string();
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same on every start
+    for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    std::string stem = extract.filename().string();
+    for (auto& c : stem)
+        if (c == '.' || c == ' ') c = '-';
+    return stem + "-" + hex;
 }
 
 void worldPointOf(double latitude, double longitude, std::uint32_t& x, std::uint32_t& y) {

@@ -41,6 +41,11 @@ std::string refusal(const std::filesystem::path& file, const Limits& limits);
 std::optional<OsmExtract> read(const std::filesystem::path& file, std::string& error,
                                const std::function<bool()>& stopped);
 
+// The name of what is kept for the extract in a cache folder (its index, its
+// road database): its file name and a hash of its whole path, so two
+// extracts of one name keep two.
+std::string cacheNameOf(const std::filesystem::path& extract);
+
 // The world point of a latitude and longitude in the extract's fixed point.
 void worldPointOf(double latitude, double longitude, std::uint32_t& x, std::uint32_t& y);
 

@@ -38,4 +38,19 @@ bool forEachCellAlong(std::uint32_t ax, std::uint32_t ay, std::uint32_t bx, std:
     return true;
 }
 
+// The columns and rows the segment a→b spans when widened by `reach`: within
+// a small factor of the cells forEachCellAlong visits (never more than three
+// times it, each column holding at most the rows of the whole span), known
+// without walking them.
+inline std::uint64_t cellsSpanned(std::uint32_t ax, std::uint32_t ay, std::uint32_t bx, std::uint32_t by, int shift,
+                                  std::uint64_t reach) {
+    const auto span = [&](std::uint32_t a, std::uint32_t b) {
+        const std::uint64_t low = std::min(a, b), high = std::max(a, b);
+        const std::uint64_t first = (low > reach ? low - reach : 0) >> shift;
+        const std::uint64_t last = std::min<std::uint64_t>(high + reach, 0xFFFFFFFFu) >> shift;
+        return last - first + 1;
+    };
+    return span(ax, bx) + span(ay, by);
+}
+
 }  // namespace RoadMapGrid

@@ -47,6 +47,9 @@ struct WayRecord {
 
 int gridZoomOf(RoadMapFeature feature) { return std::min(minimumZoomOf(feature), kFinestGridZoom); }
 
+// A line drawn just beyond a cell's edge is as wide as a sixteenth of the cell, at most.
+std::uint64_t reachOf(int shift) { return (std::uint64_t(1) << shift) / 16; }
+
 std::uint64_t cellKey(RoadMapFeature feature, std::uint64_t x, std::uint64_t y) {
     return (std::uint64_t(feature) << 56) | (x << 28) | y;
 }
@@ -83,9 +86,52 @@ std::uint64_t RoadMapIndex::mostEntriesFor(std::uint64_t extractBytes) {
     return (std::uint64_t(1) << 16) + extractBytes / 8;
 }
 
+std::uint64_t RoadMapIndex::mostCellsWalkedFor(std::uint64_t extractBytes) {
+    // A piece of a real road visits two to four cells, and takes some bytes of the extract.
+    return (std::uint64_t(1) << 22) + extractBytes * 8;
+}
+
+namespace {
+
+// Which lines are walked: the cheapest first, while the cells their pieces
+// would visit (three times what they span, at most) fit the budget. A line
+// going back and forth across the world is left out, not the streets after it.
+std::vector<bool> linesWithinBudget(const OsmExtract& extract, std::uint64_t budget, std::uint64_t& leftOut) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> costs;  // cells, way
+    for (std::uint32_t w = 0; w < extract.ways.size(); ++w) {
+        const auto& way = extract.ways[w];
+        if (isArea(way.feature)) continue;
+        const int shift = 32 - gridZoomOf(way.feature);
+        const std::uint64_t reach = reachOf(shift);
+        std::uint64_t cells = 0;
+        for (std::uint32_t p = way.firstPoint + 1; p < way.firstPoint + way.pointCount; ++p)
+            cells += 3 * RoadMapGrid::cellsSpanned(extract.xs[p - 1], extract.ys[p - 1], extract.xs[p], extract.ys[p],
+                                                   shift, reach);
+        costs.emplace_back(cells, w);
+    }
+    std::sort(costs.begin(), costs.end());
+    std::vector<bool> walked(extract.ways.size(), true);
+    std::uint64_t spent = 0;
+    leftOut = 0;
+    for (const auto& [cells, way] : costs) {
+        if (cells <= budget - spent) {
+            spent += cells;
+            continue;
+        }
+        walked[way] = false;
+        ++leftOut;
+    }
+    return walked;
+}
+
+}  // namespace
+
 bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const std::filesystem::path& file,
-                         std::string& error, const std::function<bool()>& stopped) {
+                         std::string& error, const std::function<bool()>& stopped, Work* work) {
     error.clear();
+    Work done;
+    if (!work) work = &done;
+    *work = {};
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
     header.version = kVersion;
@@ -111,8 +157,11 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
     std::vector<std::pair<std::uint64_t, std::uint32_t>> entries;  // cell key, way
     std::unordered_set<std::uint64_t> cells;                        // of one way
     ways.reserve(extract.ways.size());
-    for (const auto& way : extract.ways) {
+    const auto walked = linesWithinBudget(extract, mostCellsWalkedFor(source.bytes), work->linesLeftOut);
+    for (std::size_t w = 0; w < extract.ways.size(); ++w) {
+        const auto& way = extract.ways[w];
         if (halt()) return false;
+        if (!walked[w]) continue;
         WayRecord record{};
         record.firstPoint = way.firstPoint;
         record.pointCount = way.pointCount;
@@ -133,10 +182,10 @@ bool RoadMapIndex::write(const OsmExtract& extract, const Source& source, const 
         header.maxY = std::max(header.maxY, record.maxY);
         const int shift = 32 - gridZoomOf(way.feature);
         const auto index = static_cast<std::uint32_t>(ways.size());
-        // A line drawn just beyond a cell's edge is as wide as a sixteenth of the cell, at most.
-        const std::uint64_t reach = (std::uint64_t(1) << shift) / 16;
+        const std::uint64_t reach = reachOf(shift);
         bool more = true;  // false once stopped or over the bound
         const auto add = [&](std::uint64_t x, std::uint64_t y) {
+            ++work->cellsWalked;
             cells.insert(cellKey(way.feature, x, y));
             more = entries.size() + cells.size() <= most && !haltNow();
             return more;

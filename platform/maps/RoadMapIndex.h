@@ -41,14 +41,28 @@ public:
     // `extractBytes` may hold: far more than real roads need, so a few ways
     // spanning the world cannot take the machine's memory and disk.
     static std::uint64_t mostEntriesFor(std::uint64_t extractBytes);
+    // The most cells the walk along an extract's lines may visit (a cell
+    // once for every piece of a line that passes it): a line may go back and
+    // forth over the same cells, so the entries alone do not bound the time.
+    static std::uint64_t mostCellsWalkedFor(std::uint64_t extractBytes);
+
+    // What making an index took and left out.
+    struct Work {
+        // Cells visited, each once for every piece of a line (or area) that visits it.
+        std::uint64_t cellsWalked = 0;
+        // Lines whose pieces would have walked more cells than the extract's
+        // size allows; the smallest are kept first, the others left out.
+        std::uint64_t linesLeftOut = 0;
+    };
 
     // Writes the extract's index to `file` (through a file beside it, put in
     // its place once whole; no link in the container is followed); false and
     // `error` when it cannot be written or the extract needs more entries
     // than its size allows (found while indexing, before they are kept).
-    // False with `error` empty, at once, when `stopped` says so.
+    // False with `error` empty, at once, when `stopped` says so. `work`,
+    // when given, tells what it took.
     static bool write(const OsmExtract& extract, const Source& source, const std::filesystem::path& file,
-                      std::string& error, const std::function<bool()>& stopped = {});
+                      std::string& error, const std::function<bool()>& stopped = {}, Work* work = nullptr);
     // The index in `file` when it is whole and made from `source`; else
     // nullptr, with `error` saying why (empty when it is only missing). What
     // is not a regular file (a FIFO, a folder, a link) is refused unopened.

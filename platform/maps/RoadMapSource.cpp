@@ -1,7 +1,6 @@
 #include "platform/maps/RoadMapSource.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Dispatch.h"
@@ -77,17 +76,7 @@ void RoadMapSource::installConfigured() {
 
 std::filesystem::path RoadMapSource::indexFileFor(const std::filesystem::path& extract,
                                                   const std::filesystem::path& folder) {
-    // The extract's whole path picks the file, so two extracts of one name keep two indexes.
-    std::error_code ec;
-    const std::string path = std::filesystem::absolute(extract, ec).lexically_normal().string();
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the same on every start
-    for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    std::string stem = extract.filename().string();
-    for (auto& c : stem)
-        if (c == '.' || c == ' ') c = '-';
-    return folder / (stem + "-" + hex + ".roads");
+    return folder / (OsmExtractReader::cacheNameOf(extract) + ".roads");
 }
 
 std::shared_ptr<const RoadMapIndex> RoadMapSource::openIndex() {
@@ -116,10 +105,14 @@ std::shared_ptr<const RoadMapIndex> RoadMapSource::openIndex() {
         hook = indexingHook();
     }
     if (hook) hook(stopped_);
-    if (!RoadMapIndex::write(*extract, source, indexFile_, error, stopped)) {
+    RoadMapIndex::Work work;
+    if (!RoadMapIndex::write(*extract, source, indexFile_, error, stopped, &work)) {
         if (!error.empty()) SystemLog::write(kNotDrawn + extract_.string() + ": " + error);
         return nullptr;
     }
+    if (work.linesLeftOut > 0)
+        SystemLog::write("Map roads: lines of " + extract_.string() + " left out, as they cross more of the map than " +
+                         "the extract's size allows: " + std::to_string(work.linesLeftOut));
     auto index = RoadMapIndex::open(indexFile_, source, error);
     if (!index) SystemLog::write(kNotDrawn + (error.empty() ? "the road index changed while it was made" : error));
     else SystemLog::write("Map roads: " + std::to_string(index->wayCount()) + " ways of " + extract_.string() + " indexed");
@@ -177,7 +170,9 @@ void RoadMapSource::work() {
 }
 
 void RoadMapSource::keep(const Key& key, std::shared_ptr<const RoadTile> tile) {
-    const std::size_t bytes = tile->image ? std::size_t(tile->image->pixelWidth()) * tile->image->pixelHeight() * 4 : 64;
+    std::size_t bytes = 64;
+    for (const auto& image : {tile->image, tile->labelImage})
+        if (image) bytes += std::size_t(image->pixelWidth()) * image->pixelHeight() * 4;
     if (auto old = memory_.find(key); old != memory_.end()) {
         memoryBytes_ -= old->second.bytes;
         memory_.erase(old);

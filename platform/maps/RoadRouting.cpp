@@ -1,7 +1,9 @@
 #include "platform/maps/RoadRouting.h"
 
+#include "platform/foundation/Container.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/maps/MKDirections.h"
+#include "platform/maps/MapRoadData.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
 #include "platform/maps/WebDirectionsProvider.h"
 #include "platform/net/AppConfiguration.h"
@@ -32,6 +34,8 @@ std::shared_ptr<DirectionsProvider> configuredDirectionsProvider() {
                                                        AppConfiguration::mapsWebServiceURL(),
                                                        AppConfiguration::mapsWebServiceKey());
     case Routing::None:
+        if (const auto extract = AppConfiguration::mapDataFile(); !extract.empty())
+            return std::make_shared<MapRoadDataProvider>(extract, Container::root() / "Library" / "Caches" / "RoadData");
         break;
     }
     return nullptr;
@@ -44,6 +48,8 @@ void installRoadRouting() {
     // The addresses may hold keys, so only the kind of backend is logged.
     if (dynamic_cast<RoutinoDirectionsProvider*>(provider.get()))
         SystemLog::write("Road distances come from the road database in the routing data folder");
+    else if (dynamic_cast<MapRoadDataProvider*>(provider.get()))
+        SystemLog::write("Road distances come from the map data file's roads");
     else if (provider)
         SystemLog::write("Road distances come from a routing web service");
     else

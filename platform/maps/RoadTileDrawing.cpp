@@ -302,18 +302,13 @@ RoadTile draw(const RoadMapIndex& index, const MapTileKey& key, int scale) {
         }
         tile.labels = std::move(labels.placed);
     });
+    // Drawn here, on the worker: laying out and outlining names is far too slow for every frame.
+    if (!tile.labels.empty())
+        tile.labelImage = UIGraphicsImageRenderer(CGSizeMake(kTileSize, kTileSize), scale).imageWithActions([&](CGContext& context) {
+            LabelLayout layout(context.cairo());
+            for (const auto& label : tile.labels) layout.draw(context.cairo(), label);
+        });
     return tile;
-}
-
-void drawLabels(CGContext& context, const RoadTile& tile, CGRect rect) {
-    if (tile.labels.empty()) return;
-    cairo_t* cr = context.cairo();
-    cairo_save(cr);
-    cairo_translate(cr, rect.origin.x, rect.origin.y);
-    cairo_scale(cr, rect.size.width / kTileSize, rect.size.height / kTileSize);
-    LabelLayout layout(cr);
-    for (const auto& label : tile.labels) layout.draw(cr, label);
-    cairo_restore(cr);
 }
 
 }  // namespace RoadTileDrawing

@@ -6,7 +6,6 @@
 #include "platform/maps/MapTileCache.h"
 #include "platform/ui/UIGeometry.h"
 
-class CGContext;
 class RoadMapIndex;
 class UIImage;
 
@@ -22,11 +21,13 @@ struct RoadLabel {
 };
 
 // One drawn tile of the road map; no image where the index has nothing. The
-// names are not in the image: a map writes them over what it draws on the
-// roads (a route), so they stay readable.
+// names are not in the image but in one of their own over a transparent
+// ground (none without names): a map lays it over what it draws on the roads
+// (a route), so they stay readable, and a frame only copies it.
 struct RoadTile {
     std::shared_ptr<UIImage> image;
     std::vector<RoadLabel> labels;
+    std::shared_ptr<UIImage> labelImage;
 };
 
 // Draws a tile of the slippy-map scheme from the road index: land, areas of
@@ -38,7 +39,4 @@ namespace RoadTileDrawing {
 constexpr CGFloat kTileSize = 256;
 // `scale` pixels per point, as the screen that shows the tile has them.
 RoadTile draw(const RoadMapIndex& index, const MapTileKey& key, int scale);
-// Writes the tile's names where draw placed them, the tile lying on `rect`
-// of the context.
-void drawLabels(CGContext& context, const RoadTile& tile, CGRect rect);
 }  // namespace RoadTileDrawing

@@ -1,7 +1,9 @@
 #include "platform/net/AppConfiguration.h"
 
 #include <cstdlib>
+#include <system_error>
 
+#include "platform/foundation/Container.h"
 #include "platform/net/CloudConfiguration.h"
 
 namespace {
@@ -40,6 +42,14 @@ std::string AppConfiguration::routingDataFolder() {
 
 std::string AppConfiguration::mapTilesURL() { return CloudConfiguration::value("DRIVLO_MAP_TILES_URL", "map_tiles_url"); }
 
-std::string AppConfiguration::mapDataFile() { return CloudConfiguration::value("DRIVLO_MAP_DATA", "map_data"); }
+std::string AppConfiguration::mapDataFile() {
+    std::string file = CloudConfiguration::value("DRIVLO_MAP_DATA", "map_data");
+    if (!file.empty()) return file;
+    std::error_code ec;
+    const auto saved = defaultMapDataFile();
+    return std::filesystem::exists(saved, ec) ? saved.string() : std::string();
+}
+
+std::filesystem::path AppConfiguration::defaultMapDataFile() { return Container::root() / "Maps" / "region.osm.pbf"; }
 
 std::string AppConfiguration::placeSearchURL() { return withoutTrailingSlash(environment("DRIVLO_PLACES_URL")); }

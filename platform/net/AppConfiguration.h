@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 // Values the application takes from its configuration, never from the source
@@ -30,8 +31,13 @@ public:
     // ["map_tiles_url"], or empty (then maps are drawn offline).
     static std::string mapTilesURL();
     // An OpenStreetMap extract (".osm.pbf" or ".osm") whose roads the maps
-    // draw offline: DRIVLO_MAP_DATA ["map_data"], or empty.
+    // draw offline, and road distances come from when no road database or
+    // route service is named: DRIVLO_MAP_DATA ["map_data"], else the default
+    // file when it is there, or empty.
     static std::string mapDataFile();
+    // Where a person saves the map of their region for it to be read with no
+    // set-up: "Maps/region.osm.pbf" in the container.
+    static std::filesystem::path defaultMapDataFile();
     // Scheme, host, optional port and path of the web place search service,
     // without a trailing "/": DRIVLO_PLACES_URL, or empty when it is not set
     // (then searches look through the places already stored).

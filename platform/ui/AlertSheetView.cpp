@@ -96,6 +96,10 @@ void AlertSheetView::build(const std::string& title, const std::string& message)
     layoutSubviews();
 }
 
+void AlertSheetView::setMessageAlignment(NSTextAlignment alignment) {
+    if (message_) message_->setTextAlignment(alignment);
+}
+
 std::shared_ptr<UIButton> AlertSheetView::makeButton(const Button& button) {
     auto made = UIButton::buttonWithType(UIButtonTypeCustom);
     made->setTitle(button.title, UIControlStateNormal);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/NSParagraphStyle.h"
 #include "platform/ui/UIAppearance.h"
 #include "platform/ui/UIView.h"
 
@@ -47,6 +48,8 @@ public:
     // all of it unless set (a tablet's page puts its sheets on its own column).
     // The dimmed ground still covers the whole view.
     void setSheetArea(CGRect area);
+    // How the message's lines are aligned (centred unless set).
+    void setMessageAlignment(NSTextAlignment alignment);
     // Scrolls the sheet's buttons so the one titled `title` is in view.
     void scrollToButton(const std::string& title);
 

@@ -43,7 +43,9 @@ void UIAlertController::loadView() {
     }
     auto style = style_ == UIAlertControllerStyleActionSheet ? AlertSheetView::Style::ActionSheet
                                                              : AlertSheetView::Style::Alert;
-    setView(AlertSheetView::create(style, title(), message_, std::move(buttons)));
+    auto view = AlertSheetView::create(style, title(), message_, std::move(buttons));
+    view->setMessageAlignment(messageAlignment_);
+    setView(view);
 }
 
 void UIAlertController::performAction(const std::shared_ptr<UIAlertAction>& action) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/NSParagraphStyle.h"
 #include "platform/ui/UIAlertAction.h"
 #include "platform/ui/UIViewController.h"
 
@@ -27,6 +28,10 @@ public:
     const std::string& message() const { return message_; }
     void setMessage(std::string message) { message_ = std::move(message); }
     UIAlertControllerStyle preferredStyle() const { return style_; }
+    // How the message's lines are aligned: centred, as the system's alerts
+    // are, unless set (steps read better left-aligned).
+    NSTextAlignment messageAlignment() const { return messageAlignment_; }
+    void setMessageAlignment(NSTextAlignment alignment) { messageAlignment_ = alignment; }
     // In the order added; a null action is ignored.
     void addAction(const std::shared_ptr<UIAlertAction>& action);
     const std::vector<std::shared_ptr<UIAlertAction>>& actions() const { return actions_; }
@@ -58,6 +63,7 @@ public:
 private:
     std::string message_;
     UIAlertControllerStyle style_;
+    NSTextAlignment messageAlignment_ = NSTextAlignment::Center;
     std::vector<std::shared_ptr<UIAlertAction>> actions_;
     std::shared_ptr<UIAlertAction> preferredAction_;
     std::shared_ptr<UIWindow> alertWindow_;

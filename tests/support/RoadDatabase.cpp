@@ -4,12 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <numbers>
 #include <pugixml.hpp>
 #include <sstream>
+#include <thread>
+
+#include "platform/foundation/RunLoop.h"
 
 namespace RoadDatabase {
 
@@ -58,6 +62,16 @@ std::string prepare(const std::filesystem::path& osm, const std::filesystem::pat
     const auto log = folder / "planetsplitter.log";
     if (!run(argv, log)) return "planetsplitter failed on " + osm.string() + "; see " + log.string();
     return {};
+}
+
+bool runUntil(const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        RunLoop::main().runUntilIdle();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 double metres(CLLocationCoordinate2D from, CLLocationCoordinate2D to) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ inline constexpr const char* kMissing = "no planetsplitter on the PATH (the rout
 // else what went wrong.
 std::string prepare(const std::filesystem::path& osm, const std::filesystem::path& folder,
                     const std::vector<std::string>& options = {});
+
+// Runs the main run loop until `done` holds, for at most `seconds` of real
+// time: planetsplitter, run by the application in the background, is a
+// program of its own. False when it did not come to hold.
+bool runUntil(const std::function<bool()>& done, double seconds = 60);
 
 // Metres between two points along the surface (haversine on the router's
 // earth radius), the length of a straight piece of road.

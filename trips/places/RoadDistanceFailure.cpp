@@ -1,11 +1,12 @@
 #include "trips/places/RoadDistanceFailure.h"
 
-#include <nlohmann/json.hpp>
+#include <filesystem>
+#include <optional>
 
-#include "platform/foundation/Container.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/maps/MKDirections.h"
-#include "platform/net/CloudConfiguration.h"
+#include "platform/maps/MapRoadData.h"
+#include "platform/net/AppConfiguration.h"
 #include "platform/ui/UIAlertAction.h"
 #include "platform/ui/UIAlertController.h"
 #include "shell/popups/UIAlertControllerPrivate.h"
@@ -33,11 +34,25 @@ RoadDistanceFailure RoadDistanceFailure::forCode(long code) {
     }
 }
 
+namespace {
+
+// How road data made from the map's extract stand: Preparing or Failed while
+// they are being made or could not be; nothing when routes do not come from it.
+std::shared_ptr<MapRoadDataProvider> mapRoadData() {
+    return std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider());
+}
+
+}  // namespace
+
 bool RoadDistanceFailure::missingRoadsUntold() {
     static std::weak_ptr<DirectionsProvider> toldFor;
+    static std::optional<MapRoadDataProvider::State> toldState;
     auto provider = MKDirections::provider();
-    if (toldFor.lock() == provider) return false;
+    auto fromMap = mapRoadData();
+    const auto state = fromMap ? std::optional(fromMap->state()) : std::nullopt;
+    if (toldFor.lock() == provider && toldState == state) return false;
     toldFor = provider;
+    toldState = state;
     return true;
 }
 
@@ -49,55 +64,54 @@ void showRoadDistanceWarning(const std::string& message) {
 
 namespace {
 
-// The path as a shell takes it: quoted when it holds anything but plain characters.
-std::string forShell(const std::string& path) {
-    constexpr const char* kPlain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,=@%:";
-    if (!path.empty() && path.find_first_not_of(kPlain) == std::string::npos) return path;
-    std::string quoted = "'";
-    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// What a person does to give this device road data, in plain steps, with the
-// folder and the services file where this run looks for them.
+// What a person does to give this device road data: save a map of the region
+// where this run reads it. Road data are made from it by the application.
 std::string roadDataSteps() {
-    const std::string folder = (Container::root() / "Maps").string();
-    const std::string extract = folder + "/region.osm.pbf";
-    const std::string file = CloudConfiguration::file().string();
+    const std::string configured = AppConfiguration::mapDataFile();
+    const auto extract = configured.empty() ? AppConfiguration::defaultMapDataFile() : std::filesystem::path(configured);
     std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);  // ready for the download
-    const std::string settings = "{\"routing_data\": " + nlohmann::json(folder).dump() +
-                                 ", \"map_data\": " + nlohmann::json(extract).dump() + "}";
+    std::filesystem::create_directories(extract.parent_path(), ignored);  // ready for the download
     return "Drivlo measures trips along the roads, and shows the roads on its maps, once it has a map of your "
            "region.\n\n"
            "1. Download a map of your region: an OpenStreetMap extract, a file ending in \".osm.pbf\" (extract "
-           "sites offer one for each country or state). Save it as:\n" +
-           extract +
+           "sites offer one for each country or state).\n\n"
+           "2. Save it as:\n" +
+           extract.string() +
            "\n\n"
-           "2. Make road data of it: in a terminal, run\n"
-           "planetsplitter --dir=" +
-           forShell(folder) + " " + forShell(extract) +
-           "\n\n"
-           "3. Tell Drivlo where they are: put this in the file " +
-           file + " (make the file if it is missing):\n" + settings +
-           "\n\n"
-           "4. Let no one else read that file: run\nchmod 600 " +
-           forShell(file) +
-           "\n\n"
-           "5. Start Drivlo again.";
+           "3. Start Drivlo again. It makes its road data from the map by itself, in the background: a minute or a "
+           "few for a country.";
+}
+
+// Why there are no road distances yet, when they come from the map's extract.
+std::string missingRoadsMessage(const std::shared_ptr<MapRoadDataProvider>& fromMap) {
+    const std::string kept = " The places are kept without a road distance.";
+    const std::string map = "the map of your region (" + fromMap->extract().filename().string() + ")";
+    if (fromMap->state() == MapRoadDataProvider::State::Preparing)
+        return "Road data are being made from " + map + ". Road distances can be had once that is done." + kept;
+    std::string why = fromMap->failure();
+    if (!why.ends_with('.')) why += '.';
+    return "Road data could not be made from " + map + ": " + why + kept;
 }
 
 }  // namespace
 
 void showMissingRoadDataWarning() {
+    auto fromMap = mapRoadData();
+    const bool preparing = fromMap && fromMap->state() == MapRoadDataProvider::State::Preparing;
+    const bool failed = fromMap && fromMap->state() == MapRoadDataProvider::State::Failed;
     auto alert = UIAlertController::alertControllerWithTitle(
-        "Warning", RoadDistanceFailure::forCode(MKErrorRoutingNotSetUp).message, UIAlertControllerStyleAlert);
+        "Warning",
+        preparing || failed ? missingRoadsMessage(fromMap) : RoadDistanceFailure::forCode(MKErrorRoutingNotSetUp).message,
+        UIAlertControllerStyleAlert);
     alert->addAction(UIAlertAction::actionWithTitle("Ok", UIAlertActionStyleCancel, nullptr));
-    alert->addAction(UIAlertAction::actionWithTitle("How to set up", UIAlertActionStyleDefault, [](const auto&) {
-        auto steps =
-            UIAlertController::alertControllerWithTitle("Road Distances", roadDataSteps(), UIAlertControllerStyleAlert);
-        steps->addAction(UIAlertAction::actionWithTitle("Ok", UIAlertActionStyleCancel, nullptr));
-        UIAlertControllerPrivate::show(steps);
-    }));
+    // While the road data are being made there is nothing to set up.
+    if (!preparing)
+        alert->addAction(UIAlertAction::actionWithTitle("How to set up", UIAlertActionStyleDefault, [](const auto&) {
+            auto steps = UIAlertController::alertControllerWithTitle("Road Distances", roadDataSteps(),
+                                                                     UIAlertControllerStyleAlert);
+            steps->setMessageAlignment(NSTextAlignment::Left);
+            steps->addAction(UIAlertAction::actionWithTitle("Ok", UIAlertActionStyleCancel, nullptr));
+            UIAlertControllerPrivate::show(steps);
+        }));
     UIAlertControllerPrivate::show(alert);
 }

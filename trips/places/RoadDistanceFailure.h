@@ -14,15 +14,17 @@ struct RoadDistanceFailure {
 
     static RoadDistanceFailure forCode(long code);
     // True the first time it is asked for the directions service's provider
-    // in use: the routing is chosen at start-up, so a person is told once a
-    // run that there are no road data, not at every trip.
+    // in use and, for road data made from the map, its state: the routing is
+    // chosen at start-up, so a person is told once a run that there are no
+    // road data (or that they are being made, or could not be), not at every trip.
     static bool missingRoadsUntold();
 };
 
 // A "Warning" alert with `message` and one "Ok" button, in a window of its own.
 void showRoadDistanceWarning(const std::string& message);
 // The "Warning" that road data are missing, with "Ok" and "How to set up",
-// which shows in plain steps how a device is given road data: where to save
-// a map of the region, the command that makes road data of it, and what to
-// write in the services file, each with the paths this run uses.
+// which shows in plain steps, left-aligned, how a device is given road data:
+// where to save a map of the region, the path this run reads it from (the
+// application makes its road data of it). Where road data are being made from
+// the map, it says so, with "Ok" alone; where they could not be, it says why.
 void showMissingRoadDataWarning();

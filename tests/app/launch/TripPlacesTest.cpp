@@ -7,6 +7,7 @@
 #include "platform/maps/GMSMapView.h"
 #include "platform/maps/PlaceNamesLoader.h"
 #include "platform/maps/RoadMapSource.h"
+#include "platform/maps/MapRoadData.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/UIImage.h"
@@ -110,14 +111,37 @@ protected:
     static void save(const std::shared_ptr<OriginDestinationView>& popup, const std::shared_ptr<TripDetailsView>& editor) {
         renderWithRoads("popup");
         screen::tap(popup->outlets().saveButton.lock());
-        auto routino = std::dynamic_pointer_cast<RoutinoDirectionsProvider>(MKDirections::provider());
-        ASSERT_NE(routino, nullptr) << "the application routes over the road database";
-        routino->waitUntilIdle();
+        auto provider = MKDirections::provider();
+        if (auto routino = std::dynamic_pointer_cast<RoutinoDirectionsProvider>(provider)) routino->waitUntilIdle();
+        else if (auto fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(provider)) fromMap->waitUntilIdle();
+        else FAIL() << "the application routes over no road database";
         screen::settle();
         ASSERT_TRUE(screen::onScreen<OriginDestinationView>().empty()) << "the popup closed with a distance";
         screen::render("editor");
         screen::tap(editor->doneBtn());
         screen::settle();
+    }
+    // Starts the application over the tests' extract of Istria and its towns.
+    void launchOverIstria() {
+        setenv("DRIVLO_PLACE_NAMES", RoadDatabase::testData("istria-towns").c_str(), 1);
+        setenv("DRIVLO_MAP_DATA", RoadDatabase::testData("istria.osm").c_str(), 1);
+        signedUpUser();
+        clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
+        launch();
+    }
+    // The last trip stored goes from Pula to Rovinj, as long as the road north
+    // through Vodnjan and Bale, not the side road to Fazana.
+    static void expectPulaToRovinjByRoad() {
+        auto stored = TripDataDBInterface().getLastTrip();
+        ASSERT_TRUE(stored && stored->originPlaceData_ && stored->destinationPlaceData_);
+        EXPECT_EQ(stored->originPlaceData_->address_, "Pula, Istria");
+        EXPECT_EQ(stored->destinationPlaceData_->address_, "Rovinj, Istria");
+        EXPECT_NEAR(stored->originPlaceData_->latitude_->doubleValue(), 44.86833, 1e-9);
+        EXPECT_NEAR(stored->destinationPlaceData_->longitude_->doubleValue(), 13.63457, 1e-9);
+        const double road = RoadDatabase::lengthOfWays(RoadDatabase::testData("istria.osm"), {101, 102, 103});
+        ASSERT_GT(road, 30000);
+        ASSERT_TRUE(stored->tData_->meters_);
+        EXPECT_NEAR(stored->tData_->meters_->doubleValue(), road, road * 0.003);
     }
     // The trip screen's + button: a new trip's editor.
     std::shared_ptr<TripDetailsView> addTrip() {
@@ -183,11 +207,7 @@ TEST_F(TripPlacesTest, ATripsPlacesSetThroughThePopupAreStoredWithTheRoadDistanc
 // The same extract draws the roads on the maps.
 TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistanceOverMapsOfTheSameRoads) {
     ASSERT_EQ(RoadDatabase::prepare(RoadDatabase::testData("istria.osm"), home() / "roads"), "");
-    setenv("DRIVLO_PLACE_NAMES", RoadDatabase::testData("istria-towns").c_str(), 1);
-    setenv("DRIVLO_MAP_DATA", RoadDatabase::testData("istria.osm").c_str(), 1);
-    signedUpUser();
-    clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
-    launch();
+    launchOverIstria();
     ASSERT_NE(tabs(), nullptr);
     auto editor = addTrip();
     ASSERT_NE(editor, nullptr);
@@ -205,17 +225,7 @@ TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistanceOver
     // The popup's map showed the road to Barbariga, away from the route.
     EXPECT_TRUE(showsBarbarigaRoad(popupMap));
 
-    auto stored = TripDataDBInterface().getLastTrip();
-    ASSERT_TRUE(stored && stored->originPlaceData_ && stored->destinationPlaceData_);
-    EXPECT_EQ(stored->originPlaceData_->address_, "Pula, Istria");
-    EXPECT_EQ(stored->destinationPlaceData_->address_, "Rovinj, Istria");
-    EXPECT_NEAR(stored->originPlaceData_->latitude_->doubleValue(), 44.86833, 1e-9);
-    EXPECT_NEAR(stored->destinationPlaceData_->longitude_->doubleValue(), 13.63457, 1e-9);
-    // The road north through Vodnjan and Bale, not the side road to Fazana.
-    const double road = RoadDatabase::lengthOfWays(RoadDatabase::testData("istria.osm"), {101, 102, 103});
-    ASSERT_GT(road, 30000);
-    ASSERT_TRUE(stored->tData_->meters_);
-    EXPECT_NEAR(stored->tData_->meters_->doubleValue(), road, road * 0.003);
+    expectPulaToRovinjByRoad();
 
     // The Home card's map: the trip's route over the roads.
     renderWithRoads("home");
@@ -231,6 +241,30 @@ TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistanceOver
     const auto shown = screen::texts(list->view());
     for (const char* text : {"Pula, Istria", "Rovinj, Istria", "20.7"})
         EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+}
+
+// The map's extract alone (no road database named): the application makes
+// its road data from the extract in the background, and once they are made
+// a trip from Pula to Rovinj is stored with its road distance.
+TEST_F(PlacesPopupTest, ATripsRoadDistanceComesFromTheMapsExtractAlone) {
+    if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
+    launchOverIstria();
+    ASSERT_NE(tabs(), nullptr);
+    auto fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider());
+    ASSERT_NE(fromMap, nullptr) << "road distances come from the map's extract";
+    ASSERT_TRUE(RoadDatabase::runUntil([&] { return fromMap->state() != MapRoadDataProvider::State::Preparing; }))
+        << "the road data were not made within a minute";
+    ASSERT_EQ(fromMap->state(), MapRoadDataProvider::State::Ready) << fromMap->failure();
+
+    auto editor = addTrip();
+    ASSERT_NE(editor, nullptr);
+    auto popup = openPlaces(editor);
+    ASSERT_NE(popup, nullptr);
+    search(popup, true, "pula", "Pula", "Istria");
+    search(popup, false, "Rovi", "Rovinj", "Istria");
+    save(popup, editor);
+    EXPECT_EQ(screen::shownAlert(), nullptr);
+    expectPulaToRovinjByRoad();
 }
 
 // Without road data (no road database, no routing service) the places a

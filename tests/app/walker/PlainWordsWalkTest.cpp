@@ -12,6 +12,7 @@
 #include "platform/ui/ImageFileDialogView.h"
 #include "platform/foundation/DeviceInfoProvider.h"
 #include "platform/mail/MailOutbox.h"
+#include "platform/net/AppConfiguration.h"
 #include "platform/net/CloudConfiguration.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
@@ -69,10 +70,12 @@ TEST_P(PlainWordsWalkTest, WithoutRoadDataTheWarningOffersTheStepsToSetItUp) {
     ASSERT_NE(steps, nullptr);
     ASSERT_NE(steps, warning);
     EXPECT_EQ(steps->title(), "Road Distances");
-    // The services file where this run reads it, not where it is by default.
-    for (const std::string& words : {std::string("OpenStreetMap"), std::string("planetsplitter"),
-                                     std::string("routing_data"), CloudConfiguration::file().string()})
+    // Where this run reads the map of the region; nothing to type in a terminal.
+    for (const std::string& words : {std::string("OpenStreetMap"), AppConfiguration::defaultMapDataFile().string()})
         EXPECT_NE(steps->message().find(words), std::string::npos) << words;
+    for (const std::string& words : {std::string("planetsplitter"), std::string("routing_data"),
+                                     CloudConfiguration::file().string()})
+        EXPECT_EQ(steps->message().find(words), std::string::npos) << words;
     screen::render("steps");
     click("Ok");
     EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr);

@@ -18,6 +18,7 @@
 #include "platform/foundation/Container.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/maps/OsmExtract.h"
+#include "platform/maps/RoadMapGrid.h"
 #include "platform/maps/RoadMapIndex.h"
 #include "platform/maps/RoadTileDrawing.h"
 #include "tests/support/TestEnvironment.h"
@@ -203,6 +204,93 @@ TEST_F(RoadMapIndexTest, AnExtractIsRefusedAsSoonAsItsIndexOutgrowsItsSize) {
     }
     // The bound grows with the extract: real roads fit with room to spare.
     EXPECT_GE(RoadMapIndex::mostEntriesFor(std::uint64_t(512) << 20), std::uint64_t(64) << 20);
+}
+
+// The walk along the lines is bounded by the extract's size, not only the
+// entries it leaves: a line that goes back and forth across the world over
+// the same cells is left out, as are lines whose pieces cross the world too
+// often for their bytes, the cheapest lines first, so the streets beside them
+// are still kept.
+TEST_F(RoadMapIndexTest, TheCellsWalkedAreBoundedByTheExtractsSizeHoweverOftenALineCrossesThem) {
+    const std::vector<Place> street{{44.90, 13.70}, {44.901, 13.702}, {44.903, 13.701}};
+    // Between two nodes at the world's corners, again and again.
+    const auto backAndForth = [](int points) {
+        std::vector<Place> places;
+        for (int i = 0; i < points; ++i) places.push_back(i % 2 ? Place{85, 179.999} : Place{-85, -180});
+        return places;
+    };
+    // A road of many short pieces winding across Istria: real roads, all kept.
+    std::vector<Place> winding;
+    for (int i = 0; i < 20000; ++i) winding.push_back({44.8 + i * 0.00003, 13.6 + 0.01 * std::sin(i * 0.05)});
+    struct Case {
+        const char* what;
+        std::vector<std::vector<Place>> lines;  // besides the street, after it
+        std::uint64_t bytes;                    // the extract's, about what its XML would take
+        std::uint64_t leftOut;
+    };
+    const Case cases[] = {
+        {"one line back and forth 600 times", {backAndForth(600)}, 600 * 16 + 400, 1},
+        {"one line back and forth 60,000 times", {backAndForth(60000)}, 60000 * 16 + 400, 1},
+        {"the same line in a larger extract, still too large", {backAndForth(600)}, 2 << 20, 1},
+        {"a line across the world once, and two back and forth", {backAndForth(2), backAndForth(900), backAndForth(700)},
+         1600 * 16 + 600, 2},
+        {"a road of many short pieces", {winding}, 20000 * 110, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto extract = lineThrough(street);
+        for (const auto& places : c.lines) {
+            const auto more = lineThrough(places);
+            extract.ways.push_back(more.ways[0]);
+            extract.ways.back().firstPoint = static_cast<std::uint32_t>(extract.xs.size());
+            extract.xs.insert(extract.xs.end(), more.xs.begin(), more.xs.end());
+            extract.ys.insert(extract.ys.end(), more.ys.begin(), more.ys.end());
+        }
+        const RoadMapIndex::Source source{c.bytes, kTinyExtract.modifiedNanoseconds};
+        fs::remove_all(folder());
+        std::string error;
+        RoadMapIndex::Work work;
+        ASSERT_TRUE(RoadMapIndex::write(extract, source, file(), error, {}, &work)) << error;
+        EXPECT_LE(work.cellsWalked, RoadMapIndex::mostCellsWalkedFor(c.bytes));
+        EXPECT_GT(work.cellsWalked, 0u);
+        EXPECT_EQ(work.linesLeftOut, c.leftOut);
+        const auto index = RoadMapIndex::open(file(), source, error);
+        ASSERT_TRUE(index) << error;
+        EXPECT_EQ(index->wayCount(), extract.ways.size() - c.leftOut);
+        std::uint32_t x = 0, y = 0;
+        OsmExtractReader::worldPointOf(street[0].latitude, street[0].longitude, x, y);
+        const auto found = waysIn(*index, kStreetZoom, x >> (32 - kStreetZoom), y >> (32 - kStreetZoom));
+        EXPECT_NE(std::find(found.begin(), found.end(), 0u), found.end()) << "the street is kept";
+    }
+    // The bound grows with the extract, far beyond what real roads walk.
+    EXPECT_GE(RoadMapIndex::mostCellsWalkedFor(std::uint64_t(512) << 20), std::uint64_t(4) << 30);
+}
+
+// What a piece of a line will cost is known before it is walked: the cells
+// its walk visits are never more than three times the columns and rows it
+// spans, whatever its slope, length and place.
+TEST_F(RoadMapIndexTest, APiecesWalkIsWithinThreeTimesTheCellsItSpans) {
+    std::uint64_t seed = 12345;
+    const auto next = [&] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::uint32_t>(seed >> 32);
+    };
+    for (int shift : {32 - 13, 32 - 9, 32 - 5}) {
+        const std::uint64_t reach = (std::uint64_t(1) << shift) / 16;
+        for (int i = 0; i < 3000; ++i) {
+            // Short pieces near one place, and long ones anywhere.
+            const std::uint32_t ax = next(), ay = next();
+            const std::uint32_t span = i % 2 ? 0xFFFFFFFFu : (std::uint32_t(1) << shift) * 3;
+            const std::uint32_t bx = i % 2 ? next() : ax + next() % span, by = i % 2 ? next() : ay + next() % span;
+            std::uint64_t visited = 0;
+            RoadMapGrid::forEachCellAlong(ax, ay, bx, by, shift, reach, [&](std::uint64_t, std::uint64_t) {
+                ++visited;
+                return true;
+            });
+            ASSERT_LE(visited, 3 * RoadMapGrid::cellsSpanned(ax, ay, bx, by, shift, reach))
+                << ax << "," << ay << " to " << bx << "," << by << " in cells of 2^" << shift;
+        }
+    }
 }
 
 // Stopping is heard inside a way as well as between ways: indexing returns at

@@ -452,6 +452,35 @@ TEST_F(RoadMapTest, AnExtractThatCannotBeHadIsRefusedWithOneLineAndTheGridStays)
     }
 }
 
+// A line going back and forth between two nodes at the world's corners, tens
+// of thousands of times, in an extract of real roads: the line is left out
+// with one line in the log, at once rather than after minutes of indexing,
+// and the roads are drawn.
+TEST_F(RoadMapTest, ALineBackAndForthAcrossTheWorldIsLeftOutAndTheRoadsAreDrawn) {
+    std::ifstream in(RoadDatabase::testData("istria.osm"), std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string hostile = "<node id=\"90001\" version=\"1\" lat=\"-85\" lon=\"-180\"/>\n"
+                          "<node id=\"90002\" version=\"1\" lat=\"85\" lon=\"179.9\"/>\n<way id=\"90001\" version=\"1\">";
+    for (int i = 0; i < 40000; ++i) hostile += i % 2 ? "<nd ref=\"90002\"/>" : "<nd ref=\"90001\"/>";
+    hostile += "<tag k=\"highway\" v=\"residential\"/></way>\n";
+    content.insert(content.rfind("</osm>"), hostile);
+    const auto extract = home() / "istria-and-more.osm";
+    std::ofstream(extract, std::ios::binary) << content;
+    SystemLog::startCapture();
+    install(extract);
+    const auto image = renderLoaded();
+    SystemLog::stopCapture();
+    EXPECT_FALSE(RoadMapSource::shared()->refused());
+    const CGPoint onRoad = alongRoad(kRovinjRoad)[4];
+    EXPECT_FALSE(isGround(image->pixelAt(int(onRoad.x), int(onRoad.y))));
+    const auto lines = SystemLog::captured();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "Map roads: lines of " + extract.string() +
+                             " left out, as they cross more of the map than the extract's size allows: 1"),
+              1)
+        << ::testing::PrintToString(lines);
+}
+
 // Quitting while the index is being made stops it at once: nothing is
 // written, nothing is said, and the next start makes it.
 TEST_F(RoadMapTest, QuittingWhileTheIndexIsMadeStopsItAtOnce) {

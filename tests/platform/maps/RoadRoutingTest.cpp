@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/maps/MKDirections.h"
+#include "platform/maps/MapRoadData.h"
 #include "platform/maps/RoadRouting.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
 #include "platform/maps/WebDirectionsProvider.h"
@@ -53,6 +56,8 @@ protected:
         NSURLSession::sharedSession()->waitUntilIdle();
         if (auto routino = std::dynamic_pointer_cast<RoutinoDirectionsProvider>(MKDirections::provider()))
             routino->waitUntilIdle();
+        if (auto fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider()))
+            fromMap->waitUntilIdle();
         RunLoop::main().runUntilIdle();
         return *answers;
     }
@@ -391,6 +396,139 @@ TEST_F(DamagedRoadDatabaseTest, AWholeDatabaseRoutesAlsoThroughLinksWithinItsFol
     const double road = RoadDatabase::lengthOfWays(RoadDatabase::testData("istria.osm"), {101, 102, 103});
     EXPECT_NEAR(answers[0].metres(), road, road * 0.003);
     EXPECT_GE(answers[0].response->routes[0]->polyline->count(), 2u);
+}
+
+// Road distances from the map's extract alone: with the map data file named
+// and no road database, the road database is made from the extract in the
+// background, kept in the container's caches, and used by the next start
+// until the extract changes.
+class MapRoadDataTest : public RoadRoutingTest {
+protected:
+    void SetUp() override {
+        RoadRoutingTest::SetUp();
+        if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
+    }
+    void TearDown() override {
+        MKDirections::setProvider(nullptr);
+        unsetenv("DRIVLO_MAP_DATA");
+        SystemLog::stopCapture();
+        RoadRoutingTest::TearDown();
+    }
+    std::filesystem::path caches() const { return home() / "Library" / "Caches" / "RoadData"; }
+    // Installs the configured routing and waits for the road data to be made (or not).
+    std::shared_ptr<MapRoadDataProvider> installed() {
+        installRoadRouting();
+        auto fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider());
+        if (fromMap)
+            EXPECT_TRUE(RoadDatabase::runUntil([&] { return fromMap->state() != MapRoadDataProvider::State::Preparing; }))
+                << "the road data were not made within a minute";
+        return fromMap;
+    }
+    // What lies in the caches folder besides the extract's database.
+    std::vector<std::string> leftovers(const std::filesystem::path& extract) const {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(caches(), ec))
+            if (entry.path() != MapRoadDataProvider::databaseFolderFor(extract, caches()))
+                found.push_back(entry.path().filename().string());
+        return found;
+    }
+    static constexpr CLLocationCoordinate2D kPula{44.86833, 13.84806}, kRovinj{45.08268, 13.63457};
+};
+
+TEST_F(MapRoadDataTest, RoadDistancesComeFromTheMapsExtractOnceItsRoadDataAreMadeAndUntilItChanges) {
+    namespace fs = std::filesystem;
+    const auto extract = home() / "istria.osm";
+    fs::copy_file(RoadDatabase::testData("istria.osm"), extract);
+    setenv("DRIVLO_MAP_DATA", extract.c_str(), 1);
+    const double road = RoadDatabase::lengthOfWays(extract, {101, 102, 103});
+    ASSERT_GT(road, 30000);
+
+    installRoadRouting();
+    auto fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider());
+    ASSERT_NE(fromMap, nullptr) << "routes come from the map's extract";
+    EXPECT_EQ(fromMap->state(), MapRoadDataProvider::State::Preparing);
+    auto early = drive(kPula, kRovinj);
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_EQ(early[0].code(), MKErrorRoutingNotSetUp) << "not yet made";
+    ASSERT_TRUE(RoadDatabase::runUntil([&] { return fromMap->state() != MapRoadDataProvider::State::Preparing; }));
+    ASSERT_EQ(fromMap->state(), MapRoadDataProvider::State::Ready) << fromMap->failure();
+    auto answers = drive(kPula, kRovinj);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_EQ(answers[0].code(), 0) << answers[0].error->localizedDescription();
+    EXPECT_NEAR(answers[0].metres(), road, road * 0.003);
+    const auto folder = MapRoadDataProvider::databaseFolderFor(extract, caches());
+    ASSERT_TRUE(fs::is_regular_file(folder / "nodes.mem"));
+    EXPECT_EQ(leftovers(extract), std::vector<std::string>{}) << "nothing half-made left beside it";
+    const auto made = fs::last_write_time(folder / "nodes.mem");
+
+    // The next start routes at once from the road data kept.
+    installRoadRouting();
+    fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider());
+    ASSERT_NE(fromMap, nullptr);
+    EXPECT_EQ(fromMap->state(), MapRoadDataProvider::State::Ready);
+    answers = drive(kPula, kRovinj);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NEAR(answers[0].metres(), road, road * 0.003);
+    EXPECT_EQ(fs::last_write_time(folder / "nodes.mem"), made);
+
+    // A changed extract (a newer download) has its road data made again.
+    fs::last_write_time(extract, fs::last_write_time(extract) + std::chrono::hours(1));
+    installRoadRouting();
+    fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider());
+    ASSERT_NE(fromMap, nullptr);
+    EXPECT_EQ(fromMap->state(), MapRoadDataProvider::State::Preparing);
+    ASSERT_TRUE(RoadDatabase::runUntil([&] { return fromMap->state() != MapRoadDataProvider::State::Preparing; }));
+    EXPECT_EQ(fromMap->state(), MapRoadDataProvider::State::Ready) << fromMap->failure();
+    EXPECT_NE(fs::last_write_time(folder / "nodes.mem"), made);
+    EXPECT_EQ(leftovers(extract), std::vector<std::string>{});
+}
+
+// Road data that cannot be made from the extract say why, once in the log and
+// through the provider's failure, and leave no road routing and nothing half-made.
+TEST_F(MapRoadDataTest, RoadDataThatCannotBeMadeSayWhyAndLeaveNothingHalfMade) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::string content;  // empty: not made
+        bool withoutPlanetsplitter;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"missing.osm", "", false, "cannot be found"},
+        {"damaged.osm", "<osm><garbage", false, "planetsplitter said: XML Parser: Error on line 1"},
+        {"noise.osm.pbf", std::string(64, '\x7f'), false, "planetsplitter said: PBF Parser: Error"},
+        {"istria.osm", "copy", true, "planetsplitter, of the routino package, cannot be run on this device"},
+    };
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto extract = home() / c.name;
+        if (c.content == "copy") fs::copy_file(RoadDatabase::testData("istria.osm"), extract, fs::copy_options::overwrite_existing);
+        else if (!c.content.empty()) std::ofstream(extract, std::ios::binary) << c.content;
+        setenv("DRIVLO_MAP_DATA", extract.c_str(), 1);
+        if (c.withoutPlanetsplitter) setenv("PATH", (home() / "no-programs").c_str(), 1);
+        SystemLog::startCapture();
+        auto fromMap = installed();
+        setenv("PATH", path.c_str(), 1);
+        SystemLog::stopCapture();
+        ASSERT_NE(fromMap, nullptr);
+        EXPECT_EQ(fromMap->state(), MapRoadDataProvider::State::Failed);
+        EXPECT_NE(fromMap->failure().find(c.said), std::string::npos) << fromMap->failure();
+        auto answers = drive(kPula, kRovinj);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].code(), MKErrorRoutingNotSetUp);
+        const auto lines = SystemLog::captured();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) {
+                                    return line == "Road data cannot be made from " + extract.string() + ": " +
+                                                       fromMap->failure();
+                                }),
+                  1)
+            << ::testing::PrintToString(lines);
+        EXPECT_FALSE(fs::exists(MapRoadDataProvider::databaseFolderFor(extract, caches())));
+        EXPECT_EQ(leftovers(extract), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 
 #include "platform/foundation/Container.h"
 #include "platform/maps/MKDirections.h"
+#include "platform/maps/MapRoadData.h"
 #include "platform/maps/RoadRouting.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
 #include "platform/net/AppConfiguration.h"
+#include "platform/ui/UILabel.h"
 #include "trips/places/RoadDistanceFailure.h"
+#include "tests/support/RoadDatabase.h"
 #include "tests/support/RoutingTown.h"
 #include "tests/trips/places/EntryFixture.h"
 
@@ -28,6 +31,8 @@ protected:
         screen::tap(popup->outlets().saveButton.lock());
         if (auto routino = std::dynamic_pointer_cast<RoutinoDirectionsProvider>(MKDirections::provider()))
             routino->waitUntilIdle();
+        if (auto fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider()))
+            fromMap->waitUntilIdle();
         NSURLSession::sharedSession()->waitUntilIdle();
         screen::settle();
     }
@@ -110,30 +115,21 @@ TEST_F(RoadRoutingEntryTest, WithoutRoadRoutingSaveKeepsThePlacesAndSaysOnceThat
     EXPECT_EQ(delegate_->placesAlone[1].origin->address_, "Peoria Airport, Peoria, IL");
 }
 
-// "How to set up" names the folder to save a map of the region in and the
-// services file as this run finds them (XDG_CONFIG_HOME, else the home's
-// ".config"), and the settings it gives, written there, are the ones read.
-TEST_F(RoadRoutingEntryTest, TheStepsToSetUpRoadDataNameThisRunsFolderAndServicesFile) {
-    const std::string realHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const std::string realConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-    struct Back {
-        std::string home, config;
-        ~Back() {
-            setenv("HOME", home.c_str(), 1);
-            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-        }
-    } back{realHome, realConfig};
+// "How to set up" names the one thing to do, left-aligned: save a map of the
+// region where this run reads it (the map data file when one is named, else
+// the container's "Maps/region.osm.pbf"); no terminal, no settings file. A
+// map saved there as the steps say is the map data file read.
+TEST_F(RoadRoutingEntryTest, TheStepsNameWhereToSaveAMapOfTheRegionAndNothingElse) {
     struct Case {
-        const char* config;  // XDG_CONFIG_HOME under the case's home; empty: not set
-        const char* file;    // where the services file is then
+        const char* what;
+        std::string named;  // the map data file named in the environment; empty: none
     };
-    const Case cases[] = {{"settings", "settings/drivlo/cloud.json"}, {"", "person/.config/drivlo/cloud.json"}};
-    installRoadRouting();
+    const Case cases[] = {{"nothing named", ""}, {"a map data file named", (home() / "maps" / "region.osm").string()}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        setenv("HOME", (home() / "person").c_str(), 1);
-        if (*c.config) setenv("XDG_CONFIG_HOME", (home() / c.config).c_str(), 1);
-        else unsetenv("XDG_CONFIG_HOME");
+        SCOPED_TRACE(c.what);
+        if (c.named.empty()) unsetenv("DRIVLO_MAP_DATA");
+        else setenv("DRIVLO_MAP_DATA", c.named.c_str(), 1);
+        const auto extract = c.named.empty() ? Container::root() / "Maps" / "region.osm.pbf" : std::filesystem::path(c.named);
         showMissingRoadDataWarning();
         auto warning = shownAlert();
         ASSERT_NE(warning, nullptr);
@@ -142,28 +138,96 @@ TEST_F(RoadRoutingEntryTest, TheStepsToSetUpRoadDataNameThisRunsFolderAndService
         auto steps = shownAlert();
         ASSERT_NE(steps, nullptr);
         ASSERT_NE(steps, warning);
+        EXPECT_EQ(steps->title(), "Road Distances");
         const std::string text = steps->message();
-        const auto folder = Container::root() / "Maps";
-        const auto file = home() / c.file;
-        EXPECT_TRUE(std::filesystem::is_directory(folder)) << "the folder is ready for the download";
-        for (const std::string& named : {folder.string() + "/region.osm.pbf", file.string(), std::string("chmod 600 ")})
-            EXPECT_NE(text.find(named), std::string::npos) << named << " in:\n" << text;
-        for (const char* developers : {"~/", "README", "package"})
-            EXPECT_EQ(text.find(developers), std::string::npos) << developers << " in:\n" << text;
-        if (*c.config) screen::render("steps");
-
-        // The settings line, written where the steps say, as they say.
-        const auto open = text.find('{'), close = text.find('}', open);
-        ASSERT_NE(close, std::string::npos);
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << text.substr(open, close - open + 1);
-        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-        EXPECT_EQ(AppConfiguration::routingDataFolder(), folder.string());
-        EXPECT_EQ(AppConfiguration::mapDataFile(), (folder / "region.osm.pbf").string());
+        EXPECT_NE(text.find("Save it as:\n" + extract.string() + "\n"), std::string::npos) << text;
+        EXPECT_TRUE(std::filesystem::is_directory(extract.parent_path())) << "the folder is ready for the download";
+        for (const char* terminal : {"planetsplitter", "chmod", "terminal", "{", "cloud.json", "~/", "README"})
+            EXPECT_EQ(text.find(terminal), std::string::npos) << terminal << " in:\n" << text;
+        // Every line of the steps starts at the message's left edge.
+        const auto labels = screen::find<UILabel>(steps->view(), [&](const UILabel& label) { return label.text() == text; });
+        ASSERT_NE(labels, nullptr);
+        EXPECT_EQ(labels->textAlignment(), NSTextAlignment::Left);
+        if (c.named.empty()) screen::render("steps");
         UITouchDriver::tapAlertAction(steps, "Ok");
         screen::settle();
-        std::filesystem::remove(file);
+        if (c.named.empty()) {
+            EXPECT_EQ(AppConfiguration::mapDataFile(), "") << "nothing saved yet";
+            std::ofstream(extract) << "saved";
+            EXPECT_EQ(AppConfiguration::mapDataFile(), extract.string()) << "the map saved as the steps say";
+        }
     }
+}
+
+// With a map of the region and no road database, the road data are made from
+// the map in the background: Save meanwhile keeps the places and says the road
+// data are being made (no steps: there is nothing to set up), and once they
+// are made the distance comes by the roads. Road data that cannot be made say
+// why, with the steps.
+TEST_F(RoadRoutingEntryTest, RoadDataMadeFromTheMapAreToldWhileTheyAreMadeThenGiveTheDistance) {
+    if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
+    const auto extract = home() / "istria.osm";
+    std::filesystem::copy_file(RoadDatabase::testData("istria.osm"), extract);
+    setenv("DRIVLO_MAP_DATA", extract.c_str(), 1);
+    const auto pula = found("Pula", "Istria", 44.86833, 13.84806), rovinj = found("Rovinj", "Istria", 45.08268, 13.63457);
+    auto popup = open();
+    choose(popup, true, pula);
+    choose(popup, false, rovinj);
+    // Saved as soon as the application starts making the road data: they are not made yet.
+    installRoadRouting();
+    auto fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider());
+    ASSERT_NE(fromMap, nullptr);
+    ASSERT_EQ(fromMap->state(), MapRoadDataProvider::State::Preparing);
+    saveAndWait(popup);
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(),
+              "Road data are being made from the map of your region (istria.osm). Road distances can be had once that "
+              "is done. The places are kept without a road distance.");
+    std::vector<std::string> actions;
+    for (const auto& action : alert->actions()) actions.push_back(action->title());
+    EXPECT_EQ(actions, std::vector<std::string>{"Ok"});
+    screen::render("being-made");
+    UITouchDriver::tapAlertAction(alert, "Ok");
+    screen::settle();
+    ASSERT_EQ(delegate_->placesAlone.size(), 1u);
+
+    ASSERT_TRUE(RoadDatabase::runUntil([&] { return fromMap->state() != MapRoadDataProvider::State::Preparing; }));
+    ASSERT_EQ(fromMap->state(), MapRoadDataProvider::State::Ready) << fromMap->failure();
+    auto again = open();
+    choose(again, true, pula);
+    choose(again, false, rovinj);
+    saveAndWait(again);
+    EXPECT_EQ(shownAlert(), nullptr);
+    ASSERT_EQ(delegate_->reports.size(), 1u);
+    const double road = RoadDatabase::lengthOfWays(extract, {101, 102, 103});
+    EXPECT_NEAR(delegate_->reports[0].meters.doubleValue(), road, road * 0.003);
+
+    // A damaged map: why, and the steps.
+    const auto damaged = home() / "damaged.osm";
+    std::ofstream(damaged) << "<osm><garbage";
+    setenv("DRIVLO_MAP_DATA", damaged.c_str(), 1);
+    installRoadRouting();
+    fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider());
+    ASSERT_NE(fromMap, nullptr);
+    ASSERT_TRUE(RoadDatabase::runUntil([&] { return fromMap->state() != MapRoadDataProvider::State::Preparing; }));
+    auto third = open();
+    choose(third, true, pula);
+    choose(third, false, rovinj);
+    saveAndWait(third);
+    alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message().rfind("Road data could not be made from the map of your region (damaged.osm): "
+                                     "planetsplitter said: XML Parser: Error on line 1",
+                                     0),
+              0u)
+        << alert->message();
+    actions.clear();
+    for (const auto& action : alert->actions()) actions.push_back(action->title());
+    EXPECT_EQ(actions, (std::vector<std::string>{"Ok", "How to set up"}));
+    screen::render("not-made");
+    UITouchDriver::tapAlertAction(alert, "Ok");
+    screen::settle();
 }
 
 }  // namespace
