@@ -108,7 +108,8 @@ TEST_F(OnboardingTest, ContinueAndBackWalkThePagesToTheLoginScreen) {
                   CGRectMake(0, 0, screenArea.size.width, screenArea.size.height - 75));
         auto picture = ViewRenderer::renderScreenToImage();
         ASSERT_NE(picture, nullptr);
-        const auto band = picture->pixelAt(10, static_cast<int>(screenArea.size.height - 20));
+        const double scale = picture->pixelWidth() / screenArea.size.width;
+        const auto band = picture->pixelAt(10, static_cast<int>((screenArea.size.height - 20) * scale));
         EXPECT_EQ(std::vector<int>({band.r, band.g, band.b}), std::vector<int>({220, 244, 247}));
         screen::render(std::to_string(page));
     }
