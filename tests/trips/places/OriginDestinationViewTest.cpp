@@ -202,6 +202,7 @@ TEST_F(OriginDestinationViewTest, TheSearchStartsFromTheTypedTextWithItsFieldTak
         SCOPED_TRACE(c.typed);
         auto popup = open();
         auto field = (c.origin ? popup->outlets().originTextView : popup->outlets().destTextView).lock();
+        ASSERT_TRUE(UITextInputDriver::beginEditing(field));
         field->setSelectedRange(NSMakeRange(0, field->text().size()));
         if (*c.typed) UITextInputDriver::typeText(field, c.typed);
         else UITextInputDriver::deleteBackward(field);
