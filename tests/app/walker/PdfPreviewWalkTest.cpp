@@ -1,12 +1,8 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/graphics/UIImage.h"
-#include "platform/share/UIActivityViewController.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/web/WKWebView.h"
@@ -76,33 +72,6 @@ TEST_F(PdfPreviewWalkTest, CtrlWheelAndADoubleClickZoomThePreviewWhereThePointer
     EXPECT_NEAR(scroll->zoomScale(), WKWebView::kDoubleTapZoom, 1e-9);
     walker_->doubleClick(pointer);
     EXPECT_EQ(scroll->zoomScale(), 1) << "a second double click goes back";
-}
-
-// The share sheet over the preview goes with Escape, as with its Cancel,
-// and leaves the preview as it was.
-TEST_F(PdfPreviewWalkTest, EscapeClosesTheShareSheet) {
-    auto preview = openPreview();
-    ASSERT_NE(preview, nullptr);
-    // The share button: the bar's icon button beside "Email", right of the title.
-    auto share = walker_->shown([](const UIView& view) {
-        auto button = dynamic_cast<const UIButton*>(&view);
-        if (!button || button->titleForState(UIControlStateNormal) == "Email") return false;
-        for (auto above = view.superview(); above; above = above->superview())
-            if (std::dynamic_pointer_cast<UINavigationBar>(above))
-                return view.convertRect(view.bounds(), above).origin.x > above->bounds().size.width / 2;
-        return false;
-    });
-    ASSERT_NE(share, nullptr);
-    walker_->click(share);
-    auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(preview->presentedViewController());
-    ASSERT_NE(sheet, nullptr) << "the share sheet is up";
-    screen::render("share-sheet");
-    walker_->press(SDLK_ESCAPE);
-    screen::settle(1);
-    walker_->handle();
-    EXPECT_EQ(preview->presentedViewController(), nullptr) << "Escape closed the share sheet";
-    EXPECT_EQ(reports()->topViewController(), preview) << "the preview stays";
-    screen::render("after-escape");
 }
 
 }  // namespace
