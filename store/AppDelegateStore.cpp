@@ -10,6 +10,7 @@
 #include "platform/foundation/StringFormat.h"
 #include "store/AppCentral.h"
 #include "store/DorodModel.h"
+#include "store/TypedSpaceRepair.h"
 #include "store/logging/FileLogger.h"
 
 namespace {
@@ -34,6 +35,13 @@ std::shared_ptr<NSPersistentContainer> AppDelegateStore::makeLoadedContainer(std
     if (auto failure = container->loadPersistentStores()) {
         if (error) *error = *failure;
         return nullptr;
+    }
+    const auto repaired = TypedSpaceRepair::repair(container->viewContext());
+    if (repaired.failure) {
+        // The names keep their old spaces; nothing else is lost.
+        container->viewContext()->rollback();
+        FileLogger::instance().writeToTextFileWithText(
+            stringWithFormat("Typed spaces not repaired: %@", *repaired.failure));
     }
     return container;
 }

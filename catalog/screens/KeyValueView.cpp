@@ -11,11 +11,6 @@
 
 namespace {
 constexpr CGFloat kRowHeight = 50;
-// Where the form rests: 20 points of space above the first row, kept by the
-// top inset so a drag springs back here too. Focusing a field, Return after
-// the last and the Done bar bring it back here, so the rows never jump by that space.
-constexpr CGFloat kSpaceAbove = 20;
-const CGPoint kRestingOffset = CGPointMake(0, -kSpaceAbove);
 
 // The longest text a row takes (0: no limit): name, e-mail, phone, mobile and zip.
 std::size_t limitOf(long tag) {
@@ -38,8 +33,7 @@ std::shared_ptr<KeyValueView> KeyValueView::create(CGRect frame) {
     view->scrollView_->setBackgroundColor(UIColor::clearColor());
     view->scrollView_->setAlwaysBounceVertical(true);
     view->scrollView_->setShowsVerticalScrollIndicator(false);
-    view->scrollView_->setContentInset(UIEdgeInsetsMake(kSpaceAbove, 0, 0, 0));
-    view->scrollView_->setContentOffset(kRestingOffset);
+    view->scrollView_->setContentOffset(CGPointMake(0, -20));
     view->scrollView_->setDelegate(view);
     view->addSubview(view->scrollView_);
     std::weak_ptr<KeyValueView> weak = view;
@@ -128,9 +122,9 @@ bool KeyValueView::textFieldShouldBeginEditing(const std::shared_ptr<UITextField
     auto scroll = scrollView_;
     UIView::animateWithDuration(0.5, 0, UIViewAnimationOptionCurveLinear, [scroll, hidden] {
         if (hidden)
-            scroll->setContentInset(UIEdgeInsetsMake(kSpaceAbove, 0, 235, 0));
+            scroll->setContentInset(UIEdgeInsetsMake(0, 0, 235, 0));
         else
-            scroll->setContentOffset(kRestingOffset);
+            scroll->setContentOffset(CGPointMake(0, 0));
     }, nullptr);
     return true;
 }
@@ -154,7 +148,7 @@ bool KeyValueView::textFieldShouldReturn(const std::shared_ptr<UITextField>& tex
         next->becomeFirstResponder();
     } else {
         auto scroll = scrollView_;
-        UIView::animateWithDuration(0.5, [scroll] { scroll->setContentOffset(kRestingOffset); });
+        UIView::animateWithDuration(0.5, [scroll] { scroll->setContentOffset(CGPointMake(0, -20)); });
     }
     return false;
 }
@@ -171,6 +165,6 @@ void KeyValueView::doneToolbarTapped() {
     auto scroll = scrollView_;
     UIView::animateWithDuration(0.5, [focused, scroll] {
         if (focused) focused->resignFirstResponder();
-        scroll->setContentOffset(kRestingOffset);
+        scroll->setContentOffset(CGPointMake(0, 0));
     });
 }

@@ -9,7 +9,6 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
-#include "platform/ui/UTF16Text.h"
 #include "shell/controls/ZVStringUtils.h"
 #include "store/AppConstants.h"
 
@@ -165,17 +164,6 @@ void MileageRatesViewController::selectYears() {
 
 void MileageRatesViewController::updateToolbarTapped() {
     if (selectedTextField_) selectedTextField_->resignFirstResponder();
-}
-
-bool MileageRatesViewController::shouldChangeCharactersInRange(const std::shared_ptr<UITextField>& textField,
-                                                               NSRange range, const std::string& string) {
-    // Whatever is typed, the rate keeps its currency symbol and blank in front.
-    auto confined = CurrencyAmountText::rangeKeepingSymbol(textField->text(), range);
-    if (!confined) return true;
-    textField->setText(UTF16Text::replacing(textField->text(), *confined, string));
-    textField->setSelectedRange(NSRange{confined->location + UTF16Text::length(string), 0});
-    textField->sendActionsForControlEvents(UIControlEventEditingChanged);
-    return false;
 }
 
 void MileageRatesViewController::textFieldDidEndEditing(const std::shared_ptr<UITextField>& textField) {

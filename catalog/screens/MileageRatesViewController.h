@@ -63,8 +63,6 @@ public:
     void willDisplayCell(const std::shared_ptr<UITableView>& tableView, const std::shared_ptr<UITableViewCell>& cell,
                          const NSIndexPath& indexPath) override;
     void textFieldDidEndEditing(const std::shared_ptr<UITextField>& textField) override;
-    bool shouldChangeCharactersInRange(const std::shared_ptr<UITextField>& textField, NSRange range,
-                                       const std::string& string) override;
 
 private:
     NSDate dateSelected_m;

@@ -97,12 +97,18 @@ std::shared_ptr<UITableViewCell> SelectTripMerchantView::cellForRowAtIndexPath(c
     auto mark = CatalogLook::tick(CGRectMake(15, 19.75, 13.5, 10.5));
     mark->setHidden(!row.isSelected_);
     cell->contentView()->addSubview(mark);
-    cell->contentView()->addSubview(CatalogLook::label(
-        CGRectMake(38.5, 0, width - 60, 50), row.merchantData_->name_, CatalogLook::avenirMedium(17),
+    const CGRect infoFrame = CGRectMake(width - 40 - 40, 10, 30, 30);
+    // The name ends before the info button: a long one is cut short with an
+    // ellipsis rather than running on under the button.
+    auto name = CatalogLook::label(
+        CGRectMake(38.5, 0, std::min(width - 60, infoFrame.origin.x - 6 - 38.5), 50), row.merchantData_->name_,
+        CatalogLook::avenirMedium(17),
         row.isSelected_ ? AppConstants::app_tablecell_highlighted_text_color() : AppConstants::app_tablecell_text_color(),
-        NSTextAlignment::Left));
+        NSTextAlignment::Left);
+    name->setLineBreakMode(NSLineBreakMode::ByTruncatingTail);
+    cell->contentView()->addSubview(name);
     auto info = UIButton::buttonWithType(UIButtonTypeInfoLight);
-    info->setFrame(CGRectMake(width - 40 - 40, 10, 30, 30));
+    info->setFrame(infoFrame);
     info->setTintColor(AppConstants::app_theme_color());
     std::weak_ptr<SelectTripMerchantView> weak = std::static_pointer_cast<SelectTripMerchantView>(shared_from_this());
     info->addTarget(UIControlEventTouchUpInside, [weak, rowIndex = indexPath.row](const auto&) {

@@ -32,16 +32,6 @@ bool CurrencyAmountText::acceptsChange(const std::string& text, NSRange range, c
     return static_cast<int>(result.size() - point - 1) <= maxDecimals_;
 }
 
-std::optional<NSRange> CurrencyAmountText::rangeKeepingSymbol(const std::string& text, NSRange range) {
-    const std::string symbol = ZVCurrencyList::currentCurrencySymbol();
-    const std::string prefix = symbol + " ";
-    if (symbol.empty() || !text.starts_with(prefix)) return std::nullopt;
-    const std::size_t kept = UTF16Text::length(prefix);
-    if (range.location >= kept) return std::nullopt;
-    const std::size_t end = range.location + range.length;
-    return NSRange{kept, end > kept ? end - kept : 0};
-}
-
 OptDecimal CurrencyAmountText::amountFromText(const std::string& text) {
     auto run = ZVStringUtils::getStringNumberFromString(text);
     if (!run) return std::nullopt;

@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 
 #include "platform/foundation/Decimal.h"
@@ -23,11 +22,6 @@ public:
     // after it, once it has one), holds at most one point and no more
     // decimals than allowed.
     bool acceptsChange(const std::string& text, NSRange range, const std::string& replacement) const;
-    // Where an edit that would take the symbol or its blank goes instead: the
-    // part of its range after them (a selection of the whole text, a key at
-    // the start). Nothing when the edit leaves them whole or the text has no
-    // such prefix.
-    static std::optional<NSRange> rangeKeepingSymbol(const std::string& text, NSRange range);
     // The number in the text, read straight into a decimal (no rounding
     // through a binary float): the first run of digits and points, a trailing
     // point dropped. Nothing when the text holds no digit.

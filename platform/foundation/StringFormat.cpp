@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <limits>
 
+#include <unicode/utf8.h>
+
 namespace {
 // Wider fields than this are not a real format; they are written out as text.
 constexpr int kMaxField = 4096;
@@ -79,6 +81,14 @@ std::string cFormat(const Spec& spec, const char* length, char conversion, T val
     return out;
 }
 
+std::string utf8Of(std::int64_t code) {
+    if (code <= 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::string();
+    char buf[U8_MAX_LENGTH];
+    std::size_t length = 0;
+    U8_APPEND_UNSAFE(buf, length, static_cast<UChar32>(code));
+    return std::string(buf, length);
+}
+
 std::string padded(const Spec& spec, std::string text) {
     if (spec.width > 0 && text.size() < static_cast<std::size_t>(spec.width)) {
         std::string fill(static_cast<std::size_t>(spec.width) - text.size(), ' ');
@@ -102,14 +112,22 @@ std::string convert(const Spec& spec, const FormatArg& arg) {
                                                                  : std::get<std::int64_t>(arg);
             return cFormat(spec, "ll", 'd', static_cast<long long>(v));
         }
+        case 'c':
+        case 'C': {
+            // A character by its code: written as UTF-8 (nothing for no character).
+            std::int64_t v = std::holds_alternative<double>(arg) ? truncated(std::get<double>(arg))
+                                                                 : std::get<std::int64_t>(arg);
+            return padded(spec, utf8Of(v));
+        }
         case 'u':
+        case 'o':
         case 'x':
         case 'X': {
             std::int64_t v = std::holds_alternative<double>(arg) ? truncated(std::get<double>(arg))
                                                                  : std::get<std::int64_t>(arg);
             return cFormat(spec, "ll", spec.conversion, static_cast<unsigned long long>(v));
         }
-        default: {  // 'f', 'F'
+        default: {  // 'f', 'F', 'e', 'E', 'g', 'G', 'a', 'A'
             double v = std::holds_alternative<double>(arg) ? std::get<double>(arg)
                                                            : static_cast<double>(std::get<std::int64_t>(arg));
             return cFormat(spec, "", spec.conversion, v);
@@ -147,7 +165,7 @@ bool parseSpec(std::string_view format, std::size_t& i, Spec& spec) {
     while (i < format.size() && std::string_view("hlqLzjt").find(format[i]) != std::string_view::npos) ++i;
     if (i >= format.size()) return false;
     char c = format[i];
-    if (std::string_view("@sdiuxXfF%").find(c) == std::string_view::npos) return false;
+    if (std::string_view("@sdiuoxXfFeEgGaAcC%").find(c) == std::string_view::npos) return false;
     spec.conversion = c;
     ++i;
     return true;

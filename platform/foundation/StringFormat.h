@@ -7,8 +7,9 @@
 #include <vector>
 
 // printf-style formats as the system writes them ("%0.1f %@", "%@ %0.2f",
-// "ReminderAlert %d", "%ld"). "%@" takes a string; numbers are always written
-// with a "." decimal point, whatever the user's locale.
+// "ReminderAlert %d", "%ld", "{%g, %g}"). "%@" takes a string; "%c" a
+// character's code; numbers are always written with a "." decimal point,
+// whatever the user's locale.
 using FormatArg = std::variant<std::string, std::int64_t, double>;
 
 std::string formatWithArgs(std::string_view format, const std::vector<FormatArg>& args);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/TextMeasuring.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIColor.h"
@@ -107,6 +108,9 @@ std::shared_ptr<UIButton> AlertSheetView::makeButton(const Button& button) {
     const bool bold = button.preferred || (button.kind == Kind::Cancel && style_ == Style::ActionSheet);
     made->titleLabel()->setFont(TextMeasuring::systemFontOfSize(style_ == Style::ActionSheet ? 20 : 17, bold));
     made->setEnabled(button.enabled);
+    // The keys of a sheet shown without an alert controller (the share sheet).
+    made->setAnswersEscape(button.kind == Kind::Cancel);
+    if (button.preferred) KeyboardFocus::setAnswersReturn(made);
     if (button.kind == Kind::Destructive) made->setTitleColor(destructiveColor(), UIControlStateNormal);
     made->setTitleColor(UIColor::colorWithWhite(0.6, 1), UIControlStateDisabled);
     kinds_.emplace_back(made, button.kind);

@@ -98,6 +98,7 @@ void ImageFileDialogView::build(const std::string& title) {
     cancel_ = UIButton::buttonWithType(UIButtonTypeSystem);
     cancel_->setTitle("Cancel", UIControlStateNormal);
     cancel_->titleLabel()->setFont(TextMeasuring::systemFontOfSize(17));
+    cancel_->setAnswersEscape();
     cancel_->addTarget(UIControlEventTouchUpInside, [weak](const auto&) {
         if (auto self = weak.lock(); self && self->cancelled_) self->cancelled_();
     });

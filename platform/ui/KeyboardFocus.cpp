@@ -1,5 +1,8 @@
 #include "platform/ui/KeyboardFocus.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/ui/UIApplication.h"
@@ -49,28 +52,47 @@ void KeyboardFocus::showInputBarOnlyWithKeys() {
 }
 
 namespace {
-// The views answering Escape under `view`, in drawing order (the last lies in
-// front). Only what shows on the screen and takes touches answers.
-void collectEscapeAnswers(const std::shared_ptr<UIView>& view, CGRect screen,
-                          std::vector<std::shared_ptr<UIView>>& found) {
+// Where `view` lies on the screen.
+CGRect onScreen(const std::shared_ptr<UIView>& view) {
+    CGRect frame = view->convertRect(view->bounds(), nullptr);
+    if (auto window = view->window()) frame = CGRectOffset(frame, window->frame().origin.x, window->frame().origin.y);
+    return frame;
+}
+
+// The views under `view` that `answers` picks, in drawing order (the last
+// lies in front). Only what shows on the screen and takes touches answers.
+void collectAnswers(const std::shared_ptr<UIView>& view, CGRect screen,
+                    const std::function<bool(const std::shared_ptr<UIView>&)>& answers,
+                    std::vector<std::shared_ptr<UIView>>& found) {
     if (!view || view->isHidden() || view->alpha() <= 0 || !view->isUserInteractionEnabled()) return;
+    if (answers(view) && CGRectIntersectsRect(onScreen(view), screen)) found.push_back(view);
+    for (const auto& sub : view->subviews()) collectAnswers(sub, screen, answers, found);
+}
+
+std::vector<std::shared_ptr<UIView>> answersInFront(const std::function<bool(const std::shared_ptr<UIView>&)>& answers) {
+    std::vector<std::shared_ptr<UIView>> found;
+    if (auto front = KeyboardFocus::frontmostScreen())
+        collectAnswers(front, UIScreen::mainScreen().bounds(), answers, found);
+    return found;
+}
+
+// The controls that answer Return (few: one per alert shown).
+std::vector<std::weak_ptr<UIControl>>& returnAnswers() {
+    static std::vector<std::weak_ptr<UIControl>> controls;
+    return controls;
+}
+
+bool enabledControl(const std::shared_ptr<UIView>& view, const std::function<bool(const UIControl&)>& answersKey) {
     auto control = std::dynamic_pointer_cast<UIControl>(view);
-    const bool answers = view->escapeAction() || (control && control->answersEscape() && control->isEnabled());
-    if (answers) {
-        auto window = view->window();
-        CGRect frame = view->convertRect(view->bounds(), nullptr);
-        if (window) frame = CGRectOffset(frame, window->frame().origin.x, window->frame().origin.y);
-        if (CGRectIntersectsRect(frame, screen)) found.push_back(view);
-    }
-    for (const auto& sub : view->subviews()) collectEscapeAnswers(sub, screen, found);
+    return control && answersKey(*control) && control->isEnabled();
 }
 }  // namespace
 
 bool KeyboardFocus::pressEscape() {
-    auto front = frontmostScreen();
-    if (!front) return false;
-    std::vector<std::shared_ptr<UIView>> found;
-    collectEscapeAnswers(front, UIScreen::mainScreen().bounds(), found);
+    const auto found = answersInFront([](const std::shared_ptr<UIView>& view) {
+        return view->escapeAction() ||
+               enabledControl(view, [](const UIControl& control) { return control.answersEscape(); });
+    });
     if (found.empty()) return false;
     auto answer = found.back();
     if (auto action = answer->escapeAction()) {
@@ -79,4 +101,51 @@ bool KeyboardFocus::pressEscape() {
         control->sendActionsForControlEvents(UIControlEventTouchUpInside);
     }
     return true;
+}
+
+bool KeyboardFocus::pressReturn() {
+    const auto found = answersInFront(
+        [](const std::shared_ptr<UIView>& view) { return enabledControl(view, &KeyboardFocus::answersReturn); });
+    if (found.empty()) return false;
+    std::static_pointer_cast<UIControl>(found.back())->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    return true;
+}
+
+void KeyboardFocus::setAnswersReturn(const std::shared_ptr<UIControl>& control) {
+    auto& controls = returnAnswers();
+    std::erase_if(controls, [](const std::weak_ptr<UIControl>& known) { return known.expired(); });
+    if (control && !answersReturn(*control)) controls.push_back(control);
+}
+
+bool KeyboardFocus::answersReturn(const UIControl& control) {
+    const auto& controls = returnAnswers();
+    return std::any_of(controls.begin(), controls.end(),
+                       [&](const std::weak_ptr<UIControl>& known) { return known.lock().get() == &control; });
+}
+
+bool KeyboardFocus::moveToNextField(bool backwards) {
+    auto editing = std::dynamic_pointer_cast<UITextField>(keyReceiver());
+    if (!editing) return false;
+    const CGRect screen = UIScreen::mainScreen().bounds();
+    // A field of a page beside the one shown (a pager's) is no stop; one
+    // scrolled above or below in a form is, as Return reaches it.
+    auto fields = answersInFront([&](const std::shared_ptr<UIView>& view) {
+        auto field = std::dynamic_pointer_cast<UITextField>(view);
+        if (!field || (!field->isEnabled() && field != editing)) return false;
+        const CGRect frame = onScreen(field);
+        return CGRectGetMaxX(frame) > CGRectGetMinX(screen) && CGRectGetMinX(frame) < CGRectGetMaxX(screen);
+    });
+    std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+        const CGRect first = onScreen(a);
+        const CGRect second = onScreen(b);
+        // On one line when their middles are within half a line of each other.
+        if (std::abs(CGRectGetMidY(first) - CGRectGetMidY(second)) >= std::min(first.size.height, second.size.height) / 2)
+            return CGRectGetMidY(first) < CGRectGetMidY(second);
+        return first.origin.x < second.origin.x;
+    });
+    auto at = std::find(fields.begin(), fields.end(), editing);
+    if (at == fields.end() || fields.size() < 2) return false;
+    const std::size_t index = static_cast<std::size_t>(at - fields.begin());
+    const std::size_t next = backwards ? (index + fields.size() - 1) % fields.size() : (index + 1) % fields.size();
+    return fields[next]->becomeFirstResponder();
 }

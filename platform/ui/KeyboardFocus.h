@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+class UIControl;
 class UIResponder;
 class UIView;
 
@@ -28,4 +29,18 @@ public:
     // nothing happens, when nothing there answers (a screen whose only way
     // out is its Save).
     static bool pressEscape();
+    // The desktop's Return where no text input takes it: the front-most
+    // enabled control of the front-most screen that answers Return (an
+    // alert's preferred button, named by setAnswersReturn) is pressed.
+    // False, and nothing happens, when none does.
+    static bool pressReturn();
+    // Marks `control` as answering Return while it lives.
+    static void setAnswersReturn(const std::shared_ptr<UIControl>& control);
+    static bool answersReturn(const UIControl& control);
+    // Tab and Shift+Tab: the text field being edited hands the keys to the
+    // next (or previous) text field of the front-most screen in reading
+    // order, top to bottom, then left to right, as Return moves through a
+    // form; past the last comes the first. Only fields that show and are
+    // enabled are stops. False when no field is being edited there.
+    static bool moveToNextField(bool backwards);
 };

@@ -80,6 +80,8 @@ void UISearchBar::build() {
     layoutSubviews();
 }
 
+CGSize UISearchBar::sizeThatFits(CGSize size) const { return CGSizeMake(size.width, kHeight); }
+
 std::string UISearchBar::text() const { return field_ ? field_->text() : std::string(); }
 void UISearchBar::setText(const std::string& text) {
     if (field_) field_->setText(text);

@@ -21,6 +21,8 @@ public:
     static std::shared_ptr<UISearchBar> create(CGRect frame);
     explicit UISearchBar(CGRect frame);
     static UIAppearance<UISearchBar>& appearance() { return UIAppearance<UISearchBar>::shared(); }
+    // A bar fits its field: as wide as given, kHeight high.
+    CGSize sizeThatFits(CGSize size) const override;
 
     std::string text() const;
     // In code: the delegate hears nothing.

@@ -54,10 +54,16 @@ CGRect UITextField::textRect() const {
 }
 
 std::string UITextField::shownText() const {
-    if (!isSecureTextEntry() || text_.empty()) return text_;
-    std::string dots;
-    for (std::size_t i = 0, n = UTF16Text::characters(text_).size(); i < n; ++i) dots += "\u2022";
-    return dots;
+    if (isSecureTextEntry() && !text_.empty()) {
+        std::string dots;
+        for (std::size_t i = 0, n = UTF16Text::characters(text_).size(); i < n; ++i) dots += "\u2022";
+        return dots;
+    }
+    // One UTF-16 unit each, so indexes into the text stay indexes into this.
+    const std::size_t kept = text_.find_last_not_of(' ') + 1;
+    std::string shown = text_.substr(0, kept);
+    for (std::size_t i = kept; i < text_.size(); ++i) shown += "\u00A0";
+    return shown;
 }
 
 std::size_t UITextField::shownIndex(std::size_t index) const {

@@ -132,7 +132,9 @@ public:
     // The room the text is drawn in, in the bounds: inside the border and
     // beside the side views and the clear button that show.
     CGRect textRect() const;
-    // The text as drawn: a secure field's characters each as a dot.
+    // The text as drawn: a secure field's characters each as a dot; blanks at
+    // the end as no-break spaces, so they take room as typed (a line's
+    // trailing blanks would otherwise hang out of sight, right-aligned).
     std::string shownText() const;
     // The shown text's UTF-16 index of the text's `index`.
     std::size_t shownIndex(std::size_t index) const;

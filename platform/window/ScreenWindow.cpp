@@ -149,8 +149,16 @@ void ScreenWindow::pressKey(int keycode, std::uint16_t modifiers) {
         if (!UIAlertController::pressKey(UIAlertController::Key::Escape)) KeyboardFocus::pressEscape();
         return;
     }
-    if ((keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && UIAlertController::pressKey(UIAlertController::Key::Return))
+    if (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) {
+        if (UIAlertController::pressKey(UIAlertController::Key::Return)) return;
+        // With no text input taking it, Return answers the preferred button in front.
+        if (!KeyboardFocus::keyReceiver() && KeyboardFocus::pressReturn()) return;
+    }
+    // Tab moves to the next field as Return does in a form; Shift+Tab back.
+    if (keycode == SDLK_TAB) {
+        KeyboardFocus::moveToNextField((modifiers & KMOD_SHIFT) != 0);
         return;
+    }
     // Nothing under an alert, a sheet or a popup takes keys.
     TextEditingKeys::press(keycode, modifiers);
 }

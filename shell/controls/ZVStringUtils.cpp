@@ -120,6 +120,6 @@ bool ZVStringUtils::showSpaceInTextField(const std::shared_ptr<UITextField>& tex
     const std::string& text = textField->text();
     if (range.location != UTF16Text::length(text)) return true;
     if (string != " ") return true;
-    textField->setText(text + "\u00A0");
+    textField->setText(text + " ");
     return false;
 }

@@ -41,8 +41,9 @@ public:
     // That run itself; nothing when the text has no digit or point.
     static std::optional<std::string> getStringNumberFromString(const std::string& text);
 
-    // Keeps a space typed at the end of the field visible: the field gets a
-    // no-break space and the edit itself is refused. Every other edit is allowed.
+    // A space typed at the end of the field: the filter puts it in itself (a
+    // plain space: the field draws a trailing blank visibly) and refuses the
+    // edit, so the checks after it do not count it. Every other edit is allowed.
     static bool showSpaceInTextField(const std::shared_ptr<UITextField>& textField, NSRange range,
                                      const std::string& string);
 

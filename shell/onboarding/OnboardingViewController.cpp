@@ -120,9 +120,7 @@ void OnboardingViewController::pagesArrived(std::vector<std::shared_ptr<UIViewCo
     const CGRect home = CGRectMake((area.size.width - 300) / 2, area.size.height - 130, 300, 55);
     nextButton_->setFrame(home);
     nextButton_->layer()->setCornerRadius(home.size.height / 2);
-    // Down to the bottom: the view's own colour under its last 75 points
-    // showed as a band of another tint below Continue.
-    bgImageView_->setFrame(CGRectMake(0, 0, area.size.width, area.size.height));
+    bgImageView_->setFrame(CGRectMake(0, 0, area.size.width, area.size.height - 75));
     nextButton_->setFrame(CGRectOffset(home, 0, area.size.height));
     auto button = nextButton_;
     auto background = bgImageView_;

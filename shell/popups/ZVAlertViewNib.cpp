@@ -1,4 +1,5 @@
 #include "platform/graphics/UIFont.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -56,6 +57,9 @@ NibRegistry::Objects build(ZVAlertView& owner) {
     // A question's cancel, or the one button of a message (one of them shows).
     single->setAnswersEscape();
     cancel->setAnswersEscape();
+    // Return answers the question's Ok, or the message's one button.
+    KeyboardFocus::setAnswersReturn(single);
+    KeyboardFocus::setAnswersReturn(ok);
 
     std::weak_ptr<ZVAlertView> weak = std::static_pointer_cast<ZVAlertView>(owner.shared_from_this());
     auto yes = [weak](const std::shared_ptr<UIControl>& sender) {

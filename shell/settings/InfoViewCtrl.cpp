@@ -1,5 +1,7 @@
 #include "shell/settings/InfoViewCtrl.h"
 
+#include <algorithm>
+
 #include "account/services/AppVersion.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/graphics/UIFont.h"
@@ -9,6 +11,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
 #include "shell/controls/ZVBackButton.h"
 #include "shell/popups/UIAlertControllerPrivate.h"
@@ -19,10 +22,27 @@
 namespace {
 constexpr double kAppRowHeight = 90;
 
-// Hands a web page to the desktop's browser; when none could open it the
-// person is told, rather than left waiting for a page that never comes.
-void openPage(const std::string& url) {
-    UIApplication::sharedApplication().openURL(url, {}, [url](bool opened) {
+// Hands a web page to the desktop's browser. A browser can take seconds to
+// start, and finding there is none as long, so the screen says at once that
+// the page is being opened, until the browser answers; when none could open
+// it the person is told, rather than left waiting for a page that never comes.
+void openPage(const std::string& url, const std::shared_ptr<UITableView>& table) {
+    auto note = std::make_shared<UILabel>();
+    note->setText("Opening " + url + " in your web browser\u2026");
+    note->setFont(UIFont::fontWithName("Avenir-Medium", 15));
+    note->setTextColor(AppConstants::app_tablecell_text_color());
+    note->setTextAlignment(NSTextAlignment::Center);
+    note->setNumberOfLines(2);
+    // Under the rows, whose end the person has just looked at.
+    if (auto host = table ? table->superview() : nullptr) {
+        const CGRect rows = table->frame();
+        const CGFloat y = rows.origin.y + std::min(table->contentSize().height + 16, rows.size.height - 60);
+        note->setFrame(CGRectMake(rows.origin.x + 20, y, rows.size.width - 40, 50));
+        host->addSubview(note);
+    }
+    std::weak_ptr<UILabel> shown = note;
+    UIApplication::sharedApplication().openURL(url, {}, [url, shown](bool opened) {
+        if (auto label = shown.lock()) label->removeFromSuperview();
         if (opened) return;
         auto alert = UIAlertController::alertControllerWithTitle(
             "", "The page " + url + " could not be opened: no web browser answered.", UIAlertControllerStyleAlert);
@@ -40,7 +60,7 @@ void InfoViewCtrl::viewDidLoad() {
     ZVBackButton::installAsBackItem(*this);
 }
 
-void InfoViewCtrl::rateApp() { openPage(SupportAddresses::kStorePage); }
+void InfoViewCtrl::rateApp() { openPage(SupportAddresses::kStorePage, tableView); }
 
 long InfoViewCtrl::numberOfRowsInSection(const std::shared_ptr<UITableView>&, long) {
     return static_cast<long>(textLabelArray_.size());
@@ -72,7 +92,7 @@ void AboutViewCtrl::viewDidLoad() {
 }
 
 void AboutViewCtrl::openAppDetails() {
-    openPage(SupportAddresses::kMakerWebPage);
+    openPage(SupportAddresses::kMakerWebPage, tableView);
 }
 
 long AboutViewCtrl::numberOfSectionsInTableView(const std::shared_ptr<UITableView>&) { return 2; }

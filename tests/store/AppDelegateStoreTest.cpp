@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/data/NSPredicate.h"
 #include "platform/foundation/Container.h"
@@ -55,6 +57,40 @@ TEST_F(AppDelegateStoreTest, ReopenedStoreFindsWhatWasSavedAndNotWhatWasPending)
     auto rows = TableSupport::fetch(AppCentral::instance().getContext(), PlaceDataRecord::fetchRequest());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]->stringValue("p_id"), std::optional<std::string>("pdr-saved"));
+}
+
+// Names an earlier build stored with a no-break space for a typed one read
+// back with plain spaces once the store is opened again; other texts (a
+// place's address, a merchant's identifier) keep theirs.
+TEST_F(AppDelegateStoreTest, TypedNoBreakSpacesInCatalogueNamesArePlainAfterReopening) {
+    struct Row {
+        const char* entity;
+        const char* column;
+        const char* stored;
+        const char* read;
+    };
+    const std::vector<Row> rows = {
+        {"MerchantDataRecord", "name", "Capitol\u00A0Fuel\u00A0", "Capitol Fuel "},
+        {"MerchantDataRecord", "address1", "2\u00A0Capitol\u00A0Ave", "2 Capitol Ave"},
+        {"MerchantDataRecord", "m_id", "mdr-\u00A0", "mdr-\u00A0"},
+        {"VehicleDataRecord", "name", "Blue\u00A0Van", "Blue Van"},
+        {"VehicleDataRecord", "model", "Transit\u00A0Connect", "Transit Connect"},
+        {"PlaceDataRecord", "address", "1\u00A0Main\u00A0St", "1\u00A0Main\u00A0St"},
+    };
+    for (const auto& row : rows)
+        context()->insertNewObjectForEntityForName(row.entity)->setValue(row.column, std::string(row.stored));
+    delegate().saveContext();
+    delegate().closeStore();
+    ASSERT_TRUE(delegate().reopenStore());
+    for (const auto& row : rows) {
+        auto found = AppCentral::instance().getContext()->executeFetchRequest(NSFetchRequest{row.entity});
+        ASSERT_TRUE(found);
+        std::vector<std::string> texts;
+        for (const auto& object : *found)
+            if (auto text = object->stringValue(row.column)) texts.push_back(*text);
+        EXPECT_EQ(texts, std::vector<std::string>{row.read}) << row.entity << "." << row.column;
+    }
+    EXPECT_FALSE(AppCentral::instance().getContext()->hasChanges()) << "the repair is saved";
 }
 
 // A table object keeps its request: what one call set, the next call uses.

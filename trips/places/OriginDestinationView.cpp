@@ -94,17 +94,21 @@ void OriginDestinationView::setStar(const std::shared_ptr<UIButton>& star, const
 void OriginDestinationView::originLocButtonTapped(const std::shared_ptr<UIButton>& button) {
     if (button) UIButtonAnimate::pulsate(*button);
     auto head = outlets_.originHeadLabel.lock();
+    auto typed = outlets_.originTextView.lock();
     sa_handler_->openSearchAddress(head ? head->text() : kOriginPlaceType,
                                    std::static_pointer_cast<OriginDestinationView>(shared_from_this()),
-                                   searchRegionCenter(destPlaceData_, outlets_.mapView.lock()));
+                                   searchRegionCenter(destPlaceData_, outlets_.mapView.lock()),
+                                   typed ? typed->text() : "");
 }
 
 void OriginDestinationView::destLocButtonTapped(const std::shared_ptr<UIButton>& button) {
     if (button) UIButtonAnimate::pulsate(*button);
     auto head = outlets_.destHeadLabel.lock();
+    auto typed = outlets_.destTextView.lock();
     sa_handler_->openSearchAddress(head ? head->text() : "Destination",
                                    std::static_pointer_cast<OriginDestinationView>(shared_from_this()),
-                                   searchRegionCenter(originPlaceData_, outlets_.mapView.lock()));
+                                   searchRegionCenter(originPlaceData_, outlets_.mapView.lock()),
+                                   typed ? typed->text() : "");
 }
 
 void OriginDestinationView::notify(const std::shared_ptr<ZVPlaceDataWithStatus>& result) {

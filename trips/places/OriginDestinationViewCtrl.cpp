@@ -11,6 +11,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 #include "shell/loaders/ZVLoaderView.h"
 #include "shell/popups/PopupAnimator.h"
@@ -149,13 +150,15 @@ void OriginDestinationViewCtrl::closeView() {
 void OriginDestinationViewCtrl::didOriginSearchTapped(const std::shared_ptr<ZVAddressView>& addressView) {
     sa_handler_->openSearchAddress(
         addressView->headLbl()->text(), originDestPlaceView_,
-        searchRegionCenter(originDestPlaceView_->destPlaceData(), originDestPlaceView_->mapSmallView()));
+        searchRegionCenter(originDestPlaceView_->destPlaceData(), originDestPlaceView_->mapSmallView()),
+        addressView->addressTextView()->text());
 }
 
 void OriginDestinationViewCtrl::didDestSearchTapped(const std::shared_ptr<ZVAddressView>& addressView) {
     sa_handler_->openSearchAddress(
         addressView->headLbl()->text(), originDestPlaceView_,
-        searchRegionCenter(originDestPlaceView_->originPlaceData(), originDestPlaceView_->mapSmallView()));
+        searchRegionCenter(originDestPlaceView_->originPlaceData(), originDestPlaceView_->mapSmallView()),
+        addressView->addressTextView()->text());
 }
 
 void OriginDestinationViewCtrl::didTouchTextField(const std::shared_ptr<UIView>&) {

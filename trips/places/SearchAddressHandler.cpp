@@ -12,7 +12,7 @@ std::shared_ptr<SearchAddressHandler> SearchAddressHandler::initWithParentVc(std
 
 void SearchAddressHandler::openSearchAddress(const std::string& placeType,
                                              std::weak_ptr<SearchAddressObserver> observer,
-                                             std::optional<CLLocationCoordinate2D> near) {
+                                             std::optional<CLLocationCoordinate2D> near, const std::string& typed) {
     place_type_ = placeType;
     observer_ = std::move(observer);
     auto window = this->window();
@@ -25,6 +25,7 @@ void SearchAddressHandler::openSearchAddress(const std::string& placeType,
     window->addSubview(view);
     window->bringSubviewToFront(view);
     searchView_ = view;
+    view->beginTyping(typed);
 }
 
 void SearchAddressHandler::didSearchAddressTapped(const std::shared_ptr<PlaceData>& place) {

@@ -24,8 +24,9 @@ public:
     // A later search replaces the place type and the observer. `near`: where
     // the place sought likely is (the trip's other place, the map's middle),
     // so the suggestions nearer it come first when the device's position is unknown.
+    // `typed`: the text already in the field the search is for; the search starts from it.
     void openSearchAddress(const std::string& placeType, std::weak_ptr<SearchAddressObserver> observer,
-                           std::optional<CLLocationCoordinate2D> near = std::nullopt);
+                           std::optional<CLLocationCoordinate2D> near = std::nullopt, const std::string& typed = "");
     void didSearchAddressTapped(const std::shared_ptr<PlaceData>& place) override;
 
     const std::weak_ptr<UIResponder>& parentVc_() const { return parentVc_m; }

@@ -61,6 +61,16 @@ void SearchAddressView::setup() {
     openInAnimation();
 }
 
+void SearchAddressView::beginTyping(const std::string& typed) {
+    auto bar = searchBar();
+    if (!bar) return;
+    if (!typed.empty()) {
+        bar->setText(typed);
+        textDidChange(bar, typed);
+    }
+    bar->becomeFirstResponder();
+}
+
 void SearchAddressView::doneButtonTapped() {
     if (auto bar = searchBar()) bar->resignFirstResponder();
     closeInAnimation();

@@ -49,6 +49,10 @@ public:
     void doneButtonTapped();
     // The middle of the region searched (where the place sought likely is), when known.
     void setRegionCenter(std::optional<CLLocationCoordinate2D> center);
+    // Once shown in its window: the field takes the keys, holding `typed`
+    // (what the person already typed where the search was asked for), whose
+    // suggestions are asked for at once.
+    void beginTyping(const std::string& typed);
     void openInAnimation();
     void closeInAnimation();
 

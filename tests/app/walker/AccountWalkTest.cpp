@@ -82,11 +82,15 @@ protected:
         ASSERT_NE(button, nullptr);
         walker_->click(button);
     }
-    // Onboarding's pages, then the login screen's sign-in with the address and `password`.
-    void passOnboardingAndSignIn(const std::string& password) {
+    // Onboarding's pages, then the login screen's sign-in form.
+    void passOnboardingToSignIn() {
         click("Small Business");
         for (int page = 0; page < 8 && walker_->shown("Continue"); ++page) click("Continue");
         click("Sign In");
+    }
+    // That, then the sign-in with the address and `password`.
+    void passOnboardingAndSignIn(const std::string& password) {
+        passOnboardingToSignIn();
         typeInto("Email", kEmail);
         typeInto("Password", password);
         clickButton("Sign In");
@@ -121,12 +125,59 @@ TEST_F(AccountWalkTest, SigningOutAndBackInKeepsTheNameForTheProfileAndTheReport
     EXPECT_NE(walker_->shown("Drivlo Report.pdf"), nullptr) << "the report's mail opens";
 }
 
+// With the keyboard alone: Return answers the sign-out question with its Ok;
+// on the login screen Tab goes from the address to the password and Shift+Tab
+// back, so what is typed after a Tab lands in the next field.
+TEST_F(AccountWalkTest, ReturnAnswersTheSignOutQuestionAndTabMovesBetweenTheFields) {
+    earlierAccount(true);
+    launchInWindow();
+    openProfile();
+    click("Sign out");
+    ASSERT_NE(walker_->shown("Do you want to sign out?"), nullptr);
+    screen::render("question");
+    walker_->press(SDLK_RETURN);
+    screen::settle(1);
+    walker_->handle();
+    EXPECT_EQ(walker_->shown("Do you want to sign out?"), nullptr) << "Return answered the question";
+    ASSERT_FALSE(signedIn()) << "with its Ok";
+
+    passOnboardingToSignIn();
+    auto email = field("Email");
+    auto password = field("Password");
+    ASSERT_NE(email, nullptr);
+    ASSERT_NE(password, nullptr);
+    walker_->click(email);
+    walker_->type(kEmail);
+    walker_->press(SDLK_TAB);
+    EXPECT_TRUE(password->isFirstResponder()) << "Tab moved to the password";
+    walker_->type("secret1");
+    EXPECT_EQ(email->text(), kEmail) << "nothing typed after Tab went into the address";
+    EXPECT_EQ(password->text(), "secret1");
+    walker_->press(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_TRUE(email->isFirstResponder()) << "Shift+Tab moved back to the address";
+    screen::render("back-in-address");
+    clickButton("Sign In");
+    EXPECT_TRUE(signedIn());
+}
+
+// A person back with the mail's code opens its step at once: nothing is
+// typed yet, so no field's warning shows.
+TEST_F(AccountWalkTest, EnterCodeOpensWithoutAWarning) {
+    earlierAccount(false);
+    launchInWindow();
+    passOnboardingToSignIn();
+    click("Forgot password?");
+    click("Enter Code");
+    ASSERT_NE(field("Code"), nullptr) << "the code step is open";
+    screen::render("enter-code");
+    for (const char* warning : {"The password must be 6 characters long or more", "Please enter a valid email address"})
+        EXPECT_EQ(walker_->shown(warning), nullptr) << warning;
+}
+
 TEST_F(AccountWalkTest, AForgottenPasswordIsSetAgainFromTheMailedCodeAndOpensTheTrips) {
     earlierAccount(false);
     launchInWindow();
-    click("Small Business");
-    for (int page = 0; page < 8 && walker_->shown("Continue"); ++page) click("Continue");
-    click("Sign In");
+    passOnboardingToSignIn();
     click("Forgot password?");
     typeInto("Email", kEmail);
     clickButton("Reset Password");

@@ -40,7 +40,8 @@ protected:
 };
 
 // A person adds a merchant: types its name, searches its town, picks it.
-// The name stays, the town fills the address, and the form stays where it opened.
+// The name stays, the town fills the address, and the form stays where the
+// focus on the name put it (its first row at the top).
 TEST_P(MerchantSearchWalkTest, APickedTownFillsTheAddressAndTheFormStaysPut) {
     goTo("Settings");
     click("Mileage Settings");
@@ -55,6 +56,8 @@ TEST_P(MerchantSearchWalkTest, APickedTownFillsTheAddressAndTheFormStaysPut) {
     walker_->click(form->kvView_()->field(0));
     walker_->type("Acme");
     settle();
+    const CGRect typedAt = nameRow(form);
+    EXPECT_EQ(typedAt, CGRectOffset(openedAt, 0, -20)) << "focusing the name takes the space above the form";
     // The place names are read in the background.
     ASSERT_TRUE(awaitOutside([] { return !placeNamesLoading(); }));
     walker_->click(form->searchButton());
@@ -71,7 +74,7 @@ TEST_P(MerchantSearchWalkTest, APickedTownFillsTheAddressAndTheFormStaysPut) {
     settle();
     EXPECT_EQ(form->kvView_()->field(0)->text(), "Acme");
     EXPECT_NE(form->kvView_()->field(4)->text().find("Pula"), std::string::npos);
-    EXPECT_EQ(nameRow(form), openedAt) << "the form did not move";
+    EXPECT_EQ(nameRow(form), typedAt) << "the form did not move";
     renderAtPhoneScale("picked");
 }
 

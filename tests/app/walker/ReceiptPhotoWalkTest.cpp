@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,6 +75,25 @@ TEST_F(ReceiptPhotoWalkTest, ANewTripCancelledTakesItsExpensesPhotosWithIt) {
     EXPECT_EQ(walker_->shown("Add Trip"), nullptr) << "the trip editor closed";
     EXPECT_TRUE(receiptFiles().empty());
     EXPECT_EQ(TripDataDBInterface().getTripCount(), 3u) << "no trip was stored";
+}
+
+// "Choose a Photo" goes with Escape, as with its Cancel: the expense editor
+// under it stays, without a photo.
+TEST_F(ReceiptPhotoWalkTest, EscapeClosesChooseAPhoto) {
+    click(newTripButton(), "the tab bar's + button");
+    click("Expenses");
+    click(walker_->buttonCaptioned("Add an Expense"), "Add an Expense");
+    click("Image receipt");
+    click("Library");
+    ASSERT_NE(walker_->shown("Choose a Photo"), nullptr);
+    screen::render("choose-a-photo");
+    walker_->press(SDLK_ESCAPE);
+    screen::settle(1);
+    walker_->handle();
+    EXPECT_EQ(walker_->shown("Choose a Photo"), nullptr) << "Escape closed the dialog";
+    EXPECT_NE(amountField(), nullptr) << "the expense editor stays";
+    EXPECT_TRUE(receiptFiles().empty());
+    screen::render("after-escape");
 }
 
 }  // namespace

@@ -69,8 +69,7 @@ TEST_F(TypingWalkTest, AMerchantsNameIsMendedWithClicksADragAndTheClipboard) {
     walker_->type("Acme Suplies");
     walker_->click(before(name, 7));
     walker_->type("p");
-    // (The form keeps a space typed at the end as a no-break space.)
-    EXPECT_EQ(name->text(), "Acme\u00A0Supplies");
+    EXPECT_EQ(name->text(), "Acme Supplies");
     screen::render("caret");
 
     walker_->drag(before(name, 0), before(name, 5), WindowWalker::Pace::Slow);
@@ -81,9 +80,9 @@ TEST_F(TypingWalkTest, AMerchantsNameIsMendedWithClicksADragAndTheClipboard) {
     walker_->type(" ");
     walker_->press(SDLK_v, KMOD_LCTRL);
     walker_->press(SDLK_BACKSPACE);
-    EXPECT_EQ(name->text(), "Supplies\u00A0Acme");
+    EXPECT_EQ(name->text(), "Supplies Acme");
     walker_->click(walker_->shown("Done"));
-    EXPECT_NE(walker_->shown("Supplies\u00A0Acme"), nullptr) << "the list shows the merchant under its mended name";
+    EXPECT_NE(walker_->shown("Supplies Acme"), nullptr) << "the list shows the merchant under its mended name";
 }
 
 // In the Notes popup the line being typed stays in view however long the

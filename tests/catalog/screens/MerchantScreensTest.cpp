@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "catalog/screens/MerchantListViewCtrl.h"
 #include "catalog/screens/SearchMerchantsView.h"
 #include "catalog/screens/SelectTripMerchantView.h"
@@ -179,9 +181,9 @@ TEST_F(MerchantScreensTest, RefusedInputKeepsTheEditorOpenWithWhatWasTyped) {
     EXPECT_EQ(formField(editor, 2)->text(), "5550100") << "nothing typed is lost";
     EXPECT_EQ(names(), std::vector<std::string>{"Shop"});
     type(formField(editor, 0), "Shop ");
-    EXPECT_EQ(formField(editor, 0)->text(), "Shop\u00A0") << "a typed blank at the end stays visible";
+    EXPECT_EQ(formField(editor, 0)->text(), "Shop ") << "a typed blank at the end is the blank typed";
     tapButton(editor->card(), "Done");
-    EXPECT_EQ(names(), (std::vector<std::string>{"Shop", "Shop\u00A0"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Shop", "Shop "}));
 }
 
 TEST_F(MerchantScreensTest, APlaceFillsTheFormAndAnEditKeepsUpdatingTheSameMerchant) {
@@ -249,7 +251,8 @@ protected:
 
 // A town or an address found by the search says where the merchant is, not
 // who it is: the name typed stays and the address is filled; a business
-// found names the merchant. The form stays where it was through the search.
+// found names the merchant. Focusing the name brings the first row to the
+// top; the form stays there through the search.
 TEST_F(MerchantPlaceSearchTest, ATownFillsTheAddressButKeepsTheTypedNameAndTheFormStaysPut) {
     auto screen = openList();
     tap(screen->addButton());
@@ -258,14 +261,15 @@ TEST_F(MerchantPlaceSearchTest, ATownFillsTheAddressButKeepsTheTypedNameAndTheFo
     type(formField(editor, 0), "Acme Repairs");
     const std::string typed = formField(editor, 0)->text();
     settle();
-    EXPECT_EQ(nameRow(editor), openedAt) << "focusing the name keeps the form where it opened";
+    const CGRect typedAt = nameRow(editor);
+    EXPECT_EQ(typedAt, CGRectOffset(openedAt, 0, -20)) << "focusing the name takes the space above the form";
     render("typed");
     tap(editor->searchButton());
     pickPlace("Chatham");
     settle();
     EXPECT_EQ(formField(editor, 0)->text(), typed) << "a town names no merchant";
     EXPECT_EQ(formField(editor, 4)->text(), "Chatham, Kent");
-    EXPECT_EQ(nameRow(editor), openedAt) << "the form did not move";
+    EXPECT_EQ(nameRow(editor), typedAt) << "the form did not move";
     render("town");
 
     tap(editor->searchButton());
@@ -273,7 +277,7 @@ TEST_F(MerchantPlaceSearchTest, ATownFillsTheAddressButKeepsTheTypedNameAndTheFo
     settle();
     EXPECT_EQ(formField(editor, 0)->text(), "Corner Cafe") << "a business found names the merchant";
     EXPECT_EQ(formField(editor, 4)->text(), "Corner Cafe, 1 Main St, Springfield");
-    EXPECT_EQ(nameRow(editor), openedAt);
+    EXPECT_EQ(nameRow(editor), typedAt);
 
     // With no name typed yet, the town is the only name there is.
     type(formField(editor, 0), "");
@@ -297,6 +301,108 @@ TEST_F(MerchantPlaceSearchTest, AFormNotYetTouchedStaysPutThroughTheSearch) {
     EXPECT_EQ(formField(editor, 0)->text(), "Corner Cafe");
     EXPECT_EQ(nameRow(editor), openedAt) << "the form did not move";
     render("picked");
+}
+
+// A name typed key by key keeps the spaces typed: stored as typed, it is the
+// name the place search finds, so that place adds no second merchant. The
+// blank just typed at the end shows in the field before the next word.
+TEST_F(MerchantPlaceSearchTest, ATypedNameKeepsItsSpacesAndIsTheNameThePlaceSearchFinds) {
+    places_->places.push_back({"Capitol Fuel", "2 Capitol Ave, Springfield", CLLocationCoordinate2D{39.8, -89.6},
+                               "", true});
+    auto screen = openList();
+    tap(screen->addButton());
+    auto editor = screen->editing()->merchantDetailsView_();
+    auto name = formField(editor, 0);
+    type(name, "Capitol");
+    settle();
+    const auto word = screen::render("word");
+    UITextInputDriver::replaceRange(name, NSMakeRange(7, 0), " ");
+    EXPECT_EQ(name->text(), "Capitol ");
+    settle();
+    EXPECT_GT(screen::differingPixels(*UIImage::imageWithContentsOfFile(word),
+                                      *UIImage::imageWithContentsOfFile(screen::render("blank"))),
+              0)
+        << "the blank typed at the end shows";
+    UITextInputDriver::replaceRange(name, NSMakeRange(8, 0), "Fuel");
+    EXPECT_EQ(name->text(), "Capitol Fuel");
+    tapButton(editor->card(), "Done");
+    EXPECT_EQ(names(), std::vector<std::string>{"Capitol Fuel"});
+    EXPECT_EQ(labelTexts(screen->tableView()), std::vector<std::string>{"Capitol Fuel"});
+
+    tap(screen->addButton());
+    editor = screen->editing()->merchantDetailsView_();
+    tap(editor->searchButton());
+    pickPlace("Capitol");
+    settle();
+    EXPECT_EQ(formField(editor, 0)->text(), "Capitol Fuel");
+    tapButton(editor->card(), "Done");
+    ASSERT_NE(screen::shownAlert(), nullptr) << "the place found is the merchant typed";
+    EXPECT_EQ(screen::shownAlert()->message(), "A merchant named \u2018Capitol Fuel\u2019 already exists.");
+    answerAlert("Ok");
+    EXPECT_EQ(names(), std::vector<std::string>{"Capitol Fuel"});
+}
+
+// The form opens with 20 points of space above its first row. Focusing a
+// field clear of the keyboard scrolls it back to the top; one that would sit
+// under the keyboard gives the form room below instead; Return after the last
+// row brings the space back with the keyboard still up; the Done bar puts
+// the keyboard away and scrolls to the top.
+TEST_F(MerchantPlaceSearchTest, FocusReturnAndTheDoneBarMoveTheFormAsTheyShould) {
+    auto screen = openList();
+    tap(screen->addButton());
+    auto editor = screen->editing()->merchantDetailsView_();
+    auto scroll = editor->kvView_()->scrollView();
+    EXPECT_EQ(scroll->contentOffset(), CGPointMake(0, -20)) << "opened";
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        CGPoint offset;
+        CGFloat insetBelow;
+        long focusedRow;  // -1: no field focused
+    };
+    const std::vector<Step> steps = {
+        {"focus the name", [&] { UITextInputDriver::beginEditing(formField(editor, 0)); }, CGPointMake(0, 0), 0, 0},
+        {"Return in the name", [&] { UITextInputDriver::pressReturn(formField(editor, 0)); }, CGPointMake(0, 0), 0, 1},
+        {"focus the zip", [&] { UITextInputDriver::beginEditing(formField(editor, 8)); }, CGPointMake(0, 0), 235, 8},
+        {"Return in the zip", [&] { UITextInputDriver::pressReturn(formField(editor, 8)); }, CGPointMake(0, -20), 235,
+         8},
+        {"the Done bar", [&] { tap(button(formField(editor, 8)->inputAccessoryView(), "Done")); }, CGPointMake(0, 0),
+         235, -1},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        settle();
+        EXPECT_EQ(scroll->contentOffset(), step.offset) << step.what;
+        EXPECT_EQ(scroll->contentInset().bottom, step.insetBelow) << step.what;
+        for (long row = 0; row < 9; ++row)
+            EXPECT_EQ(formField(editor, row)->isFirstResponder(), row == step.focusedRow) << step.what << " " << row;
+        if (std::string(step.what) == "Return in the zip") render("last-return");
+    }
+    render("done-bar");
+}
+
+// A name longer than its row ends before the row's info button, cut short
+// with an ellipsis; the button stays clear to tap.
+TEST_F(MerchantScreensTest, ALongNameInTheTripPickerEndsBeforeTheInfoButton) {
+    store("Sangamon Valley Regional Fuel and Service Cooperative");
+    store("Shop");
+    auto picker = SelectTripMerchantView::create(window()->bounds(), CGRectZero);
+    picker->setParentViewCtrl(screen());
+    picker->setMerchantLIst(std::make_shared<MerchantList>());
+    picker->setConsolidatedMerchantList(std::make_shared<ConsolidatedMerchantList>());
+    window()->addSubview(picker);
+    settle();
+    for (long row = 0; row < 2; ++row) {
+        auto cell = picker->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0));
+        ASSERT_NE(cell, nullptr);
+        auto name = screen::findAll<UILabel>(cell->contentView(), [](const UILabel& label) {
+            return label.text() == "Shop" || label.text().starts_with("Sangamon");
+        }).front();
+        auto info = screen::findAll<UIButton>(cell->contentView()).front();
+        EXPECT_LE(CGRectGetMaxX(name->frame()), info->frame().origin.x) << name->text();
+        EXPECT_EQ(name->lineBreakMode(), NSLineBreakMode::ByTruncatingTail);
+    }
+    render();
 }
 
 TEST_F(MerchantScreensTest, TheTripPickerReportsTheTickedMerchantsAsLinkChanges) {
@@ -357,6 +463,12 @@ TEST_F(MerchantScreensTest, TheSearchPopupRisesWithFiveNumberedRowsAndCloseTakes
     settle();
     EXPECT_EQ(popup->frame().origin.y, 0);
     EXPECT_TRUE(popup->searchBar()->searchTextField()->isFirstResponder());
+    // Close and the search field start at y 20 and sit on one line.
+    EXPECT_EQ(popup->closeButton()->frame().origin.y, 20);
+    EXPECT_EQ(popup->searchBar()->frame().origin.y, 20);
+    auto field = popup->searchBar()->searchTextField();
+    const CGFloat fieldMiddle = CGRectGetMidY(field->convertRect(field->bounds(), popup));
+    EXPECT_NEAR(fieldMiddle, CGRectGetMidY(popup->closeButton()->frame()), 4) << "Close beside its field, not above it";
     UITextInputDriver::typeText(popup->searchBar()->searchTextField(), "Cafe");
     settle();
     EXPECT_EQ(labelTexts(popup->tableView()), (std::vector<std::string>{"0", "1", "2", "3", "4"}))

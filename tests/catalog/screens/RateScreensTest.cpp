@@ -64,40 +64,34 @@ TEST_F(RateScreensTest, AYearsCardShowsItsRatesAndOnlyThePersonalRateCanBeChange
     auto personal = field(3);
     while (UITextInputDriver::deleteBackward(personal)) {
     }
-    EXPECT_EQ(personal->text(), "$ ") << "the symbol and its blank stay while the rate is typed";
-    UITextInputDriver::typeText(personal, "0.25");
-    EXPECT_EQ(personal->text(), "$ 0.25");
+    EXPECT_EQ(personal->text(), "") << "the screen keeps no part of the text";
+    UITextInputDriver::typeText(personal, "$ 0.25");
     screen->updateToolbarTapped();
     EXPECT_EQ(rateOf(2019, "Personal"), *Decimal::fromString("0.25"));
     EXPECT_EQ(rateOf(2018, "Personal"), Decimal::zero());
     EXPECT_EQ(field(3)->text(), "$ 0.250");
 
-    // A text without a digit stores nothing.
-    tapRow(table, 3, 1);
-    personal = field(3);
-    while (UITextInputDriver::deleteBackward(personal)) {
-    }
-    screen->updateToolbarTapped();
-    EXPECT_EQ(rateOf(2019, "Personal"), *Decimal::fromString("0.25"));
-    EXPECT_EQ(field(3)->text(), "$ 0.250");
-
-    // Typed over the whole text, or at its start, the rate goes after the symbol.
-    tapRow(table, 3, 1);
-    personal = field(3);
+    // Whatever is typed or deleted stays so, the symbol too; the first number
+    // in the text is the rate, and a text without a digit stores nothing.
     struct Case {
         NSRange selected;
-        const char* typed;
+        const char* typed;  // empty: the delete key
         const char* shown;
+        const char* stored;
     };
-    for (const auto& c : {Case{{0, 7}, "0.6", "$ 0.6"}, Case{{0, 0}, "1", "$ 10.6"}, Case{{1, 2}, "", "$ 0.6"}}) {
+    for (const auto& c : {Case{{0, 7}, "0.6", "0.6", "0.6"}, Case{{0, 1}, "", " 0.600", "0.6"},
+                          Case{{0, 0}, "2", "2$ 0.600", "2"}, Case{{0, 7}, "", "", "2"}}) {
+        tapRow(table, 3, 1);
+        personal = field(3);
+        ASSERT_TRUE(personal->isFirstResponder());
         personal->setSelectedRange(c.selected);
         if (*c.typed) UITextInputDriver::typeText(personal, c.typed);
         else UITextInputDriver::deleteBackward(personal);
-        EXPECT_EQ(personal->text(), c.shown) << c.typed;
+        EXPECT_EQ(personal->text(), c.shown) << c.shown;
+        if (std::string(c.shown) == " 0.600") render("symbol-deleted");
+        screen->updateToolbarTapped();
+        EXPECT_EQ(rateOf(2019, "Personal"), *Decimal::fromString(c.stored)) << c.shown;
     }
-    screen->updateToolbarTapped();
-    EXPECT_EQ(rateOf(2019, "Personal"), *Decimal::fromString("0.6"));
-    render("typed-over");
 }
 
 // After the last seeded year the built-in card prices the trips: the screen

@@ -4,6 +4,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <utility>
 #include <limits>
 #include <string>
 #include <vector>
@@ -22,6 +27,47 @@ void expectAll(const std::vector<FormatCase>& cases) {
 }
 
 using I = std::int64_t;
+
+// The string literals of the first argument of each stringWithFormat call in
+// `code` (adjacent literals joined; each branch of a "?:" its own format).
+std::vector<std::string> formatLiteralsIn(const std::string& code) {
+    std::vector<std::string> found;
+    const std::string call = "stringWithFormat(";
+    for (std::size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
+        std::size_t i = at + call.size();
+        int depth = 0;
+        std::string current;
+        bool inLiteral = false;
+        bool joined = false;
+        for (; i < code.size(); ++i) {
+            const char c = code[i];
+            if (inLiteral) {
+                if (c == '\\' && i + 1 < code.size()) {
+                    current += code[i + 1] == '"' || code[i + 1] == '\\' ? code[i + 1] : '?';
+                    ++i;
+                } else if (c == '"') {
+                    inLiteral = false;
+                    joined = true;
+                } else {
+                    current += c;
+                }
+                continue;
+            }
+            if (c == '"') {
+                if (!joined && !current.empty()) found.push_back(std::exchange(current, {}));
+                inLiteral = true;
+                continue;
+            }
+            if (c == ' ' || c == '\n' || c == '\t') continue;
+            joined = false;
+            if (c == '(') ++depth;
+            else if (c == ')' && depth-- == 0) break;
+            else if (c == ',' && depth == 0) break;
+        }
+        if (!current.empty()) found.push_back(current);
+    }
+    return found;
+}
 }  // namespace
 
 TEST(StringFormat, WritesTheSystemsFormats) {
@@ -89,6 +135,55 @@ TEST(StringFormat, LongNumbersAreWrittenWhole) {
             std::snprintf(plain.data(), plain.size(), wide.c_str(), static_cast<long long>(std::get<I>(c.arg)));
         }
         EXPECT_EQ(text, std::string(plain.data())) << c.format;
+    }
+}
+
+TEST(StringFormat, WritesExponentGeneralAndCharacterConversions) {
+    expectAll({
+        {"Tabbar frame {{%g, %g}, {%g, %g}}", {0.0, 618.0, 375.0, 49.5}, "Tabbar frame {{0, 618}, {375, 49.5}}"},
+        {"%g", {I(3)}, "3"},
+        {"%g", {0.0001}, "0.0001"},
+        {"%g", {1234567.0}, "1.23457e+06"},
+        {"%G", {1e-7}, "1E-07"},
+        {"%.2e", {12345.678}, "1.23e+04"},
+        {"%E", {0.5}, "5.000000E-01"},
+        {"%8.3g|", {3.14159}, "    3.14|"},
+        {"%c%c", {I('o'), I('k')}, "ok"},
+        {"%C", {I(0x20AC)}, "\u20AC"},
+        {"[%3c]", {I('x')}, "[  x]"},
+        {"%c", {I(0xD800)}, ""},
+        {"%o", {I(8)}, "10"},
+    });
+}
+
+// Every format the code base hands to stringWithFormat as text (its first
+// argument's literals, each branch of a choice, pieces joined) can be filled:
+// each conversion in it is one the function writes, not one it keeps as text.
+TEST(StringFormat, FillsEveryFormatTheCodeBaseWrites) {
+    const std::filesystem::path root = DRIVLO_SOURCE_DIR;
+    std::vector<std::pair<std::string, std::string>> formats;  // (where, format)
+    for (const char* folder : {"account", "app", "bench", "catalog", "fuzz", "platform", "reports", "shell", "store",
+                               "tracking", "trips"}) {
+        if (!std::filesystem::exists(root / folder)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            std::ifstream in(entry.path());
+            const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (const auto& format : formatLiteralsIn(code))
+                formats.emplace_back(entry.path().lexically_relative(root).string(), format);
+        }
+    }
+    ASSERT_GT(formats.size(), 100u) << "the scan found the code's formats";
+    const std::regex conversion(R"(%[-+ #0']*[0-9]*(\.[0-9]*)?[hlqLzjt]*.)");
+    for (const auto& [where, format] : formats) {
+        for (std::sregex_iterator it(format.begin(), format.end(), conversion), end; it != end; ++it) {
+            const std::string spec = it->str();
+            if (spec == "%%") continue;
+            const char kind = spec.back();
+            const FormatArg arg = kind == '@' || kind == 's' ? FormatArg(std::string("x")) : FormatArg(I(7));
+            EXPECT_NE(formatWithArgs(spec, {arg}), spec) << where << ": \"" << format << "\" cannot fill " << spec;
+        }
     }
 }
 

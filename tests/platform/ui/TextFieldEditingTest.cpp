@@ -238,8 +238,8 @@ TEST_F(TextFieldEditingTest, RefusedEditsLeaveTheTextAndSendNoChange) {
     EXPECT_EQ(delegate->edits.size(), 4u);
 }
 
-// A delegate may change the text itself and refuse the edit, as the trailing
-// space filter does (a space at the end becomes a no-break space).
+// A delegate may change the text itself and refuse the edit (here a space at
+// the end becomes a no-break space).
 TEST_F(TextFieldEditingTest, DelegateThatRewritesTheTextKeepsItsRewrite) {
     delegate->allow = [](UITextField& f, NSRange range, const std::string& s) {
         if (range.location != f.length() || s != " ") return true;

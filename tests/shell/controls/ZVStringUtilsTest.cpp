@@ -148,22 +148,22 @@ struct SpaceFilter : UITextFieldDelegate {
     int refused = 0;
 };
 
-TEST_F(ZVStringUtilsTest, SpaceTypedAtTheEndStaysVisible) {
+TEST_F(ZVStringUtilsTest, SpaceTypedAtTheEndIsPutInAsTyped) {
     auto field = std::make_shared<UITextField>(CGRectMake(0, 0, 200, 30));
     auto filter = std::make_shared<SpaceFilter>();
     field->setDelegate(filter);
     ASSERT_TRUE(UITextInputDriver::beginEditing(field));
 
     UITextInputDriver::typeText(field, "Home ");
-    EXPECT_EQ(field->text(), "Home\u00A0");
+    EXPECT_EQ(field->text(), "Home ");
     EXPECT_EQ(filter->refused, 1);
 
     UITextInputDriver::typeText(field, "x");
-    EXPECT_EQ(field->text(), "Home\u00A0x");
+    EXPECT_EQ(field->text(), "Home x");
 
     // In the middle a space goes in as typed.
     EXPECT_TRUE(UITextInputDriver::replaceRange(field, NSMakeRange(2, 0), " "));
-    EXPECT_EQ(field->text(), "Ho me\u00A0x");
+    EXPECT_EQ(field->text(), "Ho me x");
     EXPECT_EQ(filter->refused, 1);
 }
 

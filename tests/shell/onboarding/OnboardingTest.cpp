@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,14 +102,15 @@ TEST_F(OnboardingTest, ContinueAndBackWalkThePagesToTheLoginScreen) {
         EXPECT_FLOAT_EQ(onboarding_->progressView_->progress(), 0.25f * page);
         EXPECT_FALSE(onboarding_->backButton_->isHidden());
         EXPECT_EQ(events(pageEvents[page - 1]).size(), 1u);
-        // Under Continue the background goes on in one tint to the bottom: no band.
+        // The picture ends 75 points above the bottom; the view's own colour is the band under it.
+        const CGRect screenArea = UIScreen::mainScreen().bounds();
+        EXPECT_EQ(onboarding_->bgImageView_->frame(),
+                  CGRectMake(0, 0, screenArea.size.width, screenArea.size.height - 75));
         auto picture = ViewRenderer::renderScreenToImage();
         ASSERT_NE(picture, nullptr);
-        const CGFloat height = UIScreen::mainScreen().bounds().size.height;
-        const auto above = picture->pixelAt(10, static_cast<int>(height - 90));
-        const auto below = picture->pixelAt(10, static_cast<int>(height - 20));
-        EXPECT_LE(std::abs(above.r - below.r) + std::abs(above.g - below.g) + std::abs(above.b - below.b), 6)
-            << "a band of another tint under Continue";
+        const double scale = picture->pixelWidth() / screenArea.size.width;
+        const auto band = picture->pixelAt(10, static_cast<int>((screenArea.size.height - 20) * scale));
+        EXPECT_EQ(std::vector<int>({band.r, band.g, band.b}), std::vector<int>({220, 244, 247}));
         screen::render(std::to_string(page));
     }
     tapBack();

@@ -196,6 +196,37 @@ TEST_F(SettingsScreensTest, TheDailyReminderSwitchSchedulesOrWithdrawsTheReminde
     EXPECT_EQ(center.pendingNotificationRequests().size(), 10u);
 }
 
+// A browser that takes its time (or a search for one that finds none): the
+// screen says at once that the page is being opened, and says so until the
+// browser answers.
+TEST_F(SettingsScreensTest, APageBeingOpenedIsSaidToBeOpeningUntilTheBrowserAnswers) {
+    for (bool browserOpens : {true, false}) {
+        SCOPED_TRACE(browserOpens ? "a browser" : "no browser");
+        std::function<void(bool)> answer;
+        UIApplication::sharedApplication().setDesktopURLOpener(
+            [&answer](const std::string&, std::function<void(bool)> done) { answer = std::move(done); });
+        auto info = tapRowOpening<InfoViewCtrl>(settings_->tableView, 4, 1);
+        ASSERT_TRUE(info);
+        UITouchDriver::tapRow(info->tableView, NSIndexPath::indexPathForRow(1, 0));
+        const std::string opening = "Opening https://drivlo.app/rate in your web browser\u2026";
+        EXPECT_NE(screen::label(info->view(), opening), nullptr) << "said at once";
+        screen::settle(5);
+        ASSERT_TRUE(answer) << "the page was handed on";
+        EXPECT_NE(screen::label(info->view(), opening), nullptr) << "still said while the browser is silent";
+        if (browserOpens) screen::render("opening");
+        answer(browserOpens);
+        screen::settle();
+        EXPECT_EQ(screen::label(info->view(), opening), nullptr) << "gone once the browser answered";
+        EXPECT_EQ(screen::shownAlert() != nullptr, !browserOpens);
+        if (auto alert = screen::shownAlert()) {
+            EXPECT_TRUE(UITouchDriver::tapAlertAction(alert, "OK"));
+            screen::settle();
+        }
+        back();
+    }
+    UIApplication::sharedApplication().setDesktopURLOpener(nullptr);
+}
+
 // Rate It and More Apps Details hand their pages to the browser; with none to
 // open them the person is told the page could not be opened.
 TEST_F(SettingsScreensTest, APageNoBrowserOpensIsSaidNotToHaveOpened) {

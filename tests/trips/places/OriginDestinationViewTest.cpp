@@ -191,6 +191,36 @@ TEST_F(OriginDestinationViewTest, WhileTheDistanceIsAskedForSaveWaitsAndCancelRe
     expectCallerPlacesUntouched();
 }
 
+// The search opened beside a place starts from what the person typed there,
+// with its field ready for more keys; an empty place opens an empty search.
+TEST_F(OriginDestinationViewTest, TheSearchStartsFromTheTypedTextWithItsFieldTakingTheKeys) {
+    struct Case {
+        bool origin;
+        const char* typed;
+    };
+    for (const auto& c : {Case{true, "Springf"}, Case{false, "Oak Av"}, Case{true, ""}}) {
+        SCOPED_TRACE(c.typed);
+        auto popup = open();
+        auto field = (c.origin ? popup->outlets().originTextView : popup->outlets().destTextView).lock();
+        ASSERT_TRUE(UITextInputDriver::beginEditing(field));
+        field->setSelectedRange(NSMakeRange(0, field->text().size()));
+        if (*c.typed) UITextInputDriver::typeText(field, c.typed);
+        else UITextInputDriver::deleteBackward(field);
+        search_->queries.clear();
+        screen::tap(c.origin ? popup->outlets().originLocBtn.lock() : popup->outlets().destLocBtn.lock());
+        auto view = popup->searchHandler()->searchView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->searchBar()->text(), c.typed);
+        EXPECT_TRUE(view->searchBar()->searchTextField()->isFirstResponder()) << "the search takes the keys at once";
+        RunLoop::main().advance(0);
+        EXPECT_EQ(search_->queries, *c.typed ? std::vector<std::string>{c.typed} : std::vector<std::string>{});
+        if (*c.typed) screen::render(c.origin ? "origin" : "destination");
+        view->doneButtonTapped();
+        screen::tap(popup->outlets().cancelButton.lock());
+        screen::settle();
+    }
+}
+
 TEST_F(OriginDestinationViewTest, TypingMarksTheChangeButOnlyTheToolbarsDoneWritesTheText) {
     auto popup = open();
     auto originText = popup->outlets().originTextView.lock();
