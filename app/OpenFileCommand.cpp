@@ -4,7 +4,7 @@
 
 #include "app/Commands.h"
 #include "app/launch/DrivloAppDelegate.h"
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 #include "app/replay/TripListing.h"
 #include "platform/foundation/FileKind.h"
 #include "platform/ui/ApplicationDriver.h"
