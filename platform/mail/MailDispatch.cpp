@@ -51,7 +51,7 @@ void handOver(const fs::path& program, const fs::path& file, MailDispatch::Compl
                                            std::optional<std::string> failure) {
         if (state().generation == generation) state().inFlight.erase(file);
         if (!failure) MailOutbox::markSent(file);
-        else SystemLog::write("The mail program did not take " + file.filename().string() + ": " + *failure);
+        else SystemLog::writeEachLine("The mail program did not take " + file.filename().string() + ": ", *failure);
         completion(failure);
     });
 }

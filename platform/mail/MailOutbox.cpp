@@ -210,9 +210,27 @@ std::vector<fs::path> MailOutbox::messages() {
     return found;
 }
 
-std::vector<std::string> MailOutbox::subjects() {
+namespace {
+// A header's unfolded value in the message's head ("Subject:"), or "".
+std::string headerValue(const std::string& head, const std::string& name) {
+    for (auto at = head.find(name); at != std::string::npos; at = head.find(name, at + 1)) {
+        if (at != 0 && head[at - 1] != '\n') continue;
+        auto end = at;
+        // Folded lines go on with a space or tab.
+        while ((end = head.find("\r\n", end + 1)) != std::string::npos && end + 2 < head.size() &&
+               (head[end + 2] == ' ' || head[end + 2] == '\t')) {
+        }
+        std::string value = head.substr(at + name.size(), end == std::string::npos ? std::string::npos : end - at - name.size());
+        std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
+        return value;
+    }
+    return {};
+}
+}  // namespace
+
+std::vector<MailOutbox::Waiting> MailOutbox::waiting() {
     initGMime();
-    std::vector<std::string> found;
+    std::vector<Waiting> found;
     for (const auto& file : messages()) {
         // Only the head is read: a backup's message may be hundreds of megabytes.
         std::ifstream in(file, std::ios::binary);
@@ -220,21 +238,17 @@ std::vector<std::string> MailOutbox::subjects() {
         in.read(head.data(), static_cast<std::streamsize>(head.size()));
         head.resize(static_cast<std::size_t>(in.gcount()));
         head = head.substr(0, head.find("\r\n\r\n"));
-        std::string subject;
-        for (auto at = head.find("Subject:"); at != std::string::npos && (at == 0 || head[at - 1] == '\n');) {
-            auto end = at;
-            // Folded lines go on with a space or tab.
-            while ((end = head.find("\r\n", end + 1)) != std::string::npos && end + 2 < head.size() &&
-                   (head[end + 2] == ' ' || head[end + 2] == '\t')) {
-            }
-            subject = head.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
-            break;
-        }
+        const std::string subject = headerValue(head, "Subject:");
         std::unique_ptr<char, GFree> decoded(g_mime_utils_header_decode_text(nullptr, subject.c_str()));
         std::string text = decoded ? decoded.get() : subject;
         std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
         while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
-        found.push_back(text);
+        Waiting mail{text, std::nullopt};
+        if (GDateTime* date = g_mime_utils_header_decode_date(headerValue(head, "Date:").c_str())) {
+            mail.date = NSDate::dateWithTimeIntervalSince1970(static_cast<double>(g_date_time_to_unix(date)));
+            g_date_time_unref(date);
+        }
+        found.push_back(std::move(mail));
     }
     return found;
 }
