@@ -4,6 +4,7 @@
 
 #include "app/Commands.h"
 #include "platform/cloud/FIRAuth.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/mail/MailDispatch.h"
 #include "platform/mail/MailFailureText.h"
@@ -16,9 +17,10 @@ namespace {
 constexpr auto kProgramWait = std::chrono::seconds(120);
 
 void sayWaiting() {
-    const auto waiting = MailFailureText::waiting(MailOutbox::subjects());
-    if (!waiting.empty()) std::printf("%s\n", waiting.c_str());
+    const auto waiting = MailFailureText::waiting(MailOutbox::waiting());
+    if (!waiting.empty()) std::printf("%s\n", TerminalText::escaped(waiting).c_str());
 }
+
 }  // namespace
 
 namespace Commands {
@@ -57,15 +59,15 @@ int backup() {
         return 1;
     }
     if (outcome->result != MFMailComposeResultSent) {
-        std::printf("The backup mail could not be sent: %s\n", outcome->failure.c_str());
+        std::printf("The backup mail could not be sent: %s\n", TerminalText::escapedLines(outcome->failure).c_str());
         sayWaiting();
         return 1;
     }
     if (outcome->keptWhileOff) {
-        std::printf("Mail sending is off: the backup mail was kept in the Outbox: %s\n", outcome->file.c_str());
+        std::printf("Mail sending is off: the backup mail was kept in the Outbox: %s\n", TerminalText::escaped(outcome->file.string()).c_str());
         return 0;
     }
-    std::printf("Backup mailed to %s: %s\n", user->email.c_str(), outcome->file.c_str());
+    std::printf("Backup mailed to %s: %s\n", TerminalText::escaped(user->email).c_str(), TerminalText::escaped(outcome->file.string()).c_str());
     sayWaiting();
     return 0;
 }
