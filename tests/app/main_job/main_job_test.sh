@@ -44,35 +44,30 @@ case $2 in
     command=$(grep -o "drivlo verify-email [0-9A-Z-]*" "$mail") || { echo "no code in the mail"; exit 1; }
     code=${command#drivlo verify-email }
     accounts="$home/Library/Application Support/LocalAuth.json"
-    # The code of another account kept in the same accounts file: refused, nobody verified.
-    other=$(mktemp -d)
-    DRIVLO_HOME="$other" "$app" >/dev/null 2>&1
-    command=$(grep -ho "drivlo verify-email [0-9A-Z-]*" "$other"/Outbox/*.eml) || { echo "no code in the other mail"; exit 1; }
-    python3 - "$other/Library/Application Support/LocalAuth.json" "$accounts" <<'PY'
+    # Signs up in a container of its own and moves that account, as "$1-<uid>"
+    # with the address $2 (else its own), into this accounts file; its code in $command.
+    plant() {
+      other=$(mktemp -d)
+      DRIVLO_HOME="$other" "$app" >/dev/null 2>&1
+      command=$(grep -ho "drivlo verify-email [0-9A-Z-]*" "$other"/Outbox/*.eml) || { echo "no code in the other mail"; exit 1; }
+      python3 - "$other/Library/Application Support/LocalAuth.json" "$accounts" "$1" "${2:-}" <<'PY'
 import json, sys
 other, accounts = (json.load(open(f)) for f in sys.argv[1:3])
 for uid, user in other.items():
-    user["email"] = "other@drivlo.example"
-    accounts["other-" + uid] = user
+    if sys.argv[4]: user["email"] = sys.argv[4]
+    accounts[sys.argv[3] + "-" + uid] = user
 json.dump(accounts, open(sys.argv[2], "w"), indent=2)
 PY
-    rm -rf "$other"
+      rm -rf "$other"
+    }
+    # The code of another account kept in the same accounts file: refused, nobody verified.
+    plant other other@drivlo.example
     if out=$("$app" verify-email "${command#drivlo verify-email }"); then echo "another account's code must fail"; exit 1; fi
     expect "$out" "This code was sent to other@drivlo.example, not to the signed-in account's address"
     if grep -q '"emailVerified": *true' "$accounts"; then echo "an account was verified"; exit 1; fi
     # The code of a second account that holds the same address: that account
     # is verified, the signed-in one is not, and the command says so.
-    other=$(mktemp -d)
-    DRIVLO_HOME="$other" "$app" >/dev/null 2>&1
-    command=$(grep -ho "drivlo verify-email [0-9A-Z-]*" "$other"/Outbox/*.eml) || { echo "no code in the third mail"; exit 1; }
-    python3 - "$other/Library/Application Support/LocalAuth.json" "$accounts" <<'PY'
-import json, sys
-other, accounts = (json.load(open(f)) for f in sys.argv[1:3])
-for uid, user in other.items():
-    accounts["same-" + uid] = user
-json.dump(accounts, open(sys.argv[2], "w"), indent=2)
-PY
-    rm -rf "$other"
+    plant same
     out=$("$app" verify-email "${command#drivlo verify-email }") || { printf '%s\n' "$out"; echo "the code's own account must be verified"; exit 1; }
     expect "$out" "is verified for the other account that holds it"
     verified() { # the accounts verified, the signed-in one as "own", must be $1
