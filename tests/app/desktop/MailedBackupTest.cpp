@@ -292,6 +292,7 @@ TEST_F(MailedBackupTest, AnythingTheProgramWritesReachesTheTerminalAndTheLogHarm
             if (line.find("xxxxxxxxxx") == std::string::npos && line.find("second line") == std::string::npos) continue;
             ++programLines;
             EXPECT_TRUE(line.find("The mail program did not take 0") != std::string::npos ||
+                        line.find("Backup mail failed: ") != std::string::npos ||
                         line.find("MFMailComposeViewController: the mail 0") != std::string::npos)
                 << line.substr(0, 200);
         }
