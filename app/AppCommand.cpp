@@ -7,7 +7,7 @@
 #include "app/launch/DesktopSession.h"
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/launch/RootViewCtrl.h"
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 #include "app/replay/WindowDrive.h"
 #include "platform/desktop/FileHandOver.h"
 #include "platform/foundation/Container.h"

@@ -4,6 +4,7 @@
 
 #include "app/Commands.h"
 #include "platform/cloud/FIRAuth.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/mail/MailComposeDriver.h"
 #include "platform/mail/MailDispatch.h"
 #include "platform/mail/MailFailureText.h"
@@ -14,9 +15,10 @@
 
 namespace {
 void sayWaiting() {
-    const auto waiting = MailFailureText::waiting(MailOutbox::subjects());
-    if (!waiting.empty()) std::printf("%s\n", waiting.c_str());
+    const auto waiting = MailFailureText::waiting(MailOutbox::waiting());
+    if (!waiting.empty()) std::printf("%s\n", TerminalText::escaped(waiting).c_str());
 }
+
 }  // namespace
 
 namespace Commands {
@@ -59,23 +61,25 @@ int backup() {
     }
     if (outcome->setAside) {
         std::printf("The backup mail could not be sent: %s\n",
-                    MailSetAside::text(outcome->failure, outcome->file).c_str());
+                    TerminalText::escapedLines(MailSetAside::text(outcome->failure, outcome->file)).c_str());
         sayWaiting();
         return 1;
     }
     if (outcome->result != MFMailComposeResultSent) {
-        std::printf("The backup mail could not be sent: %s\n", outcome->failure.c_str());
+        std::printf("The backup mail could not be sent: %s\n", TerminalText::escapedLines(outcome->failure).c_str());
         sayWaiting();
         return 1;
     }
     if (outcome->keptWhileOff) {
-        std::printf("Mail sending is off: the backup mail was kept in the Outbox: %s\n", outcome->file.c_str());
+        std::printf("Mail sending is off: the backup mail was kept in the Outbox: %s\n", TerminalText::escaped(outcome->file.string()).c_str());
         return 0;
     }
+    const auto address = TerminalText::escaped(user->email);
     if (outcome->file.empty())
-        std::printf("Backup mailed to %s; no copy of it was kept (%s)\n", user->email.c_str(), outcome->notKept.c_str());
+        std::printf("Backup mailed to %s; no copy of it was kept (%s)\n", address.c_str(),
+                    TerminalText::escaped(outcome->notKept).c_str());
     else
-        std::printf("Backup mailed to %s: %s\n", user->email.c_str(), outcome->file.c_str());
+        std::printf("Backup mailed to %s: %s\n", address.c_str(), TerminalText::escaped(outcome->file.string()).c_str());
     sayWaiting();
     return 0;
 }

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "app/Commands.h"
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/cloud/FIRDatabase.h"
 
 namespace Commands {

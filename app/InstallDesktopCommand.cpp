@@ -10,7 +10,7 @@
 
 #include "app/Commands.h"
 #include "app/launch/DesktopSession.h"
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/desktop/ProgramRun.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSFileManager.h"

@@ -5,7 +5,7 @@
 #include "app/Commands.h"
 #include "app/launch/DesktopSession.h"
 #include "app/launch/DrivloAppDelegate.h"
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 #include "app/replay/TripListing.h"
 #include "platform/desktop/FileHandOver.h"
 #include "platform/foundation/Container.h"

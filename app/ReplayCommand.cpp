@@ -6,7 +6,7 @@
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/replay/ReplaySession.h"
 #include "app/replay/SampleDrive.h"
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 #include "app/replay/TripListing.h"
 #include "platform/location/GpxTrackSource.h"
 #include "platform/location/SyntheticFixSource.h"

@@ -11,7 +11,7 @@
 #include "app/Commands.h"
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/launch/RootViewCtrl.h"
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/cloud/FIRAuth.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/ui/UIApplication.h"

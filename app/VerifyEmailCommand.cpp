@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/Commands.h"
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/cloud/FIRAuth.h"
 
 namespace {
@@ -66,9 +66,17 @@ int verifyEmail(const std::string& code) {
         auth.reloadUser([&](std::shared_ptr<NSError> e) { error = e; });
         auth.waitUntilIdle();
         const auto reloaded = auth.currentUser();
-        if (error || !reloaded || !reloaded->isEmailVerified) {
+        if (error || !reloaded) {
             sayFailure(error);
             return 1;
+        }
+        if (!reloaded->isEmailVerified) {
+            // The service took the code, for the account it was made for: another
+            // one that holds the same address.
+            std::printf("The address %s is verified for the other account that holds it, whose code this was; "
+                        "the signed-in account's address is not verified yet (its own check mail has its code).\n",
+                        TerminalText::escaped(info->email).c_str());
+            return 0;
         }
     }
     std::printf("The address %s is verified.\n", TerminalText::escaped(info->email).c_str());

@@ -16,7 +16,7 @@
 #include "app/launch/DrivloAppDelegate.h"
 #include "app/launch/TabletDevice.h"
 #include "app/ScreenText.h"
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/data/NSPersistentContainer.h"
 #include "platform/desktop/SessionBus.h"
 #include "platform/foundation/Clock.h"
@@ -117,6 +117,22 @@ void printFiles(const DrivloAppDelegate& app) {
     std::printf("Settings: %s\n", (Container::preferencesDirectory() / "drivlo.settings.json").c_str());
     std::printf("Log:      %s\n", FileLogger::logFilePath().c_str());
 }
+
+std::string onScreen(const std::string& message) {
+    // A message's paragraphs as lines of their own under its first, escaped
+    // line by line, so no "\n" shows where the alert breaks its text.
+    constexpr const char* kLead = "On screen: ";
+    const std::string indent(std::strlen(kLead), ' ');
+    const std::string text = TerminalText::escapedLines(message);
+    std::string shown;
+    for (std::size_t start = 0; start <= text.size();) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start || shown.empty()) shown += (shown.empty() ? kLead : "\n" + indent) + text.substr(start, end - start);
+        start = end + 1;
+    }
+    return shown;
+}
 }  // namespace
 
 void Commands::printNotice(const std::shared_ptr<UNNotification>& notice) {
@@ -139,7 +155,7 @@ void settle(double seconds) {
     const auto now = ScreenText::visibleMessages();
     for (const auto& message : now)
         if (std::find(shown.begin(), shown.end(), message) == shown.end())
-            std::printf("On screen: %s\n", TerminalText::escaped(message).c_str());
+            std::printf("%s\n", onScreen(message).c_str());
     shown = now;
 }
 

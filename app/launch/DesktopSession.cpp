@@ -67,7 +67,7 @@ void openLinksWithDesktop() {
             }
             ProgramRun::start({"xdg-open", url}, std::nullopt,
                               [url, completion = std::move(completion)](std::optional<std::string> failure) {
-                                  if (failure) SystemLog::write("xdg-open " + url + ": " + *failure);
+                                  if (failure) SystemLog::writeEachLine("xdg-open " + url + ": ", *failure);
                                   completion(!failure);
                               });
         });

@@ -1,6 +1,6 @@
 #include "app/replay/TripListing.h"
 
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/foundation/StringFormat.h"
 #include "store/ZVCurrencyList.h"
 #include "store/ZVDateTimeUtils.h"

@@ -1,8 +1,8 @@
 #include "platform/cloud/LocalAuthBackend.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
-#include <regex>
 #include <stdexcept>
 
 #include "platform/cloud/ActionCode.h"
@@ -24,9 +24,13 @@ std::string lowercased(std::string text) {
     return text;
 }
 
+// Something, one "@", something, and no white space: one pass, whatever the
+// length of the text the client sent.
 bool isValidEmail(const std::string& email) {
-    static const std::regex pattern(R"([^@\s]+@[^@\s]+)");
-    return std::regex_match(email, pattern);
+    const auto at = email.find('@');
+    if (at == 0 || at == std::string::npos || at + 1 == email.size() || email.find('@', at + 1) != std::string::npos)
+        return false;
+    return std::none_of(email.begin(), email.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
 // Why the stored accounts are not the shape the service reads, or nothing.

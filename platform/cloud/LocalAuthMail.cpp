@@ -4,14 +4,13 @@
 #include "platform/mail/MailOutbox.h"
 
 namespace {
-constexpr const char* kSenderAddress = "noreply@localhost";
-constexpr const char* kSenderName = "Drivlo";
-
 std::optional<std::string> deliver(const std::string& email, std::string subject, std::string body,
                                    const std::string& what) {
     MailMessage message;
-    message.senderAddress = kSenderAddress;
-    message.senderName = kSenderName;
+    // From the account's own address, as the application's other mails: a
+    // made-up sender of this machine would be refused or bounced by a real
+    // mail server, and the person's mail program sends for that address.
+    message.senderAddress = email;
     message.toRecipients = {email};
     message.subject = std::move(subject);
     message.body = std::move(body);

@@ -1,4 +1,5 @@
 #include "platform/foundation/SystemLog.h"
+#include "platform/foundation/TerminalText.h"
 #include "platform/foundation/UserNotice.h"
 
 #include <cstdio>
@@ -29,10 +30,12 @@ void handToSink(const std::function<void(const std::string&)>& sink, const std::
     } entered;
     sink(line);
 }
+
 }  // namespace
 
 namespace SystemLog {
-void write(const std::string& line) {
+void write(const std::string& text) {
+    const std::string line = TerminalText::escapedLines(text);
     auto& s = state();
     std::function<void(const std::string&)> sink;
     {
@@ -48,7 +51,21 @@ void write(const std::string& line) {
     handToSink(sink, line);
 }
 
-void notice(const std::string& line) {
+void writeEachLine(const std::string& prefix, const std::string& text) {
+    std::string lines;
+    for (std::size_t start = 0; start < text.size();) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines += (lines.empty() ? "" : "\n") + prefix + line;
+        start = end + 1;
+    }
+    write(lines.empty() ? prefix : lines);
+}
+
+void notice(const std::string& text) {
+    const std::string line = TerminalText::escapedLines(text);
     auto& s = state();
     std::function<void(const std::string&)> sink;
     {

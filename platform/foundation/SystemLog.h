@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
-// The system log: one line per call, to standard error, and to the sink the
-// application installs (its log file). Tests capture lines to check them,
-// since several log lines are part of the system's behaviour.
+// The system log: one entry per call, to standard error, and to the sink the
+// application installs (its log file). Tests capture entries to check them,
+// since several log lines are part of the system's behaviour. An entry's
+// control characters are escaped (TerminalText), so text from outside never
+// reaches a terminal raw; its line breaks stay, and it ends without one.
 namespace SystemLog {
 void write(const std::string& line);
+// One entry of `text`'s lines (a program's output), each after `prefix`, so
+// every line of it says where it came from.
+void writeEachLine(const std::string& prefix, const std::string& text);
 // Captures every following line until stopCapture; also returned by captured().
 void startCapture();
 void stopCapture();

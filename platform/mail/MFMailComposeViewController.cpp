@@ -53,7 +53,7 @@ std::shared_ptr<UIAlertController> okAlert(const std::string& title, const std::
 
 // The message, and which messages still wait, for an alert.
 std::string withWaiting(const std::string& message) {
-    const auto waiting = MailFailureText::waiting(MailOutbox::subjects());
+    const auto waiting = MailFailureText::waiting(MailOutbox::waiting());
     return waiting.empty() ? message : message + "\n\n" + waiting;
 }
 }  // namespace
@@ -200,8 +200,8 @@ void MFMailComposeViewController::sendFromOutbox(const std::filesystem::path& pr
 void MFMailComposeViewController::failToSend(const std::string& failure, const std::filesystem::path& queued) {
     // The message stays in the Outbox; the person is told why in plain words,
     // the log keeps the program's own.
-    SystemLog::write("MFMailComposeViewController: the mail " + queued.filename().string() +
-                     " could not be sent: " + failure);
+    SystemLog::writeEachLine(
+        "MFMailComposeViewController: the mail " + queued.filename().string() + " could not be sent: ", failure);
     showOverEverything(okAlert("Cannot Send Mail", withWaiting(MailFailureText::forProgramOutput(failure))));
     tellDelegate(MFMailComposeResultFailed,
                  NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, failure));

@@ -84,11 +84,11 @@ void handOver(const fs::path& program, const fs::path& file, std::function<void(
         if (!answer.failure) {
             result.file = MailOutbox::markSent(marked, &result.notKept);
         } else if (answer.refused) {
-            SystemLog::write("The mail server refused " + marked.filename().string() + " for good: " + *answer.failure);
+            SystemLog::writeEachLine("The mail server refused " + marked.filename().string() + " for good: ", *answer.failure);
             result.file = MailOutbox::setAside(marked);
             result.setAside = !result.file.empty();
         } else {
-            SystemLog::write("The mail program did not take " + marked.filename().string() + ": " + *answer.failure);
+            SystemLog::writeEachLine("The mail program did not take " + marked.filename().string() + ": ", *answer.failure);
             MailOutbox::putBack(marked);
             result.file = MailOutbox::directory() / marked.filename();
         }

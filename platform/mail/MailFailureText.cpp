@@ -1,26 +1,47 @@
 #include "platform/mail/MailFailureText.h"
 
-#include <regex>
+#include "platform/foundation/NSDateFormatter.h"
+
+#include <cctype>
 #include <sstream>
+#include <string_view>
 
 namespace {
 std::string shortened(std::string text) {
     constexpr std::size_t kLongest = 160;  // an alert, not a transcript
-    if (text.size() > kLongest) text = text.substr(0, kLongest - 3) + "...";
+    if (text.size() <= kLongest) return text;
+    // Cut before a character, never inside one.
+    std::size_t cut = kLongest - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut) + "...";
     return text;
 }
 
-// An SMTP reply of refusal as the program quotes it: a 4xx or 5xx code,
-// perhaps an enhanced status code, then the server's text. Programs put it
-// after their own prefix ("msmtp: server message: 550 ...").
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Where an SMTP reply of refusal starts in the line, or npos: a 4xx or 5xx
+// code after the line's start, a colon or a space, then a space or a hyphen
+// (perhaps an enhanced status code follows, then the server's text). Programs
+// put it after their own prefix ("msmtp: server message: 550 ..."). One pass
+// over the line, whatever its length.
+std::size_t replyStart(std::string_view line) {
+    for (std::size_t at = 0; at + 4 <= line.size(); ++at) {
+        const bool afterBoundary = at == 0 || line[at - 1] == ':' || std::isspace(static_cast<unsigned char>(line[at - 1]));
+        if (afterBoundary && (line[at] == '4' || line[at] == '5') && isDigit(line[at + 1]) && isDigit(line[at + 2]) &&
+            (line[at + 3] == ' ' || line[at + 3] == '-'))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+// The first reply of refusal the program quotes, to its line's end.
 std::string serverReply(const std::string& output) {
-    static const std::regex reply(R"((?:^|[:\s])([45][0-9]{2}(?:[ -][245]\.[0-9]{1,3}\.[0-9]{1,3})?[ -][^\r\n]*))");
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
-        std::smatch found;
-        if (!std::regex_search(line, found, reply)) continue;
-        std::string text = found[1].str();
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.pop_back();
+        const auto at = replyStart(line);
+        if (at == std::string_view::npos) continue;
+        std::string text = line.substr(at);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
         return shortened(text);
     }
     return {};
@@ -59,13 +80,19 @@ std::string forProgramOutput(const std::string& output) {
     return "The mail program did not take the message." + kept + (reason.empty() ? "" : "\n\n" + reason);
 }
 
-std::string waiting(const std::vector<std::string>& subjects) {
-    if (subjects.empty()) return {};
+std::string waiting(const std::vector<MailOutbox::Waiting>& mails) {
+    if (mails.empty()) return {};
     constexpr std::size_t kNamed = 3;
+    NSDateFormatter written;
+    written.dateFormat = "d MMM yyyy HH:mm:ss";
     std::string text = "Waiting in the Outbox: ";
-    for (std::size_t i = 0; i < subjects.size() && i < kNamed; ++i)
-        text += (i ? ", \"" : "\"") + (subjects[i].empty() ? std::string("(no subject)") : subjects[i]) + "\"";
-    if (subjects.size() > kNamed) text += " and " + std::to_string(subjects.size() - kNamed) + " more";
+    for (std::size_t i = 0; i < mails.size() && i < kNamed; ++i) {
+        const auto& mail = mails[i];
+        text += (i ? ", \"" : "\"") + (mail.subject.empty() ? std::string("(no subject)") : mail.subject) + "\"";
+        // Two of one subject (two backups of a day) are told apart by their time.
+        if (mail.date) text += " (" + written.stringFromDate(*mail.date) + ")";
+    }
+    if (mails.size() > kNamed) text += " and " + std::to_string(mails.size() - kNamed) + " more";
     return text + ".";
 }
 }  // namespace MailFailureText

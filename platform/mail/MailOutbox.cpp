@@ -404,16 +404,10 @@ std::vector<fs::path> MailOutbox::messages() {
     return found;
 }
 
-std::vector<std::string> MailOutbox::subjects() {
-    std::vector<std::string> found;
-    for (const auto& file : messages()) found.push_back(subject(file));
-    return found;
-}
-
-std::string MailOutbox::subject(const fs::path& file) {
-    initGMime();
-    // Only the head is read: a backup's message may be hundreds of megabytes.
-    // Never a FIFO or a link swapped in under its name.
+namespace {
+// A message's head: only that is read, a backup's message may be hundreds of
+// megabytes. Never a FIFO or a link swapped in under its name.
+std::string headOf(const fs::path& file) {
     std::string head(16 * 1024, '\0');
     const int fd = NoFollowOpen::file(file, O_RDONLY | O_NONBLOCK, 0);
     struct stat info {};
@@ -421,22 +415,53 @@ std::string MailOutbox::subject(const fs::path& file) {
     if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) got = ::read(fd, head.data(), head.size());
     if (fd >= 0) ::close(fd);
     head.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
-    head = head.substr(0, head.find("\r\n\r\n"));
-    std::string subject;
-    for (auto at = head.find("Subject:"); at != std::string::npos && (at == 0 || head[at - 1] == '\n');) {
+    return head.substr(0, head.find("\r\n\r\n"));
+}
+
+// A header's unfolded value in the message's head ("Subject:"), or "".
+std::string headerValue(const std::string& head, const std::string& name) {
+    for (auto at = head.find(name); at != std::string::npos; at = head.find(name, at + 1)) {
+        if (at != 0 && head[at - 1] != '\n') continue;
         auto end = at;
         // Folded lines go on with a space or tab.
         while ((end = head.find("\r\n", end + 1)) != std::string::npos && end + 2 < head.size() &&
                (head[end + 2] == ' ' || head[end + 2] == '\t')) {
         }
-        subject = head.substr(at + 8, end == std::string::npos ? std::string::npos : end - at - 8);
-        break;
+        std::string value = head.substr(at + name.size(), end == std::string::npos ? std::string::npos : end - at - name.size());
+        std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
+        return value;
     }
+    return {};
+}
+
+std::string decodedSubject(const std::string& head) {
+    const std::string subject = headerValue(head, "Subject:");
     std::unique_ptr<char, GFree> decoded(g_mime_utils_header_decode_text(nullptr, subject.c_str()));
     std::string text = decoded ? decoded.get() : subject;
     std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.erase(0, 1);
     return text;
+}
+}  // namespace
+
+std::vector<MailOutbox::Waiting> MailOutbox::waiting() {
+    initGMime();
+    std::vector<Waiting> found;
+    for (const auto& file : messages()) {
+        const std::string head = headOf(file);
+        Waiting mail{decodedSubject(head), std::nullopt};
+        if (GDateTime* date = g_mime_utils_header_decode_date(headerValue(head, "Date:").c_str())) {
+            mail.date = NSDate::dateWithTimeIntervalSince1970(static_cast<double>(g_date_time_to_unix(date)));
+            g_date_time_unref(date);
+        }
+        found.push_back(std::move(mail));
+    }
+    return found;
+}
+
+std::string MailOutbox::subject(const fs::path& file) {
+    initGMime();
+    return decodedSubject(headOf(file));
 }
 
 std::optional<std::string> MailOutbox::deliver(const MailMessage& message, fs::path* written) {

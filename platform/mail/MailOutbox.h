@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/NSDate.h"
 #include "platform/mail/MailMessage.h"
 
 // Where sent mail goes on this device: every message is one RFC 5322 file
@@ -18,8 +19,13 @@ public:
     // The messages waiting to be sent (or kept while sending is off), oldest
     // first: only the outbox's own names ("<n>.eml"), others are left alone.
     static std::vector<std::filesystem::path> messages();
-    // The subjects of those messages, in the same order.
-    static std::vector<std::string> subjects();
+    // What tells those messages apart for a person, in the same order: the
+    // subject, and the time it was written (nothing when it names none).
+    struct Waiting {
+        std::string subject;
+        std::optional<NSDate> date;
+    };
+    static std::vector<Waiting> waiting();
     // Writes the message, dated by the clock, from its sender (none named: no
     // From line, and the mail program puts its own sender): a plain-text (or HTML) body,
     // followed by each attachment as a base64 part with its type and file name.

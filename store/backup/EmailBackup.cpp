@@ -1,6 +1,7 @@
 #include "store/backup/EmailBackup.h"
 
 #include "platform/foundation/NSDate.h"
+#include "platform/foundation/SystemLog.h"
 #include "platform/foundation/StringFormat.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -59,7 +60,7 @@ EmailBackupResult EmailBackup::sendBackupToEmail() {
 
 void EmailBackup::didFinishWithResult(const std::shared_ptr<NSError>& error) {
     if (error) {
-        log("Backup mail failed: " + error->localizedDescription());
+        SystemLog::writeEachLine("Backup mail failed: ", error->localizedDescription());
         return;
     }
     BackupDataHandler().sendLastManualBackupDate();

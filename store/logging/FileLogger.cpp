@@ -4,15 +4,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <functional>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NoFollowOpen.h"
 #include "platform/foundation/SystemLog.h"
+#include "platform/foundation/TerminalText.h"
 
 FileLogger& FileLogger::instance() {
     static FileLogger logger;
@@ -56,8 +62,32 @@ int openLog(const std::filesystem::path& file) {
     return -1;
 }
 
-bool appendLine(int fd, const std::string& text) {
-    const std::string line = text + '\n';
+// The entry's lines, each after the time of day it was logged, as a system
+// log shows them ("2026-12-14 09:12:05.123+0100 "), its control characters escaped.
+std::string timedLines(const std::string& text) {
+    const double now = Clock::wall()->now();
+    const auto seconds = static_cast<std::time_t>(std::floor(now));
+    const int millis = std::clamp(static_cast<int>((now - std::floor(now)) * 1000), 0, 999);
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    char day[24], zone[8], stamp[48];
+    std::strftime(day, sizeof day, "%Y-%m-%d %H:%M:%S", &local);
+    std::strftime(zone, sizeof zone, "%z", &local);
+    std::snprintf(stamp, sizeof stamp, "%s.%03d%s ", day, millis, zone);
+    const std::string shown = TerminalText::escapedLines(text);
+    std::string lines;
+    std::size_t start = 0;
+    do {
+        auto end = shown.find('\n', start);
+        if (end == std::string::npos) end = shown.size();
+        lines += stamp + shown.substr(start, end - start) + '\n';
+        start = end + 1;
+    } while (start < shown.size());
+    return lines;
+}
+
+bool appendEntry(int fd, const std::string& text) {
+    const std::string line = timedLines(text);
     std::size_t done = 0;
     while (done < line.size()) {
         const auto n = ::write(fd, line.data() + done, line.size() - done);
@@ -106,7 +136,7 @@ void FileLogger::append(const std::string& text) {
     const auto file = logFilePath();
     // A log that cannot be appended must not stop the caller; the system log has the line.
     Descriptor log{openLog(file)};
-    if (log.fd < 0 || !appendLine(log.fd, text)) return;
+    if (log.fd < 0 || !appendEntry(log.fd, text)) return;
     struct stat info {};
     if (::fstat(log.fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kMostBytes)
         keepNewestPart(log.fd, static_cast<std::uintmax_t>(info.st_size), file);

@@ -6,10 +6,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/UserNotice.h"
@@ -17,7 +22,35 @@
 #include "tests/support/TestEnvironment.h"
 
 namespace {
-using FileLoggerTest = DrivloTest;
+// The log file's lines carry the time of day outside, in the local zone: here
+// a quarter second past 13:00 in Vienna.
+class FileLoggerTest : public DrivloTest {
+protected:
+    static constexpr const char* kStamp = "2024-03-15 13:00:00.250+0100 ";
+
+    void SetUp() override {
+        DrivloTest::SetUp();
+        wall_ = std::make_shared<VirtualClock>(kStartTime + 0.25);
+        Clock::setWall(wall_);
+        if (const char* zone = std::getenv("TZ")) zone_ = zone;
+        setenv("TZ", "Europe/Vienna", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        if (zone_) setenv("TZ", zone_->c_str(), 1);
+        else unsetenv("TZ");
+        ::tzset();
+        DrivloTest::TearDown();
+    }
+    static std::string logText() {
+        std::stringstream read;
+        read << std::ifstream(FileLogger::logFilePath()).rdbuf();
+        return read.str();
+    }
+
+    std::shared_ptr<VirtualClock> wall_;
+    std::optional<std::string> zone_;
+};
 
 TEST_F(FileLoggerTest, EachLineReachesTheSystemLogAndTheLogFile) {
     SystemLog::startCapture();
@@ -31,7 +64,7 @@ TEST_F(FileLoggerTest, EachLineReachesTheSystemLogAndTheLogFile) {
     std::ifstream file(FileLogger::logFilePath());
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(text.str(), "first line\nCRASH: 100% sure\n");
+    EXPECT_EQ(text.str(), std::string(kStamp) + "first line\n" + kStamp + "CRASH: 100% sure\n");
 }
 // What stands at Log.txt may be anything another program put there: only a
 // regular file is appended to; the lines still reach the system log and the
@@ -67,7 +100,7 @@ TEST_F(FileLoggerTest, OnlyARegularFileIsAppendedTo) {
     std::ifstream log(file);
     std::stringstream text;
     text << log.rdbuf();
-    EXPECT_EQ(text.str(), "a later line\n");
+    EXPECT_EQ(text.str(), std::string(kStamp) + "a later line\n");
 }
 
 // With the system log collected (as the application does), every line logged
@@ -85,9 +118,9 @@ TEST_F(FileLoggerTest, CollectedTheSystemLogReachesTheLogFile) {
         read << std::ifstream(FileLogger::logFilePath()).rdbuf();
         return read.str();
     };
-    EXPECT_EQ(text(),
-              "Map roads are not drawn: not an extract\nsettings.json ignored: it is a FIFO\n"
-              "xdg-open https://example.org: no browser\na line of the logger's own\n");
+    EXPECT_EQ(text(), std::string(kStamp) + "Map roads are not drawn: not an extract\n" + kStamp +
+                          "settings.json ignored: it is a FIFO\n" + kStamp + "xdg-open https://example.org: no browser\n" +
+                          kStamp + "a line of the logger's own\n");
 
     // A folder in the file's place: said to the system log (once), and no deadlock.
     std::filesystem::remove(FileLogger::logFilePath());
@@ -103,6 +136,25 @@ TEST_F(FileLoggerTest, CollectedTheSystemLogReachesTheLogFile) {
     SystemLog::write("not collected");
     FileLogger::instance().writeToTextFileWithText("the logger's own still");
     SystemLog::setEchoToStderr(true);
-    EXPECT_EQ(text(), "the logger's own still\n");
+    EXPECT_EQ(text(), std::string(kStamp) + "the logger's own still\n");
+}
+
+// As a system log shows them: every line with its time, a program's output
+// line by line after the prefix that says whose it is, and no control
+// character of outside text reaching whoever reads the file in a terminal.
+TEST_F(FileLoggerTest, EveryLineHasItsTimeAndAProgramsLinesTheirPrefix) {
+    SystemLog::setEchoToStderr(false);
+    FileLogger::collectSystemLog(true);
+    SystemLog::writeEachLine("xdg-open https://example.org: ",
+                             "xdg-open: no method available\r\n\n/usr/bin/browser: \x1b]0;owned\x07" "cannot open\n");
+    wall_->set(kStartTime + 3600 * 24 * 30);  // a month on, and summer time
+    FileLogger::instance().writeToTextFileWithText("a kept mail: \"\x1b[2JReport\"\nits second line");
+    SystemLog::write("");
+    FileLogger::collectSystemLog(false);
+    SystemLog::setEchoToStderr(true);
+    const std::string later = "2024-04-14 14:00:00.000+0200 ";
+    EXPECT_EQ(logText(), std::string(kStamp) + "xdg-open https://example.org: xdg-open: no method available\n" + kStamp +
+                             "xdg-open https://example.org: /usr/bin/browser: \\x1b]0;owned\\x07cannot open\n" + later +
+                             "a kept mail: \"\\x1b[2JReport\"\n" + later + "its second line\n" + later + "\n");
 }
 }  // namespace

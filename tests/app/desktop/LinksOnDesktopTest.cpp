@@ -62,7 +62,8 @@ protected:
     fs::path browser(int status) {
         const fs::path script = home() / "browser";
         std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << (home() / "opened").string()
-                              << "'\nexit " << status << "\n";
+                              << "'\n[ " << status << " = 0 ] || printf 'browser: no window\\n\\033[31mbrowser: gave up\\n' >&2"
+                              << "\nexit " << status << "\n";
         ::chmod(script.c_str(), 0700);
         return script;
     }
@@ -95,8 +96,19 @@ protected:
             const auto lines = SystemLog::captured();
             return std::find(lines.begin(), lines.end(), "Open URL") != lines.end();
         });
+        const auto logged = SystemLog::captured();
         SystemLog::stopCapture();
         ASSERT_TRUE(answered);
+        // What xdg-open and the browser said, each line after whose it is, escaped.
+        std::size_t programLines = 0;
+        for (const auto& entry : logged) {
+            if (entry.find("browser: ") == std::string::npos) continue;
+            std::stringstream lines(entry);
+            for (std::string line; std::getline(lines, line); ++programLines)
+                EXPECT_EQ(line.rfind("xdg-open https://www.drivlo.app/termsofuse.php: ", 0), 0u) << entry;
+            EXPECT_EQ(entry.find('\x1b'), std::string::npos) << entry;
+        }
+        EXPECT_EQ(programLines > 0, browserStatus != 0);
         // xdg-open may try a browser that fails more than once: the address each time.
         std::stringstream lines(opened());
         for (std::string line; std::getline(lines, line);) EXPECT_EQ(line, "https://www.drivlo.app/termsofuse.php");

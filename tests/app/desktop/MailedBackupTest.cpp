@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -169,6 +170,11 @@ TEST_F(MailedBackupTest, TheCommandSaysWhatTheMailProgramDid) {
     EXPECT_NE(first.output.find("Mail sending is off: the backup mail was kept in the Outbox: " + outbox().string()),
               std::string::npos)
         << first.output;
+    // The alert's paragraphs are lines of the terminal's, not "\n" written out.
+    EXPECT_EQ(first.output.find("\\n"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("It is sent once mail sending is switched on.\n           Waiting in the Outbox: \""),
+              std::string::npos)
+        << first.output;
 
     const std::string cannotRun = "cannot be run (";
     struct Case {
@@ -290,6 +296,84 @@ TEST_F(MailedBackupTest, KeptMailGoesOutAtTheNextStartThroughTheProgramOfTheSett
     EXPECT_TRUE(messagesIn(outbox()).empty()) << second.output;
     EXPECT_EQ(namesIn(sent()), (std::vector<std::string>{"000001.eml", "000002.eml", "000003.eml"}));
     EXPECT_TRUE(fs::exists(server_->received("3.eml"))) << server_->log();
+    // The address check comes from the account's own address, as the backups do.
+    auto check = ParsedMail::read(server_->received("1.eml"));
+    ASSERT_TRUE(check) << server_->log();
+    EXPECT_EQ(check->subject, "Verify your email for Drivlo");
+    EXPECT_EQ(check->from, kSignedIn);
+}
+
+// Whatever the mail program writes (a line of any length, escape sequences)
+// and whatever a kept mail's subject holds, the command ends and says so with
+// its status, and neither its output nor the log file hands a control
+// character to the terminal. Every line of the log has its time, and each line
+// of the program's words says whose they are.
+TEST_F(MailedBackupTest, AnythingTheProgramWritesReachesTheTerminalAndTheLogHarmlessly) {
+    ASSERT_TRUE(server_->start(false));
+    ASSERT_EQ(drivlo({"backup"}).status, 0);
+    const std::string longLine = "head -c 100000 /dev/zero | tr '\\0' x >&2\necho >&2\n";
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string said;  // in the output
+    };
+    const Case cases[] = {
+        {"a line of 100,000 characters", "cat >/dev/null\n" + longLine + "exit 1\n",
+         "The backup mail could not be sent: xxxxxxxxxx"},
+        {"a refusal of 100,000 characters",
+         "cat >/dev/null\nprintf 'sendmail: server message: 550 5.1.1 ' >&2\n" + longLine + "exit 67\n",
+         "The backup mail could not be sent: sendmail: server message: 550 5.1.1 xxxxxxxxxx"},
+        {"escape sequences on two lines",
+         "cat >/dev/null\nprintf '\\033]0;owned\\007\\033[2Jsendmail: try again\\nsecond line\\n' >&2\nexit 75\n",
+         "The backup mail could not be sent: \\x1b]0;owned\\x07\\x1b[2Jsendmail: try again\nsecond line\n"},
+    };
+    // A kept mail another run left, with a subject that would retitle the terminal.
+    std::ofstream(outbox() / "000900.eml") << "Subject: \x1b]0;owned\x07Kept \x1b[31mreport\r\n"
+                                              "Date: Mon, 14 Dec 2026 09:12:05 +0000\r\nTo: a@example.net\r\n\r\nbody\r\n";
+    const std::regex timed(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}[+-]\d{4} )");
+    const fs::path log = home_ / "Documents/Log.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(log);
+        const auto run = drivlo({"backup"}, {{"DRIVLO_MAIL_TRANSPORT", program("talkative", c.script).string()}});
+        EXPECT_EQ(run.status, 1) << run.output.substr(0, 2000);
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output.substr(0, 2000);
+        EXPECT_NE(run.output.find("\"\\x1b]0;owned\\x07Kept \\x1b[31mreport\""), std::string::npos)
+            << run.output.substr(0, 2000);
+        const std::string logged = readText(log);
+        for (const auto& [where, text] : {std::pair{"output", run.output}, std::pair{"log", logged}})
+            for (char control : {'\x1b', '\x07', '\r'})
+                EXPECT_EQ(text.find(control), std::string::npos) << where << " holds \\x" << int(control);
+        std::istringstream lines(logged);
+        std::size_t programLines = 0;
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_TRUE(std::regex_search(line.substr(0, 40), timed)) << line.substr(0, 200);
+            if (line.find("xxxxxxxxxx") == std::string::npos && line.find("second line") == std::string::npos) continue;
+            ++programLines;
+            EXPECT_TRUE(line.find("The mail program did not take 0") != std::string::npos ||
+                        line.find("Backup mail failed: ") != std::string::npos ||
+                        line.find("MFMailComposeViewController: the mail 0") != std::string::npos)
+                << line.substr(0, 200);
+        }
+        EXPECT_GT(programLines, 0u) << logged.substr(0, 2000);
+    }
+}
+
+// Two backups of one day have one subject: the waiting line tells them apart
+// by the time each was written.
+TEST_F(MailedBackupTest, WaitingBackupsOfOneSubjectAreToldApartByTheirTimes) {
+    ASSERT_TRUE(server_->start(false));
+    ASSERT_EQ(drivlo({"backup"}).status, 0);
+    fs::remove_all(outbox());
+    const std::map<std::string, std::string> refusing{
+        {"DRIVLO_MAIL_TRANSPORT", program("busy", "cat >/dev/null\necho 'try again later' >&2\nexit 75\n").string()}};
+    ASSERT_EQ(drivlo({"backup"}, refusing).status, 1);
+    const auto second = drivlo({"backup"}, refusing);
+    ASSERT_EQ(second.status, 1) << second.output;
+    const std::regex waiting(R"re(Waiting in the Outbox: ("Drivlo Backup - [^"]+" \([^)]+\)), ("Drivlo Backup - [^"]+" \([^)]+\))\.)re");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(second.output, found, waiting)) << second.output;
+    EXPECT_NE(found[1].str(), found[2].str()) << second.output;
 }
 
 // The Message-Id of a message file.

@@ -44,26 +44,45 @@ case $2 in
     command=$(grep -o "drivlo verify-email [0-9A-Z-]*" "$mail") || { echo "no code in the mail"; exit 1; }
     code=${command#drivlo verify-email }
     accounts="$home/Library/Application Support/LocalAuth.json"
-    # The code of another account kept in the same accounts file: refused, nobody verified.
-    other=$(mktemp -d)
-    DRIVLO_HOME="$other" "$app" >/dev/null 2>&1
-    command=$(grep -ho "drivlo verify-email [0-9A-Z-]*" "$other"/Outbox/*.eml) || { echo "no code in the other mail"; exit 1; }
-    python3 - "$other/Library/Application Support/LocalAuth.json" "$accounts" <<'PY'
+    # Signs up in a container of its own and moves that account, as "$1-<uid>"
+    # with the address $2 (else its own), into this accounts file; its code in $command.
+    plant() {
+      other=$(mktemp -d)
+      DRIVLO_HOME="$other" "$app" >/dev/null 2>&1
+      command=$(grep -ho "drivlo verify-email [0-9A-Z-]*" "$other"/Outbox/*.eml) || { echo "no code in the other mail"; exit 1; }
+      python3 - "$other/Library/Application Support/LocalAuth.json" "$accounts" "$1" "${2:-}" <<'PY'
 import json, sys
 other, accounts = (json.load(open(f)) for f in sys.argv[1:3])
 for uid, user in other.items():
-    user["email"] = "other@drivlo.example"
-    accounts["other-" + uid] = user
+    if sys.argv[4]: user["email"] = sys.argv[4]
+    accounts[sys.argv[3] + "-" + uid] = user
 json.dump(accounts, open(sys.argv[2], "w"), indent=2)
 PY
-    rm -rf "$other"
+      rm -rf "$other"
+    }
+    # The code of another account kept in the same accounts file: refused, nobody verified.
+    plant other other@drivlo.example
     if out=$("$app" verify-email "${command#drivlo verify-email }"); then echo "another account's code must fail"; exit 1; fi
     expect "$out" "This code was sent to other@drivlo.example, not to the signed-in account's address"
     if grep -q '"emailVerified": *true' "$accounts"; then echo "an account was verified"; exit 1; fi
+    # The code of a second account that holds the same address: that account
+    # is verified, the signed-in one is not, and the command says so.
+    plant same
+    out=$("$app" verify-email "${command#drivlo verify-email }") || { printf '%s\n' "$out"; echo "the code's own account must be verified"; exit 1; }
+    expect "$out" "is verified for the other account that holds it"
+    verified() { # the accounts verified, the signed-in one as "own", must be $1
+      python3 - "$accounts" "$1" <<'PY'
+import json, sys
+accounts = json.load(open(sys.argv[1]))
+verified = sorted(uid.split("-")[0] if "-" in uid else "own" for uid, user in accounts.items() if user["emailVerified"])
+if " ".join(verified) != sys.argv[2]: sys.exit("verified: %s" % verified)
+PY
+    }
+    verified same
     out=$("$app" verify-email "$code")
     expect "$out" "The address "
     expect "$out" " is verified."
-    grep -q '"emailVerified": *true' "$accounts" || { echo "not verified"; exit 1; }
+    verified "own same"
     if out=$("$app" verify-email "$code"); then echo "a code works once"; exit 1; fi
     expect "$out" "This code is not valid or has expired."
     if "$app" verify-email 2>/dev/null; then echo "verify-email needs a code"; exit 1; fi
@@ -381,6 +400,10 @@ VARIANTS
     grep -qF "Map roads are not drawn: $home/garbage.osm.pbf cannot be read" "$home/Documents/Log.txt" ||
       { cat "$home/out"; echo "the extract left aside is not in the log"; exit 1; }
     if grep -qF "Map roads are not drawn" "$home/out"; then echo "a log line went to the terminal"; exit 1; fi
+    # Each line with its time, as a system log shows it.
+    if grep -vnE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3}[+-][0-9]{4} ' "$home/Documents/Log.txt"; then
+      echo "log lines without their time"; exit 1
+    fi
     ;;
   *) echo "unknown case $2"; exit 2 ;;
 esac

@@ -40,9 +40,14 @@ using Parse = std::vector<CLLocation> (*)(std::string_view, const std::string&);
 struct BadCase {
     const char* name;
     Parse parse;
-    const char* text;
+    std::string text;
     const char* message;
 };
+
+// A trace entry whose point is `point`.
+std::string tracePoint(const std::string& point) {
+    return R"j([{"point":")j" + point + R"j(","time":"2014-09-10 06:54:07+0200"}])j";
+}
 
 const char* const kTwizyHeader = "Date,Time,Soc,LAT,LON\n";
 
@@ -55,6 +60,13 @@ const BadCase kBadInputs[] = {
      R"j([{"point":"POINT(11.5 48.1)","time":"2014-09-10 06:54:07"}])j", "x entry 0: time \"2014-09-10 06:54:07\""},
     {"trace point not WKT", BarefootTrackReader::parse,
      R"j([{"point":"11.5 48.1","time":"2014-09-10 06:54:07+0200"}])j", "is not POINT(lon lat)"},
+    // Read in one pass: a text of any length is no deeper a search.
+    {"trace point of one long word", BarefootTrackReader::parse, tracePoint("POINT(" + std::string(100000, '1') + ")"),
+     "is not POINT(lon lat)"},
+    {"trace point of two long words", BarefootTrackReader::parse,
+     tracePoint("POINT(" + std::string(100000, 'x') + " " + std::string(100000, 'y') + ")"),
+     "longitude \"xxxxxxxx"},
+    {"trace point with a tab", BarefootTrackReader::parse, tracePoint("POINT(11.5\\t 48.1)"), "is not POINT(lon lat)"},
     {"trace bad longitude", BarefootTrackReader::parse,
      R"j([{"point":"POINT(11,5 48.1)","time":"2014-09-10 06:54:07+0200"}])j", "longitude \"11,5\" is not a number"},
     {"trace off the globe", BarefootTrackReader::parse,

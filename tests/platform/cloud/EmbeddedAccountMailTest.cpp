@@ -84,7 +84,7 @@ TEST_F(EmbeddedAccountMailTest, AResetMailGoesToTheOutboxWithACodeTheAccountsFil
     auto mail = ParsedMail::read(messages[0]);
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->to, "pat@example.com");
-    EXPECT_THAT(mail->from, HasSubstr("noreply@localhost"));
+    EXPECT_EQ(mail->from, "pat@example.com") << "from the account's own address";
     EXPECT_EQ(mail->subject, "Reset your password for Drivlo");
     EXPECT_THAT(mail->body, HasSubstr("\"Forgot password?\""));
     EXPECT_THAT(mail->body, HasSubstr("\"Enter Code\""));

@@ -345,15 +345,28 @@ TEST_F(MailComposerTest, WithSendingOffTheFirstMailKeptSaysSoOnce) {
     EXPECT_EQ(first->outcome()->file, MailOutbox::messages().at(0));
     ASSERT_NE(frontAlert(), nullptr);
     EXPECT_EQ(frontAlert()->title(), "Mail Sending Is Off");
-    EXPECT_EQ(frontAlert()->message(),
-              "Mail sending is not switched on for Drivlo on this computer, so the message was kept in the Outbox (" +
-                  MailOutbox::directory().string() + "). It is sent once mail sending is switched on.\n\n"
-                  "Waiting in the Outbox: \"First\".");
+    EXPECT_EQ(frontAlert()->message().rfind(
+                  "Mail sending is not switched on for Drivlo on this computer, so the message was kept in the Outbox (" +
+                      MailOutbox::directory().string() + "). It is sent once mail sending is switched on.\n\n"
+                      "Waiting in the Outbox: \"First\" (",
+                  0),
+              0u)
+        << frontAlert()->message();
     dismissAlerts();
     MailComposeDriver::finish(composer("Second"), MFMailComposeResultSent);
     EXPECT_EQ(frontAlert(), nullptr) << "said once";
     EXPECT_EQ(MailOutbox::messages().size(), 2u);
-    EXPECT_EQ((MailOutbox::subjects() == std::vector<std::string>{"First", "Second"}), true);
+    const auto waiting = MailOutbox::waiting();
+    ASSERT_EQ(waiting.size(), 2u);
+    EXPECT_EQ(waiting[0].subject, "First");
+    EXPECT_EQ(waiting[1].subject, "Second");
+    // Each with the time it was written, as its Date line says to the second.
+    for (const auto& mail : waiting) {
+        ASSERT_TRUE(mail.date);
+        EXPECT_GE(mail.date->timeIntervalSince1970(), kStartTime);
+        EXPECT_LE(mail.date->timeIntervalSince1970(), NSDate::date().timeIntervalSince1970());
+    }
+    EXPECT_LE(waiting[0].date->timeIntervalSince1970(), waiting[1].date->timeIntervalSince1970());
 }
 
 // Names another program left in the Outbox are not the application's own:
@@ -395,6 +408,7 @@ TEST_F(MailComposerTest, WhatIsNoFileUnderAnOutboxNameIsNotAMessage) {
     fs::path written;
     ASSERT_EQ(MailOutbox::deliver(message, &written), std::nullopt);
     EXPECT_EQ(MailOutbox::messages(), std::vector<fs::path>{written});
-    EXPECT_EQ(MailOutbox::subjects(), std::vector<std::string>{"Kept"});
+    ASSERT_EQ(MailOutbox::waiting().size(), 1u);
+    EXPECT_EQ(MailOutbox::waiting()[0].subject, "Kept");
 }
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/NSDateFormatter.h"
+
 // What the mail program wrote becomes a sentence a person reads: the server's
 // reply when there was one, else what kind of failure and the program's own
 // reason; its name and settings never reach the alert.
@@ -38,9 +40,49 @@ TEST(MailFailureTextTest, TheProgramsWordsBecomeAPlainSentenceWithOnlyTheServers
     }
 }
 
-TEST(MailFailureTextTest, TheWaitingLineNamesAFewSubjectsAndCountsTheRest) {
+// A program may write anything, a line of any length: it is read in one pass
+// (a search that went deeper with the line's length ended the process), and
+// what the person reads stays an alert's few words.
+TEST(MailFailureTextTest, ALineOfAnyLengthIsReadInOnePassAndShortened) {
+    const std::string kept = " The message was kept in the Outbox and is sent again later.";
+    const std::string longWord(100000, 'x');
+    struct Case {
+        const char* name;
+        std::string output;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"one long line without a reply", "sendmail: " + longWord + "\n",
+         "The mail program did not take the message." + kept + "\n\n" + longWord.substr(0, 157) + "..."},
+        {"a reply after a long line", longWord + " 550 5.1.1 User unknown\r\n",
+         "The mail server refused the message." + kept + "\n\n550 5.1.1 User unknown"},
+        {"a long reply", "msmtp: server message: 554 " + longWord,
+         "The mail server refused the message." + kept + "\n\n554 " + longWord.substr(0, 153) + "..."},
+        {"digits that are no reply", longWord + " 5500 " + longWord + " x550 y\n",
+         "The mail program did not take the message." + kept + "\n\n" + longWord.substr(0, 157) + "..."},
+        {"a reply cut where a character would be split", "550 " + std::string(152, 'a') + "\u20ac\u20ac",
+         "The mail server refused the message." + kept + "\n\n550 " + std::string(152, 'a') + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MailFailureText::forProgramOutput(c.output), c.text);
+    }
+}
+
+TEST(MailFailureTextTest, TheWaitingLineNamesAFewSubjectsWithTheirTimesAndCountsTheRest) {
+    using Waiting = MailOutbox::Waiting;
     EXPECT_EQ(MailFailureText::waiting({}), "");
-    EXPECT_EQ(MailFailureText::waiting({"Report", ""}), "Waiting in the Outbox: \"Report\", \"(no subject)\".");
-    EXPECT_EQ(MailFailureText::waiting({"A", "B", "C", "D", "E"}),
+    EXPECT_EQ(MailFailureText::waiting({{"Report", {}}, {"", {}}}),
+              "Waiting in the Outbox: \"Report\", \"(no subject)\".");
+    EXPECT_EQ(MailFailureText::waiting({{"A", {}}, {"B", {}}, {"C", {}}, {"D", {}}, {"E", {}}}),
               "Waiting in the Outbox: \"A\", \"B\", \"C\" and 2 more.");
+    // Two backups of one day have one subject: their times tell them apart.
+    NSDateFormatter format;
+    format.dateFormat = "yyyy-MM-dd HH:mm:ss";
+    const auto first = format.dateFromString("2026-12-14 09:12:05"), second = format.dateFromString("2026-12-14 17:40:59");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(MailFailureText::waiting({Waiting{"Drivlo Backup - 14-Dec-2026", first},
+                                        Waiting{"Drivlo Backup - 14-Dec-2026", second}}),
+              "Waiting in the Outbox: \"Drivlo Backup - 14-Dec-2026\" (14 Dec 2026 09:12:05), "
+              "\"Drivlo Backup - 14-Dec-2026\" (14 Dec 2026 17:40:59).");
 }

@@ -1,4 +1,4 @@
-#include "app/replay/TerminalText.h"
+#include "platform/foundation/TerminalText.h"
 
 #include <unicode/utf8.h>
 
@@ -37,6 +37,23 @@ std::string escaped(std::string_view text) {
             out.append(text.substr(start, i - start));
         }
     }
+    return out;
+}
+
+std::string escapedLines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t start = 0; start <= text.size();) {
+        auto end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        auto line = text.substr(start, end - start);
+        if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+        out += escaped(line);
+        if (end == text.size()) break;
+        out += '\n';
+        start = end + 1;
+    }
+    while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
 }  // namespace TerminalText
