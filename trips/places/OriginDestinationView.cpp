@@ -2,7 +2,9 @@
 
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/UIImage.h"
+#include "platform/foundation/NSError.h"
 #include "platform/location/CLLocation.h"
+#include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MKDirections.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -15,6 +17,7 @@
 #include "shell/popups/PopupAnimator.h"
 #include "shell/popups/UIButtonAnimate.h"
 #include "store/PlaceData.h"
+#include "store/Position.h"
 #include "trips/maps/PlaceContainerView.h"
 #include "trips/maps/ZVMapSmallView.h"
 #include "trips/places/PlaceCopies.h"
@@ -60,6 +63,8 @@ void OriginDestinationView::setup() {
     auto self = std::static_pointer_cast<OriginDestinationView>(shared_from_this());
     originPlaceData_ = PlaceCopies::workingCopy(callerOrigin_);
     destPlaceData_ = PlaceCopies::workingCopy(callerDestination_);
+    originLocatedFor_ = originPlaceData_->address_;
+    destLocatedFor_ = destPlaceData_->address_;
     struct Side {
         std::weak_ptr<UITextView> text;
         std::weak_ptr<UIButton> star;
@@ -113,6 +118,7 @@ void OriginDestinationView::notify(const std::shared_ptr<ZVPlaceDataWithStatus>&
     const bool origin = result->place_type_ == kOriginPlaceType;
     auto place = origin ? originPlaceData_ : destPlaceData_;
     PlaceCopies::takeFound(*place, *result->pData_);
+    (origin ? originLocatedFor_ : destLocatedFor_) = place->address_;
     auto map = outlets_.mapView.lock();
     if (map) origin ? map->setOriginPlaceData(place) : map->setDestPlaceData(place);
     if (auto text = outlets_.originTextView.lock()) text->setText(originPlaceData_->address_);
@@ -165,6 +171,7 @@ void OriginDestinationView::didSelectFavoriteAddress(const std::shared_ptr<Favor
     place->address_ = favorite->address_;
     place->latitude_ = favorite->latitude_;
     place->longitude_ = favorite->longitude_;
+    (isOriginFav_ ? originLocatedFor_ : destLocatedFor_) = favorite->address_;
     if (auto text = (isOriginFav_ ? outlets_.originTextView : outlets_.destTextView).lock())
         text->setText(favorite->address_);
     setStar((isOriginFav_ ? outlets_.originFavBtn : outlets_.destFavBtn).lock(), favorite->address_);
@@ -224,7 +231,56 @@ void OriginDestinationView::saveButtonTapped() {
     }
     isViewDataChanged_ = false;
     requesting_ = true;
+    locateTypedPlaces();
+}
+
+// A place typed by hand, not found by the search nor chosen from the
+// favourites, still has the position of what it replaced, or none: its text
+// is located first, so the distance is asked for between the places the
+// boxes name. One side at a time; the first that cannot be located stops it.
+void OriginDestinationView::locateTypedPlaces() {
+    for (const bool origin : {true, false}) {
+        const auto& place = origin ? originPlaceData_ : destPlaceData_;
+        auto box = (origin ? outlets_.originTextView : outlets_.destTextView).lock();
+        const std::string typed = box ? box->text() : place->address_;
+        const bool located = typed == (origin ? originLocatedFor_ : destLocatedFor_) &&
+                             hasPosition(locationOf(place)->coordinate());
+        if (typed.empty() || located) continue;
+        std::weak_ptr<OriginDestinationView> weak =
+            std::static_pointer_cast<OriginDestinationView>(shared_from_this());
+        MapController().getCoordinatesFromAddressString(typed, [weak, origin, typed](auto location, auto error) {
+            if (auto self = weak.lock()) self->typedPlaceLocated(origin, typed, location, error);
+        });
+        return;
+    }
     requestRoadDistance();
+}
+
+void OriginDestinationView::typedPlaceLocated(bool origin, const std::string& typed,
+                                              const std::shared_ptr<CLLocation>& location,
+                                              const std::shared_ptr<NSError>& error) {
+    if (!location) {
+        // Text that names no place is an invalid address; a lookup that
+        // could not be made is a failure to try again.
+        const bool nameless = !error || error->code() == kCLErrorGeocodeFoundNoResult;
+        roadDistanceArrived(false, nameless ? MKErrorPlacemarkNotFound : MKErrorServerFailure, 0);
+        return;
+    }
+    if (closing_) {
+        requesting_ = false;
+        return;
+    }
+    const auto& place = origin ? originPlaceData_ : destPlaceData_;
+    place->address_ = typed;
+    place->coordinate_ = location->coordinate();
+    place->latitude_ = Decimal::fromDouble(place->coordinate_.latitude);
+    place->longitude_ = Decimal::fromDouble(place->coordinate_.longitude);
+    (origin ? originLocatedFor_ : destLocatedFor_) = typed;
+    if (auto map = outlets_.mapView.lock()) {
+        origin ? map->setOriginPlaceData(place) : map->setDestPlaceData(place);
+        map->refreshMapView();
+    }
+    locateTypedPlaces();
 }
 
 void OriginDestinationView::requestRoadDistance() {
