@@ -237,9 +237,12 @@ void OriginDestinationView::saveButtonTapped() {
 // A place typed by hand, not found by the search nor chosen from the
 // favourites, still has the position of what it replaced, or none: its text
 // is located first, so the distance is asked for between the places the
-// boxes name. One side at a time; the first that cannot be located stops it.
-void OriginDestinationView::locateTypedPlaces() {
-    for (const bool origin : {true, false}) {
+// boxes name. Text that names no place keeps no position: without road data
+// it is kept as typed, as any place is; with road data it is an invalid address.
+void OriginDestinationView::locateTypedPlaces(int firstSide) {
+    if (firstSide == 0) typedNotFound_ = false;
+    for (int side = firstSide; side < 2; ++side) {
+        const bool origin = side == 0;
         const auto& place = origin ? originPlaceData_ : destPlaceData_;
         auto box = (origin ? outlets_.originTextView : outlets_.destTextView).lock();
         const std::string typed = box ? box->text() : place->address_;
@@ -259,11 +262,9 @@ void OriginDestinationView::locateTypedPlaces() {
 void OriginDestinationView::typedPlaceLocated(bool origin, const std::string& typed,
                                               const std::shared_ptr<CLLocation>& location,
                                               const std::shared_ptr<NSError>& error) {
-    if (!location) {
-        // Text that names no place is an invalid address; a lookup that
-        // could not be made is a failure to try again.
-        const bool nameless = !error || error->code() == kCLErrorGeocodeFoundNoResult;
-        roadDistanceArrived(false, nameless ? MKErrorPlacemarkNotFound : MKErrorServerFailure, 0);
+    if (!location && error && error->code() != kCLErrorGeocodeFoundNoResult) {
+        // The lookup could not be made: a failure to try again.
+        roadDistanceArrived(false, MKErrorServerFailure, 0);
         return;
     }
     if (closing_) {
@@ -272,15 +273,16 @@ void OriginDestinationView::typedPlaceLocated(bool origin, const std::string& ty
     }
     const auto& place = origin ? originPlaceData_ : destPlaceData_;
     place->address_ = typed;
-    place->coordinate_ = location->coordinate();
-    place->latitude_ = Decimal::fromDouble(place->coordinate_.latitude);
-    place->longitude_ = Decimal::fromDouble(place->coordinate_.longitude);
+    place->coordinate_ = location ? location->coordinate() : CLLocationCoordinate2D{0, 0};
+    place->latitude_ = location ? Decimal::fromDouble(place->coordinate_.latitude) : std::nullopt;
+    place->longitude_ = location ? Decimal::fromDouble(place->coordinate_.longitude) : std::nullopt;
     (origin ? originLocatedFor_ : destLocatedFor_) = typed;
+    if (!location) typedNotFound_ = true;
     if (auto map = outlets_.mapView.lock()) {
         origin ? map->setOriginPlaceData(place) : map->setDestPlaceData(place);
         map->refreshMapView();
     }
-    locateTypedPlaces();
+    locateTypedPlaces(origin ? 1 : 2);
 }
 
 void OriginDestinationView::requestRoadDistance() {
@@ -299,6 +301,11 @@ void OriginDestinationView::roadDistanceArrived(bool success, long errorCode, do
     if (!success && errorCode == MKErrorRoutingNotSetUp) {
         keepPlacesWithoutDistance();
         return;
+    }
+    if (typedNotFound_) {
+        // No distance is one to a place never found.
+        success = false;
+        errorCode = MKErrorPlacemarkNotFound;
     }
     if (!success) {
         const auto failure = RoadDistanceFailure::forCode(errorCode);

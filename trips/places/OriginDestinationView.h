@@ -103,7 +103,7 @@ public:
 private:
     void showFavorites(bool origin);
     void setStar(const std::shared_ptr<UIButton>& star, const std::string& address);
-    void locateTypedPlaces();
+    void locateTypedPlaces(int firstSide = 0);
     void typedPlaceLocated(bool origin, const std::string& typed, const std::shared_ptr<CLLocation>& location,
                            const std::shared_ptr<NSError>& error);
     void requestRoadDistance();
@@ -122,6 +122,8 @@ private:
     // no position until it is located.
     std::string originLocatedFor_;
     std::string destLocatedFor_;
+    // This Save's typed text that names no place.
+    bool typedNotFound_ = false;
     std::shared_ptr<TripRouteData> tRouteData_;
     bool isViewDataChanged_ = false;
     std::shared_ptr<FavoriteAddresses> fa_;

@@ -443,6 +443,7 @@ TEST_F(TownSearchTest, TextTypedIntoTheBoxesIsLocatedBeforeTheDistanceIsAskedFor
         CLLocationCoordinate2D from, to;  // asked for; unused when the text names no place
         bool invalid;
         bool newTrip = false;  // no places yet
+        bool noRoads = false;  // the device has no road data
     };
     const std::vector<Case> cases = {
         {"two towns", "Springfield, Illinois", "springfield, miss", {39.80172, -89.64371}, {37.21533, -93.29824}, false},
@@ -450,12 +451,14 @@ TEST_F(TownSearchTest, TextTypedIntoTheBoxesIsLocatedBeforeTheDistanceIsAskedFor
         {"a new trip", "Springfield, Illinois", "Springfield, Missouri", {39.80172, -89.64371}, {37.21533, -93.29824},
          false, true},
         {"a text that names no place", "Springfield, Illinois", "Atlantis under the sea", {}, {}, true},
+        {"no road data", "Springfield, Illinois", "Atlantis under the sea", {}, {}, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        origin_ = springfield();
-        destination_ = decatur();
+        origin_ = c.newTrip ? nullptr : springfield();
+        destination_ = c.newTrip ? nullptr : decatur();
         delegate_->reports.clear();
+        directions_->errorCode = c.noRoads ? long{MKErrorRoutingNotSetUp} : 0L;
         const auto before = directions_->requests().size();
         auto popup = open();
         auto typeOver = [](const std::weak_ptr<UITextView>& box, const std::string& typed) {
@@ -466,15 +469,29 @@ TEST_F(TownSearchTest, TextTypedIntoTheBoxesIsLocatedBeforeTheDistanceIsAskedFor
         };
         if (c.origin) typeOver(popup->outlets().originTextView, c.origin);
         typeOver(popup->outlets().destTextView, c.destination);
-        if (c.invalid) screen::render("typed");
+        if (c.invalid && !c.noRoads) screen::render("typed");
         screen::tap(popup->outlets().saveButton.lock());
         screen::settle();
+        if (c.noRoads) {
+            // Kept as typed, without a position nor a distance, as any place is without road data.
+            ASSERT_EQ(delegate_->placesAlone.size(), 1u);
+            const auto& kept = delegate_->placesAlone.back();
+            EXPECT_NEAR(kept.origin->latitude_->doubleValue(), 39.80172, 1e-6);
+            EXPECT_EQ(kept.destination->address_, c.destination);
+            EXPECT_FALSE(kept.destination->latitude_.has_value()) << "not the replaced place's position";
+            EXPECT_TRUE(delegate_->reports.empty());
+            if (auto alert = shownAlert()) {
+                EXPECT_NE(alert->message(), "Invalid address. Distance cannot be calculated.");
+                UITouchDriver::tapAlertAction(alert, "Ok");
+            }
+            screen::settle();
+            continue;
+        }
         if (c.invalid) {
             auto alert = shownAlert();
             ASSERT_NE(alert, nullptr);
             EXPECT_EQ(alert->message(), "Invalid address. Distance cannot be calculated.");
             screen::render("invalid");
-            EXPECT_EQ(directions_->requests().size(), before);
             EXPECT_TRUE(delegate_->reports.empty());
             EXPECT_EQ(popup->superview(), window());
             EXPECT_EQ(text(popup->outlets().destTextView), c.destination) << "the typed text stays";
