@@ -1,8 +1,8 @@
 #include "trips/places/OriginDestinationView.h"
 
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/UIImage.h"
-#include "platform/foundation/NSError.h"
 #include "platform/location/CLLocation.h"
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MKDirections.h"

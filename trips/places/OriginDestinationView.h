@@ -33,8 +33,9 @@ public:
 // The popup in which the user sets a trip's origin and destination: each by
 // address search, from the favourites or by typing, both shown on a small map.
 // Save locates what was typed, asks the directions service for the road
-// distance and reports the places and the distance. The popup edits copies: the caller's places change only when a
-// Save went through, so Cancel, or a failed request, leaves them as they were.
+// distance and reports the places and the distance. The popup edits copies:
+// the caller's places change only when a Save went through, so Cancel, or a
+// failed request, leaves them as they were.
 // Without road routing no distance can come, however often Save is pressed:
 // Save then reports the places alone and closes, and the first time it says
 // that road distances need road data.

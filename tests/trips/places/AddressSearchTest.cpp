@@ -7,6 +7,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/location/LocationService.h"
 #include "platform/maps/CLGeocoder.h"
+#include "platform/maps/FakeGeocoder.h"
 #include "platform/maps/OfflineGeocoder.h"
 #include "platform/maps/PlaceNamesLoader.h"
 #include "platform/ui/UIButton.h"
@@ -353,6 +354,13 @@ protected:
         PlaceNamesLoader::shared()->startLoading(names.string());
         PlaceNamesLoader::shared()->waitUntilIdle();
     }
+    // Types over all the box holds, as a person does straight into it.
+    static void typeOver(const std::weak_ptr<UITextView>& box, const std::string& typed) {
+        ASSERT_TRUE(UITextInputDriver::beginEditing(box.lock()));
+        UITextInputDriver::selectAll(box.lock());
+        UITextInputDriver::typeText(box.lock(), typed);
+        RunLoop::main().advance(0);
+    }
 };
 
 // The towns of the name typed come nearest the best position known first:
@@ -461,12 +469,6 @@ TEST_F(TownSearchTest, TextTypedIntoTheBoxesIsLocatedBeforeTheDistanceIsAskedFor
         directions_->errorCode = c.noRoads ? long{MKErrorRoutingNotSetUp} : 0L;
         const auto before = directions_->requests().size();
         auto popup = open();
-        auto typeOver = [](const std::weak_ptr<UITextView>& box, const std::string& typed) {
-            ASSERT_TRUE(UITextInputDriver::beginEditing(box.lock()));
-            UITextInputDriver::selectAll(box.lock());
-            UITextInputDriver::typeText(box.lock(), typed);
-            RunLoop::main().advance(0);
-        };
         if (c.origin) typeOver(popup->outlets().originTextView, c.origin);
         typeOver(popup->outlets().destTextView, c.destination);
         if (c.invalid && !c.noRoads) screen::render("typed");
@@ -518,5 +520,34 @@ TEST_F(TownSearchTest, TextTypedIntoTheBoxesIsLocatedBeforeTheDistanceIsAskedFor
         }
         EXPECT_EQ(popup->superview(), nullptr);
     }
+}
+
+// A lookup that could not be made (no answer in time) is a failure to try
+// again, not an invalid address; the next Save locates the text again.
+TEST_F(TownSearchTest, ALookupThatCannotBeMadeIsToBeTriedAgainNotAnInvalidAddress) {
+    auto silent = std::make_shared<FakeGeocoder>();
+    silent->neverAnswers = true;
+    CLGeocoder::setBackend(silent);
+    auto popup = open();
+    typeOver(popup->outlets().destTextView, "Springfield, Missouri");
+    const auto before = directions_->requests().size();
+    screen::tap(popup->outlets().saveButton.lock());
+    screen::settle();
+    EXPECT_EQ(shownAlert(), nullptr) << "still looking";
+    RunLoop::main().advance(CLGeocoder::kRequestTimeout + 1);
+    screen::settle();
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "Failed to fetch address. Please try again.");
+    EXPECT_EQ(directions_->requests().size(), before);
+    EXPECT_EQ(popup->superview(), window());
+    UITouchDriver::tapAlertAction(alert, "Ok");
+    screen::settle();
+
+    CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>((home() / "place-names").string()));
+    screen::tap(popup->outlets().saveButton.lock());
+    screen::settle();
+    ASSERT_EQ(delegate_->reports.size(), 1u);
+    EXPECT_NEAR(delegate_->reports[0].destination->latitude_->doubleValue(), 37.21533, 1e-6);
 }
 }  // namespace
