@@ -354,13 +354,6 @@ protected:
         PlaceNamesLoader::shared()->startLoading(names.string());
         PlaceNamesLoader::shared()->waitUntilIdle();
     }
-    // Types over all the box holds, as a person does straight into it.
-    static void typeOver(const std::weak_ptr<UITextView>& box, const std::string& typed) {
-        ASSERT_TRUE(UITextInputDriver::beginEditing(box.lock()));
-        UITextInputDriver::selectAll(box.lock());
-        UITextInputDriver::typeText(box.lock(), typed);
-        RunLoop::main().advance(0);
-    }
 };
 
 // The towns of the name typed come nearest the best position known first:
