@@ -1,8 +1,10 @@
 #include "trips/places/OriginDestinationView.h"
 
+#include "platform/foundation/NSError.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/UIImage.h"
 #include "platform/location/CLLocation.h"
+#include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MKDirections.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -15,6 +17,7 @@
 #include "shell/popups/PopupAnimator.h"
 #include "shell/popups/UIButtonAnimate.h"
 #include "store/PlaceData.h"
+#include "store/Position.h"
 #include "trips/maps/PlaceContainerView.h"
 #include "trips/maps/ZVMapSmallView.h"
 #include "trips/places/PlaceCopies.h"
@@ -60,6 +63,8 @@ void OriginDestinationView::setup() {
     auto self = std::static_pointer_cast<OriginDestinationView>(shared_from_this());
     originPlaceData_ = PlaceCopies::workingCopy(callerOrigin_);
     destPlaceData_ = PlaceCopies::workingCopy(callerDestination_);
+    originLocatedFor_ = originPlaceData_->address_;
+    destLocatedFor_ = destPlaceData_->address_;
     struct Side {
         std::weak_ptr<UITextView> text;
         std::weak_ptr<UIButton> star;
@@ -117,6 +122,7 @@ void OriginDestinationView::notify(const std::shared_ptr<ZVPlaceDataWithStatus>&
     const bool origin = result->place_type_ == kOriginPlaceType;
     auto place = origin ? originPlaceData_ : destPlaceData_;
     PlaceCopies::takeFound(*place, *result->pData_);
+    (origin ? originLocatedFor_ : destLocatedFor_) = place->address_;
     auto map = outlets_.mapView.lock();
     if (map) origin ? map->setOriginPlaceData(place) : map->setDestPlaceData(place);
     if (auto text = outlets_.originTextView.lock()) text->setText(originPlaceData_->address_);
@@ -169,6 +175,7 @@ void OriginDestinationView::didSelectFavoriteAddress(const std::shared_ptr<Favor
     place->address_ = favorite->address_;
     place->latitude_ = favorite->latitude_;
     place->longitude_ = favorite->longitude_;
+    (isOriginFav_ ? originLocatedFor_ : destLocatedFor_) = favorite->address_;
     if (auto text = (isOriginFav_ ? outlets_.originTextView : outlets_.destTextView).lock())
         text->setText(favorite->address_);
     setStar((isOriginFav_ ? outlets_.originFavBtn : outlets_.destFavBtn).lock(), favorite->address_);
@@ -228,7 +235,58 @@ void OriginDestinationView::saveButtonTapped() {
     }
     isViewDataChanged_ = false;
     requesting_ = true;
+    locateTypedPlaces();
+}
+
+// A place typed by hand, not found by the search nor chosen from the
+// favourites, still has the position of what it replaced, or none: its text
+// is located first, so the distance is asked for between the places the
+// boxes name. Text that names no place keeps no position: without road data
+// it is kept as typed, as any place is; with road data it is an invalid address.
+void OriginDestinationView::locateTypedPlaces(int firstSide) {
+    if (firstSide == 0) typedNotFound_ = false;
+    for (int side = firstSide; side < 2; ++side) {
+        const bool origin = side == 0;
+        const auto& place = origin ? originPlaceData_ : destPlaceData_;
+        auto box = (origin ? outlets_.originTextView : outlets_.destTextView).lock();
+        const std::string typed = box ? box->text() : place->address_;
+        const bool located = typed == (origin ? originLocatedFor_ : destLocatedFor_) &&
+                             hasPosition(locationOf(place)->coordinate());
+        if (typed.empty() || located) continue;
+        std::weak_ptr<OriginDestinationView> weak =
+            std::static_pointer_cast<OriginDestinationView>(shared_from_this());
+        MapController().getCoordinatesFromAddressString(typed, [weak, origin, typed](auto location, auto error) {
+            if (auto self = weak.lock()) self->typedPlaceLocated(origin, typed, location, error);
+        });
+        return;
+    }
     requestRoadDistance();
+}
+
+void OriginDestinationView::typedPlaceLocated(bool origin, const std::string& typed,
+                                              const std::shared_ptr<CLLocation>& location,
+                                              const std::shared_ptr<NSError>& error) {
+    if (!location && error && error->code() != kCLErrorGeocodeFoundNoResult) {
+        // The lookup could not be made: a failure to try again.
+        roadDistanceArrived(false, MKErrorServerFailure, 0);
+        return;
+    }
+    if (closing_) {
+        requesting_ = false;
+        return;
+    }
+    const auto& place = origin ? originPlaceData_ : destPlaceData_;
+    place->address_ = typed;
+    place->coordinate_ = location ? location->coordinate() : CLLocationCoordinate2D{0, 0};
+    place->latitude_ = location ? Decimal::fromDouble(place->coordinate_.latitude) : std::nullopt;
+    place->longitude_ = location ? Decimal::fromDouble(place->coordinate_.longitude) : std::nullopt;
+    (origin ? originLocatedFor_ : destLocatedFor_) = typed;
+    if (!location) typedNotFound_ = true;
+    if (auto map = outlets_.mapView.lock()) {
+        origin ? map->setOriginPlaceData(place) : map->setDestPlaceData(place);
+        map->refreshMapView();
+    }
+    locateTypedPlaces(origin ? 1 : 2);
 }
 
 void OriginDestinationView::requestRoadDistance() {
@@ -247,6 +305,11 @@ void OriginDestinationView::roadDistanceArrived(bool success, long errorCode, do
     if (!success && errorCode == MKErrorRoutingNotSetUp) {
         keepPlacesWithoutDistance();
         return;
+    }
+    if (typedNotFound_) {
+        // No distance is one to a place never found.
+        success = false;
+        errorCode = MKErrorPlacemarkNotFound;
     }
     if (!success) {
         const auto failure = RoadDistanceFailure::forCode(errorCode);

@@ -9,6 +9,8 @@
 #include "trips/places/FavAddressView.h"
 #include "trips/places/SearchAddressHandler.h"
 
+class CLLocation;
+class NSError;
 class UIButton;
 class UILabel;
 class UITextView;
@@ -29,10 +31,11 @@ public:
 };
 
 // The popup in which the user sets a trip's origin and destination: each by
-// address search or from the favourites, both shown on a small map. Save asks
-// the directions service for the road distance and reports the places and the
-// distance. The popup edits copies: the caller's places change only when a
-// Save went through, so Cancel, or a failed request, leaves them as they were.
+// address search, from the favourites or by typing, both shown on a small map.
+// Save locates what was typed, asks the directions service for the road
+// distance and reports the places and the distance. The popup edits copies:
+// the caller's places change only when a Save went through, so Cancel, or a
+// failed request, leaves them as they were.
 // Without road routing no distance can come, however often Save is pressed:
 // Save then reports the places alone and closes, and the first time it says
 // that road distances need road data.
@@ -101,6 +104,9 @@ public:
 private:
     void showFavorites(bool origin);
     void setStar(const std::shared_ptr<UIButton>& star, const std::string& address);
+    void locateTypedPlaces(int firstSide = 0);
+    void typedPlaceLocated(bool origin, const std::string& typed, const std::shared_ptr<CLLocation>& location,
+                           const std::shared_ptr<NSError>& error);
     void requestRoadDistance();
     void roadDistanceArrived(bool success, long errorCode, double meters);
     void keepPlacesWithoutDistance();
@@ -113,6 +119,12 @@ private:
     std::shared_ptr<PlaceData> callerDestination_;
     std::shared_ptr<PlaceData> originPlaceData_;
     std::shared_ptr<PlaceData> destPlaceData_;
+    // The address each place's position belongs to: text typed over it has
+    // no position until it is located.
+    std::string originLocatedFor_;
+    std::string destLocatedFor_;
+    // This Save's typed text that names no place.
+    bool typedNotFound_ = false;
     std::shared_ptr<TripRouteData> tRouteData_;
     bool isViewDataChanged_ = false;
     std::shared_ptr<FavoriteAddresses> fa_;

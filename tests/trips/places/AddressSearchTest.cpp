@@ -6,6 +6,9 @@
 
 #include "platform/foundation/SystemLog.h"
 #include "platform/location/LocationService.h"
+#include "platform/maps/CLGeocoder.h"
+#include "platform/maps/FakeGeocoder.h"
+#include "platform/maps/OfflineGeocoder.h"
 #include "platform/maps/PlaceNamesLoader.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UISearchBar.h"
@@ -424,5 +427,120 @@ TEST_F(TownSearchTest, ATownTypedWithItsRegionIsFoundAndTheDistanceComputedBetwe
     EXPECT_NEAR(asked.destination->placemark->coordinate.longitude, -93.29824, 1e-6);
     ASSERT_EQ(delegate_->reports.size(), 1u);
     EXPECT_EQ(delegate_->reports[0].meters.doubleValue(), 64000);
+}
+}  // namespace
+
+namespace {
+// Text typed straight into a box, no suggestion chosen, is located as the
+// search locates it (the first town it names) before the distance is asked
+// for; a place left as it was keeps its own position, and only text that
+// names no place is an invalid address.
+TEST_F(TownSearchTest, TextTypedIntoTheBoxesIsLocatedBeforeTheDistanceIsAskedFor) {
+    CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>((home() / "place-names").string()));
+    struct Case {
+        const char* name;
+        const char* origin;       // typed over the stored place; nullptr: left as it was
+        const char* destination;
+        CLLocationCoordinate2D from, to;  // asked for; unused when the text names no place
+        bool invalid;
+        bool newTrip = false;  // no places yet
+        bool noRoads = false;  // the device has no road data
+    };
+    const std::vector<Case> cases = {
+        {"two towns", "Springfield, Illinois", "springfield, miss", {39.80172, -89.64371}, {37.21533, -93.29824}, false},
+        {"the destination alone", nullptr, "Springfield, Missouri", {39.78, -89.65}, {37.21533, -93.29824}, false},
+        {"a new trip", "Springfield, Illinois", "Springfield, Missouri", {39.80172, -89.64371}, {37.21533, -93.29824},
+         false, true},
+        {"a text that names no place", "Springfield, Illinois", "Atlantis under the sea", {}, {}, true},
+        {"no road data", "Springfield, Illinois", "Atlantis under the sea", {}, {}, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        origin_ = c.newTrip ? nullptr : springfield();
+        destination_ = c.newTrip ? nullptr : decatur();
+        delegate_->reports.clear();
+        directions_->errorCode = c.noRoads ? long{MKErrorRoutingNotSetUp} : 0L;
+        const auto before = directions_->requests().size();
+        auto popup = open();
+        if (c.origin) typeOver(popup->outlets().originTextView, c.origin);
+        typeOver(popup->outlets().destTextView, c.destination);
+        if (c.invalid && !c.noRoads) screen::render("typed");
+        screen::tap(popup->outlets().saveButton.lock());
+        screen::settle();
+        if (c.noRoads) {
+            // Kept as typed, without a position nor a distance, as any place is without road data.
+            ASSERT_EQ(delegate_->placesAlone.size(), 1u);
+            const auto& kept = delegate_->placesAlone.back();
+            EXPECT_NEAR(kept.origin->latitude_->doubleValue(), 39.80172, 1e-6);
+            EXPECT_EQ(kept.destination->address_, c.destination);
+            EXPECT_FALSE(kept.destination->latitude_.has_value()) << "not the replaced place's position";
+            EXPECT_TRUE(delegate_->reports.empty());
+            if (auto alert = shownAlert()) {
+                EXPECT_NE(alert->message(), "Invalid address. Distance cannot be calculated.");
+                UITouchDriver::tapAlertAction(alert, "Ok");
+            }
+            screen::settle();
+            continue;
+        }
+        if (c.invalid) {
+            auto alert = shownAlert();
+            ASSERT_NE(alert, nullptr);
+            EXPECT_EQ(alert->message(), "Invalid address. Distance cannot be calculated.");
+            screen::render("invalid");
+            EXPECT_TRUE(delegate_->reports.empty());
+            EXPECT_EQ(popup->superview(), window());
+            EXPECT_EQ(text(popup->outlets().destTextView), c.destination) << "the typed text stays";
+            UITouchDriver::tapAlertAction(alert, "Ok");
+            screen::tap(popup->outlets().cancelButton.lock());
+            screen::settle();
+            continue;
+        }
+        EXPECT_EQ(shownAlert(), nullptr);
+        ASSERT_EQ(directions_->requests().size(), before + 1);
+        const auto& asked = directions_->requests().back();
+        EXPECT_NEAR(asked.source->placemark->coordinate.latitude, c.from.latitude, 1e-6);
+        EXPECT_NEAR(asked.source->placemark->coordinate.longitude, c.from.longitude, 1e-6);
+        EXPECT_NEAR(asked.destination->placemark->coordinate.latitude, c.to.latitude, 1e-6);
+        EXPECT_NEAR(asked.destination->placemark->coordinate.longitude, c.to.longitude, 1e-6);
+        ASSERT_EQ(delegate_->reports.size(), 1u);
+        const auto& report = delegate_->reports[0];
+        EXPECT_EQ(report.meters.doubleValue(), 64000);
+        EXPECT_EQ(report.origin->address_, c.origin ? c.origin : "1 Main St, Springfield");
+        EXPECT_EQ(report.destination->address_, c.destination) << "the text as typed";
+        EXPECT_NEAR(report.destination->latitude_->doubleValue(), c.to.latitude, 1e-6);
+        if (!c.newTrip) {
+            EXPECT_EQ(report.destination->p_id_, "pdr-Decatur") << "the trip's place is rewritten in place";
+        }
+        EXPECT_EQ(popup->superview(), nullptr);
+    }
+}
+
+// A lookup that could not be made (no answer in time) is a failure to try
+// again, not an invalid address; the next Save locates the text again.
+TEST_F(TownSearchTest, ALookupThatCannotBeMadeIsToBeTriedAgainNotAnInvalidAddress) {
+    auto silent = std::make_shared<FakeGeocoder>();
+    silent->neverAnswers = true;
+    CLGeocoder::setBackend(silent);
+    auto popup = open();
+    typeOver(popup->outlets().destTextView, "Springfield, Missouri");
+    const auto before = directions_->requests().size();
+    screen::tap(popup->outlets().saveButton.lock());
+    screen::settle();
+    EXPECT_EQ(shownAlert(), nullptr) << "still looking";
+    RunLoop::main().advance(CLGeocoder::kRequestTimeout + 1);
+    screen::settle();
+    auto alert = shownAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "Failed to fetch address. Please try again.");
+    EXPECT_EQ(directions_->requests().size(), before);
+    EXPECT_EQ(popup->superview(), window());
+    UITouchDriver::tapAlertAction(alert, "Ok");
+    screen::settle();
+
+    CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>((home() / "place-names").string()));
+    screen::tap(popup->outlets().saveButton.lock());
+    screen::settle();
+    ASSERT_EQ(delegate_->reports.size(), 1u);
+    EXPECT_NEAR(delegate_->reports[0].destination->latitude_->doubleValue(), 37.21533, 1e-6);
 }
 }  // namespace

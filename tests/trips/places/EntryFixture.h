@@ -56,6 +56,13 @@ protected:
         screen::settle();
     }
     static std::string text(const std::weak_ptr<UITextView>& view) { return view.lock()->text(); }
+    // Types over all the box holds, as a person does straight into it.
+    static void typeOver(const std::weak_ptr<UITextView>& box, const std::string& typed) {
+        ASSERT_TRUE(UITextInputDriver::beginEditing(box.lock()));
+        UITextInputDriver::selectAll(box.lock());
+        UITextInputDriver::typeText(box.lock(), typed);
+        RunLoop::main().advance(0);
+    }
 
     std::shared_ptr<EntryReports> delegate_ = std::make_shared<EntryReports>();
 };

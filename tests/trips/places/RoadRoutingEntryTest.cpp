@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "platform/foundation/Container.h"
+#include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MKDirections.h"
 #include "platform/maps/MapRoadData.h"
+#include "platform/maps/OfflineGeocoder.h"
 #include "platform/maps/RoadRouting.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
 #include "platform/net/AppConfiguration.h"
@@ -76,6 +78,36 @@ TEST_F(RoadRoutingEntryTest, SaveGivesBothPlacesAndTheDistanceByTheRoadsACarMayT
     EXPECT_EQ(delegate_->reports.size(), 1u);
     UITouchDriver::tapAlertAction(alert, "Ok");
     screen::settle();
+}
+
+// Towns typed straight into the boxes are located from the place-name data,
+// and the distance between them comes from a map extract alone.
+TEST_F(RoadRoutingEntryTest, TownsTypedIntoTheBoxesGetTheDistanceByTheRoadsOfTheExtract) {
+    if (!RoadDatabase::available()) GTEST_SKIP() << RoadDatabase::kMissing;
+    ASSERT_EQ(RoadDatabase::prepare(RoadDatabase::testData("istria.osm"), home() / "roads"), "");
+    setenv("DRIVLO_ROUTING_DATA", (home() / "roads").c_str(), 1);
+    installRoadRouting();
+    const auto names = home() / "place-names";
+    std::filesystem::create_directories(names);
+    std::ofstream(names / "cities.json") << R"([
+      {"name": "Pula", "lat": "44.86833", "lng": "13.84806", "country": "HR", "admin1": "18"},
+      {"name": "Rovinj", "lat": "45.08268", "lng": "13.63457", "country": "HR", "admin1": "18"}])";
+    std::ofstream(names / "admin1.json") << R"([{"code": "HR.18", "name": "Istria"}])";
+    CLGeocoder::setBackend(std::make_shared<OfflineGeocoder>(names.string()));
+    origin_ = nullptr;
+    destination_ = nullptr;
+
+    auto popup = open();
+    typeOver(popup->outlets().originTextView, "Pula, Istria");
+    typeOver(popup->outlets().destTextView, "Rovinj");
+    saveAndWait(popup);
+    ASSERT_EQ(shownAlert(), nullptr) << shownAlert()->message();
+    ASSERT_EQ(delegate_->reports.size(), 1u);
+    const auto& report = delegate_->reports[0];
+    EXPECT_EQ(report.origin->address_, "Pula, Istria");
+    EXPECT_EQ(report.destination->address_, "Rovinj");
+    const double road = RoadDatabase::lengthOfWays(RoadDatabase::testData("istria.osm"), {101, 102, 103});
+    EXPECT_NEAR(report.meters.doubleValue(), road, road * 0.003);
 }
 
 // Without road data no distance can come however often Save is pressed: Save
