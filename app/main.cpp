@@ -175,9 +175,10 @@ int main(int argc, char** argv) {
     // SDL would wait on it for good. Done before any thread starts.
     if (inWindow) SessionBus::hideFromLibraries();
     // The container holds the user's trips, places and account: theirs alone
-    // (install-desktop too makes it, for the icon it draws there).
-    ContainerPrivacy::restrictToOwner();
+    // (install-desktop too makes it, for the icon it draws there). A refused
+    // address makes nothing, so it is asked first.
     if (arguments->command == "install-desktop") {
+        ContainerPrivacy::restrictToOwner();
         std::error_code error;
         const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
         Bundle::setDrawsMissingImages(true);
@@ -187,6 +188,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", refused->c_str());
         return 1;
     }
+    ContainerPrivacy::restrictToOwner();
     // Two runs on one container would each take the other's trips for their own.
     ContainerLock::Failure failure{};
     std::string why;

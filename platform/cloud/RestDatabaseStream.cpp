@@ -39,48 +39,19 @@ private:
         });
     }
 
-    // The events read so far, shared with the main run loop, which copies the
-    // value when it gets to it: however many pieces change it meanwhile, one
-    // copy at most waits there, never one per piece.
-    struct Events {
-        std::mutex mutex;
-        DatabaseEventStream stream;
-        bool told = false;  // a copy is posted and not yet taken
-    };
-
-    void postLatest(const std::shared_ptr<Events>& events) {
-        dispatch_async_main([alive = alive_, changed = changed_, events] {
-            std::optional<nlohmann::json> value;
-            {
-                std::lock_guard lock(events->mutex);
-                value = events->stream.value();
-                events->told = false;
-            }
-            if (*alive) changed(value, nullptr);
-        });
-    }
-
     void follow(CurlRequest request) {
-        auto events = std::make_shared<Events>();
+        DatabaseEventStream events;
         std::optional<std::string> ended;
         request.onBodyData = [&](std::string_view piece) {
             if (stopping_) return false;
-            bool tell = false;
-            DatabaseEventStream::Result result;
-            {
-                std::lock_guard lock(events->mutex);
-                result = events->stream.feed(piece);
-                tell = result.changed && !events->told;
-                if (tell) events->told = true;
-            }
-            if (tell) postLatest(events);
+            const auto result = events.feed(piece);
+            if (result.changed) post(events.value(), nullptr);
             if (result.ended) ended = result.ended;
             return !result.ended;
         };
         CurlOutcome outcome = performCurlRequest(request);
         if (stopping_) return;
-        std::lock_guard lock(events->mutex);
-        post(std::nullopt, endOf(outcome, events->stream, ended));
+        post(std::nullopt, endOf(outcome, events, ended));
     }
 
     // Why the watch is over: the service's word, the reply's error, or the lost connection.

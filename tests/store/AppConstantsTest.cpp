@@ -29,16 +29,7 @@ Rgba rgba255(const AppConstants::Color& color) {
             color->alpha()};
 }
 
-// The log file's lines without the time each begins with.
-std::string readLog() {
-    std::ifstream in(FileLogger::logFilePath());
-    std::string text;
-    for (std::string line; std::getline(in, line);) {
-        const auto time = line.find(' ', line.find(' ') + 1);
-        text += (time == std::string::npos ? line : line.substr(time + 1)) + "\n";
-    }
-    return text;
-}
+std::string readLog() { return logTextWithoutTimes(FileLogger::logFilePath()); }
 }  // namespace
 
 using AppConstantsTest = DrivloTest;

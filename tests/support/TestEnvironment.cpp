@@ -1,6 +1,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/cloud/ASAuthorization.h"
@@ -130,4 +131,14 @@ void DrivloTest::TearDown() {
 std::filesystem::path sharedDir() {
     if (const char* s = std::getenv("DRIVLO_SHARED")) return s;
     return std::filesystem::path(__FILE__).parent_path() / "../../../shared";
+}
+
+std::string logTextWithoutTimes(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string text;
+    for (std::string line; std::getline(in, line);) {
+        const auto time = line.find(' ', line.find(' ') + 1);
+        text += (time == std::string::npos ? line : line.substr(time + 1)) + "\n";
+    }
+    return text;
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/foundation/Clock.h"
 
@@ -26,3 +27,7 @@ private:
 
 // The shared/ folder beside the project (tracks and other real inputs).
 std::filesystem::path sharedDir();
+
+// A log file's lines without the time each begins with ("2026-12-14
+// 09:12:05.123+0100 "), for tests of what was logged, not when.
+std::string logTextWithoutTimes(const std::filesystem::path& file);

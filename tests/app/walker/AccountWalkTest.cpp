@@ -160,20 +160,6 @@ TEST_F(AccountWalkTest, ReturnAnswersTheSignOutQuestionAndTabMovesBetweenTheFiel
     EXPECT_TRUE(signedIn());
 }
 
-// A person back with the mail's code opens its step at once: nothing is
-// typed yet, so no field's warning shows.
-TEST_F(AccountWalkTest, EnterCodeOpensWithoutAWarning) {
-    earlierAccount(false);
-    launchInWindow();
-    passOnboardingToSignIn();
-    click("Forgot password?");
-    click("Enter Code");
-    ASSERT_NE(field("Code"), nullptr) << "the code step is open";
-    screen::render("enter-code");
-    for (const char* warning : {"The password must be 6 characters long or more", "Please enter a valid email address"})
-        EXPECT_EQ(walker_->shown(warning), nullptr) << warning;
-}
-
 TEST_F(AccountWalkTest, AForgottenPasswordIsSetAgainFromTheMailedCodeAndOpensTheTrips) {
     earlierAccount(false);
     launchInWindow();

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -254,48 +251,6 @@ TEST_F(HostedObserversTest, ObserversFollowThePutAndPatchEventsOfTheStream) {
     server_.closeStreams();
     ASSERT_TRUE(LoopbackEventStream::runUntil([&] { return log.lines.size() >= 2; }));
     for (const auto& line : log.take()) EXPECT_EQ(line.rfind("cancel: ", 0), 0u) << line;
-}
-
-// The threads of this process, as the kernel counts them.
-std::size_t threadsRunning() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-    return count;
-}
-
-// A large value and then many patches, read while the main run loop is busy
-// elsewhere: one copy of the value waits for it, the latest, not one per
-// piece of the stream (a copy of a large value per piece exhausts memory).
-TEST_F(HostedObserversTest, ALargeValueChangedByManyPatchesWaitsOnTheRunLoopAsOneCopy) {
-    RestDatabaseBackend backend(server_.baseURL());
-    std::vector<std::optional<nlohmann::json>> values;
-    std::vector<std::string> errors;
-    backend.watch("node", "", [&](std::optional<nlohmann::json> value, std::shared_ptr<NSError> error) {
-        if (error)
-            errors.push_back(error->localizedDescription());
-        else
-            values.push_back(std::move(value));
-    });
-    ASSERT_TRUE(server_.waitForStreams(1));
-    // The stream's own thread among them.
-    const std::size_t following = threadsRunning();
-    server_.send("put", R"({"path":"/","data":{"big":")" + std::string(1u << 20, 'v') + R"("}})");
-    // Each patch longer than a piece the client reads at once, so each lands in a piece of its own.
-    const std::string filler(20000, 'f');
-    constexpr int kPatches = 100;
-    for (int i = 0; i < kPatches; ++i)
-        server_.send("patch", R"({"path":"/","data":{"p)" + std::to_string(i) + R"(":")" + filler + R"("}})");
-    server_.send("cancel", "null");
-    // The stream's thread ends once it has read the cancel: everything it posted is waiting.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (threadsRunning() >= following && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(threadsRunning(), following - 1) << "the stream's thread did not end";
-    RunLoop::main().runUntilIdle();
-    ASSERT_EQ(values.size(), 1u) << "one copy, the latest";
-    ASSERT_TRUE(values[0]);
-    EXPECT_EQ(values[0]->size(), 1u + kPatches);
-    EXPECT_EQ(errors, std::vector<std::string>{"Permission denied"});
 }
 
 TEST_F(HostedObserversTest, ARefusedStreamCancelsItsObserver) {

@@ -419,9 +419,10 @@ protected:
     std::shared_ptr<MapRoadDataProvider> installed() {
         installRoadRouting();
         auto fromMap = std::dynamic_pointer_cast<MapRoadDataProvider>(MKDirections::provider());
-        if (fromMap)
+        if (fromMap) {
             EXPECT_TRUE(RoadDatabase::runUntil([&] { return fromMap->state() != MapRoadDataProvider::State::Preparing; }))
                 << "the road data were not made within a minute";
+        }
         return fromMap;
     }
     // What lies in the caches folder besides the extract's database.

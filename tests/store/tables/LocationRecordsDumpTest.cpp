@@ -20,12 +20,7 @@ protected:
         SystemLog::stopCapture();
         return SystemLog::captured();
     }
-    std::string logFile() {
-        std::ifstream in(FileLogger::logFilePath());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string logFile() { return logTextWithoutTimes(FileLogger::logFilePath()); }
 };
 
 TEST_F(LocationRecordsDumpTest, LocationShowsFourLinesWithTheLocalTime) {

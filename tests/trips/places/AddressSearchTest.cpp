@@ -409,6 +409,8 @@ TEST_F(TownSearchTest, ATownTypedWithItsRegionIsFoundAndTheDistanceComputedBetwe
         screen::tap(origin ? popup->outlets().originLocBtn.lock() : popup->outlets().destLocBtn.lock());
         auto view = popup->searchHandler()->searchView();
         ASSERT_NE(view, nullptr);
+        // The search starts from the place's text; what is typed takes its place.
+        UITextInputDriver::selectAll(view->searchBar()->searchTextField());
         UITextInputDriver::typeText(view->searchBar()->searchTextField(), typed);
         RunLoop::main().advance(0);
         ASSERT_FALSE(view->completerResults().empty()) << typed << " finds nothing";
