@@ -220,20 +220,20 @@ TEST_F(MailSendingTest, AKeptMailIsSentAgainOnceTheServerTakesIt) {
     EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr) << "a later send is not told again";
 }
 
-// A program that refuses with one line of 100,000 characters: the person
-// reads the server's reply cut to an alert's few words, and the window goes on.
+// A program that refuses for now with one line of 100,000 characters: the
+// person reads the server's reply cut to an alert's few words, and the window goes on.
 TEST_F(MailSendingTest, ARefusalOfAnyLengthShowsShortInTheAlert) {
     const fs::path refusing = scratch_ / "bin" / "long-refusal";
     fs::create_directories(refusing.parent_path());
-    std::ofstream(refusing) << "#!/bin/sh\ncat >/dev/null\nprintf 'sendmail: server message: 550 5.1.1 ' >&2\n"
-                               "head -c 100000 /dev/zero | tr '\\0' x >&2\necho >&2\nexit 67\n";
+    std::ofstream(refusing) << "#!/bin/sh\ncat >/dev/null\nprintf 'sendmail: server message: 451 4.3.0 ' >&2\n"
+                               "head -c 100000 /dev/zero | tr '\\0' x >&2\necho >&2\nexit 75\n";
     fs::permissions(refusing, fs::perms::owner_all);
     NSUserDefaults::standardUserDefaults().setString(MailTransport::kSettingsKey, refusing.string());
     mailReport();
     ASSERT_TRUE(awaitOutside([] { return UIAlertController::frontmostAlert() != nullptr; }));
     auto alert = UIAlertController::frontmostAlert();
     EXPECT_EQ(alert->title(), "Cannot Send Mail");
-    const std::string reply = "\n\n550 5.1.1 " + std::string(160 - 3 - 10, 'x') + "...\n\nWaiting in the Outbox: ";
+    const std::string reply = "\n\n451 4.3.0 " + std::string(160 - 3 - 10, 'x') + "...\n\nWaiting in the Outbox: ";
     EXPECT_NE(alert->message().find(reply), std::string::npos) << alert->message().substr(0, 400);
     EXPECT_LT(alert->message().size(), 1000u);
     click("OK");

@@ -320,9 +320,9 @@ TEST_F(MailedBackupTest, AnythingTheProgramWritesReachesTheTerminalAndTheLogHarm
     const Case cases[] = {
         {"a line of 100,000 characters", "cat >/dev/null\n" + longLine + "exit 1\n",
          "The backup mail could not be sent: xxxxxxxxxx"},
-        {"a refusal of 100,000 characters",
-         "cat >/dev/null\nprintf 'sendmail: server message: 550 5.1.1 ' >&2\n" + longLine + "exit 67\n",
-         "The backup mail could not be sent: sendmail: server message: 550 5.1.1 xxxxxxxxxx"},
+        {"a refusal for now of 100,000 characters",
+         "cat >/dev/null\nprintf 'sendmail: server message: 451 4.3.0 ' >&2\n" + longLine + "exit 75\n",
+         "The backup mail could not be sent: sendmail: server message: 451 4.3.0 xxxxxxxxxx"},
         {"escape sequences on two lines",
          "cat >/dev/null\nprintf '\\033]0;owned\\007\\033[2Jsendmail: try again\\nsecond line\\n' >&2\nexit 75\n",
          "The backup mail could not be sent: \\x1b]0;owned\\x07\\x1b[2Jsendmail: try again\nsecond line\n"},
