@@ -29,6 +29,8 @@ public:
 
     // The value at the location; none when nothing is there.
     const std::optional<nlohmann::json>& value() const { return value_; }
+    // What a copy of the value takes in memory, about.
+    std::size_t weight() const { return weight_; }
     // The start of what arrived, for a reply that was no stream (an error page).
     const std::string& firstBytes() const { return firstBytes_; }
 

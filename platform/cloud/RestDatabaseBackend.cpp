@@ -22,7 +22,8 @@ std::shared_ptr<NSError> errorOf(const CurlOutcome& outcome, const nlohmann::jso
 }
 }  // namespace
 
-RestDatabaseBackend::RestDatabaseBackend(std::string baseURL) : baseURL_(std::move(baseURL)) {}
+RestDatabaseBackend::RestDatabaseBackend(std::string baseURL, std::size_t heldCopyBytes)
+    : baseURL_(std::move(baseURL)), heldCopyBytes_(heldCopyBytes) {}
 
 std::string RestDatabaseBackend::urlFor(const std::string& path, const std::string& idToken) const {
     std::string url = baseURL_ + "/";

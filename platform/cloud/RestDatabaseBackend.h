@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cloud/DatabaseEventStream.h"
 #include "platform/cloud/FIRDatabaseBackend.h"
 #include "platform/net/HttpChannel.h"
 
@@ -17,10 +18,14 @@
 // "Accept: text/event-stream", on a connection of its own that stays open
 // while the watch lasts; the events it brings keep a copy of the value
 // (DatabaseEventStream). A connection that ends is reported as the watch's
-// error; it is not opened again.
+// error; it is not opened again. Every state the stream reaches is handed
+// to the main run loop as a copy; while the copies not yet taken there would
+// pass `heldCopyBytes`, the connection is not read further, so a large value
+// followed by many small changes waits rather than piling up copies.
 class RestDatabaseBackend : public FIRDatabaseBackend {
 public:
-    explicit RestDatabaseBackend(std::string baseURL);
+    explicit RestDatabaseBackend(std::string baseURL,
+                                 std::size_t heldCopyBytes = DatabaseEventStream::kMaximumValueBytes);
     // Ends the watches still open.
     ~RestDatabaseBackend() override;
 
@@ -30,6 +35,14 @@ public:
     void waitUntilIdle() override { channel_->waitUntilIdle(); }
     WatchHandle watch(const std::string& path, const std::string& idToken, WatchCallback changed) override;
     void unwatch(WatchHandle handle) override;
+
+    // The copies of watched values on their way to the main run loop: their
+    // bytes, and whether a watch waits for them to be taken before it reads on.
+    struct HeldCopies {
+        std::size_t bytes = 0;
+        bool waiting = false;
+    };
+    HeldCopies heldCopies() const;
 
     // The longest the service may stay silent on a watch's connection (it
     // says "keep-alive" every 30 s) before the connection counts as lost.
@@ -51,6 +64,7 @@ private:
     class Stream;
 
     std::string baseURL_;
+    std::size_t heldCopyBytes_;
     std::shared_ptr<HttpChannel> channel_ = std::make_shared<HttpChannel>();
     std::map<WatchHandle, std::shared_ptr<Stream>> streams_;
     WatchHandle nextWatch_ = 1;

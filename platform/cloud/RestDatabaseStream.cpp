@@ -1,4 +1,5 @@
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -11,7 +12,8 @@
 // so that closing the loop ends it.
 class RestDatabaseBackend::Stream {
 public:
-    Stream(CurlRequest request, WatchCallback changed) : changed_(std::move(changed)) {
+    Stream(CurlRequest request, WatchCallback changed, std::size_t heldCopyBytes)
+        : changed_(std::move(changed)), heldCopyBytes_(heldCopyBytes) {
         request.cancelled = [this] { return stopping_.load(); };
         thread_ = std::thread([this, request = std::move(request)]() mutable { follow(std::move(request)); });
         tie_ = RunLoop::main().tieWorker([this] { stop(); });
@@ -26,15 +28,61 @@ public:
     // Main run loop: no call reaches the watcher after this.
     void forget() { *alive_ = false; }
 
+    HeldCopies held() const {
+        std::lock_guard lock(held_->mutex);
+        return {held_->bytes, held_->waiting};
+    }
+
 private:
+    // The copies posted to the main run loop and not yet taken there.
+    struct Held {
+        mutable std::mutex mutex;
+        std::condition_variable taken;
+        std::size_t bytes = 0;
+        bool waiting = false;
+    };
+    // One posted copy's share of them, given back when its block has run or was dropped.
+    struct HeldCopy {
+        HeldCopy(std::shared_ptr<Held> held, std::size_t bytes) : held(std::move(held)), bytes(bytes) {}
+        HeldCopy(const HeldCopy&) = delete;
+        HeldCopy& operator=(const HeldCopy&) = delete;
+        std::shared_ptr<Held> held;
+        std::size_t bytes;
+        ~HeldCopy() {
+            {
+                std::lock_guard lock(held->mutex);
+                held->bytes -= bytes;
+            }
+            held->taken.notify_all();
+        }
+    };
+
     void stop() {
         std::lock_guard lock(stopMutex_);
         stopping_ = true;
+        { std::lock_guard heldLock(held_->mutex); }  // a worker about to wait sees stopping_
+        held_->taken.notify_all();
         if (thread_.joinable()) thread_.join();
     }
 
-    void post(std::optional<nlohmann::json> value, std::shared_ptr<NSError> error) {
-        dispatch_async_main([alive = alive_, changed = changed_, value = std::move(value), error = std::move(error)] {
+    // Worker: waits until a copy of `bytes` fits beside those not yet taken
+    // (one always fits when none is held); false when the watch is ending.
+    bool reserve(std::size_t bytes) {
+        std::unique_lock lock(held_->mutex);
+        held_->waiting = true;
+        held_->taken.wait(lock, [&] {
+            return stopping_ || held_->bytes == 0 || held_->bytes + bytes <= heldCopyBytes_;
+        });
+        held_->waiting = false;
+        if (stopping_) return false;
+        held_->bytes += bytes;
+        return true;
+    }
+
+    void post(std::optional<nlohmann::json> value, std::shared_ptr<NSError> error, std::size_t bytes = 0) {
+        auto copy = std::make_shared<HeldCopy>(held_, bytes);
+        dispatch_async_main([alive = alive_, changed = changed_, value = std::move(value), error = std::move(error),
+                             copy = std::move(copy)] {
             if (*alive) changed(value, error);
         });
     }
@@ -45,7 +93,11 @@ private:
         request.onBodyData = [&](std::string_view piece) {
             if (stopping_) return false;
             const auto result = events.feed(piece);
-            if (result.changed) post(events.value(), nullptr);
+            // Every state goes on, as observers tell children that came and went between them.
+            if (result.changed) {
+                if (!reserve(events.weight())) return false;
+                post(events.value(), nullptr, events.weight());
+            }
             if (result.ended) ended = result.ended;
             return !result.ended;
         };
@@ -71,6 +123,8 @@ private:
     }
 
     WatchCallback changed_;
+    std::size_t heldCopyBytes_;
+    std::shared_ptr<Held> held_ = std::make_shared<Held>();
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // read and written on the main run loop only
     std::atomic<bool> stopping_{false};
     std::mutex stopMutex_;
@@ -93,7 +147,7 @@ FIRDatabaseBackend::WatchHandle RestDatabaseBackend::watch(const std::string& pa
     request.followRedirects = true;
     request.timeoutSeconds = kStreamSilenceSeconds;
     const WatchHandle handle = nextWatch_++;
-    streams_[handle] = std::make_shared<Stream>(std::move(request), std::move(changed));
+    streams_[handle] = std::make_shared<Stream>(std::move(request), std::move(changed), heldCopyBytes_);
     return handle;
 }
 
@@ -102,4 +156,14 @@ void RestDatabaseBackend::unwatch(WatchHandle handle) {
     if (it == streams_.end()) return;
     it->second->forget();
     streams_.erase(it);
+}
+
+RestDatabaseBackend::HeldCopies RestDatabaseBackend::heldCopies() const {
+    HeldCopies all;
+    for (const auto& [handle, stream] : streams_) {
+        const auto held = stream->held();
+        all.bytes += held.bytes;
+        all.waiting = all.waiting || held.waiting;
+    }
+    return all;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/cloud/DatabaseEventStream.h"
@@ -251,6 +253,45 @@ TEST_F(HostedObserversTest, ObserversFollowThePutAndPatchEventsOfTheStream) {
     server_.closeStreams();
     ASSERT_TRUE(LoopbackEventStream::runUntil([&] { return log.lines.size() >= 2; }));
     for (const auto& line : log.take()) EXPECT_EQ(line.rfind("cancel: ", 0), 0u) << line;
+}
+
+// A large value and then many small changes while the main run loop is busy:
+// the watch stops reading once the copies not yet taken would pass its
+// bound, and reads on as they are taken, so no state is lost on the way.
+TEST_F(HostedObserversTest, CopiesOfALargeValueWaitForTheMainLoopAndNoStateIsLost) {
+    constexpr std::size_t kBound = 256 << 10;
+    auto bounded = std::make_unique<RestDatabaseBackend>(server_.baseURL(), kBound);
+    auto* backend = bounded.get();
+    FIRDatabase::useBackend(std::move(bounded));
+    ObserverLog log;
+    log.observe("user_records", FIRDataEventType::ChildAdded);
+    log.observe("user_records", FIRDataEventType::ChildRemoved);
+    ASSERT_TRUE(server_.waitForStreams(2));
+
+    server_.send("put", nlohmann::json{{"path", "/"}, {"data", {{"large", std::string(100 << 10, 'x')}}}}.dump());
+    Lines added = {"+large=\"" + std::string(100 << 10, 'x') + "\""}, removed;
+    for (int i = 0; i < 10; ++i) {
+        const std::string key = "t" + std::to_string(i);
+        server_.send("patch", nlohmann::json{{"path", "/"}, {"data", {{key, i}}}}.dump());
+        server_.send("put", nlohmann::json{{"path", "/" + key}, {"data", nullptr}}.dump());
+        added.push_back("+" + key + "=" + std::to_string(i));
+        removed.push_back("-" + key + "=" + std::to_string(i));
+    }
+    // The main run loop does not turn: the watches come to wait, holding no more than their bound.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!backend->heldCopies().waiting && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto held = backend->heldCopies();
+    ASSERT_TRUE(held.waiting) << held.bytes << " bytes held and reading on";
+    EXPECT_LE(held.bytes, 2 * kBound) << "two watches";
+
+    ASSERT_TRUE(
+        LoopbackEventStream::runUntil([&] { return log.lines.size() >= added.size() + removed.size(); }));
+    // Each watch keeps its own order; the two interleave as their copies are taken.
+    Lines seenAdded, seenRemoved;
+    for (auto& line : log.take()) (line[0] == '+' ? seenAdded : seenRemoved).push_back(std::move(line));
+    EXPECT_EQ(seenAdded, added);
+    EXPECT_EQ(seenRemoved, removed);
 }
 
 TEST_F(HostedObserversTest, ARefusedStreamCancelsItsObserver) {
