@@ -1,52 +1,11 @@
 #include "platform/mail/MailFailureText.h"
 
 #include "platform/foundation/NSDateFormatter.h"
+#include "platform/mail/MailRefusal.h"
 
-#include <cctype>
 #include <sstream>
-#include <string_view>
 
 namespace {
-std::string shortened(std::string text) {
-    constexpr std::size_t kLongest = 160;  // an alert, not a transcript
-    if (text.size() <= kLongest) return text;
-    // Cut before a character, never inside one.
-    std::size_t cut = kLongest - 3;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    text = text.substr(0, cut) + "...";
-    return text;
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Where an SMTP reply of refusal starts in the line, or npos: a 4xx or 5xx
-// code after the line's start, a colon or a space, then a space or a hyphen
-// (perhaps an enhanced status code follows, then the server's text). Programs
-// put it after their own prefix ("msmtp: server message: 550 ..."). One pass
-// over the line, whatever its length.
-std::size_t replyStart(std::string_view line) {
-    for (std::size_t at = 0; at + 4 <= line.size(); ++at) {
-        const bool afterBoundary = at == 0 || line[at - 1] == ':' || std::isspace(static_cast<unsigned char>(line[at - 1]));
-        if (afterBoundary && (line[at] == '4' || line[at] == '5') && isDigit(line[at + 1]) && isDigit(line[at + 2]) &&
-            (line[at + 3] == ' ' || line[at + 3] == '-'))
-            return at;
-    }
-    return std::string_view::npos;
-}
-
-// The first reply of refusal the program quotes, to its line's end.
-std::string serverReply(const std::string& output) {
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        const auto at = replyStart(line);
-        if (at == std::string_view::npos) continue;
-        std::string text = line.substr(at);
-        while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.pop_back();
-        return shortened(text);
-    }
-    return {};
-}
-
 // Whether the program says it found no server to talk to.
 bool couldNotReach(const std::string& output) {
     for (const char* words : {"cannot connect", "Connection refused", "Network is unreachable", "cannot locate host",
@@ -65,14 +24,14 @@ std::string lastLine(const std::string& output) {
     }
     const auto colon = last.find(": ");
     if (colon != std::string::npos && last.find(' ') > colon) last = last.substr(colon + 2);
-    return shortened(last);
+    return MailRefusal::clipped(last);
 }
 }  // namespace
 
 namespace MailFailureText {
 std::string forProgramOutput(const std::string& output) {
     static const std::string kept = " The message was kept in the Outbox and is sent again later.";
-    const std::string reply = serverReply(output);
+    const std::string reply = MailRefusal::serverReply(output);
     if (!reply.empty()) return "The mail server refused the message." + kept + "\n\n" + reply;
     if (couldNotReach(output)) return "The mail server could not be reached." + kept;
     if (output.rfind("cannot run ", 0) == 0) return "The mail program could not be run." + kept;

@@ -14,7 +14,7 @@ bool digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 // program's own prefix ("msmtp: server message: "), never inside a number.
 std::size_t replyAt(std::string_view line) {
     for (std::size_t at = 0; at + 3 < line.size(); ++at) {
-        if (at > 0 && line[at - 1] != ':' && line[at - 1] != ' ' && line[at - 1] != '\t') continue;
+        if (at > 0 && line[at - 1] != ':' && !std::isspace(static_cast<unsigned char>(line[at - 1]))) continue;
         if ((line[at] == '4' || line[at] == '5') && digit(line[at + 1]) && digit(line[at + 2]) &&
             (line[at + 3] == ' ' || line[at + 3] == '-'))
             return at;
@@ -34,11 +34,16 @@ std::string serverReply(const std::string& output) {
         if (at == std::string_view::npos) continue;
         line = line.substr(at);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-        std::string text(line.substr(0, kLongest));
-        if (line.size() > kLongest) text = text.substr(0, kLongest - 3) + "...";
-        return text;
+        return clipped(std::string(line.substr(0, kLongest + 1)));
     }
     return {};
+}
+
+std::string clipped(std::string text) {
+    if (text.size() <= kLongest) return text;
+    std::size_t cut = kLongest - 3;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "...";
 }
 
 bool forGood(const std::string& output, int exitStatus) {

@@ -11,7 +11,10 @@
 namespace MailRefusal {
 bool forGood(const std::string& output, int exitStatus);
 // The first SMTP reply of refusal (4xx or 5xx, with the server's text) the
-// output quotes, at most 160 characters; empty when it quotes none. Read line
-// by line in one pass.
+// output quotes, clipped; empty when it quotes none. Read line by line in one
+// pass, whatever the lines' length.
 std::string serverReply(const std::string& output);
+// At most 160 bytes of `text` (an alert, not a transcript), cut before a
+// character, never inside one, with "..." where it was cut.
+std::string clipped(std::string text);
 }  // namespace MailRefusal
