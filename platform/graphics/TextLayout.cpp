@@ -274,18 +274,17 @@ void TextLayout::forEachShownLine(cairo_t* cr, CGPoint origin, CGFloat maxHeight
 }
 
 void TextLayout::prepareFor(cairo_t* cr) const {
-    // The layout was set for a plain 72-dpi context; bring it to this target's
-    // transform without letting the surface's hinting change the metrics. A
-    // move of the origin changes nothing of it.
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    const double linear[4] = {m.xx, m.yx, m.xy, m.yy};
+    // The layout takes the target's font options, not its transform: the
+    // glyphs come out the same either way (hinting is off), but under a
+    // scaled transform pango sets a line that holds no text a scale's part as
+    // high, so blank lines would shrink between measuring and drawing.
     const void* target = cairo_get_target(cr);
-    if (target == preparedTarget_ && std::equal(linear, linear + 4, preparedMatrix_)) return;
+    if (target == preparedTarget_) return;
     preparedTarget_ = target;
-    std::copy(linear, linear + 4, preparedMatrix_);
-    PangoContext* context = pango_layout_get_context(layout_);
-    pango_cairo_update_context(cr, context);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    pango_cairo_update_context(cr, pango_layout_get_context(layout_));
+    cairo_restore(cr);
     pango_layout_context_changed(layout_);
 }
 

@@ -64,8 +64,7 @@ public:
     // (the caller sets the source). Lines reaching below `maxHeight` are left
     // out, except the first.
     void draw(cairo_t* cr, CGPoint origin, CGFloat maxHeight) const;
-    // Sets the text for drawing through `cr` (its target and transform), as
-    // draw does first. Setting a text costs as much as making it: a layout
+    // Sets the text for drawing through `cr` (its target), as draw does first. Setting a text costs as much as making it: a layout
     // measured after this and drawn through the same target, or drawn again
     // and again, is set once.
     void prepareFor(cairo_t* cr) const;
@@ -84,8 +83,7 @@ private:
     int characterStart(std::size_t byte) const;
     PangoLayout* layout_ = nullptr;
     bool empty_ = true;
-    // The target and linear part of the transform the text was last set for.
+    // The target the text was last set for.
     mutable const void* preparedTarget_ = nullptr;
-    mutable double preparedMatrix_[4] = {0, 0, 0, 0};
     CGFloat xOffset_ = 0;  // leading indent, plus alignment of an unwrapped, clipped line
 };

@@ -1,3 +1,4 @@
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -119,5 +120,38 @@ TEST(TextMeasure, TabsStopEveryTwentyEightPoints) {
         const CGFloat caret = tabbed.caretRectAtEnd().origin.x;
         EXPECT_NEAR(caret, (std::floor(lead / 28) + 1) * 28, 0.5) << '"' << before << '"';
         EXPECT_NEAR(tabbed.size().width, caret, 1) << '"' << before << '"';
+    }
+}
+
+// A text with blank lines between its paragraphs is drawn as high as it was
+// measured, whatever the scale it is drawn at (a window's display, a 3x
+// picture), and its carets stay where they were.
+TEST(TextMeasure, BlankLinesAreDrawnAsHighAsMeasuredAtEveryScale) {
+    const std::string text = "Top line\n\n\nBottom line";
+    const TextStyle style = styleWith("Avenir-Medium", 13);
+    for (const int scale : {1, 2, 3}) {
+        SCOPED_TRACE(scale);
+        const TextLayout layout(text, style, 200, true);
+        const CGFloat height = layout.size().height;
+        const CGRect caret = layout.caretRect(text.size());
+        const int width = 200 * scale, rows = static_cast<int>(std::ceil(height + 20) * scale);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, rows);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        layout.draw(cr, CGPointMake(0, 0), height);
+        cairo_surface_flush(surface);
+        int lowestInk = -1;
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < width; ++x)
+                if (data[y * stride + 4 * x + 3] > 128) lowestInk = y;
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+        // The last line's letters stand in its own line, at the foot of the measured height.
+        EXPECT_GT(lowestInk, (caret.origin.y + caret.size.height / 2) * scale);
+        EXPECT_LE(lowestInk, height * scale);
+        EXPECT_EQ(layout.caretRect(text.size()).origin.y, caret.origin.y) << "after drawing";
     }
 }
