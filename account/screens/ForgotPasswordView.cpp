@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "account/screens/AccountForm.h"
 #include "account/screens/AccountLook.h"
 #include "account/services/SignInFormRules.h"
 #include "account/services/SignInMessages.h"
@@ -158,6 +159,9 @@ void ForgotPasswordView::buildCodeStep(UIView& card, CGFloat width) {
     auto set = cardButton(CGRectMake(20, 232, width - 40, 46), "Set Password", [weak] {
         if (auto popup = weak.lock()) popup->setPasswordBtnTapped();
     });
+    // Nothing to set until both are typed: a second click of the double click
+    // that opened this step lands here, and must not warn of a password never typed.
+    setFormButtonEnabled(*set, false);
     card.addSubview(set);
 
     codeTextField_ = code;
@@ -213,7 +217,14 @@ bool ForgotPasswordView::shouldChangeCharactersInRange(const std::shared_ptr<UIT
     // A warning goes as soon as what is typed meets its rule; it comes back
     // only with the next tap of the button.
     const std::string text = UTF16Text::replacing(textField->text(), range, string);
-    if (textField == newPasswordTextField_.lock() && SignInFormRules::isLongEnough(text)) {
+    auto code = codeTextField_.lock();
+    auto password = newPasswordTextField_.lock();
+    if (textField == code || textField == password) {
+        const bool bothTyped = !(textField == code ? text : code->text()).empty() &&
+                               !(textField == password ? text : password->text()).empty();
+        if (auto set = setPasswordBtn_.lock()) setFormButtonEnabled(*set, bothTyped);
+    }
+    if (textField == password && SignInFormRules::isLongEnough(text)) {
         if (auto error = newPasswordErrLbl_.lock()) error->setHidden(true);
     } else if (textField == emailTextField_.lock() && ZVStringUtils::validateEmailWithString(text)) {
         if (auto error = emailErrLbl_.lock()) error->setHidden(true);
@@ -243,6 +254,8 @@ void ForgotPasswordView::resetPassBtnTapped() {
 }
 
 void ForgotPasswordView::setPasswordBtnTapped() {
+    // Return in the password field asks as the button does, and only when it could be tapped.
+    if (auto set = setPasswordBtn_.lock(); set && !set->isEnabled()) return;
     doneToolbarTapped();
     const std::string code = codeTextField_.lock()->text();
     const std::string password = newPasswordTextField_.lock()->text();

@@ -32,7 +32,7 @@ class LoginViewController : public UIViewController,
 public:
     void setAuth_(std::shared_ptr<ZVFIRAuthentication> auth) { auth_ = std::move(auth); }
     void setAuthorize_(std::shared_ptr<Authorization> authorize) { authorize_ = std::move(authorize); }
-    void setRootViewCtrl_(std::shared_ptr<UIViewController> root) { rootViewCtrl_ = std::move(root); }
+    void setRootViewCtrl_(std::weak_ptr<UIViewController> root) { rootViewCtrl_ = std::move(root); }
     void setLoginVcDelegate_(std::weak_ptr<LoginViewControllerDelegate> delegate) {
         loginVcDelegate_ = std::move(delegate);
     }
@@ -120,7 +120,8 @@ private:
     std::weak_ptr<UITextField> selectedTextField_;
     std::shared_ptr<ZVFIRAuthentication> auth_;
     std::shared_ptr<Authorization> authorize_;
-    std::shared_ptr<UIViewController> rootViewCtrl_;
+    // Weak: the root presents onboarding, which presents this screen.
+    std::weak_ptr<UIViewController> rootViewCtrl_;
     std::weak_ptr<LoginViewControllerDelegate> loginVcDelegate_;
     std::shared_ptr<AppleSignInController> appleSignIn_;
     // The name and mailing-list answer of a sign-up in flight: the account joins

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "account/profile/UserAuthSettings.h"
+#include "account/screens/ForgotPasswordView.h"
 #include "account/services/ZVFIRAuthentication.h"
 #include "platform/cloud/FIRAuth.h"
 #include "platform/cloud/FIRDatabase.h"
 #include "platform/mail/MailOutbox.h"
 #include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIScreen.h"
@@ -96,6 +98,16 @@ protected:
         clickButton("Sign In");
     }
     bool signedIn() const { return FIRAuth::auth().currentUser() != nullptr; }
+    // The window closed and the application gone, as at the case's end: what
+    // it showed goes with it unless something it shows keeps it.
+    void closeApplication() {
+        walker_.reset();
+        window_.reset();
+        resetProcess();
+        app_.reset();
+        RunLoop::resetMain();
+        UIApplication::resetSharedApplication();
+    }
 };
 
 TEST_F(AccountWalkTest, SigningOutAndBackInKeepsTheNameForTheProfileAndTheReport) {
@@ -158,6 +170,38 @@ TEST_F(AccountWalkTest, ReturnAnswersTheSignOutQuestionAndTabMovesBetweenTheFiel
     screen::render("back-in-address");
     clickButton("Sign In");
     EXPECT_TRUE(signedIn());
+}
+
+// A person back with the mail's code opens its step at once, with a double
+// click as on a desktop's link: its second click lands where "Set Password"
+// now lies, and nothing typed yet is no password to warn about. Once a
+// password is typed the rule is told. The popup is left open: it and the
+// screens under it go with the application.
+TEST_F(AccountWalkTest, EnterCodeOpensWithoutAWarning) {
+    earlierAccount(false);
+    launchInWindow();
+    passOnboardingToSignIn();
+    click("Forgot password?");
+    auto enterCode = walker_->shown("Enter Code");
+    ASSERT_NE(enterCode, nullptr);
+    const CGRect at = enterCode->convertRect(enterCode->bounds(), nullptr);
+    walker_->doubleClick(CGPointMake(CGRectGetMidX(at), CGRectGetMidY(at)));
+    ASSERT_NE(field("Code"), nullptr) << "the code step is open";
+    screen::render("enter-code");
+    const char* const warnings[] = {"The password must be 6 characters long or more", "Please enter a valid email address"};
+    for (const char* warning : warnings) EXPECT_FALSE(walker_->shown(warning)) << warning;
+
+    typeInto("Code", "ABCD-EFGH-JKMN-PQRS");
+    typeInto("New password", "abc");
+    clickButton("Set Password");
+    EXPECT_NE(walker_->shown(warnings[0]), nullptr) << "a typed password too short is told";
+    EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr) << "and no code is spent on it";
+    screen::render("short-password");
+
+    std::weak_ptr<UIView> popup = walker_->shown([](const UIView& v) { return dynamic_cast<const ForgotPasswordView*>(&v); });
+    ASSERT_FALSE(popup.expired());
+    closeApplication();
+    EXPECT_TRUE(popup.expired()) << "the popup and the screens under it went with the application";
 }
 
 TEST_F(AccountWalkTest, AForgottenPasswordIsSetAgainFromTheMailedCodeAndOpensTheTrips) {

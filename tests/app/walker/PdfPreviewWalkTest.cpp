@@ -1,10 +1,16 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/graphics/UIImage.h"
+#include "platform/share/UIActivityViewController.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITextField.h"
 #include "platform/web/WKWebView.h"
 #include "reports/screens/PDFPreviewViewController.h"
 #include "tests/app/walker/WindowApp.h"
@@ -72,6 +78,50 @@ TEST_F(PdfPreviewWalkTest, CtrlWheelAndADoubleClickZoomThePreviewWhereThePointer
     EXPECT_NEAR(scroll->zoomScale(), WKWebView::kDoubleTapZoom, 1e-9);
     walker_->doubleClick(pointer);
     EXPECT_EQ(scroll->zoomScale(), 1) << "a second double click goes back";
+}
+
+// The preview's share button leaves the preview for the export screen and
+// opens the share sheet over it; Escape closes the sheet as its Cancel does and
+// leaves the export screen as it was.
+TEST_F(PdfPreviewWalkTest, EscapeClosesTheShareSheet) {
+    clickTab(3);
+    walker_->click(walker_->shown("Export PDF/CSV Report"));
+    auto exportScreen = reports()->topViewController();
+    // Without a name the report is refused before any sheet opens.
+    walker_->click(walker_->shown([](const UIView& view) {
+        auto field = dynamic_cast<const UITextField*>(&view);
+        return field && field->placeholder() == "Employee Name";
+    }));
+    walker_->type("Pat Driver");
+    walker_->click(walker_->shown("Preview"));
+    auto preview = std::dynamic_pointer_cast<PDFPreviewViewController>(reports()->topViewController());
+    ASSERT_NE(preview, nullptr);
+    // The share button: the bar's image button beside "Email", right of the title.
+    auto share = walker_->shown([](const UIView& view) {
+        auto button = dynamic_cast<const UIButton*>(&view);
+        if (!button || !button->imageForState(UIControlStateNormal)) return false;
+        for (auto above = view.superview(); above; above = above->superview())
+            if (std::dynamic_pointer_cast<UINavigationBar>(above))
+                return view.convertRect(view.bounds(), above).origin.x > above->bounds().size.width / 2;
+        return false;
+    });
+    ASSERT_NE(share, nullptr);
+    walker_->click(share);
+    screen::settle(1);
+    walker_->handle();
+    EXPECT_EQ(UIAlertController::frontmostAlert(), nullptr) << "no refusal";
+    auto sheet = std::dynamic_pointer_cast<UIActivityViewController>(reports()->presentedViewController());
+    ASSERT_NE(sheet, nullptr) << "the share sheet is up";
+    ASSERT_NE(walker_->shown("Cancel"), nullptr);
+    screen::render("share-sheet");
+    walker_->press(SDLK_ESCAPE);
+    screen::settle(1);
+    walker_->handle();
+    EXPECT_EQ(reports()->presentedViewController(), nullptr) << "Escape closed the share sheet";
+    EXPECT_EQ(walker_->shown("Cancel"), nullptr);
+    EXPECT_EQ(reports()->topViewController(), exportScreen) << "the export screen stays";
+    EXPECT_NE(walker_->shown("Send PDF / CSV Report via Email"), nullptr);
+    screen::render("after-escape");
 }
 
 }  // namespace
