@@ -117,6 +117,8 @@ void DrivloTest::SetUp() {
 
 void DrivloTest::TearDown() {
     RunLoop::resetMain();
+    // No road map's worker outlives the case.
+    RoadMapSource::setShared(nullptr);
     // An alert the case left on screen goes with its window, not at exit.
     UIApplication::resetSharedApplication();
     resetCloud();

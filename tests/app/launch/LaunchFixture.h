@@ -15,6 +15,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/Bundle.h"
 #include "platform/location/LocationService.h"
+#include "platform/maps/RoadMapSource.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UITabBarController.h"
@@ -59,6 +60,8 @@ protected:
         app_ = std::make_shared<DrivloAppDelegate>();
         UIApplication::sharedApplication().setDelegate(app_);
         ApplicationDriver::launch(options);
+        // Without map data of its own configured, the maps show the screen tests' places.
+        if (!RoadMapSource::shared()) ScreenMaps::install();
         screen::settle();
         return *app_;
     }
