@@ -71,8 +71,10 @@ protected:
         RunLoop::main().runUntilIdle();
         ASSERT_NE(FIRAuth::auth().currentUser(), nullptr);
     }
-    // A finished manual business trip of half an hour from `start`.
-    static void storeTrip(NSDate start, const char* name, const char* meters) {
+    // A finished manual business trip of half an hour from `start`, between
+    // the places given (none by default).
+    static void storeTrip(NSDate start, const char* name, const char* meters,
+                          std::shared_ptr<PlaceData> origin = nullptr, std::shared_ptr<PlaceData> destination = nullptr) {
         auto trip = std::make_shared<TripDataEx>();
         trip->tData_ = std::make_shared<TripData>();
         trip->tData_->tripName_ = name;
@@ -82,7 +84,9 @@ protected:
         trip->tData_->startDate_ = start;
         trip->tData_->endDate_ = start.dateByAddingTimeInterval(1800);
         trip->tData_->meters_ = Decimal::fromString(meters);
-        std::make_shared<TripDataDBInterface>()->save(trip);
+        trip->originPlaceData_ = std::move(origin);
+        trip->destinationPlaceData_ = std::move(destination);
+        ASSERT_TRUE(std::make_shared<TripDataDBInterface>()->save(trip));
     }
     // A signed-in user's application on 15 March 2024 at noon, with three
     // trips of this month ("Client visit", "Supplies", "Bank").

@@ -298,17 +298,8 @@ TEST_F(TripPlacesTest, AStoredPlacesStreetAddressTypedIntoTheBoxesIsLocatedWhere
     };
     // At the towns' own positions, where the road between them is known.
     const CLLocationCoordinate2D officeAt{44.86833, 13.84806}, harbourAt{45.08268, 13.63457};
-    auto earlier = std::make_shared<TripDataEx>();
-    earlier->tData_ = std::make_shared<TripData>();
-    earlier->tData_->tripName_ = "Delivery";
-    earlier->tData_->mileageRate_ = "Business";
-    earlier->tData_->trip_type_ = "ManualTrip";
-    earlier->tData_->statusType_ = "Completed";
-    earlier->tData_->startDate_ = ZVDateTimeUtils::dateWithYear(2024, 3, 14, 9, 0, 0);
-    earlier->tData_->endDate_ = earlier->tData_->startDate_->dateByAddingTimeInterval(1800);
-    earlier->originPlaceData_ = stored(office, officeAt);
-    earlier->destinationPlaceData_ = stored(harbour, harbourAt);
-    ASSERT_TRUE(TripDataDBInterface().save(earlier));
+    storeTrip(ZVDateTimeUtils::dateWithYear(2024, 3, 14, 9, 0, 0), "Delivery", "31000", stored(office, officeAt),
+              stored(harbour, harbourAt));
 
     std::shared_ptr<TripDetailsView> editor;
     std::shared_ptr<OriginDestinationView> popup;
