@@ -73,9 +73,32 @@ std::shared_ptr<CLPlacemark> placemarkAt(const std::shared_ptr<CLLocation>& loca
     return placemarkAt(location, places ? places->nearest(c.latitude, c.longitude) : std::nullopt);
 }
 
+std::mutex knownMutex;
+OfflineGeocoder::KnownPlaceLookup& knownPlaces() {
+    static OfflineGeocoder::KnownPlaceLookup lookup;
+    return lookup;
+}
+
+std::optional<PlaceSearchResult> knownPlace(const std::string& address) {
+    OfflineGeocoder::KnownPlaceLookup lookup;
+    {
+        std::lock_guard lock(knownMutex);
+        lookup = knownPlaces();
+    }
+    if (!lookup) return std::nullopt;
+    auto found = lookup(address);
+    if (!found || !found->coordinate) return std::nullopt;
+    return found;
+}
+
 }  // namespace
 
 OfflineGeocoder::OfflineGeocoder(std::string placeNamesFolder) : folder_(std::move(placeNamesFolder)) {}
+
+void OfflineGeocoder::setKnownPlaces(KnownPlaceLookup lookup) {
+    std::lock_guard lock(knownMutex);
+    knownPlaces() = std::move(lookup);
+}
 
 std::string OfflineGeocoder::defaultPlaceNamesFolder() {
     if (const char* configured = std::getenv("DRIVLO_PLACE_NAMES")) return configured;
@@ -110,6 +133,15 @@ void OfflineGeocoder::geocodeAddressString(const std::string& address, CLGeocode
     if (auto coordinate = coordinateText(address)) {
         answer({placemarkAt(std::make_shared<CLLocation>(coordinate->latitude, coordinate->longitude), places())},
                nullptr);
+        return;
+    }
+    // A place the application knows, which its search offers before any town.
+    if (auto known = knownPlace(address)) {
+        auto placemark = placemarkAt(std::make_shared<CLLocation>(known->coordinate->latitude,
+                                                                  known->coordinate->longitude),
+                                     places());
+        placemark->name = known->title;
+        answer({placemark}, nullptr);
         return;
     }
     // A town, as the place search finds it from the same text, the nearest to

@@ -1,9 +1,12 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/maps/GeocoderBackend.h"
+#include "platform/maps/PlaceSearchProvider.h"
 
 class PlaceIndex;
 
@@ -14,9 +17,11 @@ class PlaceIndex;
 // administrative area and the country with its ISO code. Without the data, or
 // before it is given, a place is named by its coordinates
 // ("40.712800, -74.006000", also as the locality). A text of coordinates
-// geocodes back to its coordinate; any other address to the first town the
-// place search finds from it (PlaceIndex::townsNamedBy: a name, or
-// "town, region" as a stored place's address reads), else no result.
+// geocodes back to its coordinate; any other address to the first place the
+// place search offers for it: a place the application knows (a stored place,
+// found by the lookup it installed), else the first town the search finds
+// (PlaceIndex::townsNamedBy: a name, or "town, region" as a stored place's
+// address reads), else no result.
 class OfflineGeocoder : public GeocoderBackend {
 public:
     // Coordinates only.
@@ -29,6 +34,12 @@ public:
     // Where the set-up puts the data: DRIVLO_PLACE_NAMES when set (an empty
     // value means none), else the folder the project's set-up installs it in.
     static std::string defaultPlaceNamesFolder();
+
+    // How a typed address finds a place the application knows, as its place
+    // search would offer it first; the store is not the platform's, so the
+    // application installs it. Called on the main run loop. Empty: none.
+    using KnownPlaceLookup = std::function<std::optional<PlaceSearchResult>(const std::string& address)>;
+    static void setKnownPlaces(KnownPlaceLookup lookup);
 
     void reverseGeocodeLocation(const std::shared_ptr<CLLocation>& location, CLGeocodeCompletionHandler answer) override;
     void geocodeAddressString(const std::string& address, CLGeocodeCompletionHandler answer) override;

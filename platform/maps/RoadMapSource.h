@@ -62,6 +62,9 @@ public:
     // Blocks until the index is open (or refused) and every tile asked for
     // is drawn and posted to the main run loop (tests).
     void waitUntilIdle();
+    // Whether tiles asked for have not come yet: the views that wanted them
+    // are to be drawn again (tests: a picture waits for them).
+    bool drawing() const { return !refused_ && !waiting_.empty(); }
     // Called on the worker once the extract is read, just before its index is
     // written, with the flag that stopping raises (tests: to stop a source
     // while it indexes). Empty: nothing is called.

@@ -69,6 +69,7 @@ std::filesystem::path picturePath(const std::string& name) {
 
 std::filesystem::path render(const std::string& name) {
     const auto path = picturePath(name);
+    ScreenMaps::letMapsDraw();
     auto error = ViewRenderer::renderScreenToPNG(path.string());
     EXPECT_EQ(error, std::nullopt) << path;
     return path;

@@ -22,6 +22,7 @@
 #include "platform/ui/UIWindow.h"
 #include "shell/theme/CommonThemes.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/ScreenMaps.h"
 
 namespace screen {
 // Runs the main loop long enough for pushes, pops, popups and springs to finish.
@@ -34,7 +35,8 @@ void tap(const std::shared_ptr<UIView>& view);
 std::size_t type(const std::shared_ptr<UITextField>& field, const std::string& text);
 std::size_t type(const std::shared_ptr<UITextView>& view, const std::string& text);
 // Draws every visible window, back to front, into
-// <build>/screens/<Suite>.<Test>[-<name>].png and returns that path.
+// <build>/screens/<Suite>.<Test>[-<name>].png and returns that path; the maps
+// on the screen are drawn whole first (ScreenMaps::letMapsDraw).
 std::filesystem::path render(const std::string& name = "");
 // Where render puts that picture (the folder made): for pictures taken otherwise.
 std::filesystem::path picturePath(const std::string& name = "");
@@ -63,6 +65,8 @@ protected:
         // The application's own look, as start-up sets it, for every bar,
         // table and cell the screens make.
         CommonThemes::setCommonAppearance();
+        // Maps show the roads and towns of the tests' own places.
+        ScreenMaps::install();
         nav_ = makeNavigation();
         nav_->setViewControllers({std::make_shared<UIViewController>()}, false);
         window_ = screen::showWindow(nav_);

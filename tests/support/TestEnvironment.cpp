@@ -24,6 +24,7 @@
 #include "platform/maps/CLGeocoder.h"
 #include "platform/maps/MKDirections.h"
 #include "platform/maps/MapGround.h"
+#include "platform/maps/OfflineGeocoder.h"
 #include "platform/maps/PlaceNamesLoader.h"
 #include "platform/maps/MapTileSource.h"
 #include "platform/maps/RoadMapSource.h"
@@ -90,6 +91,7 @@ void DrivloTest::SetUp() {
     UNUserNotificationCenter::resetForTesting();
     Bundle::reset();
     CLGeocoder::resetBackend();
+    OfflineGeocoder::setKnownPlaces(nullptr);
     MKDirections::resetProvider();
     MapTileSource::setShared(nullptr);
     RoadMapSource::setShared(nullptr);
@@ -117,6 +119,8 @@ void DrivloTest::SetUp() {
 
 void DrivloTest::TearDown() {
     RunLoop::resetMain();
+    // No road map's worker outlives the case.
+    RoadMapSource::setShared(nullptr);
     // An alert the case left on screen goes with its window, not at exit.
     UIApplication::resetSharedApplication();
     resetCloud();

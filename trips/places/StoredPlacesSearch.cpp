@@ -79,6 +79,30 @@ std::optional<std::pair<double, double>> bestPositionKnown(std::optional<CLLocat
 
 }  // namespace
 
+std::vector<PlaceSearchResult> storedPlacesMatching(const std::string& query, std::size_t limit) {
+    std::vector<std::string> words;
+    std::istringstream split(folded(query));
+    for (std::string word; split >> word;) words.push_back(word);
+    std::vector<PlaceSearchResult> results;
+    if (words.empty() || limit == 0) return results;
+
+    auto places = placesOf(FavoriteAddressRecord::entityName);
+    auto tripPlaces = placesOf(PlaceDataRecord::entityName);
+    std::reverse(tripPlaces.begin(), tripPlaces.end());  // the newest first
+    places.insert(places.end(), tripPlaces.begin(), tripPlaces.end());
+
+    std::set<std::string> offered;
+    for (const auto& place : places) {
+        if (!matches(place, words)) continue;
+        auto result = resultFor(place);
+        if (result.title.empty() || !result.coordinate) continue;  // nothing to show or nowhere to go
+        if (!offered.insert(folded(result.formattedAddress())).second) continue;
+        results.push_back(std::move(result));
+        if (results.size() == limit) break;
+    }
+    return results;
+}
+
 StoredPlacesSearch::StoredPlacesSearch(std::string placeNamesFolder) : placeNamesFolder_(std::move(placeNamesFolder)) {}
 
 void StoredPlacesSearch::addTowns(const std::string& query, std::optional<CLLocationCoordinate2D> near,
@@ -106,25 +130,9 @@ void StoredPlacesSearch::searchPlaces(const std::string& query, PlaceSearchAnswe
 
 void StoredPlacesSearch::searchPlacesNear(const std::string& query, std::optional<CLLocationCoordinate2D> near,
                                           PlaceSearchAnswer answer) {
-    std::vector<std::string> words;
-    std::istringstream split(folded(query));
-    for (std::string word; split >> word;) words.push_back(word);
-
-    auto favourites = placesOf(FavoriteAddressRecord::entityName);
-    auto tripPlaces = placesOf(PlaceDataRecord::entityName);
-    std::reverse(tripPlaces.begin(), tripPlaces.end());  // the newest first
-    favourites.insert(favourites.end(), tripPlaces.begin(), tripPlaces.end());
-
-    std::vector<PlaceSearchResult> results;
+    auto results = storedPlacesMatching(query, kMaximumResults);
     std::set<std::string> offered;
-    for (const auto& place : favourites) {
-        if (words.empty() || !matches(place, words)) continue;
-        auto result = resultFor(place);
-        if (result.title.empty() || !result.coordinate) continue;  // nothing to show or nowhere to go
-        if (!offered.insert(folded(result.formattedAddress())).second) continue;
-        results.push_back(std::move(result));
-        if (results.size() == kMaximumResults) break;
-    }
+    for (const auto& result : results) offered.insert(folded(result.formattedAddress()));
     addTowns(query, near, results, offered);
     answer(std::move(results), nullptr);
 }
@@ -139,6 +147,13 @@ bool placeNamesLoading(std::function<void()> whenRead) {
 }
 
 void installPlaceSearch() {
+    // A stored place's address typed back is located where the store has it,
+    // as the offline search offers it first.
+    OfflineGeocoder::setKnownPlaces([](const std::string& address) -> std::optional<PlaceSearchResult> {
+        auto found = storedPlacesMatching(address, 1);
+        if (found.empty()) return std::nullopt;
+        return found.front();
+    });
     const std::string url = AppConfiguration::placeSearchURL();
     if (url.empty())
         PlaceSearch::setProvider(std::make_shared<StoredPlacesSearch>(OfflineGeocoder::defaultPlaceNamesFolder()));

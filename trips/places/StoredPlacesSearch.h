@@ -38,8 +38,15 @@ private:
     std::string placeNamesFolder_;
 };
 
+// The places the user already has that match `query`, at most `limit`, in
+// the order and form StoredPlacesSearch offers them (its first results).
+// Reads the store: main run loop.
+std::vector<PlaceSearchResult> storedPlacesMatching(const std::string& query, std::size_t limit);
+
 // Installs the application's place search: the web service when one is
-// configured (AppConfiguration::placeSearchURL), else the stored places.
+// configured (AppConfiguration::placeSearchURL), else the stored places; and
+// the offline geocoder's known places, the stored places as that search
+// offers them, so a stored place's address typed back finds it.
 void installPlaceSearch();
 
 // Whether the installed place search is still reading its towns, as

@@ -15,6 +15,7 @@
 #include "platform/foundation/SystemLog.h"
 #include "platform/graphics/Bundle.h"
 #include "platform/location/LocationService.h"
+#include "platform/maps/RoadMapSource.h"
 #include "platform/ui/ApplicationDriver.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UITabBarController.h"
@@ -59,6 +60,8 @@ protected:
         app_ = std::make_shared<DrivloAppDelegate>();
         UIApplication::sharedApplication().setDelegate(app_);
         ApplicationDriver::launch(options);
+        // Without map data of its own configured, the maps show the screen tests' places.
+        if (!RoadMapSource::shared()) ScreenMaps::install();
         screen::settle();
         return *app_;
     }
@@ -68,8 +71,10 @@ protected:
         RunLoop::main().runUntilIdle();
         ASSERT_NE(FIRAuth::auth().currentUser(), nullptr);
     }
-    // A finished manual business trip of half an hour from `start`.
-    static void storeTrip(NSDate start, const char* name, const char* meters) {
+    // A finished manual business trip of half an hour from `start`, between
+    // the places given (none by default).
+    static void storeTrip(NSDate start, const char* name, const char* meters,
+                          std::shared_ptr<PlaceData> origin = nullptr, std::shared_ptr<PlaceData> destination = nullptr) {
         auto trip = std::make_shared<TripDataEx>();
         trip->tData_ = std::make_shared<TripData>();
         trip->tData_->tripName_ = name;
@@ -79,7 +84,9 @@ protected:
         trip->tData_->startDate_ = start;
         trip->tData_->endDate_ = start.dateByAddingTimeInterval(1800);
         trip->tData_->meters_ = Decimal::fromString(meters);
-        std::make_shared<TripDataDBInterface>()->save(trip);
+        trip->originPlaceData_ = std::move(origin);
+        trip->destinationPlaceData_ = std::move(destination);
+        ASSERT_TRUE(std::make_shared<TripDataDBInterface>()->save(trip));
     }
     // A signed-in user's application on 15 March 2024 at noon, with three
     // trips of this month ("Client visit", "Supplies", "Bank").

@@ -6,6 +6,7 @@
 #include "platform/maps/MKDirections.h"
 #include "platform/maps/GMSMapView.h"
 #include "platform/maps/PlaceNamesLoader.h"
+#include "platform/maps/PlaceSearch.h"
 #include "platform/maps/RoadMapSource.h"
 #include "platform/maps/MapRoadData.h"
 #include "platform/maps/RoutinoDirectionsProvider.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputDriver.h"
 #include "platform/ui/UITouchDriver.h"
+#include "store/PlaceData.h"
 #include "store/ZVDateTimeUtils.h"
 #include "store/repository/TripDataDBInterface.h"
 #include "tests/app/launch/LaunchFixture.h"
@@ -129,19 +131,34 @@ protected:
         clock().set(ZVDateTimeUtils::dateWithYear(2024, 3, 15, 12, 0, 0).timeIntervalSince1970());
         launch();
     }
-    // The last trip stored goes from Pula to Rovinj, as long as the road north
-    // through Vodnjan and Bale, not the side road to Fazana.
-    static void expectPulaToRovinjByRoad() {
+    // The last trip stored goes from Pula to Rovinj (the places named so), as
+    // long as the road north through Vodnjan and Bale, not the side road to Fazana.
+    static void expectPulaToRovinjByRoad(const std::string& from = "Pula, Istria",
+                                         const std::string& to = "Rovinj, Istria") {
         auto stored = TripDataDBInterface().getLastTrip();
         ASSERT_TRUE(stored && stored->originPlaceData_ && stored->destinationPlaceData_);
-        EXPECT_EQ(stored->originPlaceData_->address_, "Pula, Istria");
-        EXPECT_EQ(stored->destinationPlaceData_->address_, "Rovinj, Istria");
+        EXPECT_EQ(stored->originPlaceData_->address_, from);
+        EXPECT_EQ(stored->destinationPlaceData_->address_, to);
         EXPECT_NEAR(stored->originPlaceData_->latitude_->doubleValue(), 44.86833, 1e-9);
         EXPECT_NEAR(stored->destinationPlaceData_->longitude_->doubleValue(), 13.63457, 1e-9);
         const double road = RoadDatabase::lengthOfWays(RoadDatabase::testData("istria.osm"), {101, 102, 103});
         ASSERT_GT(road, 30000);
         ASSERT_TRUE(stored->tData_->meters_);
         EXPECT_NEAR(stored->tData_->meters_->doubleValue(), road, road * 0.003);
+    }
+    // A new trip's editor and its origin and destination popup.
+    void openNewTripsPlaces(std::shared_ptr<TripDetailsView>& editor, std::shared_ptr<OriginDestinationView>& popup) {
+        editor = addTrip();
+        ASSERT_NE(editor, nullptr);
+        popup = openPlaces(editor);
+        ASSERT_NE(popup, nullptr);
+    }
+    // The same, the places set to Pula and Rovinj by searching the towns by name.
+    void newTripFromPulaToRovinj(std::shared_ptr<TripDetailsView>& editor,
+                                 std::shared_ptr<OriginDestinationView>& popup) {
+        ASSERT_NO_FATAL_FAILURE(openNewTripsPlaces(editor, popup));
+        ASSERT_NO_FATAL_FAILURE(search(popup, true, "pula", "Pula", "Istria"));
+        ASSERT_NO_FATAL_FAILURE(search(popup, false, "Rovi", "Rovinj", "Istria"));
     }
     // The trip screen's + button: a new trip's editor.
     std::shared_ptr<TripDetailsView> addTrip() {
@@ -209,12 +226,9 @@ TEST_F(TripPlacesTest, ANewTripsTownsFoundByNameAreStoredWithTheRoadDistanceOver
     ASSERT_EQ(RoadDatabase::prepare(RoadDatabase::testData("istria.osm"), home() / "roads"), "");
     launchOverIstria();
     ASSERT_NE(tabs(), nullptr);
-    auto editor = addTrip();
-    ASSERT_NE(editor, nullptr);
-    auto popup = openPlaces(editor);
-    ASSERT_NE(popup, nullptr);
-    search(popup, true, "pula", "Pula", "Istria");
-    search(popup, false, "Rovi", "Rovinj", "Istria");
+    std::shared_ptr<TripDetailsView> editor;
+    std::shared_ptr<OriginDestinationView> popup;
+    ASSERT_NO_FATAL_FAILURE(newTripFromPulaToRovinj(editor, popup));
     ASSERT_NE(RoadMapSource::shared(), nullptr) << "the application draws the extract's roads";
     std::shared_ptr<GMSMapView> popupMap;
     for (const auto& map : screen::onScreen<GMSMapView>())
@@ -256,15 +270,72 @@ TEST_F(PlacesPopupTest, ATripsRoadDistanceComesFromTheMapsExtractAlone) {
         << "the road data were not made within a minute";
     ASSERT_EQ(fromMap->state(), MapRoadDataProvider::State::Ready) << fromMap->failure();
 
-    auto editor = addTrip();
-    ASSERT_NE(editor, nullptr);
-    auto popup = openPlaces(editor);
-    ASSERT_NE(popup, nullptr);
-    search(popup, true, "pula", "Pula", "Istria");
-    search(popup, false, "Rovi", "Rovinj", "Istria");
+    std::shared_ptr<TripDetailsView> editor;
+    std::shared_ptr<OriginDestinationView> popup;
+    ASSERT_NO_FATAL_FAILURE(newTripFromPulaToRovinj(editor, popup));
     save(popup, editor);
     EXPECT_EQ(screen::shownAlert(), nullptr);
     expectPulaToRovinjByRoad();
+}
+
+// Places stored with street addresses (from a restored backup, the hosted
+// database or seed data) typed back into Origin and Destination as a person
+// reads them elsewhere in the application: each is located where the store
+// has it, the place the search offers first for the same text, and the trip
+// is stored with the road distance between them, not refused as an invalid address.
+TEST_F(TripPlacesTest, AStoredPlacesStreetAddressTypedIntoTheBoxesIsLocatedWhereTheStoreHasIt) {
+    ASSERT_EQ(RoadDatabase::prepare(RoadDatabase::testData("istria.osm"), home() / "roads"), "");
+    launchOverIstria();
+    ASSERT_NE(tabs(), nullptr);
+    const std::string office = "Giardini 1, 52100 Pula", harbour = "Obala Pina Budicina 2, 52210 Rovinj";
+    auto stored = [](const std::string& address, CLLocationCoordinate2D at) {
+        auto place = std::make_shared<PlaceData>();
+        place->address_ = address;
+        place->latitude_ = Decimal::fromDouble(at.latitude);
+        place->longitude_ = Decimal::fromDouble(at.longitude);
+        place->coordinate_ = at;
+        return place;
+    };
+    // At the towns' own positions, where the road between them is known.
+    const CLLocationCoordinate2D officeAt{44.86833, 13.84806}, harbourAt{45.08268, 13.63457};
+    storeTrip(ZVDateTimeUtils::dateWithYear(2024, 3, 14, 9, 0, 0), "Delivery", "31000", stored(office, officeAt),
+              stored(harbour, harbourAt));
+
+    std::shared_ptr<TripDetailsView> editor;
+    std::shared_ptr<OriginDestinationView> popup;
+    ASSERT_NO_FATAL_FAILURE(openNewTripsPlaces(editor, popup));
+    // Typed straight into the boxes, no suggestion chosen.
+    for (const auto& [box, typed] : {std::pair{popup->outlets().originTextView, office},
+                                     std::pair{popup->outlets().destTextView, harbour}}) {
+        ASSERT_TRUE(UITextInputDriver::beginEditing(box.lock()));
+        UITextInputDriver::selectAll(box.lock());
+        UITextInputDriver::typeText(box.lock(), typed);
+        screen::settle();
+    }
+    ASSERT_NO_FATAL_FAILURE(save(popup, editor));
+    EXPECT_EQ(screen::shownAlert(), nullptr);
+    expectPulaToRovinjByRoad(office, harbour);
+
+    // The place the search offers first for each text is the one located.
+    ASSERT_NO_FATAL_FAILURE(openNewTripsPlaces(editor, popup));
+    for (const auto& [typed, at] : {std::pair{office, officeAt}, std::pair{harbour, harbourAt}}) {
+        screen::tap(popup->outlets().originLocBtn.lock());
+        auto view = popup->searchHandler()->searchView();
+        ASSERT_NE(view, nullptr);
+        UITextInputDriver::selectAll(view->searchBar()->searchTextField());
+        UITextInputDriver::typeText(view->searchBar()->searchTextField(), typed);
+        PlaceNamesLoader::shared()->waitUntilIdle();
+        screen::settle();
+        ASSERT_FALSE(view->completerResults().empty()) << typed;
+        const auto& first = view->completerResults().front();
+        EXPECT_EQ(first.title + ", " + first.subtitle, typed);
+        const auto found = PlaceSearch::coordinateOfFoundPlace(typed);
+        ASSERT_TRUE(found) << typed;
+        EXPECT_NEAR(found->latitude, at.latitude, 1e-9);
+        EXPECT_NEAR(found->longitude, at.longitude, 1e-9);
+        screen::tap(std::static_pointer_cast<UIView>(view->doneButton()));
+        screen::settle();
+    }
 }
 
 // Without road data (no road database, no routing service) the places a

@@ -182,7 +182,18 @@ TEST_F(MapViewsTest, ARenderedTripMapShowsTheRouteDrivenAndItsTwoPins) {
     const CGPoint destination = map->pointForCoordinate(map->markers()[1]->position);
     EXPECT_TRUE(colourNear(CGPointMake(origin.x, origin.y - 6), isGreen));
     EXPECT_TRUE(colourNear(CGPointMake(destination.x, destination.y - 6), isRed));
-    (void)path;
+
+    // The picture waited for the road map: the road through Višnjan shows in
+    // its yellow, not the bare ground.
+    auto picture = UIImage::imageWithContentsOfFile(path.string());
+    ASSERT_NE(picture, nullptr);
+    long yellow = 0;
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+        for (int x = 0; x < picture->pixelWidth(); ++x) {
+            const RGBA8 c = picture->pixelAt(x, y);
+            yellow += c.r > 240 && c.g > 215 && c.g < 240 && c.b < 170;
+        }
+    EXPECT_GT(yellow, 5000) << "the secondary road's pixels";
 }
 
 // With the mouse, as in the window: a drag pans the full map, the wheel zooms

@@ -12,11 +12,13 @@
 #include "platform/maps/MKMapSnapshotter.h"
 #include "platform/maps/MapGround.h"
 #include "platform/maps/MapPin.h"
+#include "platform/maps/RoadMapSource.h"
 #include "platform/ui/UIScreen.h"
 #include "store/AppConstants.h"
 #include "trips/maps/FullMapView.h"
 #include "trips/maps/TripDetailsMap.h"
 #include "tests/support/ScreenKit.h"
+#include "tests/support/ScreenMaps.h"
 #include "tests/trips/services/MapsWebFixture.h"
 
 namespace {
@@ -47,16 +49,22 @@ bool pinAt(const std::shared_ptr<UIImage>& image, CGPoint tip) {
 
 class TripDetailsMapTest : public DrivloTest {
 protected:
+    void SetUp() override {
+        DrivloTest::SetUp();
+        ScreenMaps::install();
+    }
     void TearDown() override {
         RunLoop::main().advance(1);
         MapGround::setPlaceNamesFolder("");
         DrivloTest::TearDown();
     }
-    // Runs the clock until the pictures asked for have come (the towns read meanwhile).
+    // Runs the clock until the pictures asked for have come (the towns read
+    // and the road tiles drawn meanwhile).
     void waitForPictures(std::size_t count) {
         for (int turn = 0; turn < 100 && pictures_->origins.size() + pictures_->destinations.size() < count; ++turn) {
             RunLoop::main().advance(0.25);
             MapGround::waitForPlaceNames();
+            RoadMapSource::shared()->waitUntilIdle();
         }
     }
     std::shared_ptr<Pictures> pictures_ = std::make_shared<Pictures>();
