@@ -32,17 +32,6 @@ namespace {
 constexpr auto kLongestRun = std::chrono::seconds(150);
 constexpr const char* kSignedIn = "driver@drivlo.example";
 
-std::string readText(const fs::path& file) {
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    return text.str();
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-    std::size_t found = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
-    return found;
-}
 
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
@@ -114,7 +103,7 @@ protected:
         posix_spawn_file_actions_destroy(&actions);
         const int status = awaitEnd(pid, longest);
         if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-        run.output = readText(output);
+        run.output = wholeText(output);
         return run;
     }
 
@@ -241,12 +230,12 @@ TEST_F(MailedBackupTest, TheCommandSaysWhatTheMailProgramDid) {
         if (!c.path.empty()) environment["PATH"] = c.path;
         const auto run = drivlo({"backup"}, environment);
         if (fs::exists(sleeper)) {
-            ::kill(std::stoi(readText(sleeper)), SIGKILL);
+            ::kill(std::stoi(wholeText(sleeper)), SIGKILL);
             fs::remove(sleeper);
         }
         EXPECT_EQ(run.status, c.mailed ? 0 : 1) << run.output;
         EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
-        EXPECT_EQ(count(run.output, cannotRun), c.toldAtStart ? 1u : 0u) << run.output;
+        EXPECT_EQ(occurrences(run.output, cannotRun), c.toldAtStart ? 1u : 0u) << run.output;
         const auto kept = messagesIn(outbox());
         if (c.mailed) {
             EXPECT_EQ(namesIn(sent()), std::vector<std::string>{"000001.eml"});
@@ -286,7 +275,7 @@ TEST_F(MailedBackupTest, KeptMailGoesOutAtTheNextStartThroughTheProgramOfTheSett
     ASSERT_EQ(messagesIn(outbox()), (std::vector<std::string>{"000001.eml", "000002.eml"}));
 
     const fs::path settings = home_ / "Library/Preferences/drivlo.settings.json";
-    auto values = nlohmann::json::parse(readText(settings));
+    auto values = nlohmann::json::parse(wholeText(settings));
     values["kMailTransport"] = server_->sendmail().string();
     std::ofstream(settings) << values.dump(2);
     const auto second = drivlo({"backup"});
@@ -340,7 +329,7 @@ TEST_F(MailedBackupTest, AnythingTheProgramWritesReachesTheTerminalAndTheLogHarm
         EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output.substr(0, 2000);
         EXPECT_NE(run.output.find("\"\\x1b]0;owned\\x07Kept \\x1b[31mreport\""), std::string::npos)
             << run.output.substr(0, 2000);
-        const std::string logged = readText(log);
+        const std::string logged = wholeText(log);
         for (const auto& [where, text] : {std::pair{"output", run.output}, std::pair{"log", logged}})
             for (char control : {'\x1b', '\x07', '\r'})
                 EXPECT_EQ(text.find(control), std::string::npos) << where << " holds \\x" << int(control);
@@ -459,19 +448,19 @@ TEST_F(MailedBackupTest, ARefusedMessageIsSetAsideOnceAndTheOthersGoOn) {
     EXPECT_EQ(first.status, 0) << first.output;
     EXPECT_NE(first.output.find("Backup mailed to"), std::string::npos) << first.output;
     const std::string told = "Mail Set Aside";
-    EXPECT_EQ(count(first.output, told), 1u) << first.output;
+    EXPECT_EQ(occurrences(first.output, told), 1u) << first.output;
     EXPECT_NE(first.output.find("The mail server refused \"to nobody\" for good"), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("550 5.1.1 User unknown"), std::string::npos) << first.output;
     EXPECT_EQ(messagesIn(refused()), std::vector<std::string>{"000001.eml"});
     EXPECT_EQ(messagesIn(outbox()), std::vector<std::string>{"000002.eml"});
     EXPECT_EQ(server_->deliveries().at(third), 1);
-    const std::size_t laterTries = count(server_->refusals(), "later@example.com");
+    const std::size_t laterTries = occurrences(server_->refusals(), "later@example.com");
 
     const auto second = drivlo({"backup"}, environment);
     EXPECT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(count(second.output, told), 0u) << "said once: " << second.output;
-    EXPECT_EQ(count(server_->refusals(), "unknown@example.com"), 1u) << "never tried again";
-    EXPECT_GT(count(server_->refusals(), "later@example.com"), laterTries) << "tried again at the next start";
+    EXPECT_EQ(occurrences(second.output, told), 0u) << "said once: " << second.output;
+    EXPECT_EQ(occurrences(server_->refusals(), "unknown@example.com"), 1u) << "never tried again";
+    EXPECT_GT(occurrences(server_->refusals(), "later@example.com"), laterTries) << "tried again at the next start";
     const auto delivered = server_->deliveries();
     EXPECT_EQ(delivered.size(), 3u) << "to pat and the two backups";
     for (const auto& [id, times] : delivered) EXPECT_EQ(times, 1) << id;
