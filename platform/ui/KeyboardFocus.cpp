@@ -123,16 +123,25 @@ bool KeyboardFocus::answersReturn(const UIControl& control) {
                        [&](const std::weak_ptr<UIControl>& known) { return known.lock().get() == &control; });
 }
 
+namespace {
+// Whether `view` takes typed text now: an enabled text field or an editable
+// text view (an address box of several lines is one).
+bool takesText(const UIView& view) {
+    if (auto* field = dynamic_cast<const UITextField*>(&view)) return field->isEnabled();
+    if (auto* box = dynamic_cast<const UITextView*>(&view)) return box->isEditable();
+    return false;
+}
+}  // namespace
+
 bool KeyboardFocus::moveToNextField(bool backwards) {
-    auto editing = std::dynamic_pointer_cast<UITextField>(keyReceiver());
-    if (!editing) return false;
+    auto editing = std::dynamic_pointer_cast<UIView>(keyReceiver());
+    if (!editing || !takesText(*editing)) return false;
     const CGRect screen = UIScreen::mainScreen().bounds();
     // A field of a page beside the one shown (a pager's) is no stop; one
     // scrolled above or below in a form is, as Return reaches it.
     auto fields = answersInFront([&](const std::shared_ptr<UIView>& view) {
-        auto field = std::dynamic_pointer_cast<UITextField>(view);
-        if (!field || (!field->isEnabled() && field != editing)) return false;
-        const CGRect frame = onScreen(field);
+        if (view != editing && !takesText(*view)) return false;
+        const CGRect frame = onScreen(view);
         return CGRectGetMaxX(frame) > CGRectGetMinX(screen) && CGRectGetMinX(frame) < CGRectGetMaxX(screen);
     });
     std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {

@@ -37,10 +37,11 @@ public:
     // Marks `control` as answering Return while it lives.
     static void setAnswersReturn(const std::shared_ptr<UIControl>& control);
     static bool answersReturn(const UIControl& control);
-    // Tab and Shift+Tab: the text field being edited hands the keys to the
-    // next (or previous) text field of the front-most screen in reading
+    // Tab and Shift+Tab: the text field or text view being edited hands the
+    // keys to the next (or previous) one of the front-most screen in reading
     // order, top to bottom, then left to right, as Return moves through a
     // form; past the last comes the first. Only fields that show and are
-    // enabled are stops. False when no field is being edited there.
+    // enabled, and text views that show and are editable, are stops. False
+    // when nothing is being edited there.
     static bool moveToNextField(bool backwards);
 };

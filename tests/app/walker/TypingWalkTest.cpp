@@ -12,6 +12,7 @@
 #include "tests/app/walker/WindowApp.h"
 #include "tests/support/ScreenKit.h"
 #include "trips/notes/TripNotesView.h"
+#include "trips/places/OriginDestinationView.h"
 
 namespace {
 
@@ -110,6 +111,31 @@ TEST_F(TypingWalkTest, TheNotesLineBeingTypedScrollsIntoView) {
     EXPECT_EQ(notes->contentOffset().y, 0);
     walker_->type("! ");
     EXPECT_EQ(notes->text().substr(0, 4), "Park") << "Up ends on the first line";
+}
+
+// The origin and destination are address boxes of several lines: Tab goes
+// from the origin's to the destination's and Shift+Tab back, so what is
+// typed after a Tab lands in the next box.
+TEST_F(TypingWalkTest, TabMovesBetweenTheOriginAndDestinationBoxes) {
+    click(newTripButton(), "the add-trip button");
+    click("Address");
+    auto popup = std::dynamic_pointer_cast<OriginDestinationView>(
+        walker_->shown([](const UIView& view) { return dynamic_cast<const OriginDestinationView*>(&view); }));
+    ASSERT_NE(popup, nullptr) << "the origin and destination popup opened";
+    auto origin = popup->outlets().originTextView.lock();
+    auto destination = popup->outlets().destTextView.lock();
+    ASSERT_NE(origin, nullptr);
+    ASSERT_NE(destination, nullptr);
+    walker_->click(origin);
+    walker_->type("Springfield, Illinois");
+    walker_->press(SDLK_TAB);
+    EXPECT_TRUE(destination->isFirstResponder()) << "Tab moved to the destination";
+    walker_->type("Decatur, Illinois");
+    EXPECT_EQ(origin->text(), "Springfield, Illinois") << "nothing typed after Tab went into the origin";
+    EXPECT_EQ(destination->text(), "Decatur, Illinois");
+    walker_->press(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_TRUE(origin->isFirstResponder()) << "Shift+Tab moved back to the origin";
+    screen::render("back-in-origin");
 }
 
 // The amount field's currency sign and the blank after it stay, whatever the
