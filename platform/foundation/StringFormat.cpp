@@ -97,6 +97,11 @@ std::string padded(const Spec& spec, std::string text) {
     return text;
 }
 
+// A number argument to an integer conversion (a double is cut toward zero).
+std::int64_t integerOf(const FormatArg& arg) {
+    return std::holds_alternative<double>(arg) ? truncated(std::get<double>(arg)) : std::get<std::int64_t>(arg);
+}
+
 std::string convert(const Spec& spec, const FormatArg& arg) {
     // Text given to a number conversion is written as it stands rather than guessed at.
     if (std::holds_alternative<std::string>(arg) && spec.conversion != '@' && spec.conversion != 's')
@@ -106,27 +111,18 @@ std::string convert(const Spec& spec, const FormatArg& arg) {
         case 's':
             return padded(spec, plainText(arg));
         case 'd':
-        case 'i': {
+        case 'i':
             // Always 64 bits wide: "%d" with a large count must not wrap.
-            std::int64_t v = std::holds_alternative<double>(arg) ? truncated(std::get<double>(arg))
-                                                                 : std::get<std::int64_t>(arg);
-            return cFormat(spec, "ll", 'd', static_cast<long long>(v));
-        }
+            return cFormat(spec, "ll", 'd', static_cast<long long>(integerOf(arg)));
         case 'c':
-        case 'C': {
+        case 'C':
             // A character by its code: written as UTF-8 (nothing for no character).
-            std::int64_t v = std::holds_alternative<double>(arg) ? truncated(std::get<double>(arg))
-                                                                 : std::get<std::int64_t>(arg);
-            return padded(spec, utf8Of(v));
-        }
+            return padded(spec, utf8Of(integerOf(arg)));
         case 'u':
         case 'o':
         case 'x':
-        case 'X': {
-            std::int64_t v = std::holds_alternative<double>(arg) ? truncated(std::get<double>(arg))
-                                                                 : std::get<std::int64_t>(arg);
-            return cFormat(spec, "ll", spec.conversion, static_cast<unsigned long long>(v));
-        }
+        case 'X':
+            return cFormat(spec, "ll", spec.conversion, static_cast<unsigned long long>(integerOf(arg)));
         default: {  // 'f', 'F', 'e', 'E', 'g', 'G', 'a', 'A'
             double v = std::holds_alternative<double>(arg) ? std::get<double>(arg)
                                                            : static_cast<double>(std::get<std::int64_t>(arg));

@@ -64,9 +64,10 @@ public:
     // (the caller sets the source). Lines reaching below `maxHeight` are left
     // out, except the first.
     void draw(cairo_t* cr, CGPoint origin, CGFloat maxHeight) const;
-    // Sets the text for drawing through `cr` (its target), as draw does first. Setting a text costs as much as making it: a layout
-    // measured after this and drawn through the same target, or drawn again
-    // and again, is set once.
+    // Sets the text for drawing through `cr` (its target), as draw does
+    // first. Setting a text costs as much as making it: a layout measured
+    // after this and drawn through the same target, or drawn again and
+    // again, is set once.
     void prepareFor(cairo_t* cr) const;
 
     // Family, style and size of the face actually loaded, e.g.

@@ -38,10 +38,11 @@ std::string reasonOf(const std::string& said) {
     if (said.starts_with("cannot run "))
         return "planetsplitter, of the routino package, cannot be run on this device";
     std::string line;
-    std::size_t end = said.find_last_not_of(" \r\n");
+    const std::size_t end = said.find_last_not_of(" \r\n");
     if (end != std::string::npos) {
-        const std::size_t start = said.find_last_of('\n', end);
-        line = said.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+        const std::size_t newline = said.find_last_of('\n', end);
+        const std::size_t start = newline == std::string::npos ? 0 : newline + 1;
+        line = said.substr(start, end + 1 - start);
     }
     if (line.size() > kLongestReason) line = line.substr(0, kLongestReason) + "…";
     return line.empty() ? "planetsplitter failed" : "planetsplitter said: " + line;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/TextMeasuring.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIColor.h"
@@ -110,7 +109,7 @@ std::shared_ptr<UIButton> AlertSheetView::makeButton(const Button& button) {
     made->setEnabled(button.enabled);
     // The keys of a sheet shown without an alert controller (the share sheet).
     made->setAnswersEscape(button.kind == Kind::Cancel);
-    if (button.preferred) KeyboardFocus::setAnswersReturn(made);
+    made->setAnswersReturn(button.preferred);
     if (button.kind == Kind::Destructive) made->setTitleColor(destructiveColor(), UIControlStateNormal);
     made->setTitleColor(UIColor::colorWithWhite(0.6, 1), UIControlStateDisabled);
     kinds_.emplace_back(made, button.kind);

@@ -76,22 +76,16 @@ std::vector<std::shared_ptr<UIView>> answersInFront(const std::function<bool(con
     return found;
 }
 
-// The controls that answer Return (few: one per alert shown).
-std::vector<std::weak_ptr<UIControl>>& returnAnswers() {
-    static std::vector<std::weak_ptr<UIControl>> controls;
-    return controls;
-}
-
-bool enabledControl(const std::shared_ptr<UIView>& view, const std::function<bool(const UIControl&)>& answersKey) {
+// An enabled control that `answers` the key.
+bool enabledControl(const std::shared_ptr<UIView>& view, bool (UIControl::*answers)() const) {
     auto control = std::dynamic_pointer_cast<UIControl>(view);
-    return control && answersKey(*control) && control->isEnabled();
+    return control && (*control.*answers)() && control->isEnabled();
 }
 }  // namespace
 
 bool KeyboardFocus::pressEscape() {
     const auto found = answersInFront([](const std::shared_ptr<UIView>& view) {
-        return view->escapeAction() ||
-               enabledControl(view, [](const UIControl& control) { return control.answersEscape(); });
+        return view->escapeAction() || enabledControl(view, &UIControl::answersEscape);
     });
     if (found.empty()) return false;
     auto answer = found.back();
@@ -105,22 +99,10 @@ bool KeyboardFocus::pressEscape() {
 
 bool KeyboardFocus::pressReturn() {
     const auto found = answersInFront(
-        [](const std::shared_ptr<UIView>& view) { return enabledControl(view, &KeyboardFocus::answersReturn); });
+        [](const std::shared_ptr<UIView>& view) { return enabledControl(view, &UIControl::answersReturn); });
     if (found.empty()) return false;
     std::static_pointer_cast<UIControl>(found.back())->sendActionsForControlEvents(UIControlEventTouchUpInside);
     return true;
-}
-
-void KeyboardFocus::setAnswersReturn(const std::shared_ptr<UIControl>& control) {
-    auto& controls = returnAnswers();
-    std::erase_if(controls, [](const std::weak_ptr<UIControl>& known) { return known.expired(); });
-    if (control && !answersReturn(*control)) controls.push_back(control);
-}
-
-bool KeyboardFocus::answersReturn(const UIControl& control) {
-    const auto& controls = returnAnswers();
-    return std::any_of(controls.begin(), controls.end(),
-                       [&](const std::weak_ptr<UIControl>& known) { return known.lock().get() == &control; });
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 
-class UIControl;
 class UIResponder;
 class UIView;
 
@@ -31,12 +30,9 @@ public:
     static bool pressEscape();
     // The desktop's Return where no text input takes it: the front-most
     // enabled control of the front-most screen that answers Return (an
-    // alert's preferred button, named by setAnswersReturn) is pressed.
+    // alert's preferred button, see UIControl::setAnswersReturn) is pressed.
     // False, and nothing happens, when none does.
     static bool pressReturn();
-    // Marks `control` as answering Return while it lives.
-    static void setAnswersReturn(const std::shared_ptr<UIControl>& control);
-    static bool answersReturn(const UIControl& control);
     // Tab and Shift+Tab: the text field or text view being edited hands the
     // keys to the next (or previous) one of the front-most screen in reading
     // order, top to bottom, then left to right, as Return moves through a

@@ -63,6 +63,10 @@ public:
     // KeyboardFocus::pressEscape).
     bool answersEscape() const { return answersEscape_; }
     void setAnswersEscape(bool answers = true) { answersEscape_ = answers; }
+    // Return presses it in the same way where no text input takes the key:
+    // an alert's preferred button (see KeyboardFocus::pressReturn).
+    bool answersReturn() const { return answersReturn_; }
+    void setAnswersReturn(bool answers = true) { answersReturn_ = answers; }
 
     // A disabled control takes no touches (taps go past it to its superviews'
     // recognisers).
@@ -122,6 +126,7 @@ private:
     std::vector<Target> targets_;
     bool enabled_ = true;
     bool answersEscape_ = false;
+    bool answersReturn_ = false;
     bool selected_ = false;
     bool highlighted_ = false;
     UIControlContentHorizontalAlignment contentHorizontalAlignment_ = UIControlContentHorizontalAlignmentCenter;

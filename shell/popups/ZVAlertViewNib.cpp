@@ -1,5 +1,4 @@
 #include "platform/graphics/UIFont.h"
-#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/NibRegistry.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -58,8 +57,8 @@ NibRegistry::Objects build(ZVAlertView& owner) {
     single->setAnswersEscape();
     cancel->setAnswersEscape();
     // Return answers the question's Ok, or the message's one button.
-    KeyboardFocus::setAnswersReturn(single);
-    KeyboardFocus::setAnswersReturn(ok);
+    single->setAnswersReturn();
+    ok->setAnswersReturn();
 
     std::weak_ptr<ZVAlertView> weak = std::static_pointer_cast<ZVAlertView>(owner.shared_from_this());
     auto yes = [weak](const std::shared_ptr<UIControl>& sender) {
