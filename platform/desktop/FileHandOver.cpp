@@ -71,8 +71,7 @@ bool sameUser(int connection) {
 }
 
 std::string described(const fs::path& file, mode_t mode) {
-    const std::string what = S_ISLNK(mode) ? "is a link" : S_ISREG(mode) ? "is a file" : FileKind::describe(mode);
-    return file.string() + " " + what + ", not a socket";
+    return file.string() + " " + FileKind::describe(mode) + ", not a socket";
 }
 
 // Sends all of `text` before `deadline`; false when the peer went or did not take it in time.
