@@ -17,6 +17,7 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NoFollowOpen.h"
+#include "platform/foundation/OwnedDescriptor.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/TerminalText.h"
 
@@ -32,13 +33,6 @@ namespace {
 // past it, the oldest lines go and the newest part is kept.
 constexpr std::uintmax_t kMostBytes = 5 * 1024 * 1024;
 constexpr std::uintmax_t kKeptBytes = 4 * 1024 * 1024;
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // The log file to append to, or -1: only a regular file of one name is
 // written. A FIFO is not waited on (non-blocking), and a link, a device or a
@@ -135,9 +129,9 @@ void FileLogger::append(const std::string& text) {
     std::lock_guard lock(mutex_);
     const auto file = logFilePath();
     // A log that cannot be appended must not stop the caller; the system log has the line.
-    Descriptor log{openLog(file)};
-    if (log.fd < 0 || !appendEntry(log.fd, text)) return;
+    const OwnedDescriptor log(openLog(file));
+    if (log.get() < 0 || !appendEntry(log.get(), text)) return;
     struct stat info {};
-    if (::fstat(log.fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kMostBytes)
-        keepNewestPart(log.fd, static_cast<std::uintmax_t>(info.st_size), file);
+    if (::fstat(log.get(), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kMostBytes)
+        keepNewestPart(log.get(), static_cast<std::uintmax_t>(info.st_size), file);
 }
