@@ -70,8 +70,7 @@ GVariant* notifyParameters(const DesktopNotices::Options& options, bool markup, 
 
 // What a failed start-up call says, and the connection let go.
 std::string dropped(GDBusConnection* bus, GError* error) {
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
+    SessionBus::disconnect(bus);
     return takeMessage(error);
 }
 }  // namespace
@@ -91,8 +90,7 @@ std::optional<std::string> DesktopNotices::showOne(const Options& options, const
                                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &error);
     if (!answer) return "the notification service did not take it: " + dropped(bus, error);
     g_variant_unref(answer);
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
+    SessionBus::disconnect(bus);
     return std::nullopt;
 }
 
@@ -111,8 +109,7 @@ std::unique_ptr<DesktopNotices> DesktopNotices::attach(UNUserNotificationCenter&
     // The opened and closed notices (our own match rule: the connection is not GLib's bus connection).
     if (auto refused = SessionBus::addMatch(bus, std::string("type='signal',interface='") + kInterface + "',path='" + kPath + "'",
                                             kProbeTimeoutMs)) {
-        g_dbus_connection_close_sync(bus, nullptr, nullptr);
-        g_object_unref(bus);
+        SessionBus::disconnect(bus);
         return fail("no session bus: " + *refused);
     }
     GError* error = nullptr;
