@@ -56,9 +56,9 @@ int openLog(const std::filesystem::path& file) {
     return -1;
 }
 
-// The entry's lines, each after the time of day it was logged, as a system
-// log shows them ("2026-12-14 09:12:05.123+0100 "), its control characters escaped.
-std::string timedLines(const std::string& text) {
+// The entry's lines (escaped already), each after the time of day it was
+// logged, as a system log shows them ("2026-12-14 09:12:05.123+0100 ").
+std::string timedLines(const std::string& shown) {
     const double now = Clock::wall()->now();
     const auto seconds = static_cast<std::time_t>(std::floor(now));
     const int millis = std::clamp(static_cast<int>((now - std::floor(now)) * 1000), 0, 999);
@@ -68,7 +68,6 @@ std::string timedLines(const std::string& text) {
     std::strftime(day, sizeof day, "%Y-%m-%d %H:%M:%S", &local);
     std::strftime(zone, sizeof zone, "%z", &local);
     std::snprintf(stamp, sizeof stamp, "%s.%03d%s ", day, millis, zone);
-    const std::string shown = TerminalText::escapedLines(text);
     std::string lines;
     std::size_t start = 0;
     do {
@@ -121,8 +120,8 @@ void FileLogger::collectSystemLog(bool collect) {
 
 void FileLogger::writeToTextFileWithText(const std::string& text) {
     SystemLog::write(text);
-    // Collected, the line has reached the file through the system log.
-    if (!collecting) append(text);
+    // Collected, the line has reached the file through the system log, escaped there.
+    if (!collecting) append(TerminalText::escapedLines(text));
 }
 
 void FileLogger::append(const std::string& text) {
