@@ -44,9 +44,7 @@ int backup() {
     }
     composer->setToRecipients({user->email});
     MailComposeDriver::finish(composer, MFMailComposeResultSent);
-    // The mail program is ended when it does not answer within its bound, so
-    // the answer comes by then; this wait only guards against what cannot be.
-    const auto wait = MailTransport::answerWait() + std::chrono::seconds(10);
+    const auto wait = mailAnswerGuard();
     const bool answered = waitForAnswer([&] { return composer->outcome().has_value(); }, wait);
     // Mail kept from before that went out meanwhile is let finish too.
     waitForAnswer([] { return !MailDispatch::busy(); }, wait);

@@ -60,6 +60,10 @@ void finishCloudWrites();
 // (within the program's bound) and hands no other over, so a program that
 // took a message is never ended before its answer is seen.
 void finishMail();
+// The longest a command waits for the mail program's answer: the program is
+// ended at its own bound (MailTransport::answerWait), so this only guards
+// against an answer that cannot come.
+std::chrono::steady_clock::duration mailAnswerGuard();
 // Confirms the signed-up account's address with the code of the mail the
 // service sent it; says what came of it.
 int verifyEmail(const std::string& code);

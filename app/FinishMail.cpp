@@ -8,11 +8,11 @@
 #include "platform/mail/MailTransport.h"
 
 namespace Commands {
+std::chrono::steady_clock::duration mailAnswerGuard() { return MailTransport::answerWait() + std::chrono::seconds(10); }
+
 void finishMail() {
     MailDispatch::stopHandingOver();
-    // The program ends a hand-over in time or is ended by its own bound; this
-    // one only guards against a round that outlasts it.
-    const auto deadline = std::chrono::steady_clock::now() + MailTransport::answerWait() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + mailAnswerGuard();
     while (MailDispatch::busy() && std::chrono::steady_clock::now() < deadline) {
         RunLoop::main().runUntilIdle();
         if (MailDispatch::busy()) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/foundation/FileKind.h"
+#include "platform/foundation/OwnedDescriptor.h"
 #include "platform/foundation/SystemLog.h"
 
 namespace fs = std::filesystem;
@@ -37,21 +38,6 @@ int remainingMs(Clock::time_point deadline) {
 
 std::string lastError() { return std::strerror(errno); }
 
-// Closes the descriptor when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The address of what `fd` (a folder, with `name`, or the socket file itself)
 // stands for, through /proc: the folder's path may be longer than an address holds.
 sockaddr_un addressOf(int fd, const char* name = nullptr) {
@@ -71,8 +57,7 @@ bool sameUser(int connection) {
 }
 
 std::string described(const fs::path& file, mode_t mode) {
-    const std::string what = S_ISLNK(mode) ? "is a link" : S_ISREG(mode) ? "is a file" : FileKind::describe(mode);
-    return file.string() + " " + what + ", not a socket";
+    return file.string() + " " + FileKind::describe(mode) + ", not a socket";
 }
 
 // Sends all of `text` before `deadline`; false when the peer went or did not take it in time.
@@ -225,10 +210,10 @@ std::optional<std::string> handOver(const fs::path& folder, const std::string& p
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const fs::path named = folder / kSocketName;
     if (path.size() > kLongestPath) return "the path is longer than " + std::to_string(kLongestPath) + " bytes";
-    Descriptor at(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    OwnedDescriptor at(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (at.get() < 0) return "cannot open " + folder.string() + ": " + lastError();
     // The socket file itself, never through a link, is what is asked.
-    Descriptor file(::openat(at.get(), kSocketName, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    OwnedDescriptor file(::openat(at.get(), kSocketName, O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT) return "no window of Drivlo is open to take it";
         return "cannot open " + named.string() + ": " + lastError();
@@ -237,7 +222,7 @@ std::optional<std::string> handOver(const fs::path& folder, const std::string& p
     if (::fstat(file.get(), &info) != 0) return "cannot read " + named.string() + ": " + lastError();
     if (!S_ISSOCK(info.st_mode)) return described(named, info.st_mode);
     if (info.st_uid != ::geteuid()) return named.string() + " belongs to another user";
-    Descriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    OwnedDescriptor connection(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     const sockaddr_un address = addressOf(file.get());
     if (connection.get() < 0 ||
         ::connect(connection.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {

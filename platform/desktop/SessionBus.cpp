@@ -144,10 +144,14 @@ GDBusConnection* connect(const std::string& address, int timeoutMs, std::string*
         refused = takeMessage(error);
     if (reply) g_object_unref(reply);
     if (!refused) return bus;
+    disconnect(bus);
+    return fail(*refused);
+}
+
+void disconnect(GDBusConnection* bus) {
     // Closing only shuts our end: a bus that stopped answering cannot hold it up.
     g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
-    return fail(*refused);
 }
 
 std::optional<std::string> addMatch(GDBusConnection* bus, const std::string& rule, int timeoutMs) {

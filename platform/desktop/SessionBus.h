@@ -28,6 +28,8 @@ void passToProgram(GSubprocessLauncher* launcher);
 // connection (whose greeting cannot be bounded): the bus sends it no signals
 // until a match rule is added (addMatch); every call on it is to be bounded.
 GDBusConnection* connect(const std::string& address, int timeoutMs, std::string* failure);
+// Lets go of a connection from connect, without waiting on the bus.
+void disconnect(GDBusConnection* bus);
 // Asks the bus on `bus` for the signals `rule` matches; nothing when it
 // agreed within `timeoutMs`, else why not.
 std::optional<std::string> addMatch(GDBusConnection* bus, const std::string& rule, int timeoutMs);

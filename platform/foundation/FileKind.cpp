@@ -11,6 +11,8 @@ std::string describe(mode_t mode) {
     if (S_ISFIFO(mode)) return "is a FIFO";
     if (S_ISSOCK(mode)) return "is a socket";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
+    if (S_ISLNK(mode)) return "is a link";
+    if (S_ISREG(mode)) return "is a file";
     return "is not a regular file";
 }
 

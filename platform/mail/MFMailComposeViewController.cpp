@@ -186,7 +186,7 @@ void MFMailComposeViewController::sendFromOutbox(const std::filesystem::path& pr
         self->form_->showSending(false);
         self->outcome_ = Outcome{MFMailComposeResultSent, "", sent.file, false, sent.setAside, sent.notKept};
         if (sent.setAside) {
-            self->tellSetAside(*sent.failure, sent.file);
+            self->tellFailed(MailSetAside::text(*sent.failure, sent.file), *sent.failure);
             return;
         }
         if (sent.failure) {
@@ -202,13 +202,11 @@ void MFMailComposeViewController::failToSend(const std::string& failure, const s
     // the log keeps the program's own.
     SystemLog::writeEachLine(
         "MFMailComposeViewController: the mail " + queued.filename().string() + " could not be sent: ", failure);
-    showOverEverything(okAlert("Cannot Send Mail", withWaiting(MailFailureText::forProgramOutput(failure))));
-    tellDelegate(MFMailComposeResultFailed,
-                 NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, failure));
+    tellFailed(MailFailureText::forProgramOutput(failure), failure);
 }
 
-void MFMailComposeViewController::tellSetAside(const std::string& failure, const std::filesystem::path& file) {
-    showOverEverything(okAlert("Cannot Send Mail", withWaiting(MailSetAside::text(failure, file))));
+void MFMailComposeViewController::tellFailed(const std::string& shown, const std::string& failure) {
+    showOverEverything(okAlert("Cannot Send Mail", withWaiting(shown)));
     tellDelegate(MFMailComposeResultFailed,
                  NSError::errorWithDomain(MFMailComposeErrorDomain, MFMailComposeErrorCodeSendFailed, failure));
 }

@@ -87,7 +87,8 @@ private:
     void finishWithResult(MFMailComposeResult result);
     void sendFromOutbox(const std::filesystem::path& program, const std::filesystem::path& queued);
     void failToSend(const std::string& failure, const std::filesystem::path& queued);
-    void tellSetAside(const std::string& failure, const std::filesystem::path& file);
+    // The alert saying `shown`, and the delegate hears of the failure the program gave.
+    void tellFailed(const std::string& shown, const std::string& failure);
     void tellDelegate(MFMailComposeResult result, const std::shared_ptr<NSError>& error);
 
     std::weak_ptr<MFMailComposeViewControllerDelegate> mailComposeDelegate_;

@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -191,17 +190,28 @@ std::vector<long> takenNumbers() {
     return taken;
 }
 
+// A file of ours opened for reading, only when it is a regular file: never a
+// link followed nor a FIFO waited on (the descriptor is non-blocking). -1
+// otherwise, errno kept when it could not be opened, `*notRegular` set when
+// something else stands there.
+int openRegular(const fs::path& file, bool* notRegular = nullptr) {
+    const int fd = NoFollowOpen::file(file, O_RDONLY | O_NONBLOCK, 0);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) return fd;
+    ::close(fd);
+    if (notRegular) *notRegular = true;
+    return -1;
+}
+
 // The largest number given so far, as remembered; 0 when none is.
 long lastNumberGiven() {
-    const int fd = NoFollowOpen::file(MailOutbox::directory() / kLastNumber, O_RDONLY | O_NONBLOCK, 0);
+    const int fd = openRegular(MailOutbox::directory() / kLastNumber);
     if (fd < 0) return 0;
-    struct stat info {};
     char text[24] = {};
     long number = 0;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        const ssize_t got = ::read(fd, text, sizeof text - 1);
-        if (got > 0) std::from_chars(text, text + got, number);
-    }
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    if (got > 0) std::from_chars(text, text + got, number);
     ::close(fd);
     return std::clamp(number, 0L, MailOutbox::kLargestNumber);
 }
@@ -248,13 +258,8 @@ bool moveBetween(const fs::path& fromFolder, const fs::path& toFolder, const fs:
 
 // A message file read as parts, its contents left in the file.
 GRef<GMimeMessage> parsed(const fs::path& file) {
-    const int fd = NoFollowOpen::file(file, O_RDONLY | O_NONBLOCK, 0);
+    const int fd = openRegular(file);
     if (fd < 0) return nullptr;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
     GRef<GMimeStream> stream(g_mime_stream_fs_new(fd));
     GRef<GMimeParser> parser(g_mime_parser_new_with_stream(stream.get()));
     g_mime_parser_set_persist_stream(parser.get(), TRUE);
@@ -354,11 +359,10 @@ int MailOutbox::handOver(const fs::path& message, fs::path* marked, std::string*
     // Opened once, and that is what the program reads: a FIFO or a link
     // swapped in under the name is never waited on or followed.
     const fs::path handed = handOverDirectory() / name;
-    int fd = NoFollowOpen::file(handed, O_RDONLY | O_NONBLOCK, 0);
-    struct stat info {};
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (why) *why = fd < 0 ? NoFollowOpen::describe(message, errno) : message.string() + " is not a regular file";
-        if (fd >= 0) ::close(fd);
+    bool notRegular = false;
+    const int fd = openRegular(handed, &notRegular);
+    if (fd < 0) {
+        if (why) *why = notRegular ? message.string() + " is not a regular file" : NoFollowOpen::describe(message, errno);
         moveBetween(handOverDirectory(), message.parent_path(), name);
         return -1;
     }
@@ -409,11 +413,12 @@ namespace {
 // megabytes. Never a FIFO or a link swapped in under its name.
 std::string headOf(const fs::path& file) {
     std::string head(16 * 1024, '\0');
-    const int fd = NoFollowOpen::file(file, O_RDONLY | O_NONBLOCK, 0);
-    struct stat info {};
+    const int fd = openRegular(file);
     ssize_t got = 0;
-    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) got = ::read(fd, head.data(), head.size());
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) {
+        got = ::read(fd, head.data(), head.size());
+        ::close(fd);
+    }
     head.resize(static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     return head.substr(0, head.find("\r\n\r\n"));
 }

@@ -68,21 +68,31 @@ GVariant* notifyParameters(const DesktopNotices::Options& options, bool markup, 
                          summary.c_str(), body.c_str(), &actions, &hints, -1);
 }
 
+// The session bus, every wait on it bounded; nothing, and `*why` says so, without one.
+GDBusConnection* sessionBus(int timeoutMs, std::string* why) {
+    const std::string address = SessionBus::address();
+    if (address.empty()) {
+        *why = "no session bus";
+        return nullptr;
+    }
+    std::string failure;
+    GDBusConnection* bus = SessionBus::connect(address, timeoutMs, &failure);
+    if (!bus) *why = "no session bus: " + failure;
+    return bus;
+}
+
 // What a failed start-up call says, and the connection let go.
 std::string dropped(GDBusConnection* bus, GError* error) {
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
+    SessionBus::disconnect(bus);
     return takeMessage(error);
 }
 }  // namespace
 
 std::optional<std::string> DesktopNotices::showOne(const Options& options, const std::string& title,
                                                    const std::string& body, int timeoutMs) {
-    const std::string address = SessionBus::address();
-    if (address.empty()) return "no session bus";
-    std::string failure;
-    GDBusConnection* bus = SessionBus::connect(address, timeoutMs, &failure);
-    if (!bus) return "no session bus: " + failure;
+    std::string why;
+    GDBusConnection* bus = sessionBus(timeoutMs, &why);
+    if (!bus) return why;
     GError* error = nullptr;
     const auto markup = readsMarkup(bus, timeoutMs, &error);
     if (!markup) return "no notification service: " + dropped(bus, error);
@@ -91,8 +101,7 @@ std::optional<std::string> DesktopNotices::showOne(const Options& options, const
                                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, timeoutMs, nullptr, &error);
     if (!answer) return "the notification service did not take it: " + dropped(bus, error);
     g_variant_unref(answer);
-    g_dbus_connection_close_sync(bus, nullptr, nullptr);
-    g_object_unref(bus);
+    SessionBus::disconnect(bus);
     return std::nullopt;
 }
 
@@ -102,17 +111,14 @@ std::unique_ptr<DesktopNotices> DesktopNotices::attach(UNUserNotificationCenter&
         if (failure) *failure = std::move(why);
         return nullptr;
     };
-    const std::string address = SessionBus::address();
-    if (address.empty()) return fail("no session bus");
     // Every call is bounded: a bus may answer the greeting and then stop answering.
     std::string why;
-    GDBusConnection* bus = SessionBus::connect(address, kProbeTimeoutMs, &why);
-    if (!bus) return fail("no session bus: " + why);
+    GDBusConnection* bus = sessionBus(kProbeTimeoutMs, &why);
+    if (!bus) return fail(why);
     // The opened and closed notices (our own match rule: the connection is not GLib's bus connection).
     if (auto refused = SessionBus::addMatch(bus, std::string("type='signal',interface='") + kInterface + "',path='" + kPath + "'",
                                             kProbeTimeoutMs)) {
-        g_dbus_connection_close_sync(bus, nullptr, nullptr);
-        g_object_unref(bus);
+        SessionBus::disconnect(bus);
         return fail("no session bus: " + *refused);
     }
     GError* error = nullptr;

@@ -175,7 +175,7 @@ bool StoreFileSwap::sameFile(const std::optional<Identity>& found, const Identit
 }
 
 bool StoreFileSwap::holdsWhatItMoved(const fs::path& path) const {
-    const auto relative = path.lexically_normal().lexically_relative(folder_.lexically_normal());
+    const auto relative = relativeToFolder(path);
     for (size_t i = 0; i < done_.size(); ++i) {
         const auto& [from, to] = done_[i];
         if (to == relative && !identityAt(from) &&
@@ -189,7 +189,7 @@ std::optional<std::string> StoreFileSwap::matchDisk(const std::vector<fs::path>&
     // The folder as each put-back would leave it, read from disk when first named.
     std::map<fs::path, std::optional<Identity>> view;
     for (const auto& file : setAside)
-        view[file.lexically_normal().lexically_relative(folder_.lexically_normal())] = std::nullopt;
+        view[relativeToFolder(file)] = std::nullopt;
     auto at = [&](const fs::path& relative) -> std::optional<Identity>& {
         auto found = view.find(relative);
         if (found == view.end()) found = view.emplace(relative, identityAt(relative)).first;
@@ -231,8 +231,12 @@ bool StoreFileSwap::setAside(const fs::path& file) {
 
 fs::path StoreFileSwap::journal() const { return inFolder(holding_ / kJournalName); }
 
+fs::path StoreFileSwap::relativeToFolder(const fs::path& path) const {
+    return path.lexically_normal().lexically_relative(folder_.lexically_normal());
+}
+
 std::optional<fs::path> StoreFileSwap::relativeInFolder(const fs::path& path, std::string* why) const {
-    const auto relative = path.lexically_normal().lexically_relative(folder_.lexically_normal());
+    const auto relative = relativeToFolder(path);
     if (!isInside(relative)) {
         *why = "it is not in the store's folder";
         return std::nullopt;

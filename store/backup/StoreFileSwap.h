@@ -89,6 +89,8 @@ private:
     StoreFileSwap(std::filesystem::path folder, std::filesystem::path holding, Mover move, Resumed);
     std::filesystem::path journal() const;
     std::filesystem::path inFolder(const std::filesystem::path& relative) const { return folder_ / relative; }
+    // `path` as written relative to the folder, unchecked.
+    std::filesystem::path relativeToFolder(const std::filesystem::path& path) const;
     std::optional<std::filesystem::path> relativeInFolder(const std::filesystem::path& path, std::string* why) const;
     bool writeToJournal(const Move& move, const Identity& file);
     std::optional<std::string> readJournal(const std::string& text);

@@ -17,6 +17,7 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NoFollowOpen.h"
+#include "platform/foundation/OwnedDescriptor.h"
 #include "platform/foundation/SystemLog.h"
 #include "platform/foundation/TerminalText.h"
 
@@ -32,13 +33,6 @@ namespace {
 // past it, the oldest lines go and the newest part is kept.
 constexpr std::uintmax_t kMostBytes = 5 * 1024 * 1024;
 constexpr std::uintmax_t kKeptBytes = 4 * 1024 * 1024;
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // The log file to append to, or -1: only a regular file of one name is
 // written. A FIFO is not waited on (non-blocking), and a link, a device or a
@@ -62,9 +56,9 @@ int openLog(const std::filesystem::path& file) {
     return -1;
 }
 
-// The entry's lines, each after the time of day it was logged, as a system
-// log shows them ("2026-12-14 09:12:05.123+0100 "), its control characters escaped.
-std::string timedLines(const std::string& text) {
+// The entry's lines (escaped already), each after the time of day it was
+// logged, as a system log shows them ("2026-12-14 09:12:05.123+0100 ").
+std::string timedLines(const std::string& shown) {
     const double now = Clock::wall()->now();
     const auto seconds = static_cast<std::time_t>(std::floor(now));
     const int millis = std::clamp(static_cast<int>((now - std::floor(now)) * 1000), 0, 999);
@@ -74,7 +68,6 @@ std::string timedLines(const std::string& text) {
     std::strftime(day, sizeof day, "%Y-%m-%d %H:%M:%S", &local);
     std::strftime(zone, sizeof zone, "%z", &local);
     std::snprintf(stamp, sizeof stamp, "%s.%03d%s ", day, millis, zone);
-    const std::string shown = TerminalText::escapedLines(text);
     std::string lines;
     std::size_t start = 0;
     do {
@@ -127,17 +120,17 @@ void FileLogger::collectSystemLog(bool collect) {
 
 void FileLogger::writeToTextFileWithText(const std::string& text) {
     SystemLog::write(text);
-    // Collected, the line has reached the file through the system log.
-    if (!collecting) append(text);
+    // Collected, the line has reached the file through the system log, escaped there.
+    if (!collecting) append(TerminalText::escapedLines(text));
 }
 
 void FileLogger::append(const std::string& text) {
     std::lock_guard lock(mutex_);
     const auto file = logFilePath();
     // A log that cannot be appended must not stop the caller; the system log has the line.
-    Descriptor log{openLog(file)};
-    if (log.fd < 0 || !appendEntry(log.fd, text)) return;
+    const OwnedDescriptor log(openLog(file));
+    if (log.get() < 0 || !appendEntry(log.get(), text)) return;
     struct stat info {};
-    if (::fstat(log.fd, &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kMostBytes)
-        keepNewestPart(log.fd, static_cast<std::uintmax_t>(info.st_size), file);
+    if (::fstat(log.get(), &info) == 0 && static_cast<std::uintmax_t>(info.st_size) > kMostBytes)
+        keepNewestPart(log.get(), static_cast<std::uintmax_t>(info.st_size), file);
 }

@@ -19,6 +19,7 @@ public:
     static std::filesystem::path logFilePath();
 
 private:
+    // `text` as the system log writes it: its control characters escaped (TerminalText).
     void append(const std::string& text);
 
     std::mutex mutex_;

@@ -157,4 +157,13 @@ TEST_F(FileLoggerTest, EveryLineHasItsTimeAndAProgramsLinesTheirPrefix) {
                              "xdg-open https://example.org: /usr/bin/browser: \\x1b]0;owned\\x07cannot open\n" + later +
                              "a kept mail: \"\\x1b[2JReport\"\n" + later + "its second line\n" + later + "\n");
 }
+
+// The logger's own lines, the system log not collected, reach the file as
+// escaped as those the system log hands it.
+TEST_F(FileLoggerTest, TheLoggersOwnLinesAreEscapedWhenNotCollected) {
+    SystemLog::setEchoToStderr(false);
+    FileLogger::instance().writeToTextFileWithText("a kept mail: \"\x1b[2JReport\"\r\nits second line\n");
+    SystemLog::setEchoToStderr(true);
+    EXPECT_EQ(logText(), std::string(kStamp) + "a kept mail: \"\\x1b[2JReport\"\n" + kStamp + "its second line\n");
+}
 }  // namespace
