@@ -11,6 +11,7 @@
 
 #include "platform/foundation/BoundedFile.h"
 #include "platform/foundation/NoFollowOpen.h"
+#include "platform/foundation/OwnedDescriptor.h"
 #include "platform/foundation/ReplacedFile.h"
 #include "platform/maps/MapTileRecord.h"
 
@@ -19,14 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The cache's folder, reached with no link followed (NoFollowOpen); closed when it goes.
-struct Folder {
-    int fd;
-    Folder(const fs::path& folder) : fd(NoFollowOpen::folder(folder)) {}
-    ~Folder() {
-        if (fd >= 0) ::close(fd);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
+struct Folder : OwnedDescriptor {
+    explicit Folder(const fs::path& folder) : OwnedDescriptor(NoFollowOpen::folder(folder)) {}
 };
 
 struct Entry {
@@ -37,7 +32,7 @@ struct Entry {
 // The regular files of the folder, as they are: a link among them is not looked through.
 std::vector<Entry> regularFilesIn(const Folder& folder) {
     std::vector<Entry> files;
-    const int listed = folder.fd >= 0 ? ::dup(folder.fd) : -1;
+    const int listed = folder.get() >= 0 ? ::dup(folder.get()) : -1;
     DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
     if (!dir) {
         if (listed >= 0) ::close(listed);
@@ -45,7 +40,7 @@ std::vector<Entry> regularFilesIn(const Folder& folder) {
     }
     while (const dirent* entry = ::readdir(dir)) {
         Entry file{entry->d_name, {}};
-        if (::fstatat(folder.fd, entry->d_name, &file.info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.info.st_mode))
+        if (::fstatat(folder.get(), entry->d_name, &file.info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.info.st_mode))
             files.push_back(std::move(file));
     }
     ::closedir(dir);
@@ -85,9 +80,9 @@ std::optional<CachedMapTile> MapTileCache::read(const MapTileKey& key) {
     const Folder folder(folder_);
     const std::string name = pngPath(key).filename().string();
     struct stat used {};
-    if (folder.fd >= 0 && ::fstatat(folder.fd, name.c_str(), &used, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(used.st_mode) &&
+    if (folder.get() >= 0 && ::fstatat(folder.get(), name.c_str(), &used, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(used.st_mode) &&
         used.st_nlink == 1)
-        ::utimensat(folder.fd, name.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
+        ::utimensat(folder.get(), name.c_str(), nullptr, AT_SYMLINK_NOFOLLOW);
     return tile;
 }
 
@@ -111,9 +106,9 @@ bool MapTileCache::refresh(const MapTileKey& key, double freshUntil) {
 
 void MapTileCache::forget(const MapTileKey& key) {
     const Folder folder(folder_);
-    if (folder.fd < 0) return;
-    ::unlinkat(folder.fd, pngPath(key).filename().c_str(), 0);
-    ::unlinkat(folder.fd, infoPath(key).filename().c_str(), 0);
+    if (folder.get() < 0) return;
+    ::unlinkat(folder.get(), pngPath(key).filename().c_str(), 0);
+    ::unlinkat(folder.get(), infoPath(key).filename().c_str(), 0);
 }
 
 std::uintmax_t MapTileCache::sizeOnDisk() const {
@@ -142,7 +137,7 @@ void MapTileCache::trim() {
         std::uintmax_t bytes = static_cast<std::uintmax_t>(tile.info.st_size);
         if (const auto found = records.find(record); found != records.end()) bytes += found->second;
         total -= std::min(total, bytes);
-        ::unlinkat(folder.fd, tile.name.c_str(), 0);
-        ::unlinkat(folder.fd, record.c_str(), 0);
+        ::unlinkat(folder.get(), tile.name.c_str(), 0);
+        ::unlinkat(folder.get(), record.c_str(), 0);
     }
 }

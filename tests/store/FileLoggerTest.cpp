@@ -97,10 +97,7 @@ TEST_F(FileLoggerTest, OnlyARegularFileIsAppendedTo) {
     }
     std::filesystem::remove_all(file);
     FileLogger::instance().writeToTextFileWithText("a later line");
-    std::ifstream log(file);
-    std::stringstream text;
-    text << log.rdbuf();
-    EXPECT_EQ(text.str(), std::string(kStamp) + "a later line\n");
+    EXPECT_EQ(logText(), std::string(kStamp) + "a later line\n");
 }
 
 // With the system log collected (as the application does), every line logged
@@ -113,12 +110,7 @@ TEST_F(FileLoggerTest, CollectedTheSystemLogReachesTheLogFile) {
     SystemLog::notice("settings.json ignored: it is a FIFO");
     std::thread([] { SystemLog::write("xdg-open https://example.org: no browser"); }).join();
     FileLogger::instance().writeToTextFileWithText("a line of the logger's own");
-    auto text = [] {
-        std::stringstream read;
-        read << std::ifstream(FileLogger::logFilePath()).rdbuf();
-        return read.str();
-    };
-    EXPECT_EQ(text(), std::string(kStamp) + "Map roads are not drawn: not an extract\n" + kStamp +
+    EXPECT_EQ(logText(), std::string(kStamp) + "Map roads are not drawn: not an extract\n" + kStamp +
                           "settings.json ignored: it is a FIFO\n" + kStamp + "xdg-open https://example.org: no browser\n" +
                           kStamp + "a line of the logger's own\n");
 
@@ -136,7 +128,7 @@ TEST_F(FileLoggerTest, CollectedTheSystemLogReachesTheLogFile) {
     SystemLog::write("not collected");
     FileLogger::instance().writeToTextFileWithText("the logger's own still");
     SystemLog::setEchoToStderr(true);
-    EXPECT_EQ(text(), std::string(kStamp) + "the logger's own still\n");
+    EXPECT_EQ(logText(), std::string(kStamp) + "the logger's own still\n");
 }
 
 // As a system log shows them: every line with its time, a program's output

@@ -426,8 +426,11 @@ TEST_F(MailedBackupTest, AKillDuringAHandOverSendsAgainOnlyWhatTheProgramHadTake
         EXPECT_EQ(next.status, 0) << next.output;
         const auto after = server_->deliveries();
         EXPECT_EQ(after.count(cutOff) ? after.at(cutOff) : 0, c.deliveries) << server_->log();
-        for (const auto& [id, times] : after)
-            if (id != cutOff) EXPECT_EQ(times, 1) << id;
+        for (const auto& [id, times] : after) {
+            if (id != cutOff) {
+                EXPECT_EQ(times, 1) << id;
+            }
+        }
         EXPECT_EQ(after.size(), before.size() + (c.deliveries == 1 ? 2 : 1)) << "the new backup went too";
         EXPECT_TRUE(messagesIn(outbox()).empty());
         EXPECT_TRUE(messagesIn(handedOver()).empty());
